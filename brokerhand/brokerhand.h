@@ -1,0 +1,69 @@
+// brokerhand: drives a broker trading terminal (TDX or the Wenhua client) through its windows.
+// Flat C interface; texts are GBK; buffers are owned by the caller.
+#pragma once
+#include "winapi.h"
+
+#include <cstddef>
+
+#if defined(BROKERHAND_BUILD)
+#define BROKERHAND_API __attribute__((visibility("default")))
+#else
+#define BROKERHAND_API
+#endif
+
+// Funds and a table copied out of the terminal. The caller zeroes it before a call; readers write
+// only what they read. Rows in use end at the first row whose cell 0 is empty.
+struct TableRecord {
+    double funds;                  // available funds
+    char reserved[8];
+    char summary[1024];            // first line of the TDX positions export
+    char header[16][32];           // column titles
+    char rows[1500][16][32];       // cells, at most 31 bytes and a zero each
+};
+static_assert(sizeof(TableRecord) == 769552, "TableRecord crosses the library boundary");
+static_assert(offsetof(TableRecord, summary) == 16, "TableRecord layout");
+static_assert(offsetof(TableRecord, header) == 1040, "TableRecord layout");
+static_assert(offsetof(TableRecord, rows) == 1552, "TableRecord layout");
+
+// Result codes
+enum {
+    BH_OK = 0,
+    // Find_QuanShang / FindWnd_AllDlg
+    BH_NO_BUY_PANEL = -1,
+    BH_NO_SELL_PANEL = -2,
+    BH_NO_POSITION_PANEL = -3,
+    BH_NO_TERMINAL = -10,
+    // Buy_Operation / Sell_Operation, TDX path
+    BH_TDX_NOT_CONFIRMED = -1,
+    // Wenhua path
+    BH_WH_NO_PANEL = -1,
+    BH_WH_NO_SIDE = -2,
+    BH_WH_NO_EDIT = -3,
+    BH_WH_NO_ORDER_BUTTON = -4,
+    BH_WH_WARNING = -5,
+    BH_WH_BOX_REFUSED = -6,        // a box was missing or never showed the text typed into it
+    // table exports
+    BH_TABLE_NO_TERMINAL = -1,
+    BH_TABLE_NULL_RECORD = -2,
+    // TDX positions export
+    BH_EXP_NO_PANEL_OR_FILE = -1,
+    BH_EXP_NO_BUTTON = -2,
+    BH_EXP_NO_DIALOG = -3,
+    BH_EXP_NO_OK_BUTTON = -4,
+};
+
+extern "C" {
+BROKERHAND_API int drive_init();
+BROKERHAND_API int drive_destory();
+BROKERHAND_API HWND Find_QuanShang(const char *title);
+BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
+BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
+BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
+                                 const char *title);
+BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
+                                  const char *title);
+BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);
+BROKERHAND_API int Get_ChiCangList_ListView(TableRecord *record, const char *title);
+BROKERHAND_API int Get_weituoInfo(TableRecord *record, const char *title);
+BROKERHAND_API int Get_ChengJiaoInfo(TableRecord *record, const char *title);
+}

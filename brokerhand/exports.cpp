@@ -1,0 +1,160 @@
+// The exported functions: the one library lock, the terminal search and the path choice.
+#include "brokerhand.h"
+#include "order_entry.h"
+#include "table_readers.h"
+#include "texts.h"
+#include "window_search.h"
+
+#include <pthread.h>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
+
+class LibraryLock {
+public:
+    LibraryLock() { pthread_mutex_lock(&g_lock); }
+    ~LibraryLock() { pthread_mutex_unlock(&g_lock); }
+    LibraryLock(const LibraryLock &) = delete;
+    LibraryLock &operator=(const LibraryLock &) = delete;
+};
+
+bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
+
+int place_order(Side side, HWND terminal, const char *code, const char *price, const char *amount, const char *title)
+{
+    if (!terminal || !code || !price || !amount || !title)
+        return -1;
+    LibraryLock lock;
+    const DWORD pid = window_pid(terminal);
+    if (!pid)
+        return -1;
+    if (is_wenhua(title)) {
+        ClosePopups_Wenhua(pid);
+        int r = Wenhua_Entry(terminal, side, code, price, amount);
+        if (r != 0) {
+            diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
+            ClosePopups_Wenhua(pid);
+            r = Wenhua_Entry(terminal, side, code, price, amount);
+        }
+        return r;
+    }
+    ClosePopups_TDX(pid);
+    ClosePopups_TDX(pid);
+    // An order whose button was never pressed is not confirmed, and a confirmation dialog that
+    // this call did not cause is not answered.
+    if (!TDX_Entry(terminal, side, code, price, amount))
+        return -1;
+    return TDX_Confirm(pid, side);
+}
+
+template <class Run> int table_export(TableRecord *record, const char *title, Run run)
+{
+    HWND terminal = Find_QuanShang(title);
+    if (!terminal)
+        return -1;
+    if (!record)
+        return -2;
+    LibraryLock lock;
+    return run(terminal, window_pid(terminal));
+}
+
+} // namespace
+
+extern "C" {
+
+int drive_init() { return pthread_mutex_init(&g_lock, nullptr); }
+
+int drive_destory() { return pthread_mutex_destroy(&g_lock); }
+
+HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix)
+{
+    return find_top(class_prefix, caption_prefix, 0);
+}
+
+int FindWnd_AllDlg(HWND terminal, const char *title)
+{
+    if (!terminal)
+        return -10;
+    return check_tdx_panels(terminal, title);
+}
+
+HWND Find_QuanShang(const char *title)
+{
+    if (!title)
+        return nullptr;
+    // Windows of this program never count as the terminal, however they are titled.
+    const std::vector<HWND> candidates = find_top_all(nullptr, title, GetCurrentProcessId());
+    if (is_wenhua(title))
+        return candidates.empty() ? nullptr : candidates.front();
+    int code = -10;
+    HWND first = nullptr;
+    for (HWND hwnd : candidates) {
+        // A window only titled like the terminal is passed over: the terminal's own process
+        // holds its order and positions panels.
+        const int r = check_tdx_panels(hwnd, title);
+        if (r == 0)
+            return hwnd;
+        if (!first) {
+            first = hwnd;
+            code = r;
+        }
+    }
+    diag("%s - %X - %d\n", title, unsigned(reinterpret_cast<uintptr_t>(first)), code);
+    return nullptr;
+}
+
+int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount, const char *title)
+{
+    return place_order(Side::Buy, terminal, code, price, amount, title);
+}
+
+int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount, const char *title)
+{
+    return place_order(Side::Sell, terminal, code, price, amount, title);
+}
+
+int Get_ChiCangInfo(TableRecord *record, const char *title)
+{
+    return table_export(record, title, [&](HWND terminal, DWORD pid) {
+        if (is_wenhua(title)) {
+            Wenhua_Positions(terminal, record);
+            Wenhua_Funds(terminal, record);
+            return 0;
+        }
+        ClosePopups_TDX(pid);
+        return TDX_PositionsByExport(terminal, title, record);
+    });
+}
+
+int Get_ChiCangList_ListView(TableRecord *record, const char *title)
+{
+    return table_export(record, title, [&](HWND terminal, DWORD pid) {
+        if (is_wenhua(title))
+            return 0;
+        ClosePopups_TDX(pid);
+        return TDX_PositionsByList(terminal, title, record) < 0 ? -1 : 0;
+    });
+}
+
+int Get_weituoInfo(TableRecord *record, const char *title)
+{
+    return table_export(record, title, [&](HWND terminal, DWORD) {
+        if (is_wenhua(title))
+            Wenhua_Orders(terminal, record);
+        return 0;
+    });
+}
+
+int Get_ChengJiaoInfo(TableRecord *record, const char *title)
+{
+    return table_export(record, title, [&](HWND terminal, DWORD) {
+        if (is_wenhua(title))
+            Wenhua_Fills(terminal, record);
+        return 0;
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,176 @@
+#include "table_readers.h"
+#include "texts.h"
+#include "window_search.h"
+
+#include "fixed_text.h"
+
+#include <QFile>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxLines = 1500;
+constexpr int kMaxCells = 16;
+const char kGap[] = "        ";   // eight spaces separate two columns
+constexpr size_t kGapLen = 8;
+
+// The export dialog of the terminal's own process, and its OK button.
+bool find_export_dialog(DWORD pid, HWND *dialog, HWND *ok)
+{
+    const TerminalTexts &t = texts();
+    *dialog = find_top(t.dialog.constData(), t.output.constData(), pid);
+    *ok = *dialog ? find_child(*dialog, Match_ClassTitle, t.button, t.export_ok, pid) : nullptr;
+    return *dialog && *ok;
+}
+
+// Opens the exported file only when it is a regular file (no folder, link, device or pipe).
+int open_regular(const QByteArray &path, struct stat *st)
+{
+    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
+{
+    const TerminalTexts &t = texts();
+    const DWORD pid = window_pid(terminal);
+    HWND panel = FindPositionDlg(terminal, title, pid);
+    if (!panel)
+        return -1;
+    HWND export_button = find_child(panel, Match_ClassTitle, t.button, t.export_btn, pid);
+    if (!export_button)
+        return -2;
+
+    HWND dialog = nullptr, ok = nullptr;
+    bool found = false;
+    for (int pass = 0; pass < 20 && !found; ++pass) {
+        if (pass < 5) {
+            PostMessageA(export_button, WM_LBUTTONDOWN, 0, 0);
+            Sleep(2);
+            PostMessageA(export_button, WM_LBUTTONUP, 0, 0);
+        }
+        const DWORD start = GetTickCount();
+        for (int look = 0; look < 100; ++look) {
+            if ((found = find_export_dialog(pid, &dialog, &ok)))
+                break;
+            if (GetTickCount() - start > 100)
+                break;
+            Sleep(1);
+        }
+    }
+    if (!dialog)
+        return -3;
+    ok = find_child(dialog, Match_ClassTitle, t.button, t.export_ok, pid);
+    if (!ok)
+        return -4;
+
+    WndFindContext path_ctx;
+    find_child(dialog, Match_ClassReadText, t.edit, QByteArray(), pid, &path_ctx);
+    const QByteArray path(path_ctx.caption);
+    // The file name follows the last folder separator (a backslash on the terminal's side).
+    const int sep = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
+    const QByteArray name = sep >= 0 ? path.mid(sep + 1, 8) : QByteArray();
+
+    for (int pass = 0; pass < 20; ++pass) {
+        if (pass < 5)
+            mouse_click(ok);
+        if (sep < 0)
+            continue;
+        HWND editor = nullptr;
+        for (int look = 0; look < 2000 && !editor; ++look) {
+            editor = find_top(t.notepad.constData(), name.constData());
+            if (!editor)
+                BusyWaitMicros(1);
+        }
+        if (editor) {
+            close_dialog(editor);
+            break;
+        }
+    }
+
+    const QByteArray fs_path = QFile::encodeName(from_gbk(path));
+    struct stat opened;
+    const int fd = fs_path.isEmpty() ? -1 : open_regular(fs_path, &opened);
+    FILE *file = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
+        diag("brokerhand::TDX_PositionsByExport error! no regular file at the exported path\n");
+        return -1;
+    }
+    ParseExportFile(record, file);
+
+    // Delete only the file that was read: the same regular file still at that path.
+    struct stat now;
+    const bool same = ::lstat(fs_path.constData(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == opened.st_dev
+                      && now.st_ino == opened.st_ino;
+    const bool deleted = same && ::unlink(fs_path.constData()) == 0;
+    diag("brokerhand::TDX_PositionsByExport %s the exported file\n", deleted ? "deleted" : "could not delete");
+    return 0;
+}
+
+int ParseExportFile(TableRecord *record, FILE *file)
+{
+    const TerminalTexts &t = texts();
+    char line[1024];
+    int header_line = -1;
+    for (int n = 0; n < kMaxLines; ++n) {
+        std::memset(line, 0, sizeof line);
+        if (!std::fgets(line, sizeof line, file))
+            break;
+        // Read as text: a CR before the line end is part of the line end.
+        size_t len = std::strlen(line);
+        if (len >= 2 && line[len - 2] == '\r' && line[len - 1] == '\n') {
+            line[len - 2] = '\n';
+            line[len - 1] = 0;
+        }
+        if (n == 0) {
+            set_fixed_bytes(record->summary, sizeof record->summary, QByteArray(line));
+            if (const char *avail = std::strstr(line, t.available.constData()))
+                record->funds = std::strtod(avail + t.available.size(), nullptr);
+            continue;
+        }
+        if (header_line < 0) {
+            if (!std::strstr(line, t.stock_code.constData()))
+                continue;
+            header_line = n;
+            const char *rest = line;
+            for (int cell = 0; cell < kMaxCells; ++cell) {
+                const char *gap = std::strstr(rest, kGap);
+                if (!gap || gap == rest)
+                    break;
+                const char *text = rest;
+                while (text < gap && *text == ' ')
+                    ++text;
+                set_fixed_gbk(record->header[cell], 32, QByteArray(text, int(gap - text)));
+                rest = gap + kGapLen;
+            }
+            continue;
+        }
+        const int row = n - header_line - 1;
+        const char *rest = line;
+        for (int cell = 0; cell < kMaxCells; ++cell) {
+            const char *gap = std::strstr(rest, kGap);
+            if (!gap || gap == rest)
+                break;
+            set_fixed_gbk(record->rows[row][cell], 32, QByteArray(rest, int(gap - rest)));
+            rest = gap;
+            while (*rest == ' ')
+                ++rest;
+        }
+    }
+    std::fclose(file);
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "order_entry.h"
+#include "texts.h"
+#include "window_search.h"
+
+namespace {
+constexpr int kBoxTries = 5;
+}
+
+int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount)
+{
+    const TerminalTexts &t = texts();
+    const QByteArray &wanted = side == Side::Buy ? t.buy_side : t.sell_side;
+    const QByteArray &other = side == Side::Buy ? t.sell_side : t.buy_side;
+    const QByteArray &order_caption = side == Side::Buy ? t.buy_order : t.sell_order;
+    const DWORD pid = window_pid(terminal);
+
+    HWND panel = FindWenhuaDlg(terminal, pid);
+    if (!panel) {
+        diag("brokerhand::Wenhua_Entry no trading panel\n");
+        return -1;
+    }
+    for (int i = 0; i < 10; ++i) {
+        if (find_child(panel, Match_ClassTitle, t.button, wanted, pid))
+            break;
+        if (HWND switch_button = find_child(panel, Match_ClassTitle, t.button, other, pid)) {
+            mouse_click(switch_button);
+            Sleep(50);
+        }
+    }
+    if (!find_child(panel, Match_ClassTitle, t.button, wanted, pid)) {
+        diag("brokerhand::Wenhua_Entry side button missing\n");
+        return -2;
+    }
+
+    // Box 1 code, box 2 price, box 3 amount: all three are needed before anything is typed.
+    const WndCollector edits = collect_children(panel, Collect_ClassTitle, 3, t.edit, QByteArray(), pid);
+    if (edits.count < 3) {
+        diag("brokerhand::Wenhua_Entry %d edit boxes, 3 needed\n", edits.count);
+        return -3;
+    }
+    HWND box_code = edits.found[0], box_price = edits.found[1], box_amount = edits.found[2];
+
+    SendMessageA(box_code, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(code.constData()));
+    Sleep(300);
+    if (read_box(box_code, 32) != code && !set_box_verified(box_code, code, kBoxTries))
+        return -6;
+    SendMessageA(box_price, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    Sleep(5);
+    if (!set_box_verified(box_price, price, kBoxTries) || !set_box_verified(box_amount, amount, kBoxTries)) {
+        diag("brokerhand::Wenhua_Entry price or amount box never showed the order\n");
+        return -6;
+    }
+
+    HWND order = find_child(panel, Match_ClassTitle, t.button, order_caption, pid);
+    if (!order) {
+        diag("brokerhand::Wenhua_Entry no order button\n");
+        return -4;
+    }
+    if (read_box(box_code, 32) != code || read_box(box_price, 32) != price || read_box(box_amount, 32) != amount) {
+        diag("brokerhand::Wenhua_Entry boxes changed before the order\n");
+        return -6;
+    }
+    SetForegroundWindow(order);
+    Sleep(2);
+    PostMessageA(order, WM_KEYDOWN, VK_RETURN, 0);
+    Sleep(2);
+    PostMessageA(order, WM_KEYDOWN, VK_RETURN, 0);
+
+    for (int i = 0; i < 250; ++i) {
+        Sleep(20);
+        if (HWND warning = find_top(t.dialog.constData(), t.warning.constData(), pid)) {
+            SendMessageA(warning, WM_CLOSE, 0, 0);
+            Sleep(5);
+            SendMessageA(warning, WM_CLOSE, 0, 0);
+            return -5;
+        }
+        if (HWND confirm = find_top(t.dialog.constData(), t.op_confirm.constData(), pid)) {
+            if (HWND ok = find_child(confirm, Match_ClassTitle, t.button, t.wh_ok, pid))
+                for (int k = 0; k < 6; ++k)
+                    mouse_click(ok);
+            return 0;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,82 @@
+// Finding the terminal's windows: the top-level walk, the child-window matchers and collectors,
+// the panel finders, the pop-up closers and the small typing and clicking steps built on them.
+// Every search of the terminal's own windows carries the terminal's process id, so a window of
+// another program is never typed into, clicked or closed.
+#pragma once
+#include "winapi.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
+struct WndFindContext {
+    HWND found;
+    char cls[256];
+    char caption[256];
+    char extra[256];
+    DWORD pid;           // owner every accepted window must have; 0 accepts any
+};
+
+struct WndCollector {
+    int32_t count;
+    int32_t limit;       // 5 for the TDX panels, 3 for the Wenhua panel
+    HWND found[5];
+    char cls[256];
+    char caption[256];
+    DWORD pid;
+};
+
+struct WndCollectorN {
+    int32_t count;
+    int32_t limit;       // at most 30
+    HWND found[30];
+    char cls[256];
+    char caption[256];
+    DWORD pid;
+};
+
+// Matchers (EnumChildWindows callbacks over a WndFindContext)
+BOOL Match_ClassTitle(HWND hwnd, LPARAM ctx);
+BOOL Match_ClassTitlePart(HWND hwnd, LPARAM ctx);
+BOOL Match_Class(HWND hwnd, LPARAM ctx);
+BOOL Match_ClassReadText(HWND hwnd, LPARAM ctx);
+BOOL Match_BuyPanel(HWND hwnd, LPARAM ctx);
+BOOL Match_SellPanel(HWND hwnd, LPARAM ctx);
+BOOL Match_PositionPanel(HWND hwnd, LPARAM ctx);
+BOOL Match_WenhuaPanel(HWND hwnd, LPARAM ctx);
+// Collectors
+BOOL Collect_ClassTitle(HWND hwnd, LPARAM collector);   // WndCollector
+BOOL Collect_Class(HWND hwnd, LPARAM collector);        // WndCollector
+BOOL Collect_ClassTitleN(HWND hwnd, LPARAM collector);  // WndCollectorN
+
+DWORD window_pid(HWND hwnd);
+
+// One search over parent's descendants; the context is cleared and filled with the pattern.
+HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const QByteArray &caption, DWORD pid,
+                WndFindContext *out = nullptr);
+WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
+                              const QByteArray &caption, DWORD pid);
+WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid);
+
+// The top-level walk of FindWinByTitle; pid 0 accepts any owner. With skip_pid set, windows of
+// that process are passed over.
+HWND find_top(const char *class_prefix, const char *caption_prefix, DWORD pid = 0);
+std::vector<HWND> find_top_all(const char *class_prefix, const char *caption_prefix, DWORD skip_pid);
+
+HWND FindBuyDlg(HWND terminal, DWORD pid);
+HWND FindSellDlg(HWND terminal, DWORD pid);
+HWND FindPositionDlg(HWND terminal, const char *title, DWORD pid);
+HWND FindWenhuaDlg(HWND terminal, DWORD pid);
+// 0, or -1/-2/-3 for the first missing panel (buy, sell, positions).
+int check_tdx_panels(HWND terminal, const char *title);
+
+void close_dialog(HWND dialog);
+void ClosePopups_TDX(DWORD pid);
+void ClosePopups_Wenhua(DWORD pid);
+
+// Typing and clicking
+QByteArray read_box(HWND box, int cap);                        // WM_GETTEXT, at most cap - 1 bytes
+bool set_box_verified(HWND box, const QByteArray &text, int tries); // set, wait 1 ms, read back
+void mouse_click(HWND button);                                 // 2 ms, down, 2 ms, up
+void BusyWaitMicros(int micros);
+void diag(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

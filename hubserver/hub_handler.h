@@ -1,0 +1,101 @@
+// What a request handler of hubserver sees. A handler is one function in its own file:
+//
+//   #include "hub_handler.h"
+//   #include "ctl_codes.h"
+//
+//   HUB_HANDLER(CTL_VERSION)
+//   {
+//       QByteArray answer(8, '\0');
+//       ...
+//       return HubAnswer::ok(answer);
+//   }
+//
+// It runs on the session's own thread, gets the session and the request, and returns a status
+// (0 = success) with the answer bytes. An answer larger than the capacity the client gave is
+// refused by the framework, never cut. Codes without a handler answer STATUS_UNKNOWN_CODE.
+#pragma once
+#include "wire_frame.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantHash>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+struct HubRequest {
+    int32_t code = 0;
+    QByteArray data;       // the request bytes as sent
+    int32_t capacity = 0;  // the most the client accepts
+};
+
+struct HubAnswer {
+    int32_t status = wire::STATUS_OK;
+    QByteArray data;
+
+    static HubAnswer ok(const QByteArray &bytes) { return {wire::STATUS_OK, bytes}; }
+    static HubAnswer fail(int32_t status = wire::STATUS_FAILED) { return {status, QByteArray()}; }
+};
+
+// One client connection. Handlers keep per-connection state in `values` (session thread only);
+// the user name may be read from other sessions' threads, so it goes through the accessors.
+class HubSession {
+public:
+    HubSession(int id, int fd) : m_id(id), m_fd(fd) {}
+    int id() const { return m_id; }
+
+    QVariantHash values;
+
+    void set_user(const QString &user);
+    QString user() const;
+
+    // Pushes a notice frame (wire::NoticeKind) to this client; any thread. False when the
+    // link is gone.
+    bool send_notice(int32_t kind);
+    // Ends the link now; any thread.
+    void drop();
+
+    // Framework use: writes one whole frame; false when the link is gone.
+    bool send_frame(const wire::ServerHeader &header, const char *data, size_t len,
+                    bool close_after = false);
+    int fd() const;
+    bool dropped() const { return m_dropped.load(); }
+    void close_fd();
+
+private:
+    const int m_id;
+    std::mutex m_write;           // one frame at a time
+    mutable std::mutex m_fd_mutex;  // the descriptor's lifetime; taken after m_write
+    int m_fd;
+    std::atomic<bool> m_dropped{false};
+    mutable std::mutex m_user_mutex;
+    QString m_user;
+};
+
+using HubHandler = HubAnswer (*)(HubSession &session, const HubRequest &request);
+
+// Registers the handler of one code; a second handler for the same code stops the program.
+bool hub_register_handler(int32_t code, const char *name, HubHandler handler);
+HubHandler hub_find_handler(int32_t code);
+
+#define HUB_HANDLER(code)                                                                       \
+    static HubAnswer hub_handle_##code(HubSession &session, const HubRequest &request);         \
+    [[maybe_unused]] static const bool hub_registered_##code =                                 \
+        hub_register_handler(code, #code, &hub_handle_##code);                                 \
+    static HubAnswer hub_handle_##code(HubSession &session, const HubRequest &request)
+
+// Server-wide services for handlers.
+// A setting from the config INI ("section/key", as QSettings names it) or from --set; the
+// given default when missing.
+QVariant hub_setting(const QString &key, const QVariant &fallback = QVariant());
+QString hub_data_dir();    // --data, empty when not given
+quint32 hub_seed();        // --seed, 0 when not given
+bool hub_bench_enabled();  // --bench
+
+// Calls fn for every live session (under the session list's lock: fn must not block).
+void hub_for_each_session(const std::function<void(HubSession &)> &fn);
+// The logged-in-elsewhere notice to one session, or to all.
+bool hub_send_elsewhere(HubSession &session);
+void hub_send_elsewhere_all();

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds everything, starts the local stand-in server with a demo account and a synthetic
+# market, lays out a program folder that points at it (build/demo) and starts stratdesk there.
+# Without a display the program runs under Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+if [ -z "${DISPLAY:-}" ]; then "$root/scripts/deps.sh" --display; else "$root/scripts/deps.sh"; fi
+"$root/scripts/build.sh"
+
+demo=$build/demo
+mkdir -p "$demo/client" "$demo/dat"
+cp -f "$build/bin/stratdesk" "$demo/"
+[ -x "$build/bin/refresher" ] && cp -f "$build/bin/refresher" "$demo/client/"
+hubdir=$demo/hub
+mkdir -p "$hubdir"
+cp -f "$root/scripts/demo/hub.ini" "$hubdir/hub.ini"
+if [ -x "$root/scripts/make_demo_package.sh" ]; then
+  "$root/scripts/make_demo_package.sh" "$build" "$demo" "$hubdir" >/dev/null
+fi
+
+# The server picks a free port and says which.
+coproc HUB { exec "$build/bin/hubserver" --port 0 --config "$hubdir/hub.ini" --data "$hubdir"; }
+hubpid=$HUB_PID
+trap 'kill $hubpid 2>/dev/null || true' EXIT
+read -r line <&"${HUB[0]}"
+port=${line##*:}
+echo "demo: hubserver on 127.0.0.1:$port (account: demo / demo1234)"
+
+version=$(sed -n 's/^version=//p' "$hubdir/hub.ini" | head -1)
+[ -f "$demo/para.ini" ] || cat > "$demo/para.ini" <<INI
+[LOGIN_JIEMIAN]
+nIndex=${LOGIN_MODE:-0}
+[VERSION]
+VERSION=${version:-1}
+INI
+# The server address always follows the server started above.
+python3 - "$demo/para.ini" "$port" <<'PY'
+import configparser, sys
+path, port = sys.argv[1], sys.argv[2]
+c = configparser.RawConfigParser(); c.optionxform = str; c.read(path)
+for sec, key, val in (("SERVERIP", "SERVERIP1", "127.0.0.1"), ("PORT", "PORT", port),
+                      ("update", "ip", "127.0.0.1"), ("update", "port", port)):
+    if not c.has_section(sec): c.add_section(sec)
+    c.set(sec, key, val)
+with open(path, "w") as f: c.write(f, space_around_delimiters=False)
+PY
+chmod 600 "$demo/para.ini"
+printf '[SERVER0]\nIP=127.0.0.1\nPORT=%s\n[SERVER1]\nIP=127.0.0.1\nPORT=%s\n[SERVER2]\nIP=127.0.0.1\nPORT=%s\n' \
+  "$port" "$port" "$port" > "$demo/serverIP.ini"
+
+cd "$demo"
+if [ -n "${DISPLAY:-}" ]; then ./stratdesk; else xvfb-run -a -s "-screen 0 1600x1000x24" ./stratdesk; fi

@@ -1,0 +1,62 @@
+#include "globals.h"
+
+// Constructed in this order, destroyed in reverse.
+QMutex g_ctl_mutex;
+QString g_server_ip[SERVER_SLOTS];
+QString g_server_port[SERVER_SLOTS];
+QString g_strLastUser;
+QMutex g_server_mutex;
+QString g_serverip;
+QString g_serverip1;
+QString g_serverip2;
+QString g_port = QStringLiteral("5600");
+QString g_serverip_update;
+QString g_port_update;
+QString g_strDefaultCode1 = QStringLiteral("999999");
+QString g_strDefaultCode2 = QStringLiteral("399300");
+QString g_strGongGaoSoundPath;
+QDateTime g_last_reconnect_time = QDateTime::currentDateTime();
+int32_t g_update_time_module = 60;
+int32_t g_update_time_fenxing = 1000;
+int32_t g_fenxing_xianhao2 = 1;
+int32_t g_fenxing_xianhao1 = 1;
+int32_t g_fenxing_zhuanjiao = 1;
+int32_t g_fenxing_liangjunjia = 1;
+int32_t g_fenxing_bs_biaozhi = 1;
+int32_t g_server_count = 3;
+std::atomic<int32_t> g_ncount_con_client{1};
+
+ProxyRecord g_proxy{};
+int32_t g_select_index = 0;
+int32_t g_select_auto = 0;
+int32_t g_login_mode = 0;
+int32_t g_version = 0;
+int32_t g_out_debug = 0;
+int32_t g_fenxing_zuori = 0;
+int32_t g_fenxing_jinri = 0;
+int32_t g_fenxing_jinri_qushi = 0;
+int32_t g_fenxing_mingri = 0;
+std::atomic<int32_t> g_server_delay[32]{};
+std::atomic<int32_t> g_server_version[32]{};
+std::atomic<int32_t> g_link_status[3]{};
+std::atomic<int32_t> g_login_elsewhere{0};
+std::atomic<int32_t> g_reboot_sent{0};
+std::atomic<ClientHandle *> g_pclient_handle{nullptr};
+
+USER_INFO g_userInfo{};
+QString g_strUserID;
+
+ServerChoice chosen_server()
+{
+    QMutexLocker lock(&g_server_mutex);
+    return {g_serverip1, g_port};
+}
+
+void set_chosen_server(const QString &ip, const QString &port)
+{
+    QMutexLocker lock(&g_server_mutex);
+    g_serverip1 = ip;
+    g_port = port;
+}
+
+ProxyRecord *proxy_for_open() { return g_proxy.nqiyong == 1 ? &g_proxy : nullptr; }

@@ -1,0 +1,14 @@
+#include "net_ctl.h"
+
+#include "globals.h"
+
+#include <QMutexLocker>
+
+int net_ctl(ClientHandle *, int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len)
+{
+    QMutexLocker lock(&g_ctl_mutex);
+    ClientHandle *h = g_pclient_handle.load();
+    if (!h)
+        return NET_ERR_NO_CONNECTION;
+    return user_ctl(h, code, in, in_len, out, out_len);
+}

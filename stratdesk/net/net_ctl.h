@@ -1,0 +1,13 @@
+// The request gateway: every request of the logged-in connection passes here, one at a time
+// for the whole process.
+#pragma once
+#include "ctl_codes.h"
+#include "wirehub.h"
+
+// Result when no connection is open; nothing was sent and the answer buffer is untouched.
+constexpr int NET_ERR_NO_CONNECTION = -1000;
+
+// handle is ignored: the gateway reads g_pclient_handle itself, inside its lock.
+// Returns 0 on success, NET_ERR_NO_CONNECTION without a connection, or the library's
+// negative result.
+int net_ctl(ClientHandle *handle, int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len);

@@ -1,0 +1,25 @@
+// What every brokerhand test does around a case: a fresh desktop before, and after it no block
+// left in any process and no process handle left open.
+#pragma once
+#include "brokerhand.h"
+#include "desktop.h"
+#include "sim_widgets.h"
+
+#include <QtTest>
+
+inline void fresh_desktop() { winsim::desktop().reset(); }
+
+#define EXPECT_NOTHING_LEFT()                                                                                          \
+    do {                                                                                                               \
+        QCOMPARE(winsim::desktop().live_blocks_all(), 0);                                                              \
+        QCOMPARE(winsim::desktop().open_handles(), 0);                                                                 \
+    } while (0)
+
+// A window of some other program.
+inline HWND foreign_window(const char *cls, const QString &caption, const QString &name, HWND parent = nullptr,
+                           DWORD pid = 0)
+{
+    if (!pid)
+        pid = winsim::desktop().create_process("other");
+    return sim_window(pid, parent, cls, caption, name);
+}

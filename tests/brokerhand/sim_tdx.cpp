@@ -1,0 +1,238 @@
+#include "sim_tdx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace winsim;
+
+struct SimTdx::State {
+    QMap<QString, HWND> named;
+    QList<Order> orders;
+    bool code_complete[2] = {false, false};  // [buy]
+    bool late_armed[2] = {false, false};
+    HWND confirm = nullptr;
+    HWND notice = nullptr;
+    HWND export_dialog = nullptr;
+    Order pending;
+    int exports = 0;
+};
+
+SimTdx::SimTdx(const TdxConfig &config) : m_cfg(config), m_state(std::make_shared<State>())
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    if (m_cfg.caption.isEmpty())
+        m_cfg.caption = m_cfg.simulated ? QStringLiteral("通达信模拟交易终端 V7.0") : QStringLiteral("通达信网上交易V6.51");
+    if (m_cfg.export_dir.isEmpty())
+        m_cfg.export_dir = QDir::tempPath();
+    if (m_cfg.export_path.isNull())
+        m_cfg.export_path = m_cfg.export_dir + "/zjgf1214.txt";
+    m_pid = desktop().create_process("tdx");
+    m_editor_pid = desktop().create_process("notepad");
+    State &s = *m_state;
+
+    m_main = sim_window(m_pid, nullptr, "TdxW_MainFrame_Class", m_cfg.caption, "tdx");
+    HWND view = sim_window(m_pid, m_main, "AfxFrameOrView42s", QString(), "view");
+    // An untitled dialog without order buttons, which the panel matchers pass over.
+    HWND toolbar = sim_window(m_pid, view, "#32770", QString(), "toolbar");
+    sim_window(m_pid, toolbar, "Button", QStringLiteral("刷新"), "toolbar.refresh");
+    if (m_cfg.buy_panel)
+        build_order_panel(view, true);
+    if (m_cfg.sell_panel)
+        build_order_panel(view, false);
+    if (m_cfg.positions_panel) {
+        HWND pos = sim_window(m_pid, view, "#32770", QString(), "pos");
+        HWND inner = m_cfg.simulated
+                         ? sim_window(m_pid, pos, "Static", QStringLiteral("币种 人民币: 余额 100000.00"), "pos.money")
+                         : sim_window(m_pid, pos, "Button", QStringLiteral("摊薄成本"), "pos.cost");
+        desktop().set_visible(inner, m_cfg.positions_visible);
+        desktop().set_visible(pos, m_cfg.positions_visible);
+        s.named["pos"] = pos;
+        s.named["pos.export"] = sim_button(m_pid, pos, QStringLiteral("输 出"), "pos.export", [this] { export_clicked(); });
+        m_list.reset(new SimListView(m_pid, pos, "List1", "pos.list"));
+    }
+}
+
+SimTdx::~SimTdx()
+{
+    desktop().end_process(m_pid);
+    desktop().end_process(m_editor_pid);
+}
+
+QByteArray SimTdx::title() const
+{
+    return gbk(m_cfg.simulated ? QStringLiteral("通达信模拟交易终端") : QStringLiteral("通达信网上交易"));
+}
+
+HWND SimTdx::window(const QString &name) const
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    return m_state->named.value(name);
+}
+
+QList<SimTdx::Order> SimTdx::orders() const
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    return m_state->orders;
+}
+
+int SimTdx::exports() const
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    return m_state->exports;
+}
+
+QString SimTdx::export_path() const { return m_cfg.export_path; }
+
+HWND SimTdx::build_order_panel(HWND parent, bool buy)
+{
+    State &s = *m_state;
+    const QString p = buy ? "buy" : "sell";
+    HWND panel = sim_window(m_pid, parent, "#32770", QString(), p);
+    s.named[p] = panel;
+    sim_window(m_pid, panel, "Static", QStringLiteral("证券代码"), p + ".label");
+    if (m_cfg.code_box) {
+        s.named[p + ".code"] = sim_edit(m_pid, panel, "AfxWnd42", QString(), QString(), p + ".code",
+                                          [this, buy](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                                              if (msg != WM_CHAR)
+                                                  return DefWindowProcA(h, msg, w, l);
+                                              QByteArray text = desktop().text(h);
+                                              if (w == VK_BACK)
+                                                  text.chop(1);
+                                              else
+                                                  text.append(char(w));
+                                              desktop().set_text(h, text);
+                                              code_changed(buy);
+                                              return 0;
+                                          });
+    }
+    static const char *box_names[] = {"box1", "price", "box3", "box4", "amount"};
+    for (int i = 0; i < m_cfg.edit_boxes && i < 5; ++i) {
+        const QString name = p + "." + box_names[i];
+        s.named[name] = sim_edit(m_pid, panel, "Edit", QString(), QString(), name,
+                                   [this, buy, i](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                                       const LRESULT r = DefWindowProcA(h, msg, w, l);
+                                       if (msg != WM_SETTEXT)
+                                           return r;
+                                       State &st = *m_state;
+                                       if (i == 0 && !m_cfg.code_box)
+                                           code_changed(buy);
+                                       const bool typed = l && *reinterpret_cast<const char *>(l);
+                                       if (i == 1 && typed
+                                           && (m_cfg.sticky_price || (m_cfg.late_price && st.late_armed[buy]))) {
+                                           st.late_armed[buy] = false;
+                                           desktop().schedule(m_pid, 0, [h, this] { desktop().set_text(h, gbk(m_cfg.own_price)); });
+                                       }
+                                       return r;
+                                   });
+    }
+    s.named[p + ".order"] = sim_button(m_pid, panel, buy ? QStringLiteral("买入下单") : QStringLiteral("卖出下单"),
+                                       p + ".order", [this, buy] { order_clicked(buy); });
+    return panel;
+}
+
+void SimTdx::code_changed(bool buy)
+{
+    State &s = *m_state;
+    const QString p = buy ? "buy" : "sell";
+    HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
+    const bool complete = desktop().text(code).size() == 6;
+    if (!complete || s.code_complete[buy]) {
+        s.code_complete[buy] = complete;
+        return;
+    }
+    s.code_complete[buy] = true;
+    HWND price = s.named.value(p + ".price");
+    if (m_cfg.late_price) {
+        s.late_armed[buy] = true;
+    } else if (!m_cfg.sticky_price && price) {
+        desktop().schedule(m_pid, m_cfg.price_delay_ms, [price, this] { desktop().set_text(price, gbk(m_cfg.own_price)); });
+    }
+}
+
+void SimTdx::order_clicked(bool buy)
+{
+    State &s = *m_state;
+    if (desktop().exists(s.confirm) || desktop().exists(s.notice))
+        return;   // a modal dialog is open
+    const QString p = buy ? "buy" : "sell";
+    HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
+    s.pending = {p, ungbk(desktop().text(code)), ungbk(desktop().text(s.named.value(p + ".price"))),
+                 ungbk(desktop().text(s.named.value(p + ".amount")))};
+    if (m_cfg.no_confirm)
+        return;
+    if (m_cfg.refuse) {
+        open_notice(QStringLiteral("委托失败"));
+        return;
+    }
+    const QString caption = buy ? QStringLiteral("买入交易确认") : QStringLiteral("卖出交易确认");
+    s.confirm = sim_window(m_pid, nullptr, "#32770", caption, p + ".confirm");
+    sim_window(m_pid, s.confirm, "Static", QString("%1 %2 x %3").arg(s.pending.code, s.pending.price, s.pending.amount),
+               p + ".confirm.text");
+    if (!m_cfg.confirm_button.isEmpty())
+        sim_button(m_pid, s.confirm, m_cfg.confirm_button, p + ".confirm.ok", [this, buy] { confirm_clicked(buy); });
+    HWND dlg = s.confirm;
+    sim_button(m_pid, s.confirm, QStringLiteral("取消"), p + ".confirm.cancel", [dlg] { desktop().destroy_window(dlg); });
+}
+
+void SimTdx::confirm_clicked(bool buy)
+{
+    State &s = *m_state;
+    if (!desktop().exists(s.confirm))
+        return;
+    s.orders << s.pending;
+    desktop().destroy_window(s.confirm);
+    clear_boxes(buy);
+    open_notice(QStringLiteral("委托已提交，合同号 %1").arg(s.orders.size()));
+}
+
+void SimTdx::clear_boxes(bool buy)
+{
+    State &s = *m_state;
+    const QString p = buy ? "buy" : "sell";
+    for (const char *n : {"code", "box1", "price", "box3", "box4", "amount"})
+        if (HWND h = s.named.value(p + "." + n))
+            desktop().set_text(h, QByteArray());
+    s.code_complete[buy] = false;
+}
+
+void SimTdx::open_notice(const QString &text)
+{
+    State &s = *m_state;
+    s.notice = sim_window(m_pid, nullptr, "#32770", QStringLiteral("提示"), "notice");
+    sim_window(m_pid, s.notice, "Static", text, "notice.text");
+    HWND dlg = s.notice;
+    sim_button(m_pid, s.notice, QStringLiteral("确定"), "notice.ok", [dlg] { desktop().destroy_window(dlg); });
+}
+
+void SimTdx::export_clicked()
+{
+    State &s = *m_state;
+    if (!m_cfg.export_dialog || desktop().exists(s.export_dialog))
+        return;
+    s.export_dialog = sim_window(m_pid, nullptr, "#32770", QStringLiteral("输出"), "export");
+    sim_window(m_pid, s.export_dialog, "Static", QStringLiteral("输出到文件"), "export.label");
+    s.named["export.path"] = sim_edit(m_pid, s.export_dialog, "Edit", QString(), m_cfg.export_path, "export.path");
+    if (m_cfg.export_ok_button)
+        sim_button(m_pid, s.export_dialog, QStringLiteral("确  定"), "export.ok", [this] { export_confirmed(); });
+    HWND dlg = s.export_dialog;
+    sim_button(m_pid, s.export_dialog, QStringLiteral("取  消"), "export.cancel", [dlg] { desktop().destroy_window(dlg); });
+}
+
+void SimTdx::export_confirmed()
+{
+    State &s = *m_state;
+    if (!desktop().exists(s.export_dialog))
+        return;
+    desktop().destroy_window(s.export_dialog);
+    ++s.exports;
+    QFileInfo info(m_cfg.export_path);
+    if (!m_cfg.export_path.isEmpty() && (!info.exists() || (info.isFile() && !info.isSymLink()))) {
+        QFile file(m_cfg.export_path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        file.write(m_cfg.export_text);
+    }
+    const QString name = m_cfg.export_path.mid(m_cfg.export_path.lastIndexOf('/') + 1);
+    sim_window(m_editor_pid, nullptr, "Notepad", name + QStringLiteral(" - 记事本"), "notepad");
+}

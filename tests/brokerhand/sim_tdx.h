@@ -1,0 +1,70 @@
+// A simulated TDX terminal (or its simulated-trading variant) on the winapi desktop: main
+// window, buy, sell and positions panels, confirmation dialogs and notices, the positions export
+// with its editor window, and list views. It records what it receives, accepts orders that are
+// confirmed, and can be told to misbehave.
+#pragma once
+#include "sim_widgets.h"
+
+#include <QMap>
+#include <memory>
+
+struct TdxConfig {
+    bool simulated = false;            // the "通达信模拟交易终端" variant
+    QString caption;                   // main caption; default from the variant
+    bool buy_panel = true, sell_panel = true, positions_panel = true;
+    bool positions_visible = true;     // the positions page is the one shown
+    bool code_box = true;              // the terminal's own "AfxWnd42" code box
+    int edit_boxes = 5;
+    QString own_price = "10.50";
+    int price_delay_ms = 30;
+    bool late_price = false;           // its own price arrives only after one was typed
+    bool sticky_price = false;         // it overwrites every typed price with its own
+    bool no_confirm = false;           // the order button opens no confirmation
+    bool refuse = false;               // a "提示" notice instead of the confirmation
+    QString confirm_button = "确认";   // empty: the confirmation has no such button
+    bool export_dialog = true;
+    bool export_ok_button = true;
+    QString export_dir;                // where the export goes; the path box shows dir/zjgf1214.txt
+    QString export_path;               // overrides the path shown
+    QByteArray export_text;            // GBK; written on export
+};
+
+class SimTdx {
+public:
+    struct Order {
+        QString side, code, price, amount;
+    };
+
+    explicit SimTdx(const TdxConfig &config = TdxConfig());
+    ~SimTdx();
+
+    HWND main() const { return m_main; }
+    DWORD pid() const { return m_pid; }
+    DWORD editor_pid() const { return m_editor_pid; }
+    QByteArray title() const;          // what the caller passes (GBK)
+    HWND window(const QString &name) const;
+    SimListView *positions_list() const { return m_list.get(); }
+
+    QList<Order> orders() const;
+    QStringList messages(bool reads = false) const { return sim_messages(m_pid, reads); }
+    int exports() const;
+    QString export_path() const;
+
+private:
+    struct State;
+    HWND build_order_panel(HWND parent, bool buy);
+    void code_changed(bool buy);
+    void order_clicked(bool buy);
+    void confirm_clicked(bool buy);
+    void open_notice(const QString &text);
+    void export_clicked();
+    void export_confirmed();
+    void clear_boxes(bool buy);
+
+    TdxConfig m_cfg;
+    DWORD m_pid = 0;
+    DWORD m_editor_pid = 0;
+    HWND m_main = nullptr;
+    std::unique_ptr<SimListView> m_list;
+    std::shared_ptr<State> m_state;
+};

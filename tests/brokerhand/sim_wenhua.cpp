@@ -1,0 +1,150 @@
+#include "sim_wenhua.h"
+
+using namespace winsim;
+
+struct SimWenhua::State {
+    QMap<QString, HWND> named;
+    QList<Order> orders;
+    bool selling = false;
+    bool late_armed = false;
+    HWND popup = nullptr;
+    Order pending;
+};
+
+SimWenhua::SimWenhua(const WenhuaConfig &config) : m_cfg(config), m_state(std::make_shared<State>())
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    State &s = *m_state;
+    m_pid = desktop().create_process("wenhua");
+    m_main = sim_window(m_pid, nullptr, "WH_TradeFrame", m_cfg.caption, "wh");
+    HWND toolbar = sim_window(m_pid, m_main, "#32770", QString(), "wh.toolbar");
+    sim_window(m_pid, toolbar, "Button", QStringLiteral("刷新"), "wh.refresh");
+    if (!m_cfg.panel)
+        return;
+    HWND panel = sim_window(m_pid, m_main, "#32770", QString(), "wh.panel");
+    s.named["wh.panel"] = panel;
+    sim_window(m_pid, panel, "Button", "1/2", "wh.page");
+    s.selling = m_cfg.start_selling;
+    if (m_cfg.side_button)
+        s.named["wh.side"] = sim_button(m_pid, panel, QString(), "wh.side", [this] { set_side(!m_state->selling); });
+    static const char *box_names[] = {"wh.code", "wh.price", "wh.amount"};
+    for (int i = 0; i < m_cfg.untitled_edits && i < 3; ++i) {
+        s.named[box_names[i]] = sim_edit(m_pid, panel, "Edit", QString(), QString(), box_names[i],
+                                           [this, i](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                                               const LRESULT r = DefWindowProcA(h, msg, w, l);
+                                               if (msg != WM_SETTEXT)
+                                                   return r;
+                                               State &st = *m_state;
+                                               const bool typed = l && *reinterpret_cast<const char *>(l);
+                                               if (i == 0)
+                                                   code_set();
+                                               if (i == 1 && typed && (m_cfg.sticky_price || st.late_armed)) {
+                                                   st.late_armed = false;
+                                                   desktop().schedule(m_pid, 0, [h, this] { desktop().set_text(h, gbk(m_cfg.own_price)); });
+                                               }
+                                               return r;
+                                           });
+    }
+    sim_edit(m_pid, panel, "Edit", QStringLiteral("持仓"), "0", "wh.holding");
+    if (m_cfg.funds_box)
+        sim_edit(m_pid, panel, "Edit", QStringLiteral("可用资金"), m_cfg.funds, "wh.funds");
+    if (m_cfg.order_button)
+        s.named["wh.order"] = sim_window(m_pid, panel, "Button", QString(), "wh.order",
+                                         [this](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                                             if (msg == WM_KEYDOWN && w == VK_RETURN) {
+                                                 order_pressed();
+                                                 return 0;
+                                             }
+                                             return DefWindowProcA(h, msg, w, l);
+                                         });
+    set_side(s.selling);
+    m_lists["positions"].reset(new SimListView(m_pid, panel, "List1", "wh.positions"));
+    static const char *list_names[] = {"orders", "list2", "list3", "list4", "fills"};
+    for (const char *n : list_names)
+        m_lists[n].reset(new SimListView(m_pid, panel, QString(), QString("wh.") + n));
+}
+
+SimWenhua::~SimWenhua() { desktop().end_process(m_pid); }
+
+QByteArray SimWenhua::title() { return gbk(QStringLiteral("文华交易客户端")); }
+
+HWND SimWenhua::window(const QString &name) const
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    return m_state->named.value(name);
+}
+
+SimListView *SimWenhua::list(const QString &name) const { return m_lists.value(name).get(); }
+
+QList<SimWenhua::Order> SimWenhua::orders() const
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    return m_state->orders;
+}
+
+void SimWenhua::set_side(bool selling)
+{
+    State &s = *m_state;
+    s.selling = selling;
+    if (HWND side = s.named.value("wh.side"))
+        desktop().set_text(side, gbk(selling ? QStringLiteral("卖出股票") : QStringLiteral("买入股票")));
+    if (HWND order = s.named.value("wh.order"))
+        desktop().set_text(order, gbk(selling ? QStringLiteral("卖出下单") : QStringLiteral("买入下单")));
+}
+
+void SimWenhua::code_set()
+{
+    State &s = *m_state;
+    HWND code = s.named.value("wh.code");
+    HWND price = s.named.value("wh.price");
+    if (desktop().text(code).size() != 6)
+        return;
+    if (m_cfg.late_price)
+        s.late_armed = true;
+    else if (!m_cfg.sticky_price && price)
+        desktop().schedule(m_pid, m_cfg.price_delay_ms, [price, this] { desktop().set_text(price, gbk(m_cfg.own_price)); });
+}
+
+void SimWenhua::order_pressed()
+{
+    State &s = *m_state;
+    if (desktop().exists(s.popup))
+        return;   // a modal pop-up is open
+    s.pending = {s.selling ? "sell" : "buy", ungbk(desktop().text(s.named.value("wh.code"))),
+                 ungbk(desktop().text(s.named.value("wh.price"))), ungbk(desktop().text(s.named.value("wh.amount")))};
+    if (s.pending.code.isEmpty() || s.pending.amount.isEmpty())
+        return;   // nothing to send
+    if (m_cfg.warnings > 0) {
+        --m_cfg.warnings;
+        s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("警告"), "wh.warning");
+        sim_window(m_pid, s.popup, "Static", QStringLiteral("可用资金不足"), "wh.warning.text");
+        return;
+    }
+    if (m_cfg.no_confirm) {
+        s.orders << s.pending;
+        clear_boxes();
+        return;
+    }
+    s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("操作确认"), "wh.confirm");
+    if (m_cfg.confirm_ok_button)
+        sim_button(m_pid, s.popup, QStringLiteral("确定"), "wh.confirm.ok", [this] { confirm_clicked(); });
+    HWND dlg = s.popup;
+    sim_button(m_pid, s.popup, QStringLiteral("取消"), "wh.confirm.cancel", [dlg] { desktop().destroy_window(dlg); });
+}
+
+void SimWenhua::confirm_clicked()
+{
+    State &s = *m_state;
+    if (!desktop().exists(s.popup))
+        return;
+    s.orders << s.pending;
+    desktop().destroy_window(s.popup);
+    clear_boxes();
+}
+
+void SimWenhua::clear_boxes()
+{
+    for (const char *n : {"wh.code", "wh.price", "wh.amount"})
+        if (HWND h = m_state->named.value(n))
+            desktop().set_text(h, QByteArray());
+}

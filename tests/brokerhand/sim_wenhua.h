@@ -1,0 +1,59 @@
+// A simulated Wenhua trading client ("文华交易客户端") on the winapi desktop: its trading panel
+// with the "1/2" button, the side and order buttons, the edit boxes and the list views, and the
+// "警告" and "操作确认" pop-ups. It records what it receives and can be told to misbehave.
+#pragma once
+#include "sim_widgets.h"
+
+#include <QMap>
+#include <memory>
+
+struct WenhuaConfig {
+    QString caption = QStringLiteral("文华交易客户端 - 股票账户");
+    bool panel = true;
+    bool side_button = true;
+    bool start_selling = false;         // the panel shows "卖出股票" at first
+    int untitled_edits = 3;             // code, price, amount
+    bool funds_box = true;              // the fifth Edit holds the funds
+    QString funds = "85000.50";
+    bool order_button = true;
+    QString own_price = "10.50";
+    int price_delay_ms = 100;
+    bool late_price = false;            // its own price arrives only after one was typed
+    bool sticky_price = false;          // it overwrites every typed price with its own
+    int warnings = 0;                   // the next n orders are answered with "警告"
+    bool no_confirm = false;            // orders go out without a confirmation pop-up
+    bool confirm_ok_button = true;
+};
+
+class SimWenhua {
+public:
+    struct Order {
+        QString side, code, price, amount;
+    };
+
+    explicit SimWenhua(const WenhuaConfig &config = WenhuaConfig());
+    ~SimWenhua();
+
+    HWND main() const { return m_main; }
+    DWORD pid() const { return m_pid; }
+    static QByteArray title();
+    HWND window(const QString &name) const;
+    SimListView *list(const QString &name) const;   // "positions", "orders", "fills"
+
+    QList<Order> orders() const;
+    QStringList messages(bool reads = false) const { return sim_messages(m_pid, reads); }
+
+private:
+    struct State;
+    void set_side(bool selling);
+    void code_set();
+    void order_pressed();
+    void confirm_clicked();
+    void clear_boxes();
+
+    WenhuaConfig m_cfg;
+    DWORD m_pid = 0;
+    HWND m_main = nullptr;
+    QMap<QString, std::shared_ptr<SimListView>> m_lists;
+    std::shared_ptr<State> m_state;
+};

@@ -1,0 +1,45 @@
+// Building blocks of the simulated terminals: windows with fixture names, buttons that click on
+// a mouse press and release, list views that answer from their own address space, and the
+// readable form of the message log.
+#pragma once
+#include "desktop.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+QByteArray gbk(const QString &text);
+QString ungbk(const QByteArray &bytes);
+
+HWND sim_window(DWORD pid, HWND parent, const char *cls, const QString &caption, const QString &name,
+                winsim::WndProc proc = {});
+// An edit-like control: WM_SETTEXT/WM_GETTEXT reach its shown text, its caption stays.
+HWND sim_edit(DWORD pid, HWND parent, const char *cls, const QString &caption, const QString &shown,
+              const QString &name, winsim::WndProc proc = {});
+// A Button that runs on_click for BM_CLICK or for a left-button press followed by a release.
+HWND sim_button(DWORD pid, HWND parent, const QString &caption, const QString &name, std::function<void()> on_click);
+
+// A "SysListView32" with its "SysHeader32"; texts are GBK.
+class SimListView {
+public:
+    SimListView(DWORD pid, HWND parent, const QString &caption, const QString &name);
+    void set(const QList<QByteArray> &header, const QList<QList<QByteArray>> &rows);
+    HWND hwnd() const { return m_hwnd; }
+
+private:
+    struct Data {
+        QList<QByteArray> header;
+        QList<QList<QByteArray>> rows;
+    };
+    DWORD m_pid;
+    HWND m_hwnd = nullptr;
+    HWND m_header = nullptr;
+    std::shared_ptr<Data> m_data;
+};
+
+// Messages received by the windows of process pid, one line each ("buy.price SETTEXT 10.52");
+// text reads and list-view queries are left out unless reads is set.
+QStringList sim_messages(DWORD pid, bool reads = false);
+// Thread tags of the messages that pid's windows received, in order.
+QList<int> sim_message_threads(DWORD pid);

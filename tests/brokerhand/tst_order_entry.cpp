@@ -1,0 +1,317 @@
+// Buying and selling through the simulated terminals: the exact messages, the misbehaving
+// terminal, the Wenhua retry, other programs' pop-ups, and two threads ordering at once.
+#include "bh_fixture.h"
+#include "sim_tdx.h"
+#include "sim_wenhua.h"
+
+#include <thread>
+
+using namespace winsim;
+
+Q_DECLARE_METATYPE(TdxConfig)
+Q_DECLARE_METATYPE(WenhuaConfig)
+
+namespace {
+
+int order(bool buy, HWND terminal, const QByteArray &title, const char *code = "600000", const char *price = "10.52",
+          const char *amount = "500")
+{
+    return buy ? Buy_Operation(terminal, code, price, amount, title.constData())
+               : Sell_Operation(terminal, code, price, amount, title.constData());
+}
+
+QStringList tdx_sequence(const QString &p, const QString &code_box_lines)
+{
+    QStringList s;
+    s << p + ".price SETTEXT ";
+    if (code_box_lines.isEmpty()) {
+        s << p + ".code FOREGROUND";
+        for (int i = 0; i < 8; ++i)
+            s << p + ".code CHAR #8";
+        for (QChar c : QString("600000"))
+            s << QString("%1.code CHAR '%2'").arg(p, c);
+    } else {
+        s << code_box_lines;
+    }
+    s << p + ".price SETTEXT 10.52" << p + ".amount SETTEXT 500" << p + ".order FOREGROUND" << p + ".order CLICK"
+      << p + ".order CLICK" << p + ".confirm.ok LDOWN" << p + ".confirm.ok LUP" << "notice CLOSE";
+    return s;
+}
+
+bool pressed(const QStringList &messages, const QString &button, const QString &how)
+{
+    return messages.contains(button + " " + how);
+}
+
+} // namespace
+
+class TstOrderEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCOMPARE(drive_init(), 0); }
+    void cleanupTestCase() { QCOMPARE(drive_destory(), 0); }
+    void init() { fresh_desktop(); }
+    void cleanup() { EXPECT_NOTHING_LEFT(); }
+
+    void tdx_order_data();
+    void tdx_order();
+    void tdx_misbehaving_data();
+    void tdx_misbehaving();
+    void tdx_other_programs_popups_untouched();
+    void wenhua_order_data();
+    void wenhua_order();
+    void wenhua_misbehaving_data();
+    void wenhua_misbehaving();
+    void null_arguments();
+    void two_threads_never_interleave_data();
+    void two_threads_never_interleave();
+};
+
+void TstOrderEntry::tdx_order_data()
+{
+    QTest::addColumn<bool>("buy");
+    QTest::addColumn<bool>("code_box");
+    QTest::newRow("buy") << true << true;
+    QTest::newRow("sell") << false << true;
+    QTest::newRow("buy, code through box 1") << true << false;
+}
+
+void TstOrderEntry::tdx_order()
+{
+    QFETCH(bool, buy);
+    QFETCH(bool, code_box);
+    TdxConfig cfg;
+    cfg.code_box = code_box;
+    SimTdx tdx(cfg);
+    const QString p = buy ? "buy" : "sell";
+    QCOMPARE(order(buy, tdx.main(), tdx.title()), 0);
+    QCOMPARE(tdx.messages(), tdx_sequence(p, code_box ? QString() : p + ".box1 SETTEXT 600000"));
+    QCOMPARE(tdx.orders().size(), 1);
+    QCOMPARE(tdx.orders()[0].side, p);
+    QCOMPARE(tdx.orders()[0].code, QString("600000"));
+    QCOMPARE(tdx.orders()[0].price, QString("10.52"));
+    QCOMPARE(tdx.orders()[0].amount, QString("500"));
+    // The notice is closed and nothing of the terminal's is left open.
+    QCOMPARE(FindWinByTitle("#32770", gbk("提示").constData()), nullptr);
+    QVERIFY(desktop().now_us() > 30000);   // the terminal's own price came after 30 ms, virtually
+}
+
+void TstOrderEntry::tdx_misbehaving_data()
+{
+    QTest::addColumn<TdxConfig>("config");
+    QTest::addColumn<bool>("buy");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("order_pressed");
+    QTest::addColumn<int>("orders");
+
+    TdxConfig c;
+    c.late_price = true;
+    QTest::newRow("late own price is typed over again") << c << true << 0 << true << 1;
+    c = TdxConfig();
+    c.price_delay_ms = 5000;
+    QTest::newRow("price never filled in time") << c << false << 0 << true << 1;
+    c = TdxConfig();
+    c.sticky_price = true;
+    QTest::newRow("price box never shows ours (buy)") << c << true << -1 << false << 0;
+    QTest::newRow("price box never shows ours (sell)") << c << false << -1 << false << 0;
+    c = TdxConfig();
+    c.edit_boxes = 4;
+    QTest::newRow("amount box missing") << c << true << -1 << false << 0;
+    c.edit_boxes = 1;
+    QTest::newRow("only box 1") << c << false << -1 << false << 0;
+    c.edit_boxes = 0;
+    QTest::newRow("no edit box") << c << true << -1 << false << 0;
+    c = TdxConfig();
+    c.no_confirm = true;
+    QTest::newRow("no confirmation (buy)") << c << true << -1 << true << 0;
+    QTest::newRow("no confirmation (sell)") << c << false << -1 << true << 0;
+    c = TdxConfig();
+    c.refuse = true;
+    QTest::newRow("refused with a notice") << c << true << -1 << true << 0;
+    c = TdxConfig();
+    c.confirm_button = "卖出确认";
+    QTest::newRow("confirmation with its own caption") << c << false << 0 << true << 1;
+    c.confirm_button = QString();
+    QTest::newRow("confirmation without a known button") << c << false << 0 << true << 0;
+    c = TdxConfig();
+    c.sell_panel = false;
+    QTest::newRow("no sell panel") << c << false << -1 << false << 0;
+}
+
+void TstOrderEntry::tdx_misbehaving()
+{
+    QFETCH(TdxConfig, config);
+    QFETCH(bool, buy);
+    QFETCH(int, result);
+    QFETCH(bool, order_pressed);
+    QFETCH(int, orders);
+    SimTdx tdx(config);
+    const QString p = buy ? "buy" : "sell";
+    QCOMPARE(order(buy, tdx.main(), tdx.title()), result);
+    const QStringList msgs = tdx.messages();
+    QCOMPARE(pressed(msgs, p + ".order", "CLICK"), order_pressed);
+    QCOMPARE(tdx.orders().size(), orders);
+    for (const SimTdx::Order &o : tdx.orders())
+        QCOMPARE(o.price, QString("10.52"));   // never the terminal's own price
+    if (!order_pressed && config.edit_boxes < 5)
+        QVERIFY2(!msgs.join('\n').contains("SETTEXT"), "nothing is typed into an incomplete panel");
+}
+
+void TstOrderEntry::tdx_other_programs_popups_untouched()
+{
+    TdxConfig cfg;
+    cfg.no_confirm = true;
+    SimTdx tdx(cfg);
+    // Another program's dialogs with the captions the closers and the confirmation look for.
+    const DWORD other = desktop().create_process("other");
+    HWND notice = foreign_window("#32770", "提示", "other.notice", nullptr, other);
+    HWND confirm = foreign_window("#32770", "卖出交易确认", "other.confirm", nullptr, other);
+    sim_button(other, confirm, "确认", "other.confirm.ok", [] {});
+    QCOMPARE(order(false, tdx.main(), tdx.title()), -1);
+    QVERIFY(desktop().exists(notice));
+    QVERIFY(desktop().exists(confirm));
+    QCOMPARE(sim_messages(other), QStringList());
+    // The terminal's own leftovers are closed.
+    HWND stale = sim_window(tdx.pid(), nullptr, "#32770", "提示", "stale.notice");
+    QCOMPARE(order(true, tdx.main(), tdx.title()), -1);
+    QVERIFY(!desktop().exists(stale));
+    QCOMPARE(sim_messages(other), QStringList());
+}
+
+void TstOrderEntry::wenhua_order_data()
+{
+    QTest::addColumn<bool>("buy");
+    QTest::addColumn<bool>("start_selling");
+    QTest::addColumn<QStringList>("side_clicks");
+    QTest::newRow("buy") << true << false << QStringList();
+    QTest::newRow("sell, switching sides") << false << false << QStringList{"wh.side LDOWN", "wh.side LUP"};
+    QTest::newRow("buy, switching sides") << true << true << QStringList{"wh.side LDOWN", "wh.side LUP"};
+    QTest::newRow("sell") << false << true << QStringList();
+}
+
+void TstOrderEntry::wenhua_order()
+{
+    QFETCH(bool, buy);
+    QFETCH(bool, start_selling);
+    QFETCH(QStringList, side_clicks);
+    WenhuaConfig cfg;
+    cfg.start_selling = start_selling;
+    SimWenhua wh(cfg);
+    QCOMPARE(order(buy, wh.main(), SimWenhua::title()), 0);
+    QStringList expected = side_clicks;
+    expected << "wh.code SETTEXT 600000" << "wh.price SETTEXT " << "wh.price SETTEXT 10.52" << "wh.amount SETTEXT 500"
+             << "wh.order FOREGROUND" << "wh.order KEYDOWN #13" << "wh.order KEYDOWN #13" << "wh.confirm.ok LDOWN"
+             << "wh.confirm.ok LUP";
+    QCOMPARE(wh.messages(), expected);
+    QCOMPARE(wh.orders().size(), 1);
+    QCOMPARE(wh.orders()[0].side, QString(buy ? "buy" : "sell"));
+    QCOMPARE(wh.orders()[0].price, QString("10.52"));
+    QCOMPARE(wh.orders()[0].amount, QString("500"));
+}
+
+void TstOrderEntry::wenhua_misbehaving_data()
+{
+    QTest::addColumn<WenhuaConfig>("config");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("order_presses");   // Enter key-downs received by the order button
+    QTest::addColumn<int>("orders");
+
+    WenhuaConfig c;
+    c.warnings = 1;
+    QTest::newRow("warning once, the retry goes through") << c << 0 << 4 << 1;
+    c.warnings = 2;
+    QTest::newRow("warning twice") << c << -5 << 4 << 0;
+    c = WenhuaConfig();
+    c.late_price = true;
+    QTest::newRow("late own price is typed over again") << c << 0 << 2 << 1;
+    c = WenhuaConfig();
+    c.sticky_price = true;
+    QTest::newRow("price box never shows ours") << c << -6 << 0 << 0;
+    c = WenhuaConfig();
+    c.untitled_edits = 2;
+    QTest::newRow("amount box missing") << c << -3 << 0 << 0;
+    c.untitled_edits = 0;
+    QTest::newRow("no edit box") << c << -3 << 0 << 0;
+    c = WenhuaConfig();
+    c.panel = false;
+    QTest::newRow("no trading panel") << c << -1 << 0 << 0;
+    c = WenhuaConfig();
+    c.side_button = false;
+    QTest::newRow("no side button") << c << -2 << 0 << 0;
+    c = WenhuaConfig();
+    c.order_button = false;
+    QTest::newRow("no order button") << c << -4 << 0 << 0;
+    c = WenhuaConfig();
+    c.no_confirm = true;
+    QTest::newRow("client sends without asking") << c << 0 << 2 << 1;
+    c = WenhuaConfig();
+    c.confirm_ok_button = false;
+    QTest::newRow("confirmation without its button") << c << 0 << 2 << 0;
+}
+
+void TstOrderEntry::wenhua_misbehaving()
+{
+    QFETCH(WenhuaConfig, config);
+    QFETCH(int, result);
+    QFETCH(int, order_presses);
+    QFETCH(int, orders);
+    SimWenhua wh(config);
+    QCOMPARE(order(true, wh.main(), SimWenhua::title()), result);
+    QCOMPARE(wh.messages().count("wh.order KEYDOWN #13"), order_presses);
+    QCOMPARE(wh.orders().size(), orders);
+    for (const SimWenhua::Order &o : wh.orders())
+        QCOMPARE(o.price, QString("10.52"));
+    if (config.warnings)
+        QCOMPARE(wh.messages().count("wh.warning CLOSE"), std::min(config.warnings, 2));
+    if (result == -6 && config.sticky_price)
+        QCOMPARE(wh.messages().count("wh.price SETTEXT 10.52"), 10);   // five tries, two attempts
+}
+
+void TstOrderEntry::null_arguments()
+{
+    SimTdx tdx;
+    QCOMPARE(Buy_Operation(nullptr, "600000", "10.52", "500", tdx.title().constData()), -1);
+    QCOMPARE(Sell_Operation(nullptr, "600000", "10.52", "500", tdx.title().constData()), -1);
+    QCOMPARE(Buy_Operation(tdx.main(), "600000", "10.52", "500", nullptr), -1);
+    QCOMPARE(Sell_Operation(tdx.main(), nullptr, "10.52", "500", tdx.title().constData()), -1);
+    QCOMPARE(tdx.messages(), QStringList());
+}
+
+void TstOrderEntry::two_threads_never_interleave_data()
+{
+    QTest::addColumn<bool>("second_is_wenhua");
+    QTest::newRow("same TDX terminal") << false;
+    QTest::newRow("TDX and Wenhua") << true;
+}
+
+void TstOrderEntry::two_threads_never_interleave()
+{
+    QFETCH(bool, second_is_wenhua);
+    SimTdx tdx;
+    SimWenhua wh;
+    int r1 = 1, r2 = 1;
+    std::thread a([&] { r1 = order(true, tdx.main(), tdx.title(), "600000"); });
+    std::thread b([&] {
+        r2 = second_is_wenhua ? order(false, wh.main(), SimWenhua::title(), "000001")
+                              : order(false, tdx.main(), tdx.title(), "000001");
+    });
+    a.join();
+    b.join();
+    QCOMPARE(r1, 0);
+    QCOMPARE(r2, 0);
+    // Every message both terminals received, in order, tagged with the thread that sent it:
+    // one thread's run, then the other's.
+    QList<int> threads;
+    for (const LogEntry &e : desktop().log())
+        if (e.pid == tdx.pid() || e.pid == wh.pid())
+            threads << e.thread;
+    QVERIFY(threads.size() > 40);
+    int switches = 0;
+    for (int i = 1; i < threads.size(); ++i)
+        switches += threads[i] != threads[i - 1];
+    QCOMPARE(switches, 1);
+    QCOMPARE(tdx.orders().size() + wh.orders().size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TstOrderEntry)
+#include "tst_order_entry.moc"
