@@ -1,0 +1,84 @@
+// Password login (CTL_LOGIN, and CTL_LOGIN_SHOUJIHAO for 11-digit user names) and the re-announce
+// of a logged-in user after a reconnect (CTL_SHOUJI_LOGIN_AGAIN). Accounts come from the
+// settings file, see accounts.h; the server version in the answers is [server] version, as
+// CTL_VERSION reports it (1 when not set, since 0 reads as a dropped connection).
+#include "accounts.h"
+#include "ctl_codes.h"
+#include "fixed_text.h"
+#include "hub_handler.h"
+#include "records/login.h"
+#include "records/user_info.h"
+
+#include <cstring>
+
+namespace {
+
+struct LoginResult {
+    int32_t status = LOGIN_NO_USER;
+    HubAccount account;
+};
+
+bool parse_login(const HubRequest &request, LoginResult *result)
+{
+    if (request.data.size() != int(sizeof(LOGIN_REQUEST)))
+        return false;
+    LOGIN_REQUEST in;
+    std::memcpy(&in, request.data.constData(), sizeof in);
+    if (!hub_find_account(fixed_bytes(in.user_md5), &result->account)) {
+        result->status = LOGIN_NO_USER;
+        return true;
+    }
+    result->status = hub_check_login(result->account, fixed_bytes(in.password_md5));
+    return true;
+}
+
+int32_t server_version() { return hub_setting(QStringLiteral("server/version"), 1).toInt(); }
+
+}  // namespace
+
+HUB_HANDLER(CTL_LOGIN)
+{
+    LoginResult r;
+    if (!parse_login(request, &r))
+        return HubAnswer::fail();
+    LOGIN_ANSWER answer{};
+    answer.status = r.status;
+    answer.server_version = server_version();
+    if (r.status != LOGIN_NO_USER) {
+        answer.user_id = r.account.user_id;
+        set_fixed_gbk(answer.user_text, sizeof answer.user_text, to_gbk(r.account.user_text));
+    }
+    if (r.status == LOGIN_OK)
+        hub_account_logged_in(session, r.account);
+    return HubAnswer::ok(QByteArray(reinterpret_cast<const char *>(&answer), sizeof answer));
+}
+
+HUB_HANDLER(CTL_LOGIN_SHOUJIHAO)
+{
+    LoginResult r;
+    if (!parse_login(request, &r))
+        return HubAnswer::fail();
+    USER_INFO answer{};
+    answer.status = r.status;
+    answer.server_version = server_version();
+    if (r.status != LOGIN_NO_USER) {
+        answer.user_id = r.account.user_id;
+        set_fixed_gbk(answer.user_text, sizeof answer.user_text, to_gbk(r.account.user_text));
+    }
+    if (r.status == LOGIN_OK)
+        hub_account_logged_in(session, r.account);
+    return HubAnswer::ok(QByteArray(reinterpret_cast<const char *>(&answer), sizeof answer));
+}
+
+HUB_HANDLER(CTL_SHOUJI_LOGIN_AGAIN)
+{
+    if (request.data.size() != int(sizeof(LOGIN_AGAIN_REQUEST)))
+        return HubAnswer::fail();
+    LOGIN_AGAIN_REQUEST in;
+    std::memcpy(&in, request.data.constData(), sizeof in);
+    bool ok = false;
+    const int32_t user_id = fixed_bytes(in.user_id).toInt(&ok);
+    if (!ok || !hub_account_reannounce(session, user_id))
+        return HubAnswer::fail();
+    return HubAnswer::ok(QByteArray());
+}

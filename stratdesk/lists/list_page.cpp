@@ -1,0 +1,307 @@
+#include "list_page.h"
+
+#include "fixed_text.h"
+#include "sid_map.h"
+
+#include <QDebug>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTime>
+#include <QVBoxLayout>
+#include <cstring>
+
+namespace {
+
+void log_time(const char *format)
+{
+    const QTime t = QTime::currentTime();
+    qDebug(format, t.hour(), t.second(), t.msec());
+}
+
+}  // namespace
+
+QString list_display_code(const QByteArray &code) { return sid8_to_sid6(QString::fromLatin1(code)); }
+
+ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent)
+    : QWidget(parent), columnCount(spec.headers.size()), m_family(family), m_spec(spec)
+{
+    tabWidget = new QTabWidget;
+    tabWidget->addTab(createTodayTab(), QStringLiteral("当天"));
+    tabWidget->addTab(createHistoryTab(), QStringLiteral("个股历史"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->addWidget(tabWidget);
+
+    connect(findButton, &QPushButton::clicked, this, &ListPage::OnClickedFindSid);
+    connect(todayView, &QTableView::doubleClicked, this, &ListPage::RowDoubleClicked);
+    connect(tabWidget, &QTabWidget::currentChanged, this, &ListPage::tabcurrentChanged);
+}
+
+ListPage::~ListPage()
+{
+    if (todayThread)
+        todayThread->stop();
+    if (hisThread)
+        hisThread->stop();
+    if (todayThread)
+        todayThread->join();
+    if (hisThread)
+        hisThread->join();
+    delete todayModel;
+    delete hisModel;
+}
+
+QWidget *ListPage::createTodayTab()
+{
+    auto *tab = new QWidget;
+    auto *search = new QHBoxLayout;
+    search->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    search->addWidget(new QLabel(QStringLiteral("SID:")));
+    sidEdit = new QLineEdit;
+    sidEdit->setValidator(new QIntValidator(0, 999999, sidEdit));
+    sidEdit->setMaxLength(6);
+    sidEdit->setFixedWidth(60);
+    search->addWidget(sidEdit);
+    findButton = new QPushButton(QStringLiteral("查询"));
+    findButton->setFixedWidth(60);
+    search->addWidget(findButton);
+    search->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    todayView = new QTableView(tab);
+    todayModel = new ListTableModel(m_spec.headers);
+    setupTable(todayView, todayModel);
+    todayView->setSortingEnabled(true);
+    todayView->sortByColumn(m_spec.initialSortColumn, m_spec.initialSortOrder);
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->setSpacing(2);
+    layout->setContentsMargins(2, 0, 0, 0);
+    layout->addLayout(search);
+    layout->addWidget(todayView);
+    return tab;
+}
+
+QWidget *ListPage::createHistoryTab()
+{
+    auto *tab = new QWidget;
+    hisView = new QTableView(tab);
+    hisModel = new ListTableModel(m_spec.headers);
+    setupTable(hisView, hisModel);
+    auto *layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(2, 0, 0, 0);
+    layout->addWidget(hisView);
+    return tab;
+}
+
+void ListPage::setupTable(QTableView *view, ListTableModel *model)
+{
+    QFont font = view->font();
+    font.setPixelSize(15);
+    view->setFont(font);
+    view->horizontalHeader()->setFont(font);
+    const int height = QFontMetrics(font).height() + 6;
+    qDebug("%s::nheight = %d", m_spec.className, height);
+    view->verticalHeader()->setDefaultSectionSize(height);
+
+    view->setModel(model);
+    // Numbers read the same on every machine: no group separators, a point for decimals.
+    view->setLocale(QLocale::c());
+    // Hidden columns keep their cells but take no width at all.
+    view->horizontalHeader()->setMinimumSectionSize(0);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->setVisible(false);
+    view->horizontalHeader()->setHighlightSections(false);
+
+    // The columns keep the widths of the sizing row; later fills do not resize them.
+    ListRows sizing(columnCount);
+    sizing.addRow();
+    for (int c = 0; c < columnCount && c < m_spec.sizingRow.size(); ++c)
+        sizing.setText(c, m_spec.sizingRow.at(c));
+    model->setRows(std::move(sizing));
+    view->resizeColumnsToContents();
+    model->clearRows();
+    hideColumns(view);
+}
+
+void ListPage::hideColumns(QTableView *view)
+{
+    for (int c = 1; c < columnCount; ++c) {
+        if (m_spec.hiddenColumns.contains(c))
+            view->setColumnWidth(c, 0);
+    }
+}
+
+void ListPage::startThreads(ListTodayThread *today, ListHisThread *his)
+{
+    todayThread = today;
+    connect(todayThread, &ListTodayThread::updateView, this, &ListPage::onUpdateView);
+    hisThread = his;
+    connect(hisThread, &ListHisThread::updateView_HIS, this, &ListPage::onUpdateView_HIS);
+    todayThread->start(QThread::InheritPriority);
+    hisThread->start(QThread::InheritPriority);
+}
+
+QByteArray ListPage::recordCode(const char *record) const { return fixed_bytes(record, LIST_CODE_BYTES); }
+
+QByteArray ListPage::blobCode(const char *blob) const { return fixed_bytes(blob, LIST_CODE_BYTES); }
+
+void ListPage::onUpdateView()
+{
+    fillToday(todayView, todayModel);
+    qDebug("%s::onUpdateView()", m_spec.className);
+}
+
+void ListPage::fillToday(QTableView *view, ListTableModel *model)
+{
+    log_time("start********%d:%d:%d");
+    if (!list_connection_open())
+        return;
+    const int sortColumn = view->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder sortOrder = view->horizontalHeader()->sortIndicatorOrder();
+    qDebug("********sort: colum=%d", sortColumn);
+
+    // A copy taken under the family's lock: the today thread may replace the table meanwhile.
+    m_todaySnapshot.resize(size_t(m_family.todayBytes()));
+    if (!m_family.copyToday(m_todaySnapshot.data()))
+        return;
+    const ListFamilySpec &fs = m_family.spec();
+    ListRows rows(columnCount);
+    rows.reserve(fs.todayRecords);
+    for (int r = 0; r < fs.todayRecords; ++r) {
+        const char *record = m_todaySnapshot.data() + size_t(r) * size_t(fs.recordSize);
+        const QByteArray code = recordCode(record);
+        if (code.isEmpty())
+            break;
+        SidInfo info;
+        memset(&info, 0, sizeof info);
+        if (list_connection_open())
+            find_sid_info(code.constData(), &info);
+        rows.addRow();
+        rows.setText(0, list_display_code(code));
+        rows.setText(1, sid_info_name(info));
+        todayRow(rows, record);
+    }
+    qDebug("n---");
+    qDebug("n:%d", model->rowCount());
+    model->setRows(std::move(rows));
+    if (sortColumn >= 0)
+        model->sort(sortColumn, sortOrder);
+    hideColumns(view);
+    log_time("end********%d:%d:%d");
+}
+
+void ListPage::onUpdateView_HIS()
+{
+    fillHistory(hisView, hisModel);
+    if (m_spec.dateColumn >= 0) {
+        for (int r = 0; r < hisModel->rowCount(); ++r) {
+            if (hisModel->text(r, m_spec.dateColumn) != selectDate)
+                continue;
+            hisView->setCurrentIndex(hisModel->index(r, m_spec.dateColumn));
+            hisView->ensurePolished();
+            hisView->setFocus(Qt::OtherFocusReason);
+            hisView->scrollTo(hisModel->index(r, m_spec.dateColumn), QAbstractItemView::EnsureVisible);
+            hisView->horizontalScrollBar()->setValue(0);
+        }
+    }
+    qDebug("%s::onUpdateView_HIS()", m_spec.className);
+}
+
+void ListPage::fillHistory(QTableView *view, ListTableModel *model)
+{
+    log_time("start***22222222*****%d:%d:%d");
+    if (!list_connection_open())
+        return;
+    std::vector<char> blob(size_t(m_family.spec().blobSize), 0);
+    m_family.lookupHis(hisThread ? hisThread->sid() : QString(), blob.data());
+    const QByteArray code = blobCode(blob.data());
+    SidInfo info;
+    memset(&info, 0, sizeof info);
+    if (!code.isEmpty())
+        find_sid_info(code.constData(), &info);
+    const QString shown = list_display_code(code);
+    const QString name = sid_info_name(info);
+
+    ListRows rows(columnCount);
+    for (int day = 0; day < m_spec.hisRowLimit && day < LIST_HIS_DAYS; ++day) {
+        if (m_family.dayDate(blob.data(), day) < 1)
+            break;
+        rows.addRow();
+        rows.setText(0, shown);
+        rows.setText(1, name);
+        historyRow(rows, blob.data(), day);
+    }
+    qDebug("n---");
+    qDebug("n:%d", model->rowCount());
+    model->setRows(std::move(rows));
+    if (m_spec.rehideHistoryColumns)
+        hideColumns(view);
+    log_time("end***2222*****%d:%d:%d");
+}
+
+void ListPage::showHistory(const QString &code)
+{
+    if (!hisThread)
+        return;
+    hisThread->setSid(code);
+    hisModel->clearRows();
+    hisThread->wake();
+    tabWidget->setCurrentIndex(1);
+}
+
+void ListPage::OnClickedFindSid()
+{
+    const QString text = sidEdit->text();
+    if (text.size() != 6)
+        return;
+    findSid = text;
+    for (int r = 0; r < todayModel->rowCount(); ++r) {
+        if (todayModel->text(r, 0) != findSid)
+            continue;
+        todayView->setCurrentIndex(todayModel->index(r, 0));
+        todayView->ensurePolished();
+        todayView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ListPage::RowDoubleClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const QString code = todayModel->text(index.row(), 0);
+    if (m_spec.dateColumn >= 0)
+        selectDate = todayModel->text(index.row(), m_spec.dateColumn);
+    const QString key = sid6_to_sid8(code);
+    showHistory(key);
+    qDebug("%s::RowDoubleClicked() ++++++++++++  %s", m_spec.className, key.toLatin1().constData());
+}
+
+void ListPage::tabcurrentChanged(int index)
+{
+    if (index == 0 && todayModel->rowCount() == 0 && todayThread)
+        todayThread->wake();
+}
+
+void ListPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        OnClickedFindSid();
+    qDebug("%s::keyPressEvent", m_spec.className);
+    event->accept();
+}

@@ -1,0 +1,98 @@
+// The page of a list family: a "当天" tab with the family's today table and a search box, and a
+// "个股历史" tab with one security's history from the family's history cache. The page owns
+// the family's two threads and refills its tables when they signal. A family's page derives
+// from ListPage, passes its ListPageSpec, writes its own columns in todayRow/historyRow and
+// starts its threads with startThreads() at the end of its constructor.
+#pragma once
+#include "list_family.h"
+#include "list_table_model.h"
+#include "list_threads.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QModelIndex>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+struct ListPageSpec {
+    const char *className;  // prefix of the page's debug lines
+    QStringList headers;    // both tables
+    QStringList sizingRow;  // put into row 0 once to size the columns
+    QList<int> hiddenColumns;
+    int initialSortColumn = 0;
+    Qt::SortOrder initialSortOrder = Qt::DescendingOrder;
+    int dateColumn = -1;  // the column whose text selectDate keeps; -1: none
+    int hisRowLimit = LIST_HIS_DAYS;
+    bool rehideHistoryColumns = true;  // give the hidden history columns width 0 after each fill
+};
+
+class ListPage : public QWidget {
+    Q_OBJECT
+public:
+    ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent);
+    ~ListPage() override;
+
+    // Opens the history of a security (its market key): empties the history table, wakes the
+    // history thread with the key and shows the history tab.
+    void showHistory(const QString &code);
+
+    ListFamily &family() const { return m_family; }
+    const ListPageSpec &pageSpec() const { return m_spec; }
+
+    // The page's parts, as other pages and tests reach them.
+    QString findSid;
+    int columnCount;
+    QTableView *todayView = nullptr;
+    QTableView *hisView = nullptr;
+    ListTableModel *todayModel = nullptr;
+    ListTableModel *hisModel = nullptr;
+    QLineEdit *sidEdit = nullptr;
+    QPushButton *findButton = nullptr;
+    QString selectDate;
+    QTabWidget *tabWidget = nullptr;
+    ListTodayThread *todayThread = nullptr;
+    ListHisThread *hisThread = nullptr;
+
+public slots:
+    void onUpdateView();
+    void onUpdateView_HIS();
+    void OnClickedFindSid();
+    void RowDoubleClicked(const QModelIndex &index);
+    void tabcurrentChanged(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+    // Connects and starts the family's threads (the page becomes their parent's owner).
+    void startThreads(ListTodayThread *today, ListHisThread *his);
+
+    // The family's columns from 2 on of one today record / one day of a history blob.
+    virtual void todayRow(ListRows &rows, const char *record) = 0;
+    virtual void historyRow(ListRows &rows, const char *blob, int day) = 0;
+    // The code text of a today record and of a blob (the text at offset 0 by default).
+    virtual QByteArray recordCode(const char *record) const;
+    virtual QByteArray blobCode(const char *blob) const;
+
+    virtual void fillToday(QTableView *view, ListTableModel *model);
+    virtual void fillHistory(QTableView *view, ListTableModel *model);
+    void setupTable(QTableView *view, ListTableModel *model);
+    void hideColumns(QTableView *view);
+
+private:
+    QWidget *createTodayTab();
+    QWidget *createHistoryTab();
+
+    ListFamily &m_family;
+    const ListPageSpec m_spec;
+    std::vector<char> m_todaySnapshot;
+};
+
+// The code as shown on screen: "10000001" is "999999", other 8-character keys lose their
+// 2-character prefix, other texts stay.
+QString list_display_code(const QByteArray &code);

@@ -1,0 +1,144 @@
+#include "list_threads.h"
+
+#include "globals.h"
+#include "view_ids.h"
+#include "step_clock.h"
+
+#include <QDebug>
+#include <algorithm>
+
+namespace {
+
+int refresh_interval_secs() { return std::max<int32_t>(60, g_update_time_module); }
+
+}  // namespace
+
+ListWorkerThread::ListWorkerThread(ListFamily &family, const char *name, QObject *parent)
+    : QThread(parent), m_family(family)
+{
+    // Named here, so the starting thread takes its name without reading this object's class.
+    setObjectName(QString::fromLatin1(name));
+}
+
+void ListWorkerThread::run()
+{
+    loop();
+    m_done.store(true, std::memory_order_release);
+}
+
+bool ListWorkerThread::join(unsigned long ms)
+{
+    const bool ended = wait(ms);
+    m_done.load(std::memory_order_acquire);
+    return ended;
+}
+
+ListTodayThread::ListTodayThread(ListFamily &family, QObject *parent)
+    : ListWorkerThread(family, family.spec().todayThreadName, parent),
+      lastFetch(QDateTime::fromString(QStringLiteral("2010-07-02 2:00:00"), QStringLiteral("yyyy-MM-dd h:mm:ss")))
+{
+}
+
+bool ListTodayThread::waitForTurn()
+{
+    const ListFamilySpec &s = m_family.spec();
+    bool stopped = false;
+    for (int i = 0; i < s.waitSteps; ++i) {
+        if (bWake.exchange(false))
+            break;
+        if (stopped)
+            return false;
+        step_clock()->sleep_ms(s.stepMs);
+        stopped = bStop.load();
+    }
+    return !stopped;
+}
+
+void ListTodayThread::loop()
+{
+    const ListFamilySpec &s = m_family.spec();
+    if (bStop)
+        return;
+    for (;;) {
+        if (!waitForTurn())
+            return;
+        if (g_nCurrentViewID.load() != s.viewId)
+            continue;
+        const QDateTime now = step_clock()->now();
+        const qint64 secs = lastFetch.secsTo(now);
+        const int interval = refresh_interval_secs();
+        const bool due = s.intervalTest == IntervalTest::AtLeast ? secs >= interval : secs > interval;
+        if (due) {
+            if (s.stampRule == StampRule::C)
+                lastFetch = now;
+            if (list_connection_open()) {
+                const int rc = requestToday();
+                // Only a table that really changed is announced.
+                if (rc >= 0) {
+                    lastFetch = now;
+                    emit updateView();
+                    qDebug("%s :: ++++++++++++++++++++++++++++++", s.todayThreadName);
+                } else {
+                    qDebug("%s::run() request failed: %d", s.todayThreadName, rc);
+                }
+            } else if (s.stampRule == StampRule::A) {
+                lastFetch = now;
+            }
+        }
+        if (bStop)
+            return;
+    }
+}
+
+ListHisThread::ListHisThread(ListFamily &family, QObject *parent)
+    : ListWorkerThread(family, family.spec().hisThreadName, parent)
+{
+}
+
+void ListHisThread::setSid(const QString &code)
+{
+    std::lock_guard<std::mutex> lock(m_sidMutex);
+    m_sid = code;
+}
+
+QString ListHisThread::sid() const
+{
+    std::lock_guard<std::mutex> lock(m_sidMutex);
+    return m_sid;
+}
+
+bool ListHisThread::waitForWake()
+{
+    if (bWake.exchange(false))
+        return true;
+    const int stepMs = m_family.spec().stepMs;
+    for (;;) {
+        step_clock()->sleep_ms(stepMs);
+        if (bWake.load()) {
+            const bool stopped = bStop.load();
+            bWake = false;
+            return !stopped;
+        }
+        if (bStop)
+            return false;
+    }
+}
+
+void ListHisThread::loop()
+{
+    const ListFamilySpec &s = m_family.spec();
+    if (bStop)
+        return;
+    for (;;) {
+        if (!waitForWake())
+            return;
+        if (g_nCurrentViewID.load() != s.viewId)
+            continue;
+        if (list_connection_open())
+            m_family.fetchHis(sid());
+        emit updateView_HIS();
+        qDebug("%s :: ++++++++++++++++++++++++++++++", s.hisThreadName);
+        if (bStop)
+            return;
+    }
+}

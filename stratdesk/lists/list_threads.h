@@ -1,0 +1,79 @@
+// The two worker threads of a list family. The today thread keeps the family's today table
+// fresh while the family's view is on screen; the history thread fetches one security's
+// history when the page hands it a code. Neither touches a widget: they signal the page.
+// Waits run in steps of the injectable step clock, so tests run them in milliseconds.
+#pragma once
+#include "list_family.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <climits>
+#include <mutex>
+
+// Stop and wake flags shared by both threads, and a join that also makes the end of the
+// thread's work visible to the joining thread (Qt's own wait does so through locking that
+// thread checkers cannot see).
+class ListWorkerThread : public QThread {
+    Q_OBJECT
+public:
+    ListWorkerThread(ListFamily &family, const char *name, QObject *parent);
+    void stop() { bStop = true; }
+    void wake() { bWake = true; }
+    // Waits for the thread to end; false when it is still running after ms.
+    bool join(unsigned long ms = ULONG_MAX);
+    ListFamily &family() const { return m_family; }
+
+protected:
+    void run() final;
+    virtual void loop() = 0;
+
+    ListFamily &m_family;
+    std::atomic<bool> bStop{false};
+    std::atomic<bool> bWake{false};
+
+private:
+    std::atomic<bool> m_done{false};
+};
+
+class ListTodayThread : public ListWorkerThread {
+    Q_OBJECT
+public:
+    ListTodayThread(ListFamily &family, QObject *parent);
+
+signals:
+    void updateView();
+
+protected:
+    void loop() override;
+    // One request of the today table; a family that asks differently overrides it.
+    virtual int requestToday() { return m_family.fetchToday(); }
+
+private:
+    bool waitForTurn();  // false when stopped
+
+    QDateTime lastFetch;
+};
+
+class ListHisThread : public ListWorkerThread {
+    Q_OBJECT
+public:
+    ListHisThread(ListFamily &family, QObject *parent);
+    // The market key of the security to fetch ("0" at first); written by the page, copied by
+    // the thread at each pass.
+    void setSid(const QString &code);
+    QString sid() const;
+
+signals:
+    void updateView_HIS();
+
+protected:
+    void loop() override;
+
+private:
+    bool waitForWake();  // false when stopped
+
+    mutable std::mutex m_sidMutex;
+    QString m_sid = QStringLiteral("0");
+};

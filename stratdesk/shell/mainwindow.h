@@ -1,0 +1,148 @@
+// The program's one main window: the seven-page stack, the page tool bars, the docks on the
+// right, the server label, the connection watch thread and the two timers. Its destructor is
+// the program's shutdown.
+#pragma once
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+namespace Ui {
+class MainWindow;
+}
+class QDockWidget;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class MyThread;
+class Qpage2;
+class Qpage3;
+class Qpage4;
+class Qpage5;
+class Qpage6;
+class Qpage7;
+class QpageBase;
+class StockPoolDock;
+class qzidongjiankong;
+
+// What the window calls outside itself when it starts, restarts and shuts down. The defaults
+// are the program's own functions; tests replace single entries to watch the order or to keep
+// processes from being started.
+struct MainWindowServices {
+    std::function<void()> open_database;         // opens MyDataBase.db, creates the pool table
+    std::function<void()> load_broker_settings;  // quanshang.ini of the order monitor
+    std::function<int()> broker_init;            // brokerhand drive_init
+    std::function<void()> close_connection;      // closes the logged-in connection, clears the handle
+    std::function<void()> shutdown_wirehub;
+    std::function<int()> unmap_data_files;
+    std::function<int()> broker_release;         // brokerhand drive_destory
+    std::function<int()> close_database;
+    // Starts a detached process (program, arguments, working folder); true when it started.
+    std::function<bool(const QString &, const QStringList &, const QString &)> start_detached;
+    // Ends the event loop with the exit code (QCoreApplication::exit).
+    std::function<void(int)> exit_event_loop;
+};
+MainWindowServices &main_window_services();
+// Puts every entry back to the program's own function.
+void reset_main_window_services();
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Page buttons of mainToolBar: selected style for index, normal for the others.
+    void set_toolbutton_selected(int index);
+    void set_toolbutton_style(QToolButton *button, bool selected);
+
+    // Body of the 2 s timer: refreshes the server label and restarts on a new day.
+    void check_server_and_date();
+    // Starts a new instance of the program and ends the event loop with 0; only once.
+    void restart_program();
+    bool restart_requested() const { return m_bRestarting; }
+    // 1 once closeEvent has run; announcements are no longer shown then.
+    int closing() const { return m_nClosing; }
+
+    // Shows a security code on the chart page (filled by the chart page).
+    void change_chart_code(const QString &code);
+    // Shows the help page of the current view id (filled by the help viewer).
+    void show_help();
+
+    void save_window_layout();
+    void restore_window_layout();
+
+    QStackedWidget *page_stack() const { return m_pStack; }
+    QpageBase *page_container(int page) const;
+    QToolButton *page_button(int index) const { return (index >= 0 && index < PAGE_BUTTONS) ? m_pPageButton[index] : nullptr; }
+    QLabel *server_label_widget() const { return m_pServerLabel; }
+    MyThread *watch_thread() const { return m_pMyThread; }
+    StockPoolDock *stock_pool() const { return m_pStockPool; }
+    QDockWidget *dock(int index) const { return (index >= 0 && index < 3) ? m_pDock[index] : nullptr; }
+    QWidget *chart_page() const { return m_pChartPage; }
+
+    // What the page action 日内交易 wakes: the feed threads of views 0 and 1 of the chart page
+    // (set by the chart page when it builds them).
+    std::function<void()> m_chartViewAction;
+
+    static constexpr int PAGE_BUTTONS = 7;
+    qzidongjiankong *m_pJianKong = nullptr;  // the order monitor's page; no code of the window creates it
+
+public slots:
+    void on_updatetitle(bool broken);
+    void reboot();
+    void onmovefangxiangpan();
+
+    void on_actionSystemsetup_triggered();
+    void on_actionToolBar_triggered();
+    void on_actionpage1_triggered();
+    void on_actionpage2_triggered();
+    void on_actionpage3_triggered();
+    void on_actionpage4_triggered();
+    void on_actionpage5_triggered();
+    void on_actionpage6_triggered();
+    void on_actionpage7_triggered();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // One page action: works out nothing when target equals the current id; otherwise writes it,
+    // runs the view's action, selects the button and shows the page.
+    void switch_page(int page, int32_t target, const std::function<void()> &wake);
+    void find_page_buttons();
+    void create_message_docks();
+    void create_pool_dock();
+    QDockWidget *new_right_dock(const QString &title, const QString &objectName);
+
+    Ui::MainWindow *ui = nullptr;
+    QString m_strStartDate;
+    int m_nClosing = 0;
+    bool m_bRestarting = false;
+    QString m_strBaseTitle;
+    QString m_strTitleSuffix;
+    QToolButton *m_pInfoButton = nullptr;
+    QToolButton *m_pPageButton[PAGE_BUTTONS] = {};
+    QStackedWidget *m_pStack = nullptr;
+    QLabel *m_pServerLabel = nullptr;
+    Qpage2 *m_pQpage2 = nullptr;
+    Qpage3 *m_pQpage3 = nullptr;
+    Qpage4 *m_pQpage4 = nullptr;
+    Qpage5 *m_pQpage5 = nullptr;
+    Qpage6 *m_pQpage6 = nullptr;
+    Qpage7 *m_pQpage7 = nullptr;
+    QWidget *m_pChartPage = nullptr;
+    QPushButton *m_pHelpButton = nullptr;
+    int m_nPlacedWidth = 0;
+    int m_nPlacedHeight = 0;
+    QDockWidget *m_pDock[3] = {};  // 公告信息, 资讯信息, 分形股池
+    StockPoolDock *m_pStockPool = nullptr;
+    int m_nTimer100 = 0;
+    int m_nTimer2000 = 0;
+    MyThread *m_pMyThread = nullptr;
+};
+
+// Set by the main window's constructor; pages reach each other and the help viewer through it.
+extern MainWindow *g_pthisMain;

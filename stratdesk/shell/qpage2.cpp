@@ -1,0 +1,28 @@
+#include "qpage2.h"
+
+#include "list_threads.h"
+#include "qjiangenzhengfang.h"
+#include "view_ids.h"
+
+#include <QDebug>
+#include <QTabWidget>
+
+Qpage2::Qpage2(QWidget *parent) : QpageBase(PAGE_2, parent)
+{
+    m_pTabWidget = new QTabWidget;
+
+    m_pJiangEnZhengFang = new QJiangEnZhengFang(this);
+    add_page_tab(0, m_pJiangEnZhengFang, QStringLiteral("波段窗口"));
+    set_view_action(VIEW_JIANGENZHENGFANG, [page = m_pJiangEnZhengFang] { page->todayThread->wake(); });
+
+    finish_building(m_pTabWidget);
+}
+
+Qpage2::~Qpage2() = default;
+
+void Qpage2::on_tab_view(int place, int32_t id)
+{
+    if (place == 0)
+        qDebug().noquote() << QStringLiteral("Qpage2 - %1").arg(place);
+    QpageBase::on_tab_view(place, id);
+}

@@ -1,0 +1,53 @@
+// What the page containers Qpage2 to Qpage7 share: the tab widget whose tabs are the analysis
+// pages of one tool-bar page, the tab slot that writes the view id of the tab shown and wakes
+// the page's thread, and the floating help button in the top right corner.
+#pragma once
+#include <QHash>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class QPushButton;
+class QTabWidget;
+
+class QpageBase : public QWidget {
+    Q_OBJECT
+public:
+    // What showing a view does besides writing its id: wake the page's thread, or rebuild the
+    // page's table at once for a page without one.
+    using ViewAction = std::function<void()>;
+
+    QpageBase(int page, QWidget *parent);
+    ~QpageBase() override;
+
+    int page() const { return m_page; }
+    // Set by the page that owns the view's thread when it is built; tests put spies here.
+    void set_view_action(int32_t id, ViewAction action);
+    // Runs the action of id; false when the view has none.
+    bool run_view_action(int32_t id) const;
+
+    // Index of the tab shown, in the page's full tab order (the index the ids are counted by).
+    int m_nTabIndex = 0;
+    QPushButton *m_pHelpButton = nullptr;
+    QTabWidget *m_pTabWidget = nullptr;  // none in Qpage5
+
+public slots:
+    // Stores the index; for a tab with an id writes it to g_nCurrentViewID and runs its action.
+    virtual void tabcurrentChanged(int index);
+
+protected:
+    // Adds a page as the tab of its place in the page's full tab order. Pages that are not built
+    // yet leave their place out; the places keep the ids right meanwhile.
+    void add_page_tab(int place, QWidget *page, const QString &text);
+    // Lays the content out with the margins, connects the tab widget and adds the help button.
+    void finish_building(QWidget *content, int top_margin = 0);
+    // What a tab change does after writing the id; by default the view's action.
+    virtual void on_tab_view(int place, int32_t id);
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int place_of_tab(int index) const;
+
+    int m_page;
+    QHash<int32_t, ViewAction> m_actions;
+};

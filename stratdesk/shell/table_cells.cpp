@@ -1,0 +1,133 @@
+#include "table_cells.h"
+
+#include "globals.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
+#include <QSound>
+#include <QStandardItem>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <cmath>
+
+namespace {
+
+QString fixed(float value, int decimals) { return QString::number(double(value), 'f', decimals); }
+
+// The whole part of a value, toward zero, as text (kept in range for absurd values).
+QString whole(float value)
+{
+    const double t = std::trunc(double(value));
+    if (!std::isfinite(t))
+        return QStringLiteral("0");
+    return QString::number(qint64(std::max(-9.0e18, std::min(9.0e18, t))));
+}
+
+bool is_index_code(const QString &code)
+{
+    if (code.startsWith(QLatin1Char('9')))
+        return true;
+    const int n = code.toInt();
+    return n >= 399001 && n <= 399001 + 998;
+}
+
+bool is_fund_code(const QString &code) { return code.startsWith(QLatin1Char('1')) || code.startsWith(QLatin1Char('5')); }
+
+}  // namespace
+
+QString format_price(const QString &code, float value) { return format_price_ref(code, value, value); }
+
+QString format_price_ref(const QString &code, float value, float reference)
+{
+    if (is_index_code(code))
+        return whole(value);
+    if (is_fund_code(code))
+        return fixed(value, 3);
+    if (reference > 100.0f)
+        return fixed(value, 1);
+    return fixed(value, 2);
+}
+
+float round_cell(float value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double v = double(value) * scale;
+    const double n = std::trunc(v >= 0 ? v + 0.5 : v - 0.5);
+    return float(n / scale);
+}
+
+int cell_price_decimals(const QString &code)
+{
+    const int first = code.left(1).toInt();
+    return first == 1 || first == 5 ? 3 : 2;
+}
+
+void set_cell_price(QStandardItemModel *model, float value, int row, int column, const QString &code)
+{
+    model->setItem(row, column, new QStandardItem(fixed(value, cell_price_decimals(code))));
+}
+
+void set_cell_float2(QStandardItemModel *model, float value, int row, int column)
+{
+    auto *item = new QStandardItem;
+    item->setData(round_cell(value, 2), Qt::DisplayRole);
+    model->setItem(row, column, item);
+}
+
+void set_cell_int(QStandardItemModel *model, int value, int row, int column)
+{
+    auto *item = new QStandardItem;
+    item->setData(value, Qt::DisplayRole);
+    model->setItem(row, column, item);
+}
+
+void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels)
+{
+    model->setHorizontalHeaderLabels(labels);
+    view->setModel(model);
+    // Numbers read the same on every machine: no group separators, a point for decimals.
+    view->setLocale(QLocale::c());
+    QFont font = view->font();
+    font.setPixelSize(15);
+    view->setFont(font);
+    view->horizontalHeader()->setFont(font);
+    view->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->setVisible(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->resizeColumnsToContents();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void fit_table_columns(QTableView *view, QStandardItemModel *model)
+{
+    const int columns = model->columnCount();
+    if (columns > 1) {
+        for (int c = 0; c < columns - 1; ++c)
+            view->resizeColumnToContents(c);
+    }
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
+void play_gonggao_sound()
+{
+    if (QFile::exists(g_strGongGaoSoundPath))
+        QSound::play(g_strGongGaoSoundPath);
+}
+
+int is_all_digits(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    for (char c : bytes) {
+        if (c < '0' || c > '9')
+            return -1;
+    }
+    return 0;
+}

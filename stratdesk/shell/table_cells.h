@@ -1,0 +1,33 @@
+// How prices and figures look in every table and on every chart axis, and the cell and table
+// helpers that put them into item models. Numeric cells hold numbers, not text, so that a
+// column sorts by value; tables show them in the C locale whatever the system's locale is.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QStandardItemModel;
+class QTableView;
+
+// Fund codes (first digit 1 or 5) with 3 decimals, indexes whole, others 2 (1 above 100).
+QString format_price(const QString &code, float value);
+// format_price with the 1-decimal rule tested on the reference value.
+QString format_price_ref(const QString &code, float value, float reference);
+
+// Value rounded half away from zero to the given number of decimals (the number a cell holds).
+float round_cell(float value, int decimals);
+// Decimals of a price cell: 3 for codes whose first digit is 1 or 5, else 2.
+int cell_price_decimals(const QString &code);
+
+void set_cell_price(QStandardItemModel *model, float value, int row, int column, const QString &code);
+void set_cell_float2(QStandardItemModel *model, float value, int row, int column);
+void set_cell_int(QStandardItemModel *model, int value, int row, int column);
+
+// Header labels, 15-pixel font, row height, read-only whole-row single selection, no row
+// numbers, columns sized to their contents with the last one stretched.
+void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
+// Every column but the last to its contents, the last stretched.
+void fit_table_columns(QTableView *view, QStandardItemModel *model);
+
+void play_gonggao_sound();
+// 0 when every character is a decimal digit (the empty text too), -1 otherwise.
+int is_all_digits(const QString &text);

@@ -1,0 +1,267 @@
+// The history cache and the family's requests: what is stored, under which key, when the cache
+// is cleared, and that failed answers never reach the cache or the today table.
+#include "ctl_codes.h"
+#include "his_cache.h"
+#include "jiangenzhengfang_family.h"
+#include "list_family.h"
+#include "list_fixture.h"
+
+#include <QtTest>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int SLOTS = 3;
+constexpr int BLOB = int(sizeof(JIANGENZHENGFANG_HIS_DATA));
+
+// The JiangEnZhengFang family on buffers of its own, with a cache of SLOTS slots.
+struct TestFamily {
+    ListFamilySpec spec = [] {
+        ListFamilySpec s = jiangenzhengfang_spec();
+        s.cacheSlots = SLOTS;
+        return s;
+    }();
+    ListFamily family{spec};
+    std::vector<char> pool = std::vector<char>(size_t(SLOTS) * BLOB, '\x77');
+    std::vector<char> today = std::vector<char>(size_t(JIANGENZHENGFANG_TODAY_BYTES), 0);
+    TestFamily()
+    {
+        family.attachPool(pool.data());
+        family.attachToday(today.data());
+    }
+    JIANGENZHENGFANG_HIS_DATA lookup(const char *code)
+    {
+        JIANGENZHENGFANG_HIS_DATA out;
+        memset(&out, 0, sizeof out);
+        family.lookupHis(code, &out);
+        return out;
+    }
+};
+
+int32_t stamp_of(const QByteArray &request)
+{
+    int32_t v;
+    memcpy(&v, request.constData() + JIANGENZHENGFANG_STAMP_OFFSET, 4);
+    return v;
+}
+
+}  // namespace
+
+class TstHisCache : public QObject {
+    Q_OBJECT
+private slots:
+    void keysAreLeadingDigits_data();
+    void keysAreLeadingDigits();
+    void storesFindsAndClearsWholeWhenFull();
+    void sixDigitCodeIsNotAKey();
+    void storeTurnsScreenCodeIntoKey();
+    void fetchSendsCodeAndCachedStamp();
+    void fetchOfflineSendsNothing();
+    void failedFetchStoresNothing();
+    void answerForAnotherCodeIsNotKept();
+    void todayAnswerReachesTableOnlyOnSuccess_data();
+    void todayAnswerReachesTableOnlyOnSuccess();
+    void unmappedFilesAreSkipped();
+};
+
+void TstHisCache::keysAreLeadingDigits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("key");
+    QTest::newRow("market key") << QByteArray("10000001") << 10000001;
+    QTest::newRow("trailing text") << QByteArray("20000001x5") << 20000001;
+    QTest::newRow("empty") << QByteArray("") << 0;
+    QTest::newRow("not a number") << QByteArray("abc") << 0;
+    QTest::newRow("too large") << QByteArray("99999999999") << 0;
+}
+
+void TstHisCache::keysAreLeadingDigits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, key);
+    QCOMPARE(HisCache::keyOfText(text.constData(), size_t(text.size())), key);
+}
+
+void TstHisCache::storesFindsAndClearsWholeWhenFull()
+{
+    HisCache cache(16, 3);
+    std::vector<char> pool(48, '\x55');  // old bytes of a previous run are never read back
+    cache.attachPool(pool.data());
+    char out[16] = {};
+    QVERIFY(!cache.lookup(10600000, out));
+
+    const char a[16] = "A", b[16] = "B", c[16] = "C", d[16] = "D", b2[16] = "B2";
+    QVERIFY(cache.store(10600000, a));
+    QVERIFY(cache.store(20000001, b));
+    // Below the capacity a cached security overwrites its own slot.
+    QVERIFY(cache.store(20000001, b2));
+    QCOMPARE(cache.count(), 2);
+    QVERIFY(cache.lookup(20000001, out));
+    QCOMPARE(QByteArray(out), QByteArray("B2"));
+    QVERIFY(!cache.store(0, d));  // keys below 1 are never entered
+    QVERIFY(cache.store(30159949, c));
+    QCOMPARE(cache.count(), 3);
+
+    // The cache is full: the next store of anything, a cached one too, clears it whole and
+    // then takes slot 0.
+    QVERIFY(cache.store(10600000, d));
+    QCOMPARE(cache.count(), 1);
+    QVERIFY(!cache.lookup(20000001, out));
+    QVERIFY(!cache.lookup(30159949, out));
+    QVERIFY(cache.lookup(10600000, out));
+    QCOMPARE(QByteArray(out), QByteArray("D"));
+    QCOMPARE(QByteArray(pool.data() + 16, 32), QByteArray(32, '\0'));
+}
+
+void TstHisCache::sixDigitCodeIsNotAKey()
+{
+    TestFamily t;
+    const JIANGENZHENGFANG_HIS_DATA h = make_his("10000001", 5, 20260101);
+    QCOMPARE(t.family.storeHis("10000001", &h), 0);
+    QCOMPARE(t.lookup("999999").days[0].date, 0);
+    QCOMPARE(t.lookup("10000001").days[0].date, 20260101);
+}
+
+void TstHisCache::storeTurnsScreenCodeIntoKey()
+{
+    TestFamily t;
+    const JIANGENZHENGFANG_HIS_DATA h = make_his("10000001", 5, 20260101);
+    QString code = QStringLiteral("999999");
+    QCOMPARE(t.family.storeHis(code, &h), 0);
+    QCOMPARE(code, QStringLiteral("999999"));
+    QCOMPARE(t.lookup("10000001").days[0].date, 20260101);
+    QCOMPARE(t.family.storeHis("600000", nullptr), -1);
+    QCOMPARE(t.family.storeHis("abc", &h), 0);
+    QCOMPARE(t.family.cache().count(), 1);
+}
+
+void TstHisCache::fetchSendsCodeAndCachedStamp()
+{
+    TestFamily t;
+    ScriptedServer server;
+    server.answer(CTL_JIANGENZHENGFANG_HIS, bytes_of(make_his("10000001", 10, 20261214)));
+
+    // A screen code is asked for by its market key; the caller's text stays as it was.
+    QString code = QStringLiteral("999999");
+    QCOMPARE(t.family.fetchHis(code), 0);
+    QCOMPARE(code, QStringLiteral("999999"));
+    QCOMPARE(t.family.fetchHis("10000001"), 0);
+
+    const QList<SentRequest> sent = server.sent();
+    QCOMPARE(sent.size(), 2);
+    for (const SentRequest &r : sent) {
+        QCOMPARE(r.code, int32_t(CTL_JIANGENZHENGFANG_HIS));
+        QCOMPARE(r.request.size(), 92);
+        QCOMPARE(r.request.left(9), QByteArray("10000001\0", 9));
+        // Nothing but the code and the stamp is sent.
+        QByteArray rest = r.request;
+        memset(rest.data(), 0, 8);
+        memset(rest.data() + JIANGENZHENGFANG_STAMP_OFFSET, 0, 4);
+        QCOMPARE(rest, QByteArray(92, '\0'));
+    }
+    QCOMPARE(stamp_of(sent[0].request), 0);
+    QCOMPARE(stamp_of(sent[1].request), 20261214);
+    QCOMPARE(t.family.cache().count(), 1);
+    QCOMPARE(t.lookup("10000001").days[9].date, 20261214 - 9);
+}
+
+void TstHisCache::fetchOfflineSendsNothing()
+{
+    TestFamily t;
+    ScriptedServer server;
+    server.setOnline(false);
+    QCOMPARE(t.family.fetchHis("10600000"), -1);
+    QVERIFY(server.sent().isEmpty());
+    QCOMPARE(t.family.cache().count(), 0);
+}
+
+void TstHisCache::failedFetchStoresNothing()
+{
+    TestFamily t;
+    ScriptedServer server;
+    const JIANGENZHENGFANG_HIS_DATA old = make_his("10600000", 3, 20261201);
+    t.family.storeHis("10600000", &old);
+    // Fill the cache, so that a store would clear it.
+    for (const char *k : {"20000001", "30159949"}) {
+        const JIANGENZHENGFANG_HIS_DATA h = make_his(k, 3, 20261201);
+        t.family.storeHis(k, &h);
+    }
+    // The failed answer carries a whole blob for a new security and for the cached one.
+    server.answer(CTL_JIANGENZHENGFANG_HIS, bytes_of(make_his("10600001", 9, 20261214)), -6);
+    QCOMPARE(t.family.fetchHis("10600001"), -6);
+    server.answer(CTL_JIANGENZHENGFANG_HIS, bytes_of(make_his("10600000", 9, 20261214)), -10);
+    QCOMPARE(t.family.fetchHis("10600000"), -10);
+
+    QCOMPARE(t.family.cache().count(), SLOTS);
+    QCOMPARE(t.lookup("10600001").days[0].date, 0);
+    QCOMPARE(t.lookup("10600000").days[0].date, 20261201);
+    QCOMPARE(t.lookup("10600000").days[3].date, 0);
+}
+
+void TstHisCache::answerForAnotherCodeIsNotKept()
+{
+    TestFamily t;
+    ScriptedServer server;
+    server.answer(CTL_JIANGENZHENGFANG_HIS, bytes_of(make_his("20000002", 9, 20261214)));
+    QCOMPARE(t.family.fetchHis("20000001"), 0);
+    QCOMPARE(t.family.cache().count(), 0);
+    QCOMPARE(t.lookup("20000002").days[0].date, 0);
+    QCOMPARE(t.lookup("20000001").days[0].date, 0);
+}
+
+void TstHisCache::todayAnswerReachesTableOnlyOnSuccess_data()
+{
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("success") << 0 << true;
+    QTest::newRow("failure") << -9 << false;
+    QTest::newRow("short answer") << -10 << false;
+    QTest::newRow("timeout") << -6 << false;
+}
+
+void TstHisCache::todayAnswerReachesTableOnlyOnSuccess()
+{
+    QFETCH(int, rc);
+    QFETCH(bool, replaced);
+    TestFamily t;
+    ScriptedServer server;
+    const std::vector<JIANGENZHENGFANG_DATA> before{make_today("10000001", 3300.f, 360.f, 1, 20261211),
+                                                    make_today("10600000", 9.5f, 355.f, 4, 20261211)};
+    const QByteArray oldTable = bytes_of_table(before);
+    memcpy(t.today.data(), oldTable.constData(), size_t(oldTable.size()));
+    // A failing answer that half-overwrote its buffer.
+    QByteArray answer = bytes_of_table({make_today("20000001", 12.f, 400.f, 2, 20261214)});
+    if (!replaced)
+        answer.truncate(answer.size() / 2);
+    server.answer(CTL_JIANGENZHENGFANG_TODAY, answer, rc);
+
+    QCOMPARE(t.family.fetchToday(), rc);
+    const QList<SentRequest> sent = server.sent();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].request, oldTable.left(92));  // record 0 of the table is the request
+    std::vector<char> copy(JIANGENZHENGFANG_TODAY_BYTES);
+    QVERIFY(t.family.copyToday(copy.data()));
+    const QByteArray now(copy.data(), int(copy.size()));
+    if (replaced)
+        QCOMPARE(now, bytes_of_table({make_today("20000001", 12.f, 400.f, 2, 20261214)}));
+    else
+        QCOMPARE(now, oldTable);
+}
+
+void TstHisCache::unmappedFilesAreSkipped()
+{
+    ListFamily family(jiangenzhengfang_spec());  // nothing attached
+    ScriptedServer server;
+    server.answer(CTL_JIANGENZHENGFANG_TODAY, QByteArray(JIANGENZHENGFANG_TODAY_BYTES, 'x'));
+    QCOMPARE(family.fetchToday(), LIST_ERR_NOT_MAPPED);
+    QVERIFY(server.sent().isEmpty());
+    const JIANGENZHENGFANG_HIS_DATA h = make_his("10600000", 3, 20261201);
+    QCOMPARE(family.storeHis("10600000", &h), 0);
+    QCOMPARE(family.cache().count(), 0);
+    std::vector<char> copy(16);
+    QVERIFY(!family.copyToday(copy.data()));
+}
+
+QTEST_GUILESS_MAIN(TstHisCache)
+#include "tst_his_cache.moc"

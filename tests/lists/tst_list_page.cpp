@@ -1,0 +1,275 @@
+// The list page on the JiangEnZhengFang family: fills, colours, the user's sort order across
+// refills, surplus rows, the search box and the road from a double click to the history.
+#include "ctl_codes.h"
+#include "fake_clock.h"
+#include "jiangenzhengfang_family.h"
+#include "list_fixture.h"
+#include "view_ids.h"
+#include "qjiangenzhengfang.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+std::vector<JIANGENZHENGFANG_DATA> market(int n)
+{
+    std::vector<JIANGENZHENGFANG_DATA> rows;
+    rows.push_back(make_today("10000001", 3300.5f, 360.0f, 1, 20261214));
+    for (int i = 1; i < n; ++i) {
+        const QByteArray key = "106" + QByteArray::number(i).rightJustified(5, '0');
+        rows.push_back(make_today(key.constData(), 5.0f + (i * 37 % 100) * 0.25f, 300.0f + i % 50, i % 5, 20261214));
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TstListPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fillsColouredNumericRows();
+    void keepsUserSortAcrossRefill();
+    void removesSurplusRows();
+    void offlineFillKeepsRows();
+    void enterFindsCode();
+    void doubleClickOpensHistoryAtSelectDate();
+    void emptyTodayTabWakesThread();
+    void refillsWhileThreadRefreshes();
+
+private:
+    void setToday(const std::vector<JIANGENZHENGFANG_DATA> &rows);
+    std::vector<char> today = std::vector<char>(size_t(JIANGENZHENGFANG_TODAY_BYTES), 0);
+    std::vector<char> pool = std::vector<char>(size_t(MAP_COUNT_MAX) * sizeof(JIANGENZHENGFANG_HIS_DATA), 0);
+    std::unique_ptr<ScriptedServer> server;
+};
+
+void TstListPage::initTestCase()
+{
+    jiangenzhengfang_family().attachToday(today.data());
+    jiangenzhengfang_family().attachPool(pool.data());
+}
+
+void TstListPage::init()
+{
+    g_nCurrentViewID = 0;
+    server = std::make_unique<ScriptedServer>();
+    setToday({});
+}
+
+void TstListPage::cleanup()
+{
+    g_nCurrentViewID = 0;
+    server.reset();
+}
+
+void TstListPage::setToday(const std::vector<JIANGENZHENGFANG_DATA> &rows)
+{
+    server->answer(CTL_JIANGENZHENGFANG_TODAY, bytes_of_table(rows));
+    QCOMPARE(jiangenzhengfang_family().fetchToday(), 0);
+}
+
+void TstListPage::fillsColouredNumericRows()
+{
+    QJiangEnZhengFang page;
+    setToday({make_today("10600000", 9.5f, 355.0f, 4, 20261214), make_today("10000001", 3300.5f, 360.0f, 1, 20261214),
+              make_today("20000001", 12.25f, 355.0f, 3, 20261214)});
+    page.onUpdateView();
+    ListTableModel *m = page.todayModel;
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->columnCount(), 17);
+    // Sorted by pho1, descending, before any click on a header.
+    QCOMPARE(page.todayView->horizontalHeader()->sortIndicatorSection(), 4);
+    QCOMPARE(m->text(0, 0), QStringLiteral("999999"));
+    QCOMPARE(m->cell(0, 4)->background, QColor(255, 0, 0).rgba());
+    // The other two by their code's order of arrival (a stable sort).
+    QCOMPARE(m->text(1, 0), QStringLiteral("600000"));
+    QCOMPARE(m->cell(1, 4)->background, QColor(255, 0, 255).rgba());
+    QCOMPARE(m->text(2, 0), QStringLiteral("000001"));
+    QCOMPARE(m->cell(2, 4)->background, QColor(255, 255, 0).rgba());
+    // Numbers, rounded: 2 decimals for the price, 1 for the levels; integers for step and date.
+    const QVariant price = m->data(m->index(2, 2));
+    QCOMPARE(price.userType(), int(QMetaType::Float));
+    QCOMPARE(price.toFloat(), 12.25f);
+    QCOMPARE(m->data(m->index(2, 3)).toFloat(), 354.0f);
+    QCOMPARE(m->data(m->index(2, 15)).userType(), int(QMetaType::Int));
+    QCOMPARE(m->text(2, 15), QStringLiteral("3"));
+    QCOMPARE(m->text(2, 16), QStringLiteral("20261214"));
+    QCOMPARE(page.todayView->columnWidth(15), 0);
+    QVERIFY(page.todayView->columnWidth(4) > 0);
+    QCOMPARE(page.hisView->columnWidth(15), 0);
+}
+
+void TstListPage::keepsUserSortAcrossRefill()
+{
+    QJiangEnZhengFang page;
+    setToday(market(200));
+    page.onUpdateView();
+    page.todayView->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);  // as a header click does
+    setToday(market(150));
+    page.onUpdateView();
+    QCOMPARE(page.todayView->horizontalHeader()->sortIndicatorSection(), 2);
+    QCOMPARE(page.todayView->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    ListTableModel *m = page.todayModel;
+    QCOMPARE(m->rowCount(), 150);
+    for (int r = 1; r < m->rowCount(); ++r)
+        QVERIFY(m->data(m->index(r - 1, 2)).toFloat() <= m->data(m->index(r, 2)).toFloat());
+    QCOMPARE(m->text(149, 0), QStringLiteral("999999"));  // 3300.5, the highest price
+
+    page.todayView->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    page.onUpdateView();
+    QCOMPARE(m->text(0, 0), QStringLiteral("999999"));
+    QCOMPARE(m->text(1, 0), QStringLiteral("600149"));
+}
+
+void TstListPage::removesSurplusRows()
+{
+    QJiangEnZhengFang page;
+    setToday(market(7000));
+    page.onUpdateView();
+    QCOMPARE(page.todayModel->rowCount(), 7000);
+    setToday(market(40));
+    page.onUpdateView();
+    QCOMPARE(page.todayModel->rowCount(), 40);
+    setToday({});  // the first record's code is empty
+    page.onUpdateView();
+    QCOMPARE(page.todayModel->rowCount(), 0);
+}
+
+void TstListPage::offlineFillKeepsRows()
+{
+    QJiangEnZhengFang page;
+    setToday(market(10));
+    page.onUpdateView();
+    setToday(market(3));
+    server->setOnline(false);
+    page.onUpdateView();
+    QCOMPARE(page.todayModel->rowCount(), 10);
+}
+
+void TstListPage::enterFindsCode()
+{
+    QJiangEnZhengFang page;
+    setToday(market(300));
+    page.onUpdateView();
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.sidEdit->setFocus();
+    QTest::keyClicks(page.sidEdit, "600123");
+    QTest::keyClick(page.sidEdit, Qt::Key_Return);
+    QCOMPARE(page.findSid, QStringLiteral("600123"));
+    const QModelIndex current = page.todayView->currentIndex();
+    QVERIFY(current.isValid());
+    QCOMPARE(page.todayModel->text(current.row(), 0), QStringLiteral("600123"));
+    QCOMPARE(current.column(), 0);
+
+    // Five digits do nothing.
+    page.sidEdit->clear();
+    QTest::keyClicks(page.sidEdit, "60012");
+    QTest::keyClick(page.sidEdit, Qt::Key_Enter);
+    QCOMPARE(page.todayView->currentIndex(), current);
+    QCOMPARE(page.findSid, QStringLiteral("600123"));
+}
+
+void TstListPage::doubleClickOpensHistoryAtSelectDate()
+{
+    server->answer(CTL_JIANGENZHENGFANG_HIS, bytes_of(make_his("10600007", 300, 20261214)));
+    QJiangEnZhengFang page;
+    std::vector<JIANGENZHENGFANG_DATA> rows = market(20);
+    rows[7].day.date = 20261209;  // the fifth day of its history
+    setToday(rows);
+    page.onUpdateView();
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    g_nCurrentViewID = VIEW_JIANGENZHENGFANG;
+
+    int row = -1;
+    for (int r = 0; r < page.todayModel->rowCount(); ++r) {
+        if (page.todayModel->text(r, 0) == QLatin1String("600007"))
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    const QModelIndex index = page.todayModel->index(row, 2);
+    page.todayView->scrollTo(index);
+    SignalCounter fetched(page.hisThread, &ListHisThread::updateView_HIS);
+    const QPoint at = page.todayView->visualRect(index).center();
+    // A double click is a press, a release and a second press on the same row.
+    QTest::mouseClick(page.todayView->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(page.todayView->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(page.tabWidget->currentIndex(), 1);
+    QCOMPARE(page.hisThread->sid(), QStringLiteral("10600007"));
+    QCOMPARE(page.selectDate, QStringLiteral("20261209"));
+
+    QVERIFY(fetched.waitFor(1));
+    QTRY_COMPARE_WITH_TIMEOUT(page.hisModel->rowCount(), 299, 30000);  // day 299 is never shown
+    ListTableModel *h = page.hisModel;
+    QCOMPARE(h->text(0, 0), QStringLiteral("600007"));
+    const QModelIndex current = page.hisView->currentIndex();
+    QCOMPARE(current.row(), 5);
+    QCOMPARE(current.column(), 16);
+    QCOMPARE(h->text(5, 16), QStringLiteral("20261209"));
+    // The levels of the history are labelled with their time; others are rounded numbers.
+    QCOMPARE(h->data(h->index(0, 3)).userType(), int(QMetaType::QString));
+    QCOMPARE(h->text(0, 3), QStringLiteral("400"));  // 400 to 401: no crossing on the 22.5 grid
+    QCOMPARE(h->text(5, 3), QStringLiteral("405 - 1130"));
+    QCOMPARE(h->data(h->index(0, 5)).toFloat(), 402.0f);
+    QCOMPARE(page.hisView->columnWidth(15), 0);
+
+    // The Shanghai index row opens the history of its market key.
+    server->answer(CTL_JIANGENZHENGFANG_HIS, bytes_of(make_his("10000001", 3, 20261214, 3000.f)));
+    int indexRow = -1;
+    for (int r = 0; r < page.todayModel->rowCount(); ++r) {
+        if (page.todayModel->text(r, 0) == QLatin1String("999999"))
+            indexRow = r;
+    }
+    page.RowDoubleClicked(page.todayModel->index(indexRow, 0));
+    QCOMPARE(page.hisThread->sid(), QStringLiteral("10000001"));
+    QCOMPARE(page.hisModel->rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(page.hisModel->rowCount(), 3, 30000);
+    QCOMPARE(page.hisModel->text(0, 0), QStringLiteral("999999"));
+}
+
+void TstListPage::emptyTodayTabWakesThread()
+{
+    QJiangEnZhengFang page;
+    setToday(market(5));
+    g_nCurrentViewID = VIEW_JIANGENZHENGFANG;
+    page.tabWidget->setCurrentIndex(1);
+    const int before = server->count(CTL_JIANGENZHENGFANG_TODAY);
+    // Without the wake the thread would not look before 20 s have passed.
+    page.tabWidget->setCurrentIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(server->count(CTL_JIANGENZHENGFANG_TODAY) > before, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(page.todayModel->rowCount(), 5, 10000);
+}
+
+void TstListPage::refillsWhileThreadRefreshes()
+{
+    // The today thread replaces the table every virtual minute while the page keeps reading it.
+    FakeClock clock;
+    QJiangEnZhengFang page;
+    g_nCurrentViewID = VIEW_JIANGENZHENGFANG;
+    SignalCounter updated(page.todayThread, &ListTodayThread::updateView);
+    page.todayThread->wake();
+    QElapsedTimer t;
+    t.start();
+    int fills = 0;
+    while (updated.count() < 4 && t.elapsed() < 60000) {
+        server->answer(CTL_JIANGENZHENGFANG_TODAY, bytes_of_table(market(50 + fills % 50)));
+        page.onUpdateView();
+        ++fills;
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(updated.count() >= 4);
+    QVERIFY(page.todayModel->rowCount() >= 50);
+    g_nCurrentViewID = 0;
+}
+
+QTEST_MAIN(TstListPage)
+#include "tst_list_page.moc"

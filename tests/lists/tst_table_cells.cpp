@@ -1,0 +1,143 @@
+// Price texts and table cells: the same look in every table, numbers that sort as numbers and
+// read the same whatever the system's locale.
+#include "table_cells.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QtTest>
+
+class TstTableCells : public QObject {
+    Q_OBJECT
+private slots:
+    void formatPrice_data();
+    void formatPrice();
+    void formatPriceRef_data();
+    void formatPriceRef();
+    void cellPrice_data();
+    void cellPrice();
+    void numericCellsSortByValue();
+    void allDigits_data();
+    void allDigits();
+    void tableShowsNumbersInCLocale();
+};
+
+void TstTableCells::formatPrice_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("index 9, truncated") << "999999" << 327.6f << "327";
+    QTest::newRow("index 399300") << "399300" << 45.99f << "45";
+    QTest::newRow("range start") << "399001" << 45.99f << "45";
+    QTest::newRow("range end") << "399999" << 45.99f << "45";
+    QTest::newRow("below range") << "399000" << 45.99f << "45.99";
+    QTest::newRow("above range") << "400000" << 45.99f << "45.99";
+    QTest::newRow("negative index") << "999999" << -2.7f << "-2";
+    QTest::newRow("fund 5") << "510050" << 2.5f << "2.500";
+    QTest::newRow("fund 1") << "159949" << 100.5f << "100.500";
+    QTest::newRow("above 100") << "600000" << 100.5f << "100.5";
+    QTest::newRow("exactly 100") << "600000" << 100.0f << "100.00";
+    QTest::newRow("code 0") << "000001" << 9.87f << "9.87";
+    QTest::newRow("not a number") << "abcdef" << 9.87f << "9.87";
+}
+
+void TstTableCells::formatPrice()
+{
+    QFETCH(QString, code);
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QCOMPARE(format_price(code, value), text);
+}
+
+void TstTableCells::formatPriceRef_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<float>("reference");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("reference above 100") << 9.87f << 120.0f << "9.9";
+    QTest::newRow("reference below 100") << 123.456f << 80.0f << "123.46";
+}
+
+void TstTableCells::formatPriceRef()
+{
+    QFETCH(float, value);
+    QFETCH(float, reference);
+    QFETCH(QString, text);
+    QCOMPARE(format_price_ref("600000", value, reference), text);
+}
+
+void TstTableCells::cellPrice_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fund") << "159949" << "1234.568";
+    QTest::newRow("index has no whole-number rule") << "999999" << "1234.57";
+    QTest::newRow("stock") << "600000" << "1234.57";
+}
+
+void TstTableCells::cellPrice()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    QStandardItemModel model;
+    set_cell_price(&model, 1234.5678f, 2, 1, code);
+    QCOMPARE(model.item(2, 1)->text(), text);
+}
+
+void TstTableCells::numericCellsSortByValue()
+{
+    QStandardItemModel model;
+    const float values[] = {10.0f, 9.5f, -2.346f, 100.0f};
+    for (int r = 0; r < 4; ++r) {
+        set_cell_float2(&model, values[r], r, 0);
+        set_cell_int(&model, 20261214 - r * 10, r, 1);
+    }
+    QCOMPARE(model.item(2, 0)->data(Qt::DisplayRole).userType(), int(QMetaType::Float));
+    QCOMPARE(model.item(2, 0)->data(Qt::DisplayRole).toFloat(), -2.35f);
+    model.sort(0, Qt::AscendingOrder);
+    QCOMPARE(model.item(0, 0)->data(Qt::DisplayRole).toFloat(), -2.35f);
+    QCOMPARE(model.item(3, 0)->data(Qt::DisplayRole).toFloat(), 100.0f);  // not "9.5" after "10"
+    QCOMPARE(model.item(0, 1)->data(Qt::DisplayRole).userType(), int(QMetaType::Int));
+}
+
+void TstTableCells::allDigits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("result");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("digits") << "13800138000" << 0;
+    QTest::newRow("space") << "138 001" << -1;
+    QTest::newRow("sign") << "-1" << -1;
+    QTest::newRow("letter") << "12a" << -1;
+    QTest::newRow("not Latin-1") << "12三" << -1;
+}
+
+void TstTableCells::allDigits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, result);
+    QCOMPARE(is_all_digits(text), result);
+}
+
+void TstTableCells::tableShowsNumbersInCLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QStandardItemModel model;
+    QTableView view;
+    set_cell_float2(&model, 12.25f, 0, 0);
+    set_cell_int(&model, 20160101, 0, 1);
+    setup_table_view(&view, &model, {"a", "b"});
+    QCOMPARE(model.horizontalHeaderItem(1)->text(), QStringLiteral("b"));
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(view.itemDelegate());
+    QVERIFY(delegate);
+    QCOMPARE(delegate->displayText(model.item(0, 0)->data(Qt::DisplayRole), view.locale()), QStringLiteral("12.25"));
+    QCOMPARE(delegate->displayText(model.item(0, 1)->data(Qt::DisplayRole), view.locale()), QStringLiteral("20160101"));
+    QCOMPARE(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!view.verticalHeader()->isVisible());
+    QLocale::setDefault(QLocale::c());
+}
+
+QTEST_MAIN(TstTableCells)
+#include "tst_table_cells.moc"
