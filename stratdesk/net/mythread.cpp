@@ -5,6 +5,7 @@
 #include "dat_sync.h"
 #include "fixed_text.h"
 #include "globals.h"
+#include "gonggao_poller.h"
 #include "net_ctl.h"
 #include "records/login.h"
 #include "server_select.h"
@@ -78,6 +79,7 @@ void MyThread::run_watch()
             continue;
         }
         watch_pass();
+        gonggao_poll_pass();
         wait_steps(10, 100);
     }
 }

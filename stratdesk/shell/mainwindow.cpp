@@ -5,6 +5,7 @@
 #include "dat_files.h"
 #include "database.h"
 #include "globals.h"
+#include "gonggao_dock.h"
 #include "msgbox.h"
 #include "mythread.h"
 #include "qpage2.h"
@@ -13,6 +14,7 @@
 #include "qpage5.h"
 #include "qpage6.h"
 #include "qpage7.h"
+#include "qwebdlg.h"
 #include "server_select.h"
 #include "startup.h"
 #include "step_clock.h"
@@ -236,6 +238,8 @@ MainWindow::~MainWindow()
     services.broker_release();
     services.close_database();
 
+    delete m_pWebDlg;
+    m_pWebDlg = nullptr;
     delete ui;
     ui = nullptr;
     qDebug() << "MainWindow::~MainWindow()   over";
@@ -279,9 +283,9 @@ QDockWidget *MainWindow::new_right_dock(const QString &title, const QString &obj
 
 void MainWindow::create_message_docks()
 {
-    // Their lists are put in by the announcement and news code.
     m_pDock[0] = new_right_dock(QStringLiteral("公告信息"), QStringLiteral("dockGongGao"));
     m_pDock[1] = new_right_dock(QStringLiteral("资讯信息"), QStringLiteral("dockZiXun"));
+    new GonggaoDocks(m_pDock[0], m_pDock[1], this);
 }
 
 void MainWindow::create_pool_dock()
@@ -448,8 +452,9 @@ void MainWindow::change_chart_code(const QString &code)
 
 void MainWindow::show_help()
 {
-    // The help viewer shows the page of g_nCurrentViewID once it is built.
-    qDebug().noquote() << "MainWindow::show_help()" << g_nCurrentViewID.load();
+    if (!m_pWebDlg)
+        m_pWebDlg = new QWebDlg(nullptr);
+    m_pWebDlg->onUpdateView();
 }
 
 void MainWindow::save_window_layout()

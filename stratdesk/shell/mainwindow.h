@@ -23,6 +23,7 @@ class Qpage6;
 class Qpage7;
 class QpageBase;
 class StockPoolDock;
+class QWebDlg;
 class qzidongjiankong;
 
 // What the window calls outside itself when it starts, restarts and shuts down. The defaults
@@ -118,6 +119,7 @@ private:
     QDockWidget *new_right_dock(const QString &title, const QString &objectName);
 
     Ui::MainWindow *ui = nullptr;
+    QWebDlg *m_pWebDlg = nullptr;  // the help viewer, made on first use and reused
     QString m_strStartDate;
     int m_nClosing = 0;
     bool m_bRestarting = false;
