@@ -93,6 +93,9 @@ QVariant hub_setting(const QString &key, const QVariant &fallback = QVariant());
 QString hub_data_dir();    // --data, empty when not given
 quint32 hub_seed();        // --seed, 0 when not given
 bool hub_bench_enabled();  // --bench
+// The program version the servers report ([server] version; 1 when missing, since a client
+// reads 0 as a dropped connection).
+int32_t hub_server_version();
 
 // Calls fn for every live session (under the session list's lock: fn must not block).
 void hub_for_each_session(const std::function<void(HubSession &)> &fn);

@@ -88,3 +88,5 @@ QString hub_data_dir() { return g_data_dir; }
 quint32 hub_seed() { return g_seed; }
 
 bool hub_bench_enabled() { return g_bench; }
+
+int32_t hub_server_version() { return hub_setting(QStringLiteral("server/version"), 1).toInt(); }

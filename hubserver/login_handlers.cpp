@@ -11,6 +11,9 @@
 
 #include <cstring>
 
+// Phone numbers that logged in here (phone_login_handlers.cpp).
+bool hub_phone_reannounce(HubSession &session, const QByteArray &phone);
+
 namespace {
 
 struct LoginResult {
@@ -32,7 +35,6 @@ bool parse_login(const HubRequest &request, LoginResult *result)
     return true;
 }
 
-int32_t server_version() { return hub_setting(QStringLiteral("server/version"), 1).toInt(); }
 
 }  // namespace
 
@@ -43,7 +45,7 @@ HUB_HANDLER(CTL_LOGIN)
         return HubAnswer::fail();
     LOGIN_ANSWER answer{};
     answer.status = r.status;
-    answer.server_version = server_version();
+    answer.server_version = hub_server_version();
     if (r.status != LOGIN_NO_USER) {
         answer.user_id = r.account.user_id;
         set_fixed_gbk(answer.user_text, sizeof answer.user_text, to_gbk(r.account.user_text));
@@ -60,7 +62,7 @@ HUB_HANDLER(CTL_LOGIN_SHOUJIHAO)
         return HubAnswer::fail();
     USER_INFO answer{};
     answer.status = r.status;
-    answer.server_version = server_version();
+    answer.server_version = hub_server_version();
     if (r.status != LOGIN_NO_USER) {
         answer.user_id = r.account.user_id;
         set_fixed_gbk(answer.user_text, sizeof answer.user_text, to_gbk(r.account.user_text));
@@ -76,9 +78,11 @@ HUB_HANDLER(CTL_SHOUJI_LOGIN_AGAIN)
         return HubAnswer::fail();
     LOGIN_AGAIN_REQUEST in;
     std::memcpy(&in, request.data.constData(), sizeof in);
+    const QByteArray id_text = fixed_bytes(in.user_id);
     bool ok = false;
-    const int32_t user_id = fixed_bytes(in.user_id).toInt(&ok);
-    if (!ok || !hub_account_reannounce(session, user_id))
-        return HubAnswer::fail();
-    return HubAnswer::ok(QByteArray());
+    const int32_t user_id = id_text.toInt(&ok);
+    // A password login announces its user id, a phone login its phone number.
+    if ((ok && hub_account_reannounce(session, user_id)) || hub_phone_reannounce(session, id_text))
+        return HubAnswer::ok(QByteArray());
+    return HubAnswer::fail();
 }

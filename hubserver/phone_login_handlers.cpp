@@ -53,7 +53,6 @@ bool is_registered(const QByteArray &phone)
     return false;
 }
 
-int32_t server_version() { return hub_setting(QStringLiteral("server/version"), 1).toInt(); }
 
 QByteArray new_code()
 {
@@ -135,7 +134,7 @@ HUB_HANDLER(CTL_SHOUJI_LOGIN)
     const QByteArray phone = fixed_bytes(in.phone);
     SHOUJI_LOGIN_RESPONSE out;
     std::memset(&out, 0, sizeof out);
-    out.version = server_version();
+    out.version = hub_server_version();
 
     if (in.mode != SHOUJI_MODE_SEND_CODE && in.mode != SHOUJI_MODE_LOGIN)
         return HubAnswer::fail();

@@ -1,5 +1,4 @@
-// CTL_VERSION: the current program version, from the settings ([server] version=N; 0 when
-// the key is missing).
+// CTL_VERSION: the current program version, from the settings.
 #include "ctl_codes.h"
 #include "hub_handler.h"
 
@@ -8,7 +7,7 @@
 HUB_HANDLER(CTL_VERSION)
 {
     QByteArray answer(8, '\0');
-    qToLittleEndian<qint32>(hub_setting(QStringLiteral("server/version"), 0).toInt(),
+    qToLittleEndian<qint32>(hub_server_version(),
                             answer.data());
     return HubAnswer::ok(answer);
 }

@@ -1,11 +1,11 @@
 #include "globals.h"
 
 // Constructed in this order, destroyed in reverse.
-QMutex g_ctl_mutex;
+std::mutex g_ctl_mutex;
 QString g_server_ip[SERVER_SLOTS];
 QString g_server_port[SERVER_SLOTS];
 QString g_strLastUser;
-QMutex g_server_mutex;
+std::mutex g_server_mutex;
 QString g_serverip;
 QString g_serverip1;
 QString g_serverip2;
@@ -27,6 +27,7 @@ int32_t g_server_count = 3;
 std::atomic<int32_t> g_ncount_con_client{1};
 
 ProxyRecord g_proxy{};
+std::mutex g_proxy_mutex;
 int32_t g_select_index = 0;
 int32_t g_select_auto = 0;
 int32_t g_login_mode = 0;
@@ -48,15 +49,31 @@ QString g_strUserID;
 
 ServerChoice chosen_server()
 {
-    QMutexLocker lock(&g_server_mutex);
+    std::lock_guard<std::mutex> lock(g_server_mutex);
     return {g_serverip1, g_port};
 }
 
 void set_chosen_server(const QString &ip, const QString &port)
 {
-    QMutexLocker lock(&g_server_mutex);
+    std::lock_guard<std::mutex> lock(g_server_mutex);
     g_serverip1 = ip;
     g_port = port;
 }
 
-ProxyRecord *proxy_for_open() { return g_proxy.nqiyong == 1 ? &g_proxy : nullptr; }
+ProxyRecord proxy_snapshot()
+{
+    std::lock_guard<std::mutex> lock(g_proxy_mutex);
+    return g_proxy;
+}
+
+void set_proxy_record(const ProxyRecord &record)
+{
+    std::lock_guard<std::mutex> lock(g_proxy_mutex);
+    g_proxy = record;
+}
+
+ProxyRecord *proxy_for_open(ProxyRecord *copy)
+{
+    *copy = proxy_snapshot();
+    return copy->nqiyong == 1 ? copy : nullptr;
+}

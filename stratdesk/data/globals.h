@@ -5,20 +5,22 @@
 #include "wirehub.h"
 
 #include <QDateTime>
-#include <QMutex>
 #include <QString>
 #include <atomic>
+#include <mutex>
 
 constexpr int SERVER_SLOTS = 30;
 
-extern QMutex g_ctl_mutex;  // one request at a time; held across a whole reconnect
+// Standard mutexes throughout: ThreadSanitizer sees their ordering, which it cannot for
+// QMutex (locked inside the uninstrumented Qt library).
+extern std::mutex g_ctl_mutex;  // one request at a time; held across a whole reconnect
 extern QString g_server_ip[SERVER_SLOTS];
 extern QString g_server_port[SERVER_SLOTS];
 extern QString g_strLastUser;
 
 // The chosen server. The watch thread rewrites these while the GUI thread shows them, so every
 // access off the GUI thread's start-up path holds g_server_mutex (or uses chosen_server()).
-extern QMutex g_server_mutex;
+extern std::mutex g_server_mutex;
 extern QString g_serverip;
 extern QString g_serverip1;
 extern QString g_serverip2;
@@ -68,5 +70,10 @@ struct ServerChoice {
 ServerChoice chosen_server();
 void set_chosen_server(const QString &ip, const QString &port);
 
-// The proxy record to hand to an open call: the process-wide record when enabled, else null.
-ProxyRecord *proxy_for_open();
+// g_proxy is written on the GUI thread (settings, network dialog) while probe threads open
+// connections with it: writers replace it under g_proxy_mutex, readers take a copy.
+extern std::mutex g_proxy_mutex;
+ProxyRecord proxy_snapshot();
+void set_proxy_record(const ProxyRecord &record);
+// The record for one open call: fills *copy and returns it when the proxy is on, else null.
+ProxyRecord *proxy_for_open(ProxyRecord *copy);

@@ -63,34 +63,36 @@ void read_server_list()
 
 void read_proxy_settings()
 {
-    g_proxy = ProxyRecord{};
+    ProxyRecord proxy{};
     QSettings s(ini_path(IniFile::Para), QSettings::IniFormat);
-    g_proxy.nqiyong = s.value(QStringLiteral("/PROXY/nqiyong")).toInt();
-    g_proxy.ntype = s.value(QStringLiteral("/PROXY/ntype")).toInt();
-    g_proxy.nport = s.value(QStringLiteral("/PROXY/nport")).toInt();
+    proxy.nqiyong = s.value(QStringLiteral("/PROXY/nqiyong")).toInt();
+    proxy.ntype = s.value(QStringLiteral("/PROXY/ntype")).toInt();
+    proxy.nport = s.value(QStringLiteral("/PROXY/nport")).toInt();
     // A text that does not fit its field with the terminator is not taken at all.
     const QByteArray ip = s.value(QStringLiteral("/PROXY/ip")).toString().toLatin1();
-    if (ip.size() < int(sizeof g_proxy.ip))
-        set_fixed_bytes(g_proxy.ip, ip);
+    if (ip.size() < int(sizeof proxy.ip))
+        set_fixed_bytes(proxy.ip, ip);
     const QByteArray user = to_gbk(s.value(QStringLiteral("/PROXY/user")).toString());
-    if (user.size() < int(sizeof g_proxy.user))
-        set_fixed_bytes(g_proxy.user, user);
+    if (user.size() < int(sizeof proxy.user))
+        set_fixed_bytes(proxy.user, user);
     const QByteArray pass = to_gbk(s.value(QStringLiteral("/PROXY/passwd")).toString());
-    if (pass.size() < int(sizeof g_proxy.passwd))
-        set_fixed_bytes(g_proxy.passwd, pass);
+    if (pass.size() < int(sizeof proxy.passwd))
+        set_fixed_bytes(proxy.passwd, pass);
+    set_proxy_record(proxy);
     g_select_index = s.value(QStringLiteral("/SELECT_SERVER/NINDEX")).toInt();
     g_select_auto = s.value(QStringLiteral("/SELECT_SERVER/AUTO")).toInt();
 }
 
 void save_proxy_settings()
 {
+    const ProxyRecord proxy = proxy_snapshot();
     QSettings s(ini_path(IniFile::Para), QSettings::IniFormat);
-    s.setValue(QStringLiteral("/PROXY/nqiyong"), QString::number(g_proxy.nqiyong));
-    s.setValue(QStringLiteral("/PROXY/ntype"), QString::number(g_proxy.ntype));
-    s.setValue(QStringLiteral("/PROXY/nport"), QString::number(g_proxy.nport));
-    s.setValue(QStringLiteral("/PROXY/ip"), QString::fromLatin1(fixed_bytes(g_proxy.ip)));
-    s.setValue(QStringLiteral("/PROXY/user"), from_gbk(fixed_bytes(g_proxy.user)));
-    s.setValue(QStringLiteral("/PROXY/passwd"), from_gbk(fixed_bytes(g_proxy.passwd)));
+    s.setValue(QStringLiteral("/PROXY/nqiyong"), QString::number(proxy.nqiyong));
+    s.setValue(QStringLiteral("/PROXY/ntype"), QString::number(proxy.ntype));
+    s.setValue(QStringLiteral("/PROXY/nport"), QString::number(proxy.nport));
+    s.setValue(QStringLiteral("/PROXY/ip"), QString::fromLatin1(fixed_bytes(proxy.ip)));
+    s.setValue(QStringLiteral("/PROXY/user"), from_gbk(fixed_bytes(proxy.user)));
+    s.setValue(QStringLiteral("/PROXY/passwd"), from_gbk(fixed_bytes(proxy.passwd)));
     s.setValue(QStringLiteral("/SELECT_SERVER/NINDEX"), QString::number(g_select_index));
     s.setValue(QStringLiteral("/SELECT_SERVER/AUTO"), QString::number(g_select_auto));
     finish_write(IniFile::Para, s);
@@ -105,7 +107,7 @@ void load_settings()
         auto text = [&s](const char *key) { return s.value(QLatin1String(key)).toString(); };
         auto num = [&s](const char *key) { return s.value(QLatin1String(key)).toInt(); };
         {
-            QMutexLocker lock(&g_server_mutex);
+            std::lock_guard<std::mutex> lock(g_server_mutex);
             g_serverip1 = text("/SERVERIP/SERVERIP1");
             g_serverip2 = text("/SERVERIP/SERVERIP2");
             g_port = text("/PORT/PORT");

@@ -33,7 +33,7 @@ int32_t open_logged_in_connection(int32_t kind, int32_t log_flag)
     QByteArray address;
     int32_t port;
     {
-        QMutexLocker lock(&g_server_mutex);
+        std::lock_guard<std::mutex> lock(g_server_mutex);
         address = g_serverip.toLatin1();
         port = g_port.toInt();
     }
@@ -41,7 +41,8 @@ int32_t open_logged_in_connection(int32_t kind, int32_t log_flag)
     params.address = address.constData();
     params.port = port;
     params.kind = kind;
-    params.proxy = proxy_for_open();
+    ProxyRecord proxy;  // the library copies the record while it opens
+    params.proxy = proxy_for_open(&proxy);
     params.log_flag = log_flag;
     params.callback = on_link_status;
     ClientHandle *handle = nullptr;
@@ -57,7 +58,7 @@ static bool link_is_up(ClientHandle *h) { return h && h->link_state.load() != 1;
 
 static QString server_items(int index)
 {
-    QMutexLocker lock(&g_server_mutex);
+    std::lock_guard<std::mutex> lock(g_server_mutex);
     return QStringLiteral("  g_serverip=%1    g_port=%2   nIndex=%3").arg(g_serverip, g_port).arg(index);
 }
 
@@ -76,7 +77,7 @@ int32_t reconnect_link()
     if (link_is_up(g_pclient_handle.load()))
         return 0;
 
-    QMutexLocker lock(&g_ctl_mutex);
+    std::lock_guard<std::mutex> lock(g_ctl_mutex);
     ClientHandle *h = g_pclient_handle.load();
     if (link_is_up(h))
         return 0;
@@ -93,7 +94,7 @@ int32_t reconnect_link()
 
     const int index = select_server_lanchuan();
     {
-        QMutexLocker server_lock(&g_server_mutex);
+        std::lock_guard<std::mutex> server_lock(g_server_mutex);
         g_serverip = g_serverip1;
     }
     const int32_t delay = index >= 0 && index < 32 ? g_server_delay[index].load() : 0;

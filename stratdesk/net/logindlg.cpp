@@ -38,7 +38,7 @@ bool is_phone_number(const QString &name)
 
 QString current_server_ip()
 {
-    QMutexLocker lock(&g_server_mutex);
+    std::lock_guard<std::mutex> lock(g_server_mutex);
     return g_serverip;
 }
 
@@ -150,7 +150,7 @@ int loginDlg::login_first_server()
 {
     QString ip;
     {
-        QMutexLocker lock(&g_server_mutex);
+        std::lock_guard<std::mutex> lock(g_server_mutex);
         g_serverip = g_serverip1;
         ip = g_serverip;
     }
@@ -178,7 +178,7 @@ int loginDlg::open_connection()
     if (open_logged_in_connection(CLIENT_KIND_PASSWORD, 0) != 0)
         return -100;
     {
-        QMutexLocker lock(&g_server_mutex);
+        std::lock_guard<std::mutex> lock(g_server_mutex);
         g_serverip_update = g_serverip;
         g_port_update = g_port;
     }

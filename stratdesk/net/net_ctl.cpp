@@ -2,11 +2,11 @@
 
 #include "globals.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 int net_ctl(ClientHandle *, int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len)
 {
-    QMutexLocker lock(&g_ctl_mutex);
+    std::lock_guard<std::mutex> lock(g_ctl_mutex);
     ClientHandle *h = g_pclient_handle.load();
     if (!h)
         return NET_ERR_NO_CONNECTION;

@@ -18,7 +18,7 @@ namespace {
 
 QString current_server_ip()
 {
-    QMutexLocker lock(&g_server_mutex);
+    std::lock_guard<std::mutex> lock(g_server_mutex);
     return g_serverip;
 }
 
@@ -173,7 +173,7 @@ int send_shouji_request(int32_t mode, const PhoneRequest &request, const ShowMes
 int request_chosen_server(int32_t mode, const PhoneRequest &request, const ShowMessage &show)
 {
     {
-        QMutexLocker lock(&g_server_mutex);
+        std::lock_guard<std::mutex> lock(g_server_mutex);
         g_serverip = g_serverip1;
     }
     int rc = open_phone_connection();

@@ -3,7 +3,6 @@
 #include "fixed_text.h"
 #include "globals.h"
 #include "mythread.h"
-#include "proxy_snapshot.h"
 #include "server_select.h"
 #include "settings.h"
 #include "ui_qnetsetupdlg.h"
@@ -11,6 +10,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <cstring>
 
 QNetSetupDlg::QNetSetupDlg(QWidget *parent) : QDialog(parent), ui(new Ui::QNetSetupDlg)
 {
@@ -86,7 +86,10 @@ void QNetSetupDlg::apply_to_settings()
     const QByteArray pass = to_gbk(ui->lineEdit_4->text());
     if (pass.size() <= 31)
         set_fixed_bytes(proxy.passwd, pass);
-    set_proxy_record(proxy);
+    // Only a change is written: probe threads read the record.
+    const ProxyRecord before = proxy_snapshot();
+    if (std::memcmp(&before, &proxy, sizeof proxy) != 0)
+        set_proxy_record(proxy);
 
     g_select_auto = ui->checkBox_5->isChecked() ? 0 : -1;
     if (ui->checkBox_2->isChecked())

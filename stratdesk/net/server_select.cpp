@@ -42,7 +42,8 @@ int32_t probe_server(int index, int mode)
     const QByteArray address = g_server_ip[index].toLatin1();
     const int32_t port = g_server_port[index].toInt();
     ClientHandle *handle = nullptr;
-    const int32_t rc = ir_open_not_init(&handle, address.constData(), port, 2, proxy_for_open(), g_out_debug);
+    ProxyRecord proxy;
+    const int32_t rc = ir_open_not_init(&handle, address.constData(), port, 2, proxy_for_open(&proxy), g_out_debug);
 
     int32_t delay = SERVER_DELAY_FAILED;
     int64_t elapsed = 0;
@@ -66,18 +67,7 @@ int32_t probe_server(int index, int mode)
     return delay;
 }
 
-namespace {
-// The choice (watch thread, GUI thread) and the label (GUI thread) also share this pthread
-// mutex: Qt's QMutex locks inside the uninstrumented Qt library, so ThreadSanitizer cannot see
-// g_server_mutex order them, nor the hand-over of a QString's last reference between them.
-std::mutex s_choice_mutex;
-}
-
-static void take_server(int index)
-{
-    std::lock_guard<std::mutex> lock(s_choice_mutex);
-    set_chosen_server(g_server_ip[index], g_server_port[index]);
-}
+static void take_server(int index) { set_chosen_server(g_server_ip[index], g_server_port[index]); }
 
 int choose_fastest_server(int fallback)
 {
@@ -112,8 +102,9 @@ int select_server_lanchuan()
 
 QString server_label()
 {
-    std::lock_guard<std::mutex> lock(s_choice_mutex);
-    const QString ip = chosen_server().ip;  // released before the lock is
+    // Compared under the lock, so the text the watch thread replaces is never read half-way.
+    std::lock_guard<std::mutex> lock(g_server_mutex);
+    const QString &ip = g_serverip1;
     QString label = QStringLiteral("阿里云服务器");
     if (ip == g_server_ip[1])
         label = QStringLiteral("杭州联通");

@@ -41,7 +41,7 @@ int ping_test(const QString &address)
     const bool done = ping.waitForFinished(10000);
     if (done && ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0) {
         {
-            QMutexLocker lock(&g_server_mutex);
+            std::lock_guard<std::mutex> lock(g_server_mutex);
             g_serverip = address;
         }
         qDebug() << "ping_test server is ok----------";

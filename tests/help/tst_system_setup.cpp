@@ -97,11 +97,11 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("ping")).isEmpty())
             QSKIP("the ping program is not installed (Debian package iputils-ping)");
         {
-            QMutexLocker lock(&g_server_mutex);
+            std::lock_guard<std::mutex> lock(g_server_mutex);
             g_serverip = QStringLiteral("before");
         }
         QCOMPARE(ping_test(address), result);
-        QMutexLocker lock(&g_server_mutex);
+        std::lock_guard<std::mutex> lock(g_server_mutex);
         QCOMPARE(g_serverip, result == 0 ? address : QStringLiteral("before"));
     }
 };

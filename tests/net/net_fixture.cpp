@@ -57,7 +57,7 @@ void reset_connection_state()
     g_strUserID.clear();
     g_userInfo = USER_INFO{};
     set_chosen_server(QString(), QString());
-    QMutexLocker lock(&g_server_mutex);
+    std::lock_guard<std::mutex> lock(g_server_mutex);
     g_serverip.clear();
 }
 

@@ -64,7 +64,7 @@ int open_to(int port, int32_t kind)
 {
     set_chosen_server(QStringLiteral("127.0.0.1"), QString::number(port));
     {
-        QMutexLocker lock(&g_server_mutex);
+        std::lock_guard<std::mutex> lock(g_server_mutex);
         g_serverip = g_serverip1;
     }
     return open_logged_in_connection(kind, 0);
@@ -267,7 +267,7 @@ void TestWatchThread::healthy_link_never_takes_the_request_lock()
     QCOMPARE(open_to(hub.port(), CLIENT_KIND_PHONE), 0);
     FakeClock clock;
     g_last_reconnect_time = clock.now().addSecs(-60);
-    QMutexLocker lock(&g_ctl_mutex);
+    std::unique_lock<std::mutex> lock(g_ctl_mutex);
     auto done = std::async(std::launch::async, [] { return reconnect_link(); });
     QVERIFY2(done.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "reconnect waited for the lock");
     lock.unlock();

@@ -147,9 +147,11 @@ void TstSettings::proxyRoundTripAndPermissions()
     QCOMPARE(memcmp(&g_proxy, &saved, sizeof saved), 0);
     QCOMPARE(g_select_index, 2);
     QCOMPARE(g_select_auto, -1);
-    QVERIFY(proxy_for_open() == &g_proxy);
+    ProxyRecord copy;
+    QVERIFY(proxy_for_open(&copy) == &copy);
+    QCOMPARE(memcmp(&copy, &saved, sizeof saved), 0);
     g_proxy.nqiyong = 2;
-    QVERIFY(proxy_for_open() == nullptr);
+    QVERIFY(proxy_for_open(&copy) == nullptr);
 }
 
 void TstSettings::selectAutoMissingMeansAutomatic()

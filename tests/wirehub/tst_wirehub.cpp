@@ -247,7 +247,7 @@ void TestWirehub::versionFromSettings_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<int>("version");
-    QTest::newRow("key missing") << QByteArray("[other]\nx=1\n") << 0;
+    QTest::newRow("key missing") << QByteArray("[other]\nx=1\n") << 1;
     QTest::newRow("key set") << QByteArray("[server]\nversion=7\n") << 7;
 }
 
