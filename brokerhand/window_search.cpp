@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -46,6 +47,34 @@ BOOL panel_with_button(HWND hwnd, LPARAM lparam, const QByteArray &button)
         return 1;
     ctx->found = hwnd;
     return 0;
+}
+
+// WndCollector and WndCollectorN differ only in their capacity.
+template <typename Collector>
+BOOL collect_class_title(HWND hwnd, LPARAM lparam)
+{
+    Collector *c = reinterpret_cast<Collector *>(lparam);
+    char cls[256] = {}, cap[256] = {};
+    read_class(hwnd, cls);
+    read_caption(hwnd, cap);
+    if (owned(hwnd, c->pid) && std::strcmp(cls, c->cls) == 0 && std::strcmp(cap, c->caption) == 0)
+        c->found[c->count++] = hwnd;
+    return c->count < c->limit;
+}
+
+template <typename Collector>
+Collector collect_into(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
+                       const QByteArray &caption, DWORD pid)
+{
+    Collector c;
+    std::memset(&c, 0, sizeof c);
+    c.limit = std::max(0, std::min(limit, int(std::size(c.found))));
+    copy_pattern(c.cls, cls);
+    copy_pattern(c.caption, caption);
+    c.pid = pid;
+    if (parent && c.limit > 0)
+        EnumChildWindows(parent, collector, reinterpret_cast<LPARAM>(&c));
+    return c;
 }
 
 } // namespace
@@ -126,16 +155,7 @@ BOOL Match_PositionPanel(HWND hwnd, LPARAM lparam)
     return 1;
 }
 
-BOOL Collect_ClassTitle(HWND hwnd, LPARAM lparam)
-{
-    WndCollector *c = reinterpret_cast<WndCollector *>(lparam);
-    char cls[256] = {}, cap[256] = {};
-    read_class(hwnd, cls);
-    read_caption(hwnd, cap);
-    if (owned(hwnd, c->pid) && std::strcmp(cls, c->cls) == 0 && std::strcmp(cap, c->caption) == 0)
-        c->found[c->count++] = hwnd;
-    return c->count < c->limit;
-}
+BOOL Collect_ClassTitle(HWND hwnd, LPARAM lparam) { return collect_class_title<WndCollector>(hwnd, lparam); }
 
 BOOL Collect_Class(HWND hwnd, LPARAM lparam)
 {
@@ -145,16 +165,7 @@ BOOL Collect_Class(HWND hwnd, LPARAM lparam)
     return c->count < c->limit;
 }
 
-BOOL Collect_ClassTitleN(HWND hwnd, LPARAM lparam)
-{
-    WndCollectorN *c = reinterpret_cast<WndCollectorN *>(lparam);
-    char cls[256] = {}, cap[256] = {};
-    read_class(hwnd, cls);
-    read_caption(hwnd, cap);
-    if (owned(hwnd, c->pid) && std::strcmp(cls, c->cls) == 0 && std::strcmp(cap, c->caption) == 0)
-        c->found[c->count++] = hwnd;
-    return c->count < c->limit;
-}
+BOOL Collect_ClassTitleN(HWND hwnd, LPARAM lparam) { return collect_class_title<WndCollectorN>(hwnd, lparam); }
 
 HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const QByteArray &caption, DWORD pid,
                 WndFindContext *out)
@@ -174,28 +185,12 @@ HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const Q
 WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
                               const QByteArray &caption, DWORD pid)
 {
-    WndCollector c;
-    std::memset(&c, 0, sizeof c);
-    c.limit = std::max(0, std::min(limit, 5));
-    copy_pattern(c.cls, cls);
-    copy_pattern(c.caption, caption);
-    c.pid = pid;
-    if (parent && c.limit > 0)
-        EnumChildWindows(parent, collector, reinterpret_cast<LPARAM>(&c));
-    return c;
+    return collect_into<WndCollector>(parent, collector, limit, cls, caption, pid);
 }
 
 WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid)
 {
-    WndCollectorN c;
-    std::memset(&c, 0, sizeof c);
-    c.limit = std::max(0, std::min(limit, 30));
-    copy_pattern(c.cls, cls);
-    copy_pattern(c.caption, caption);
-    c.pid = pid;
-    if (parent && c.limit > 0)
-        EnumChildWindows(parent, Collect_ClassTitleN, reinterpret_cast<LPARAM>(&c));
-    return c;
+    return collect_into<WndCollectorN>(parent, Collect_ClassTitleN, limit, cls, caption, pid);
 }
 
 // ---- top-level walk

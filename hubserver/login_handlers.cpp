@@ -35,15 +35,14 @@ bool parse_login(const HubRequest &request, LoginResult *result)
     return true;
 }
 
-
-}  // namespace
-
-HUB_HANDLER(CTL_LOGIN)
+// Both logins answer with the same fields; only the record (and its user_text size) differs.
+template <typename Answer>
+HubAnswer login_answer(HubSession &session, const HubRequest &request)
 {
     LoginResult r;
     if (!parse_login(request, &r))
         return HubAnswer::fail();
-    LOGIN_ANSWER answer{};
+    Answer answer{};
     answer.status = r.status;
     answer.server_version = hub_server_version();
     if (r.status != LOGIN_NO_USER) {
@@ -55,21 +54,16 @@ HUB_HANDLER(CTL_LOGIN)
     return HubAnswer::ok(QByteArray(reinterpret_cast<const char *>(&answer), sizeof answer));
 }
 
+}  // namespace
+
+HUB_HANDLER(CTL_LOGIN)
+{
+    return login_answer<LOGIN_ANSWER>(session, request);
+}
+
 HUB_HANDLER(CTL_LOGIN_SHOUJIHAO)
 {
-    LoginResult r;
-    if (!parse_login(request, &r))
-        return HubAnswer::fail();
-    USER_INFO answer{};
-    answer.status = r.status;
-    answer.server_version = hub_server_version();
-    if (r.status != LOGIN_NO_USER) {
-        answer.user_id = r.account.user_id;
-        set_fixed_gbk(answer.user_text, sizeof answer.user_text, to_gbk(r.account.user_text));
-    }
-    if (r.status == LOGIN_OK)
-        hub_account_logged_in(session, r.account);
-    return HubAnswer::ok(QByteArray(reinterpret_cast<const char *>(&answer), sizeof answer));
+    return login_answer<USER_INFO>(session, request);
 }
 
 HUB_HANDLER(CTL_SHOUJI_LOGIN_AGAIN)

@@ -291,27 +291,31 @@ std::vector<char> *Desktop::block_for(Process &p, uint32_t addr, size_t size, si
     return &it->second;
 }
 
-bool Desktop::own_read(DWORD pid, uint32_t addr, void *buf, size_t size)
+char *Desktop::own_bytes(DWORD pid, uint32_t addr, size_t size)
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
     auto pit = m_processes.find(pid);
     size_t off = 0;
     std::vector<char> *b = pit == m_processes.end() ? nullptr : block_for(pit->second, addr, size, &off);
-    if (!b)
+    return b ? b->data() + off : nullptr;
+}
+
+bool Desktop::own_read(DWORD pid, uint32_t addr, void *buf, size_t size)
+{
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    const char *at = own_bytes(pid, addr, size);
+    if (!at)
         return false;
-    std::memcpy(buf, b->data() + off, size);
+    std::memcpy(buf, at, size);
     return true;
 }
 
 bool Desktop::own_write(DWORD pid, uint32_t addr, const void *buf, size_t size)
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    auto pit = m_processes.find(pid);
-    size_t off = 0;
-    std::vector<char> *b = pit == m_processes.end() ? nullptr : block_for(pit->second, addr, size, &off);
-    if (!b)
+    char *at = own_bytes(pid, addr, size);
+    if (!at)
         return false;
-    std::memcpy(b->data() + off, buf, size);
+    std::memcpy(at, buf, size);
     return true;
 }
 
@@ -567,17 +571,25 @@ BOOL Desktop::api_free(HANDLE process, LPVOID address)
     return p->blocks.erase(uint32_t(reinterpret_cast<uintptr_t>(address))) ? 1 : 0;
 }
 
-BOOL Desktop::api_write(HANDLE process, LPVOID address, LPCVOID buf, SIZE_T size, SIZE_T *written)
+char *Desktop::api_bytes(HANDLE process, LPCVOID address, size_t size, SIZE_T *count, int &fault)
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
-    if (written)
-        *written = 0;
+    if (count)
+        *count = 0;
     Process *p = process_of_handle(process);
     size_t off = 0;
     std::vector<char> *b = p ? block_for(*p, uint32_t(reinterpret_cast<uintptr_t>(address)), size, &off) : nullptr;
-    if (!b || take_fault(m_fail_write))
+    if (!b || take_fault(fault))
+        return nullptr;
+    return b->data() + off;
+}
+
+BOOL Desktop::api_write(HANDLE process, LPVOID address, LPCVOID buf, SIZE_T size, SIZE_T *written)
+{
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    char *at = api_bytes(process, address, size, written, m_fail_write);
+    if (!at)
         return 0;
-    std::memcpy(b->data() + off, buf, size);
+    std::memcpy(at, buf, size);
     if (written)
         *written = size;
     return 1;
@@ -586,14 +598,10 @@ BOOL Desktop::api_write(HANDLE process, LPVOID address, LPCVOID buf, SIZE_T size
 BOOL Desktop::api_read(HANDLE process, LPCVOID address, LPVOID buf, SIZE_T size, SIZE_T *read)
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    if (read)
-        *read = 0;
-    Process *p = process_of_handle(process);
-    size_t off = 0;
-    std::vector<char> *b = p ? block_for(*p, uint32_t(reinterpret_cast<uintptr_t>(address)), size, &off) : nullptr;
-    if (!b || take_fault(m_fail_read))
+    const char *at = api_bytes(process, address, size, read, m_fail_read);
+    if (!at)
         return 0;
-    std::memcpy(buf, b->data() + off, size);
+    std::memcpy(buf, at, size);
     if (read)
         *read = size;
     return 1;

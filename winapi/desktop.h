@@ -160,6 +160,11 @@ private:
     const Window *find(HWND hwnd) const;
     Process *process_of_handle(HANDLE handle);
     std::vector<char> *block_for(Process &p, uint32_t addr, size_t size, size_t *offset);
+    // The bytes [addr, addr + size) of a process, or null when no block holds them all.
+    char *own_bytes(DWORD pid, uint32_t addr, size_t size);
+    // The same through a process handle, for ReadProcessMemory / WriteProcessMemory: clears
+    // *count first; null also when the injected fault counted by `fault` fires.
+    char *api_bytes(HANDLE process, LPCVOID address, size_t size, SIZE_T *count, int &fault);
     void record(uintptr_t id, const Window &w, UINT msg, WPARAM wparam, LPARAM lparam, bool posted, int thread);
     LRESULT dispatch(uintptr_t id, UINT msg, WPARAM wparam, LPARAM lparam, bool posted, int thread);
     void deliver_posted();

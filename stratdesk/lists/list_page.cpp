@@ -2,16 +2,15 @@
 
 #include "fixed_text.h"
 #include "sid_map.h"
+#include "table_cells.h"
 
 #include <QDebug>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -107,26 +106,11 @@ QWidget *ListPage::createHistoryTab()
 
 void ListPage::setupTable(QTableView *view, ListTableModel *model)
 {
-    QFont font = view->font();
-    font.setPixelSize(15);
-    view->setFont(font);
-    view->horizontalHeader()->setFont(font);
-    const int height = QFontMetrics(font).height() + 6;
-    qDebug("%s::nheight = %d", m_spec.className, height);
-    view->verticalHeader()->setDefaultSectionSize(height);
-
     view->setModel(model);
-    // Numbers read the same on every machine: no group separators, a point for decimals.
-    view->setLocale(QLocale::c());
+    const int height = style_table_view(view);
+    qDebug("%s::nheight = %d", m_spec.className, height);
     // Hidden columns keep their cells but take no width at all.
     view->horizontalHeader()->setMinimumSectionSize(0);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->setVisible(false);
-    view->horizontalHeader()->setHighlightSections(false);
 
     // The columns keep the widths of the sizing row; later fills do not resize them.
     ListRows sizing(columnCount);

@@ -2,10 +2,12 @@
 
 #include "globals.h"
 #include "server_select.h"
+#include "settings.h"
 #include "step_clock.h"
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <QTime>
 
 int32_t on_link_status(LinkStatus *status)
 {
@@ -52,6 +54,42 @@ int32_t open_logged_in_connection(int32_t kind, int32_t log_flag)
     else if (handle)
         ir_close_not_unint(handle);
     return rc;
+}
+
+QString current_server_ip()
+{
+    std::lock_guard<std::mutex> lock(g_server_mutex);
+    return g_serverip;
+}
+
+static QString time_of_day()
+{
+    const QTime t = QTime::currentTime();
+    return QStringLiteral("%1:%2:%3").arg(t.hour()).arg(t.minute()).arg(t.second());
+}
+
+int32_t open_login_connection(int32_t kind, int32_t log_flag, const char *who)
+{
+    const QString name = QLatin1String(who);
+    qDebug().noquote() << name + "::open_connection() start****11111****" + time_of_day();
+    qDebug().noquote() << QStringLiteral("%1::open_connection() g_serverip=%2    g_port=%3")
+                              .arg(name, current_server_ip(), chosen_server().port);
+    const int32_t rc = open_logged_in_connection(kind, log_flag);
+    if (rc != 0)
+        return rc;
+    QString ip;
+    QString port;
+    {
+        std::lock_guard<std::mutex> lock(g_server_mutex);
+        g_serverip_update = ip = g_serverip;
+        g_port_update = port = g_port;
+    }
+    qDebug().noquote() << QStringLiteral("%1::saveini_update(): g_serverip_update=%2    g_port_update=%3")
+                              .arg(name, ip, port);
+    ini_write(IniFile::Para, QStringLiteral("/update/ip"), ip);
+    ini_write(IniFile::Para, QStringLiteral("/update/port"), port);
+    qDebug().noquote() << name + "::open_connection() start****22222****" + time_of_day();
+    return 0;
 }
 
 static bool link_is_up(ClientHandle *h) { return h && h->link_state.load() != 1; }

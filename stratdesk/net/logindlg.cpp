@@ -36,18 +36,6 @@ bool is_phone_number(const QString &name)
     return true;
 }
 
-QString current_server_ip()
-{
-    std::lock_guard<std::mutex> lock(g_server_mutex);
-    return g_serverip;
-}
-
-QString time_of_day()
-{
-    const QTime t = QTime::currentTime();
-    return QStringLiteral("%1:%2:%3").arg(t.hour()).arg(t.minute()).arg(t.second());
-}
-
 }  // namespace
 
 loginDlg::loginDlg(QWidget *parent) : QDialog(parent), ui(new Ui::loginDlg)
@@ -89,12 +77,6 @@ void loginDlg::save_err_count()
 {
     ini_write(IniFile::Para, QStringLiteral("/ERR_COUNT/password_err_count"), QString::number(m_nErrCount));
     ini_write(IniFile::Para, QStringLiteral("/ERR_TIME/err_time"), QString::number(m_errTime.toSecsSinceEpoch()));
-}
-
-void loginDlg::saveini_update()
-{
-    ini_write(IniFile::Para, QStringLiteral("/update/ip"), g_serverip_update);
-    ini_write(IniFile::Para, QStringLiteral("/update/port"), g_port_update);
 }
 
 bool loginDlg::check_input()
@@ -174,17 +156,7 @@ int loginDlg::open_and_login()
 
 int loginDlg::open_connection()
 {
-    qDebug().noquote() << "loginDlg::open_connection() start****11111****" + time_of_day();
-    if (open_logged_in_connection(CLIENT_KIND_PASSWORD, 0) != 0)
-        return -100;
-    {
-        std::lock_guard<std::mutex> lock(g_server_mutex);
-        g_serverip_update = g_serverip;
-        g_port_update = g_port;
-    }
-    saveini_update();
-    qDebug().noquote() << "loginDlg::open_connection() start****22222****" + time_of_day();
-    return 0;
+    return open_login_connection(CLIENT_KIND_PASSWORD, 0, "loginDlg") == 0 ? 0 : -100;
 }
 
 int loginDlg::fail(const QString &label_text, const QString &box_text)

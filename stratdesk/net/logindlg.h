@@ -34,7 +34,6 @@ private:
     int open_and_login();
     int open_connection();
     int GetUserInfo();
-    void saveini_update();
     void read_err_count();
     void save_err_count();
     // Shows the server address followed by label_text, and the warning box when box_text is set.

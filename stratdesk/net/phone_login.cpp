@@ -11,22 +11,9 @@
 #include <QDebug>
 #include <QMutexLocker>
 #include <QRect>
-#include <QTime>
 #include <cstring>
 
 namespace {
-
-QString current_server_ip()
-{
-    std::lock_guard<std::mutex> lock(g_server_mutex);
-    return g_serverip;
-}
-
-QString time_of_day()
-{
-    const QTime t = QTime::currentTime();
-    return QStringLiteral("%1:%2:%3").arg(t.hour()).arg(t.minute()).arg(t.second());
-}
 
 // Edges belong to the areas.
 bool inside(const QPoint &p, int left, int top, int right, int bottom)
@@ -121,20 +108,7 @@ int open_phone_connection()
 {
     if (g_pclient_handle.load())
         return 0;
-    qDebug().noquote() << "loginDlg_lanchuan::open_connection() start****11111****" + time_of_day();
-    const ServerChoice server = chosen_server();
-    qDebug().noquote() << QStringLiteral("loginDlg_lanchuan::open_connection() g_serverip=%1    g_port=%2")
-                              .arg(current_server_ip(), server.port);
-    if (open_logged_in_connection(CLIENT_KIND_PHONE, g_out_debug) != 0)
-        return PHONE_OPEN_FAILED;
-    g_serverip_update = current_server_ip();
-    g_port_update = server.port;
-    qDebug().noquote() << QStringLiteral("loginDlg_lanchuan::saveini_update(): g_serverip_update=%1    g_port_update=%2")
-                              .arg(g_serverip_update, g_port_update);
-    ini_write(IniFile::Para, QStringLiteral("/update/ip"), g_serverip_update);
-    ini_write(IniFile::Para, QStringLiteral("/update/port"), g_port_update);
-    qDebug().noquote() << "loginDlg_lanchuan::open_connection() start****22222****" + time_of_day();
-    return 0;
+    return open_login_connection(CLIENT_KIND_PHONE, g_out_debug, "loginDlg_lanchuan") == 0 ? 0 : PHONE_OPEN_FAILED;
 }
 
 int send_shouji_request(int32_t mode, const PhoneRequest &request, const ShowMessage &show)

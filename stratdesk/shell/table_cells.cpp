@@ -83,17 +83,16 @@ void set_cell_int(QStandardItemModel *model, int value, int row, int column)
     model->setItem(row, column, item);
 }
 
-void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels)
+int style_table_view(QTableView *view)
 {
-    model->setHorizontalHeaderLabels(labels);
-    view->setModel(model);
     // Numbers read the same on every machine: no group separators, a point for decimals.
     view->setLocale(QLocale::c());
     QFont font = view->font();
     font.setPixelSize(15);
     view->setFont(font);
     view->horizontalHeader()->setFont(font);
-    view->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+    const int height = QFontMetrics(font).height() + 6;
+    view->verticalHeader()->setDefaultSectionSize(height);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,6 +100,14 @@ void setup_table_view(QTableView *view, QStandardItemModel *model, const QString
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->setVisible(false);
     view->horizontalHeader()->setHighlightSections(false);
+    return height;
+}
+
+void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels)
+{
+    model->setHorizontalHeaderLabels(labels);
+    view->setModel(model);
+    style_table_view(view);
     view->resizeColumnsToContents();
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

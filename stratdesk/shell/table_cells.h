@@ -22,8 +22,12 @@ void set_cell_price(QStandardItemModel *model, float value, int row, int column,
 void set_cell_float2(QStandardItemModel *model, float value, int row, int column);
 void set_cell_int(QStandardItemModel *model, int value, int row, int column);
 
-// Header labels, 15-pixel font, row height, read-only whole-row single selection, no row
-// numbers, columns sized to their contents with the last one stretched.
+// The look every table shares: C locale, 15-pixel font, row height from it, left-aligned header
+// with the last column stretched, read-only whole-row single selection, no row numbers. Returns
+// the row height.
+int style_table_view(QTableView *view);
+// Header labels, the shared look (style_table_view), columns sized to their contents with the
+// last one stretched.
 void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
 // Every column but the last to its contents, the last stretched.
 void fit_table_columns(QTableView *view, QStandardItemModel *model);

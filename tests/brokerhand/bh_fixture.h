@@ -9,11 +9,20 @@
 
 inline void fresh_desktop() { winsim::desktop().reset(); }
 
-#define EXPECT_NOTHING_LEFT()                                                                                          \
-    do {                                                                                                               \
-        QCOMPARE(winsim::desktop().live_blocks_all(), 0);                                                              \
-        QCOMPARE(winsim::desktop().open_handles(), 0);                                                                 \
-    } while (0)
+// Base of the brokerhand test classes: the driver stays initialised for the whole run, and
+// every case gets the fresh desktop and the check after it.
+class BrokerhandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCOMPARE(drive_init(), 0); }
+    void cleanupTestCase() { QCOMPARE(drive_destory(), 0); }
+    void init() { fresh_desktop(); }
+    void cleanup()
+    {
+        QCOMPARE(winsim::desktop().live_blocks_all(), 0);
+        QCOMPARE(winsim::desktop().open_handles(), 0);
+    }
+};
 
 // A window of some other program.
 inline HWND foreign_window(const char *cls, const QString &caption, const QString &name, HWND parent = nullptr,

@@ -45,14 +45,9 @@ bool pressed(const QStringList &messages, const QString &button, const QString &
 
 } // namespace
 
-class TstOrderEntry : public QObject {
+class TstOrderEntry : public BrokerhandTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { QCOMPARE(drive_init(), 0); }
-    void cleanupTestCase() { QCOMPARE(drive_destory(), 0); }
-    void init() { fresh_desktop(); }
-    void cleanup() { EXPECT_NOTHING_LEFT(); }
-
     void tdx_order_data();
     void tdx_order();
     void tdx_misbehaving_data();

@@ -83,14 +83,9 @@ const QString kChinese16 = QStringLiteral("浦发银行浦发银行浦发银行�
 
 } // namespace
 
-class TstTables : public QObject {
+class TstTables : public BrokerhandTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { QCOMPARE(drive_init(), 0); }
-    void cleanupTestCase() { QCOMPARE(drive_destory(), 0); }
-    void init() { fresh_desktop(); }
-    void cleanup() { EXPECT_NOTHING_LEFT(); }
-
     void list_view_rules_data();
     void list_view_rules();
     void list_view_limits();

@@ -7,14 +7,9 @@ using namespace winsim;
 
 Q_DECLARE_METATYPE(TdxConfig)
 
-class TstWindowSearch : public QObject {
+class TstWindowSearch : public BrokerhandTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { QCOMPARE(drive_init(), 0); }
-    void cleanupTestCase() { QCOMPARE(drive_destory(), 0); }
-    void init() { fresh_desktop(); }
-    void cleanup() { EXPECT_NOTHING_LEFT(); }
-
     void find_win_by_title_data();
     void find_win_by_title();
     void find_win_by_title_cap_data();

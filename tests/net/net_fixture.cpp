@@ -3,6 +3,7 @@
 #include "ctl_codes.h"
 #include "fixed_text.h"
 #include "globals.h"
+#include "mythread.h"
 #include "records/login.h"
 #include "records/user_info.h"
 #include "startup.h"
@@ -59,6 +60,38 @@ void reset_connection_state()
     set_chosen_server(QString(), QString());
     std::lock_guard<std::mutex> lock(g_server_mutex);
     g_serverip.clear();
+}
+
+MyThread &new_thread()
+{
+    static QVector<MyThread *> kept;
+    kept.append(new MyThread);
+    return *kept.last();
+}
+
+void NetTest::initTestCase()
+{
+    init_wirehub();
+    wirehub_set_timeouts(2000, 5000);
+}
+
+void NetTest::cleanupTestCase() { uninit_wirehub(); }
+
+void NetTest::init() { reset_connection_state(); }
+
+void NetTest::cleanup() { reset_connection_state(); }
+
+void NetDirTest::init()
+{
+    m_dir = std::make_unique<TempAppDir>();
+    NetTest::init();
+    set_server_ports({});
+}
+
+void NetDirTest::cleanup()
+{
+    NetTest::cleanup();
+    m_dir.reset();
 }
 
 int login_other_client(int port, const QString &user, const QString &password, ClientHandle **handle,

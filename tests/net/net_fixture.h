@@ -1,9 +1,15 @@
-// Shared pieces of the connection tests: the accounts of the test servers and resetting the
-// process-wide connection state between cases.
+// Shared pieces of the connection tests: the accounts of the test servers, resetting the
+// process-wide connection state between cases, and the base classes that do it around every case.
 #pragma once
+#include "temp_app_dir.h"
+
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QVector>
+#include <memory>
+
+class MyThread;
 
 // MD5 of a text's GBK bytes as lowercase hex, as the login sends it.
 QByteArray md5_hex(const QString &text);
@@ -18,6 +24,33 @@ void set_server_ports(const QVector<int> &ports);
 
 // Closes any connection and puts every value of the connection back to its start value.
 void reset_connection_state();
+
+// A new thread for a test, never freed: Qt ends a QThread through its own futex-based locking,
+// which ThreadSanitizer does not see, so freeing one (or reusing its memory) right after wait()
+// would be reported although wait() orders it.
+MyThread &new_thread();
+
+// Base of the connection test classes: the network library for the whole run, with timeouts
+// short enough for killed servers, and the connection state put back before and after each case.
+class NetTest : public QObject {
+    Q_OBJECT
+protected slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+};
+
+// A NetTest whose cases each run in a program folder of their own, with no servers listed.
+class NetDirTest : public NetTest {
+    Q_OBJECT
+protected slots:
+    void init();
+    void cleanup();
+
+protected:
+    std::unique_ptr<TempAppDir> m_dir;  // the case's program folder
+};
 
 // Opens a second client (its own handle) and logs an account in on it; 0 when accepted.
 // The handle is returned in *handle for the caller to close.

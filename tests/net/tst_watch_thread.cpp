@@ -89,36 +89,31 @@ int login_on_connection(const QString &user, const QString &password, int32_t co
     return g_userInfo.status;
 }
 
-// Threads of the tests are never freed: Qt ends a QThread through its own futex-based locking,
-// which ThreadSanitizer does not see, so freeing one (or reusing its memory) right after wait()
-// would be reported although wait() orders it.
-MyThread &new_thread()
-{
-    static QVector<MyThread *> kept;
-    kept.append(new MyThread);
-    return *kept.last();
-}
-
 // Stops the thread when a test leaves early, so a failed check never destroys a running thread.
 struct StopOnExit {
     MyThread &t;
     ~StopOnExit() { stop_and_wait(&t); }
 };
 
+// A new thread in one mode (the given flag set to 1) with its signals recorded, started; stopped
+// whenever the test leaves, as StopOnExit does.
+struct RecordedThread {
+    MyThread &t = new_thread();
+    Recorder rec;
+    explicit RecordedThread(std::atomic<int32_t> MyThread::*mode)
+    {
+        rec.attach(&t);
+        (t.*mode) = 1;
+        t.start();
+    }
+    ~RecordedThread() { stop_and_wait(&t); }
+};
+
 }  // namespace
 
-class TestWatchThread : public QObject {
+class TestWatchThread : public NetTest {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        init_wirehub();
-        wirehub_set_timeouts(2000, 5000);
-    }
-    void cleanupTestCase() { uninit_wirehub(); }
-    void init() { reset_connection_state(); }
-    void cleanup() { reset_connection_state(); }
-
     void link_status_callback();
     void no_mode_ends_at_once();
     void probe_mode_reports_each_server();
@@ -160,12 +155,9 @@ void TestWatchThread::probe_mode_reports_each_server()
     QVERIFY(hub0.started() && hub1.started() && hub2.started());
     set_server_ports({hub0.port(), hub1.port(), hub2.port()});
     hub1.kill();
-    MyThread &t = new_thread();
-    Recorder rec;
-    rec.attach(&t);
-    t.m_nProbe = 1;
-    t.start();
-    StopOnExit guard{t};
+    RecordedThread run(&MyThread::m_nProbe);
+    MyThread &t = run.t;
+    Recorder &rec = run.rec;
     QTRY_COMPARE_WITH_TIMEOUT(rec.delays.size(), 3, 20000);
     QCOMPARE(rec.delays[0].first, 0);
     QVERIFY(delay_is_valid(rec.delays[0].second));
@@ -186,12 +178,9 @@ void TestWatchThread::stop_during_probe_reports_nothing_more()
     set_server_ports({slow.port(), hub1.port(), hub1.port()});
     g_server_delay[1] = -7;
     g_server_delay[2] = -7;
-    MyThread &t = new_thread();
-    Recorder rec;
-    rec.attach(&t);
-    t.m_nProbe = 1;
-    t.start();
-    StopOnExit guard{t};
+    RecordedThread run(&MyThread::m_nProbe);
+    MyThread &t = run.t;
+    Recorder &rec = run.rec;
     // The first probe is under way (its open waits on the slow path) when the stop comes.
     QTRY_VERIFY_WITH_TIMEOUT(slow.accepted() > 0, 10000);
     t.stop();
@@ -238,12 +227,9 @@ void TestWatchThread::watch_marks_killed_server_within_one_pass()
     QCOMPARE(open_to(hub.port(), CLIENT_KIND_PASSWORD), 0);
     ClientHandle *h = g_pclient_handle.load();
     FakeClock clock;
-    MyThread &t = new_thread();
-    Recorder rec;
-    rec.attach(&t);
-    t.m_nWatch = 1;
-    t.start();
-    StopOnExit guard{t};
+    RecordedThread run(&MyThread::m_nWatch);
+    MyThread &t = run.t;
+    Recorder &rec = run.rec;
     run_virtual(clock, 3000);
     QVERIFY(rec.titles.isEmpty());  // a healthy link changes nothing
 
@@ -385,12 +371,9 @@ void TestWatchThread::all_servers_down()
     LogCapture log;
     FakeClock clock;
     g_last_reconnect_time = clock.now().addSecs(-20);
-    MyThread &t = new_thread();
-    Recorder rec;
-    rec.attach(&t);
-    t.m_nWatch = 1;
-    t.start();
-    StopOnExit guard{t};
+    RecordedThread run(&MyThread::m_nWatch);
+    MyThread &t = run.t;
+    Recorder &rec = run.rec;
     QTRY_VERIFY_WITH_TIMEOUT(log.count("not find server") >= 2, 60000);
     QVERIFY(!g_pclient_handle.load());
     QVERIFY(!log.contains("ir_open_not_init "));
@@ -409,12 +392,9 @@ void TestWatchThread::second_login_gives_one_reboot()
     QCOMPARE(open_to(hub.port(), CLIENT_KIND_PASSWORD), 0);
     QCOMPARE(login_on_connection(QStringLiteral("alice"), QStringLiteral("secret1"), CTL_LOGIN), 0);
     FakeClock clock;
-    MyThread &t = new_thread();
-    Recorder rec;
-    rec.attach(&t);
-    t.m_nWatch = 1;
-    t.start();
-    StopOnExit guard{t};
+    RecordedThread run(&MyThread::m_nWatch);
+    MyThread &t = run.t;
+    Recorder &rec = run.rec;
     run_virtual(clock, 2000);
 
     ClientHandle *other = nullptr;

@@ -38,35 +38,14 @@ QString ticked(QWidget *dlg)
 
 }  // namespace
 
-class TestNetSetupDlg : public QObject {
+class TestNetSetupDlg : public NetDirTest {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        init_wirehub();
-        wirehub_set_timeouts(2000, 5000);
-    }
-    void cleanupTestCase() { uninit_wirehub(); }
-    void init()
-    {
-        m_dir = std::make_unique<TempAppDir>();
-        reset_connection_state();
-        set_server_ports({});
-    }
-    void cleanup()
-    {
-        reset_connection_state();
-        m_dir.reset();
-    }
-
     void server_boxes_data();
     void server_boxes();
     void proxy_fields_and_close_data();
     void proxy_fields_and_close();
     void delay_labels();
-
-private:
-    std::unique_ptr<TempAppDir> m_dir;
 };
 
 void TestNetSetupDlg::server_boxes_data()

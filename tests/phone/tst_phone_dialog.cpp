@@ -75,39 +75,17 @@ bool version_checked(loginDlg_lanchuan &dlg)
     return dlg.timer_id_version() == 0;
 }
 
-// Threads of the tests are never freed (see tst_watch_thread: Qt's own ending of a QThread is
-// invisible to ThreadSanitizer).
-MyThread &new_thread()
-{
-    static QVector<MyThread *> kept;
-    kept.append(new MyThread);
-    return *kept.last();
-}
-
 int count_of(const QList<int> &log, int code) { return int(log.count(code)); }
 
 }  // namespace
 
-class TestPhoneDialog : public QObject {
+class TestPhoneDialog : public NetDirTest {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        init_wirehub();
-        wirehub_set_timeouts(2000, 5000);
-    }
-    void cleanupTestCase() { uninit_wirehub(); }
     void init()
     {
-        m_dir = std::make_unique<TempAppDir>();
-        reset_connection_state();
-        set_server_ports({});
+        NetDirTest::init();
         g_version = 0;
-    }
-    void cleanup()
-    {
-        reset_connection_state();
-        m_dir.reset();
     }
 
     void remembered_number_data();
@@ -118,9 +96,6 @@ private slots:
     void version_check_data();
     void version_check();
     void phone_login_and_reconnect();
-
-private:
-    std::unique_ptr<TempAppDir> m_dir;
 };
 
 void TestPhoneDialog::remembered_number_data()
