@@ -7,10 +7,22 @@ font=$(fc-match -f '%{file}' 'WenQuanYi Zen Hei' 2>/dev/null || true)
 fontarg=(); [ -n "$font" ] && fontarg=(-font "$font")
 convert -size 38x44 xc:none -fill '#2d6cdf' -draw 'roundrectangle 1,1 36,42 8,8' \
   -fill white -pointsize 30 "${fontarg[@]}" -gravity center -annotate +0+0 '?' "$out/help2.png"
+# The phone login background: field frames, the check box caption, the settings and close
+# icons and the registration hint are drawn where the dialog's hit areas lie.
 convert -size 641x400 gradient:'#0b2a4a'-'#1d6fa5' \
   -fill '#ffffff22' -draw 'circle 560,60 640,60' -draw 'circle 80,360 150,360' \
-  -fill white -pointsize 28 "${fontarg[@]}" -gravity northwest -annotate +40+40 '澜川证券 · 策略工作站' \
-  -pointsize 16 -annotate +40+86 '手机号登录' "$out/login_lanchuan.png"
+  -fill white -pointsize 28 "${fontarg[@]}" -gravity northwest -annotate +40+30 '澜川证券 · 策略工作站' \
+  -pointsize 16 -annotate +40+74 '手机号登录' \
+  -stroke '#c9d6f5' -strokewidth 1 -fill white \
+  -draw 'roundrectangle 39,112 361,155 6,6' -draw 'roundrectangle 39,165 251,207 6,6' \
+  -draw 'roundrectangle 259,165 363,206 6,6' \
+  -stroke none -fill white -pointsize 13 -annotate +60+217 '记住手机号' \
+  -fill '#cfe0ff' -pointsize 13 -annotate +110+300 '未注册？下载APP注册 (点此扫码)' \
+  -stroke white -strokewidth 2 -fill none -draw 'circle 586,18 586,25' \
+  -draw 'line 586,9 586,12' -draw 'line 586,24 586,27' -draw 'line 577,18 580,18' -draw 'line 592,18 595,18' \
+  -draw 'line 608,12 621,25' -draw 'line 621,12 608,25' \
+  -stroke none -fill '#ffffffcc' -pointsize 15 -gravity northwest -annotate +420+150 '策略 · 信号 · 监控' \
+  "$out/login_lanchuan.png"
 convert -size 324x378 xc:white -fill black \
   -draw 'rectangle 20,20 110,110' -draw 'rectangle 214,20 304,110' -draw 'rectangle 20,214 110,304' \
   -fill white -draw 'rectangle 35,35 95,95' -draw 'rectangle 229,35 289,95' -draw 'rectangle 35,229 95,289' \
