@@ -14,7 +14,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,7 +27,8 @@ double seconds_since(Clock::time_point t0)
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// A plain server: for every 4-byte size it reads, it writes that many bytes back.
+// A plain server: for every 4-byte size it reads, it writes that many bytes back. It runs in a
+// process of its own, as hubserver does, so both links cross the same process boundary.
 class PlainServer {
 public:
     PlainServer()
@@ -41,11 +42,16 @@ public:
         listen(m_listen, 1);
         getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
         m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { serve(); });
+        m_pid = fork();
+        if (m_pid == 0) {
+            serve();
+            _exit(0);
+        }
     }
     ~PlainServer()
     {
-        m_thread.join();
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
         close(m_listen);
     }
     int port() const { return m_port; }
@@ -76,7 +82,7 @@ private:
     }
     int m_listen;
     int m_port;
-    std::thread m_thread;
+    pid_t m_pid = -1;
 };
 
 int plain_connect(int port)
