@@ -1,5 +1,6 @@
 #include "fixed_text.h"
 
+#include <QCryptographicHash>
 #include <QTextCodec>
 #include <cstring>
 
@@ -49,3 +50,8 @@ QByteArray to_gbk(const QString &text) { return gbk_codec()->fromUnicode(text); 
 QString from_gbk(const QByteArray &gbk) { return gbk_codec()->toUnicode(gbk); }
 
 QString from_gbk_field(const char *field, size_t cap) { return from_gbk(fixed_bytes(field, cap)); }
+
+QByteArray md5_hex_gbk(const QString &text)
+{
+    return QCryptographicHash::hash(to_gbk(text), QCryptographicHash::Md5).toHex();
+}

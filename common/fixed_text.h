@@ -18,6 +18,8 @@ bool set_fixed_gbk(char *field, size_t cap, const QByteArray &gbk);
 QByteArray to_gbk(const QString &text);
 QString from_gbk(const QByteArray &gbk);
 QString from_gbk_field(const char *field, size_t cap);
+// MD5 of the text's GBK bytes as 32 lowercase hex digits: how user names and passwords travel.
+QByteArray md5_hex_gbk(const QString &text);
 
 template <size_t N> QByteArray fixed_bytes(const char (&field)[N]) { return fixed_bytes(field, N); }
 template <size_t N> bool set_fixed_bytes(char (&field)[N], const QByteArray &src) { return set_fixed_bytes(field, N, src); }

@@ -1,11 +1,10 @@
 #include "accounts.h"
 
+#include "fixed_text.h"
 #include "hub_handler.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
-#include <QTextCodec>
 #include <mutex>
 #include <vector>
 
@@ -20,7 +19,6 @@ const std::vector<Entry> &accounts()
 {
     static const std::vector<Entry> list = [] {
         std::vector<Entry> out;
-        QTextCodec *gbk = QTextCodec::codecForName("GBK");
         const QStringList names = hub_setting(QStringLiteral("accounts/names")).toStringList();
         for (QString name : names) {
             name = name.trimmed();
@@ -35,7 +33,7 @@ const std::vector<Entry> &accounts()
             const QVariant forced = hub_setting(section + QStringLiteral("status"));
             e.account.forced = forced.isValid();
             e.account.forced_status = forced.toInt();
-            e.name_md5 = QCryptographicHash::hash(gbk->fromUnicode(name), QCryptographicHash::Md5).toHex();
+            e.name_md5 = md5_hex_gbk(name);
             out.push_back(e);
         }
         return out;

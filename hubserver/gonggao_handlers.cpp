@@ -10,7 +10,6 @@
 #include "hub_handler.h"
 #include "records/gonggao.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <algorithm>
 #include <cstring>
@@ -73,7 +72,7 @@ HubAnswer post(HubSession &session, const HubRequest &request, int which)
     const QString user = session.user();
     HubAccount account;
     if (user.isEmpty() ||
-        !hub_find_account(QCryptographicHash::hash(to_gbk(user), QCryptographicHash::Md5).toHex(), &account) ||
+        !hub_find_account(md5_hex_gbk(user), &account) ||
         account.user_id < 1)
         return answer(GONGGAO_POST_FAILED);
     const QByteArray text = fixed_bytes(rec.text, sizeof rec.text);

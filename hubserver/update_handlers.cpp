@@ -12,10 +12,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -27,39 +29,8 @@ QString package_path()
     return path;
 }
 
-// A small zip writer (deflated or stored entries, Unix modes, UTF-8 names): enough for a
-// package folder, with no library beyond QtCore.
-quint32 crc32_of(const QByteArray &data)
-{
-    static quint32 table[256];
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-    });
-    quint32 crc = 0xFFFFFFFFu;
-    for (char ch : data)
-        crc = table[(crc ^ quint8(ch)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void put16(QByteArray &out, quint32 v)
-{
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-}
-
-void put32(QByteArray &out, quint32 v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// The folder's files as a zip whose entries lie in "refresher/"; ok false on a read failure.
+// The folder's files as a zip whose entries lie in "refresher/", with their Unix modes and
+// UTF-8 names; ok false on a read or write failure.
 QByteArray zip_folder(const QString &folder, bool *ok)
 {
     *ok = false;
@@ -68,76 +39,50 @@ QByteArray zip_folder(const QString &folder, bool *ok)
     while (it.hasNext())
         files << it.next();
     files.sort();
+
+    QTemporaryDir scratch;
+    const QByteArray zip_path = QFile::encodeName(scratch.filePath(QStringLiteral("package.zip")));
+    zipFile zf = scratch.isValid() ? zipOpen64(zip_path.constData(), APPEND_STATUS_CREATE) : nullptr;
+    if (!zf)
+        return QByteArray();
     const QDir base(folder);
-    QByteArray zip, central;
+    bool written = true;
     for (const QString &path : files) {
         QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            return QByteArray();
+        if (!in.open(QIODevice::ReadOnly)) {
+            written = false;
+            break;
+        }
         const QByteArray data = in.readAll();
         const QByteArray name = (QStringLiteral("refresher/") + base.relativeFilePath(path)).toUtf8();
-        // qCompress gives a 4-byte length, a 2-byte zlib header, raw deflate, a 4-byte Adler-32.
-        QByteArray packed = qCompress(data, 6);
-        quint32 method = 8;
-        if (data.isEmpty() || packed.size() < 10 || packed.size() - 10 >= data.size()) {
-            packed = data;
-            method = 0;
-        } else {
-            packed = packed.mid(6, packed.size() - 10);
+        const QFileInfo fi(path);
+        const QDateTime t = fi.lastModified();
+        zip_fileinfo info{};
+        info.tmz_date.tm_sec = uInt(t.time().second());
+        info.tmz_date.tm_min = uInt(t.time().minute());
+        info.tmz_date.tm_hour = uInt(t.time().hour());
+        info.tmz_date.tm_mday = uInt(t.date().day());
+        info.tmz_date.tm_mon = uInt(t.date().month() - 1);
+        info.tmz_date.tm_year = uInt(t.date().year());
+        const bool exe = fi.permissions() & QFileDevice::ExeOwner;
+        info.external_fa = uLong(S_IFREG | (exe ? 0755 : 0644)) << 16;
+        // Made by Unix (3), version 2.0, so the modes are read back; flag 0x800: UTF-8 names.
+        if (zipOpenNewFileInZip4_64(zf, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0,
+                                    -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8 | 20, 0x800,
+                                    0) != ZIP_OK ||
+            zipWriteInFileInZip(zf, data.constData(), unsigned(data.size())) != ZIP_OK ||
+            zipCloseFileInZip(zf) != ZIP_OK) {
+            written = false;
+            break;
         }
-        const QDateTime t = QFileInfo(path).lastModified();
-        const quint32 dos_time = quint32(t.time().hour() << 11 | t.time().minute() << 5 | t.time().second() / 2);
-        const quint32 dos_date = quint32(qMax(0, t.date().year() - 1980) << 9 | t.date().month() << 5 | t.date().day());
-        const bool exe = QFileInfo(path).permissions() & QFileDevice::ExeOwner;
-        const quint32 mode = quint32(S_IFREG | (exe ? 0755 : 0644));
-        const quint32 crc = crc32_of(data);
-        const quint32 offset = quint32(zip.size());
-
-        put32(zip, 0x04034b50);
-        put16(zip, 20);
-        put16(zip, 0x0800);
-        put16(zip, method);
-        put16(zip, dos_time);
-        put16(zip, dos_date);
-        put32(zip, crc);
-        put32(zip, quint32(packed.size()));
-        put32(zip, quint32(data.size()));
-        put16(zip, quint32(name.size()));
-        put16(zip, 0);
-        zip += name;
-        zip += packed;
-
-        put32(central, 0x02014b50);
-        put16(central, 3 << 8 | 20);
-        put16(central, 20);
-        put16(central, 0x0800);
-        put16(central, method);
-        put16(central, dos_time);
-        put16(central, dos_date);
-        put32(central, crc);
-        put32(central, quint32(packed.size()));
-        put32(central, quint32(data.size()));
-        put16(central, quint32(name.size()));
-        put16(central, 0);
-        put16(central, 0);
-        put16(central, 0);
-        put16(central, 0);
-        put32(central, mode << 16);
-        put32(central, offset);
-        central += name;
     }
-    const quint32 central_offset = quint32(zip.size());
-    zip += central;
-    put32(zip, 0x06054b50);
-    put16(zip, 0);
-    put16(zip, 0);
-    put16(zip, quint32(files.size()));
-    put16(zip, quint32(files.size()));
-    put32(zip, quint32(central.size()));
-    put32(zip, central_offset);
-    put16(zip, 0);
+    if (zipClose(zf, nullptr) != ZIP_OK || !written)
+        return QByteArray();
+    QFile out(scratch.filePath(QStringLiteral("package.zip")));
+    if (!out.open(QIODevice::ReadOnly))
+        return QByteArray();
     *ok = true;
-    return zip;
+    return out.readAll();
 }
 
 struct Package {

@@ -3,6 +3,7 @@
 // the server and a program folder, then runs several child processes and reports each and the
 // median. Run: build/bin/bench_startup [runs]
 #include "app_dir.h"
+#include "fixed_text.h"
 #include "hub_process.h"
 #include "mainwindow.h"
 #include "startup.h"
@@ -10,7 +11,6 @@
 #include "logindlg.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,7 +104,7 @@ int run_parent(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QByteArray pw = QCryptographicHash::hash("demo1234", QCryptographicHash::Md5).toHex();
+    const QByteArray pw = md5_hex_gbk(QStringLiteral("demo1234"));
     HubProcess hub({}, "[server]\nversion=1\n[accounts]\nnames=demo\n[account_demo]\npassword_md5=" + pw +
                            "\nuser_id=1001\n");
     if (!hub.started()) {

@@ -2,6 +2,9 @@
 // logged-in user after a reconnect (CTL_SHOUJI_LOGIN_AGAIN). The CTL_LOGIN_SHOUJIHAO answer is
 // USER_INFO itself (user_info.h).
 #pragma once
+#include "fixed_text.h"
+
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +14,14 @@ struct LOGIN_REQUEST {
     char password_md5[64];
 };
 static_assert(sizeof(LOGIN_REQUEST) == 128, "LOGIN_REQUEST is 128 bytes");
+
+inline LOGIN_REQUEST make_login_request(const QString &user, const QString &password)
+{
+    LOGIN_REQUEST request{};
+    set_fixed_bytes(request.user_md5, md5_hex_gbk(user));
+    set_fixed_bytes(request.password_md5, md5_hex_gbk(password));
+    return request;
+}
 
 // Login statuses of the answers.
 enum LoginStatus : int32_t {

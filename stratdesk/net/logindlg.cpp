@@ -12,19 +12,11 @@
 #include "step_clock.h"
 #include "ui_logindlg.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QMutexLocker>
 #include <cstring>
 
 namespace {
-
-// Lowercase hex MD5 of the GBK bytes of a text, zero-filled into a 64-byte field.
-void put_md5(char (&field)[64], const QString &text)
-{
-    const QByteArray hex = QCryptographicHash::hash(to_gbk(text), QCryptographicHash::Md5).toHex();
-    set_fixed_bytes(field, hex);
-}
 
 bool is_phone_number(const QString &name)
 {
@@ -169,9 +161,7 @@ int loginDlg::fail(const QString &label_text, const QString &box_text)
 
 int loginDlg::GetUserInfo()
 {
-    LOGIN_REQUEST request{};
-    put_md5(request.user_md5, m_usrname->text());
-    put_md5(request.password_md5, m_password->text());
+    LOGIN_REQUEST request = make_login_request(m_usrname->text(), m_password->text());
 
     ClientHandle *handle = g_pclient_handle.load();
     if (!handle)

@@ -43,7 +43,6 @@ void MyThread::run()
         run_version();
     if (m_nWatch == 1)
         run_watch();
-    // Announcement polling (m_nNotice) is not started by any window of the program.
 }
 
 void MyThread::run_probe()

@@ -16,7 +16,6 @@ public:
     void wake() { m_bWake = true; }
 
     std::atomic<int32_t> m_nWatch{0};
-    std::atomic<int32_t> m_nNotice{0};
     std::atomic<int32_t> m_nProbe{0};
     std::atomic<int32_t> m_nVersion{0};
     std::atomic<int32_t> m_nIndex{0};
@@ -26,10 +25,6 @@ public:
 
 signals:
     void updatetitle(bool broken);
-    void updateView();
-    void addonegonggao();
-    void Wnd_ShanShuo();
-    void movefangxiangpan();
     void update_delay(int index, int delay);
     void reboot();
 

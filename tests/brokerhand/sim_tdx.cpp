@@ -61,7 +61,7 @@ SimTdx::~SimTdx()
 
 QByteArray SimTdx::title() const
 {
-    return gbk(m_cfg.simulated ? QStringLiteral("通达信模拟交易终端") : QStringLiteral("通达信网上交易"));
+    return to_gbk(m_cfg.simulated ? QStringLiteral("通达信模拟交易终端") : QStringLiteral("通达信网上交易"));
 }
 
 HWND SimTdx::window(const QString &name) const
@@ -121,7 +121,7 @@ HWND SimTdx::build_order_panel(HWND parent, bool buy)
                                        if (i == 1 && typed
                                            && (m_cfg.sticky_price || (m_cfg.late_price && st.late_armed[buy]))) {
                                            st.late_armed[buy] = false;
-                                           desktop().schedule(m_pid, 0, [h, this] { desktop().set_text(h, gbk(m_cfg.own_price)); });
+                                           desktop().schedule(m_pid, 0, [h, this] { desktop().set_text(h, to_gbk(m_cfg.own_price)); });
                                        }
                                        return r;
                                    });
@@ -146,7 +146,7 @@ void SimTdx::code_changed(bool buy)
     if (m_cfg.late_price) {
         s.late_armed[buy] = true;
     } else if (!m_cfg.sticky_price && price) {
-        desktop().schedule(m_pid, m_cfg.price_delay_ms, [price, this] { desktop().set_text(price, gbk(m_cfg.own_price)); });
+        desktop().schedule(m_pid, m_cfg.price_delay_ms, [price, this] { desktop().set_text(price, to_gbk(m_cfg.own_price)); });
     }
 }
 
@@ -157,8 +157,8 @@ void SimTdx::order_clicked(bool buy)
         return;   // a modal dialog is open
     const QString p = buy ? "buy" : "sell";
     HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
-    s.pending = {p, ungbk(desktop().text(code)), ungbk(desktop().text(s.named.value(p + ".price"))),
-                 ungbk(desktop().text(s.named.value(p + ".amount")))};
+    s.pending = {p, from_gbk(desktop().text(code)), from_gbk(desktop().text(s.named.value(p + ".price"))),
+                 from_gbk(desktop().text(s.named.value(p + ".amount")))};
     if (m_cfg.no_confirm)
         return;
     if (m_cfg.refuse) {

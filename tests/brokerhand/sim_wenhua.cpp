@@ -40,7 +40,7 @@ SimWenhua::SimWenhua(const WenhuaConfig &config) : m_cfg(config), m_state(std::m
                                                    code_set();
                                                if (i == 1 && typed && (m_cfg.sticky_price || st.late_armed)) {
                                                    st.late_armed = false;
-                                                   desktop().schedule(m_pid, 0, [h, this] { desktop().set_text(h, gbk(m_cfg.own_price)); });
+                                                   desktop().schedule(m_pid, 0, [h, this] { desktop().set_text(h, to_gbk(m_cfg.own_price)); });
                                                }
                                                return r;
                                            });
@@ -66,7 +66,7 @@ SimWenhua::SimWenhua(const WenhuaConfig &config) : m_cfg(config), m_state(std::m
 
 SimWenhua::~SimWenhua() { desktop().end_process(m_pid); }
 
-QByteArray SimWenhua::title() { return gbk(QStringLiteral("文华交易客户端")); }
+QByteArray SimWenhua::title() { return to_gbk(QStringLiteral("文华交易客户端")); }
 
 HWND SimWenhua::window(const QString &name) const
 {
@@ -87,9 +87,9 @@ void SimWenhua::set_side(bool selling)
     State &s = *m_state;
     s.selling = selling;
     if (HWND side = s.named.value("wh.side"))
-        desktop().set_text(side, gbk(selling ? QStringLiteral("卖出股票") : QStringLiteral("买入股票")));
+        desktop().set_text(side, to_gbk(selling ? QStringLiteral("卖出股票") : QStringLiteral("买入股票")));
     if (HWND order = s.named.value("wh.order"))
-        desktop().set_text(order, gbk(selling ? QStringLiteral("卖出下单") : QStringLiteral("买入下单")));
+        desktop().set_text(order, to_gbk(selling ? QStringLiteral("卖出下单") : QStringLiteral("买入下单")));
 }
 
 void SimWenhua::code_set()
@@ -102,7 +102,7 @@ void SimWenhua::code_set()
     if (m_cfg.late_price)
         s.late_armed = true;
     else if (!m_cfg.sticky_price && price)
-        desktop().schedule(m_pid, m_cfg.price_delay_ms, [price, this] { desktop().set_text(price, gbk(m_cfg.own_price)); });
+        desktop().schedule(m_pid, m_cfg.price_delay_ms, [price, this] { desktop().set_text(price, to_gbk(m_cfg.own_price)); });
 }
 
 void SimWenhua::order_pressed()
@@ -110,8 +110,8 @@ void SimWenhua::order_pressed()
     State &s = *m_state;
     if (desktop().exists(s.popup))
         return;   // a modal pop-up is open
-    s.pending = {s.selling ? "sell" : "buy", ungbk(desktop().text(s.named.value("wh.code"))),
-                 ungbk(desktop().text(s.named.value("wh.price"))), ungbk(desktop().text(s.named.value("wh.amount")))};
+    s.pending = {s.selling ? "sell" : "buy", from_gbk(desktop().text(s.named.value("wh.code"))),
+                 from_gbk(desktop().text(s.named.value("wh.price"))), from_gbk(desktop().text(s.named.value("wh.amount")))};
     if (s.pending.code.isEmpty() || s.pending.amount.isEmpty())
         return;   // nothing to send
     if (m_cfg.warnings > 0) {

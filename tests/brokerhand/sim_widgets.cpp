@@ -1,13 +1,8 @@
 #include "sim_widgets.h"
 
-#include <QTextCodec>
 #include <cstring>
 
 using namespace winsim;
-
-QByteArray gbk(const QString &text) { return QTextCodec::codecForName("GBK")->fromUnicode(text); }
-
-QString ungbk(const QByteArray &bytes) { return QTextCodec::codecForName("GBK")->toUnicode(bytes); }
 
 HWND sim_window(DWORD pid, HWND parent, const char *cls, const QString &caption, const QString &name, WndProc proc)
 {
@@ -15,7 +10,7 @@ HWND sim_window(DWORD pid, HWND parent, const char *cls, const QString &caption,
     spec.pid = pid;
     spec.parent = parent;
     spec.cls = cls;
-    spec.text = gbk(caption);
+    spec.text = to_gbk(caption);
     spec.name = name;
     spec.proc = std::move(proc);
     return desktop().create_window(spec);
@@ -28,12 +23,12 @@ HWND sim_edit(DWORD pid, HWND parent, const char *cls, const QString &caption, c
     spec.pid = pid;
     spec.parent = parent;
     spec.cls = cls;
-    spec.text = gbk(caption);
+    spec.text = to_gbk(caption);
     spec.name = name;
     spec.own_text = true;
     spec.proc = std::move(proc);
     HWND h = desktop().create_window(spec);
-    desktop().set_text(h, gbk(shown));
+    desktop().set_text(h, to_gbk(shown));
     return h;
 }
 
@@ -114,7 +109,7 @@ static QString describe(const LogEntry &e)
 {
     QString what;
     switch (e.msg) {
-    case WM_SETTEXT: what = "SETTEXT " + ungbk(e.text); break;
+    case WM_SETTEXT: what = "SETTEXT " + from_gbk(e.text); break;
     case WM_GETTEXT: what = "GETTEXT"; break;
     case WM_CLOSE: what = "CLOSE"; break;
     case WM_CHAR:

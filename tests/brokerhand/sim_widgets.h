@@ -3,14 +3,12 @@
 // readable form of the message log.
 #pragma once
 #include "desktop.h"
+#include "fixed_text.h"
 
 #include <QList>
 #include <QStringList>
 #include <functional>
 #include <memory>
-
-QByteArray gbk(const QString &text);
-QString ungbk(const QByteArray &bytes);
 
 HWND sim_window(DWORD pid, HWND parent, const char *cls, const QString &caption, const QString &name,
                 winsim::WndProc proc = {});

@@ -87,7 +87,7 @@ void TstOrderEntry::tdx_order()
     QCOMPARE(tdx.orders()[0].price, QString("10.52"));
     QCOMPARE(tdx.orders()[0].amount, QString("500"));
     // The notice is closed and nothing of the terminal's is left open.
-    QCOMPARE(FindWinByTitle("#32770", gbk("提示").constData()), nullptr);
+    QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
     QVERIFY(desktop().now_us() > 30000);   // the terminal's own price came after 30 ms, virtually
 }
 

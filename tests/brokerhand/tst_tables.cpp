@@ -21,7 +21,7 @@ std::unique_ptr<TableRecord> new_record() { return std::unique_ptr<TableRecord>(
 QString cell(const char (&c)[32])
 {
     const void *end = std::memchr(c, 0, 32);
-    return ungbk(QByteArray(c, end ? int(static_cast<const char *>(end) - c) : 32));
+    return from_gbk(QByteArray(c, end ? int(static_cast<const char *>(end) - c) : 32));
 }
 
 QStringList trimmed(QStringList cells)
@@ -58,7 +58,7 @@ QList<QByteArray> to_gbk_list(const QStringList &l)
 {
     QList<QByteArray> out;
     for (const QString &s : l)
-        out << gbk(s);
+        out << to_gbk(s);
     return out;
 }
 
@@ -242,7 +242,7 @@ void TstTables::list_view_failures()
 void TstTables::export_guards()
 {
     auto rec = new_record();
-    QCOMPARE(Get_ChiCangInfo(rec.get(), gbk("通达信网上交易").constData()), -1);   // no terminal
+    QCOMPARE(Get_ChiCangInfo(rec.get(), to_gbk("通达信网上交易").constData()), -1);   // no terminal
     QCOMPARE(Get_ChiCangList_ListView(rec.get(), SimWenhua::title().constData()), -1);
     SimTdx tdx;
     QCOMPARE(Get_ChiCangInfo(nullptr, tdx.title().constData()), -2);
@@ -338,19 +338,19 @@ void TstTables::export_parse()
     QTemporaryDir dir;
     TdxConfig cfg;
     cfg.export_dir = dir.path();
-    cfg.export_text = gbk(lines.join("\r\n") + "\r\n");
+    cfg.export_text = to_gbk(lines.join("\r\n") + "\r\n");
     SimTdx tdx(cfg);
     auto rec = new_record();
     QCOMPARE(Get_ChiCangInfo(rec.get(), tdx.title().constData()), 0);
     QCOMPARE(rec->funds, funds);
-    QCOMPARE(ungbk(QByteArray(rec->summary)), lines[0] + "\n");
+    QCOMPARE(from_gbk(QByteArray(rec->summary)), lines[0] + "\n");
     QCOMPARE(header_of(*rec), header);
     QCOMPARE(rows_of(*rec), rows);
     // The file was read once and removed; the dialog and the editor are gone.
     QCOMPARE(tdx.exports(), 1);
     QVERIFY(!QFile::exists(tdx.export_path()));
     QCOMPARE(FindWinByTitle("Notepad", "zjgf1214"), nullptr);
-    QCOMPARE(FindWinByTitle("#32770", gbk("输出").constData()), nullptr);
+    QCOMPARE(FindWinByTitle("#32770", to_gbk("输出").constData()), nullptr);
 }
 
 void TstTables::export_of_1600_lines()
@@ -361,7 +361,7 @@ void TstTables::export_of_1600_lines()
     QStringList lines{"可用:1.5", "证券代码        证券名称        "};
     for (int i = 2; i < 1600; ++i)
         lines << QString("%1        x        ").arg(i, 6, 10, QChar('0'));
-    cfg.export_text = gbk(lines.join("\n") + "\n");
+    cfg.export_text = to_gbk(lines.join("\n") + "\n");
     SimTdx tdx(cfg);
     auto rec = new_record();
     QCOMPARE(Get_ChiCangInfo(rec.get(), tdx.title().constData()), 0);
@@ -396,7 +396,7 @@ void TstTables::export_file_checks()
     }
     TdxConfig cfg;
     cfg.export_dir = dir.path();
-    cfg.export_text = gbk("可用:1\n");
+    cfg.export_text = to_gbk("可用:1\n");
     const QString path = dir.filePath("zjgf1214.txt");
     if (kind == "empty")
         cfg.export_path = "";

@@ -65,12 +65,12 @@ void TstWindowSearch::find_win_by_title()
         w.topmost = spec.startsWith('!');
         if (w.topmost)
             spec.remove(0, 1);
-        w.cls = gbk(spec.section('|', 0, 0));
-        w.text = gbk(spec.section('|', 1));
+        w.cls = to_gbk(spec.section('|', 0, 0));
+        w.text = to_gbk(spec.section('|', 1));
         w.name = QString::number(i);
         made[size_t(i)] = desktop().create_window(w);
     }
-    const QByteArray cls = gbk(class_prefix), cap = gbk(caption_prefix);
+    const QByteArray cls = to_gbk(class_prefix), cap = to_gbk(caption_prefix);
     HWND found = FindWinByTitle(class_prefix == "~" ? nullptr : cls.constData(),
                                 caption_prefix == "~" ? nullptr : cap.constData());
     QCOMPARE(found, expected < 0 ? nullptr : made[size_t(expected)]);
@@ -93,7 +93,7 @@ void TstWindowSearch::find_win_by_title_cap()
     HWND target = foreign_window("Target", "通达信", "target", nullptr, pid);
     for (int i = 0; i < in_front; ++i)
         foreign_window("Filler", "x", QString(), nullptr, pid);
-    QCOMPARE(FindWinByTitle(nullptr, gbk("通达信").constData()), found ? target : nullptr);
+    QCOMPARE(FindWinByTitle(nullptr, to_gbk("通达信").constData()), found ? target : nullptr);
 }
 
 void TstWindowSearch::tdx_terminal_data()
@@ -133,7 +133,7 @@ void TstWindowSearch::tdx_terminal()
     QFETCH(QString, title);
     QFETCH(int, code);
     SimTdx tdx(config);
-    const QByteArray t = gbk(title);
+    const QByteArray t = to_gbk(title);
     QCOMPARE(Find_QuanShang(t.constData()), code == 0 ? tdx.main() : nullptr);
     QCOMPARE(FindWnd_AllDlg(tdx.main(), t.constData()), code);
     QCOMPARE(FindWnd_AllDlg(nullptr, t.constData()), -10);
@@ -154,13 +154,13 @@ void TstWindowSearch::wenhua_terminal()
     SimWenhua wh;
     QCOMPARE(Find_QuanShang(title.constData()), wh.main());
     // The TDX title finds nothing while only the Wenhua client runs.
-    QCOMPARE(Find_QuanShang(gbk("通达信").constData()), nullptr);
+    QCOMPARE(Find_QuanShang(to_gbk("通达信").constData()), nullptr);
 }
 
 void TstWindowSearch::longer_wenhua_title_takes_tdx_path()
 {
     SimWenhua wh;
-    const QByteArray longer = gbk("文华交易客户端 -");
+    const QByteArray longer = to_gbk("文华交易客户端 -");
     QCOMPARE(FindWinByTitle(nullptr, longer.constData()), wh.main());   // the search matches by prefix
     QCOMPARE(Find_QuanShang(longer.constData()), nullptr);               // but the TDX panels are missing
 }
@@ -182,7 +182,7 @@ void TstWindowSearch::wenhua_panel_matcher_skips_untitled_dialogs()
     // The client's first untitled dialog is a toolbar without "1/2"; reading the positions
     // through the panel proves the matcher went past it.
     SimWenhua wh;
-    wh.list("positions")->set({"代码", "名称"}, {{"600000", gbk("浦发银行")}});
+    wh.list("positions")->set({"代码", "名称"}, {{"600000", to_gbk("浦发银行")}});
     std::unique_ptr<TableRecord> rec(new TableRecord());
     QCOMPARE(Get_ChiCangInfo(rec.get(), SimWenhua::title().constData()), 0);
     QCOMPARE(QByteArray(rec->rows[0][0]), QByteArray("600000"));

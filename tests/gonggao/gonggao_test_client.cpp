@@ -4,24 +4,18 @@
 #include "fixed_text.h"
 #include "records/login.h"
 
-#include <QCryptographicHash>
 #include <cstring>
 #include <memory>
 
 const TestAccount kAlice{"alice", "alice-pw", 1001, "Alice"};
 const TestAccount kBob{"bob", "bob-pw", 1002, "Bob"};
 
-static QByteArray md5_hex(const char *text)
-{
-    return QCryptographicHash::hash(to_gbk(QString::fromUtf8(text)), QCryptographicHash::Md5).toHex();
-}
-
 QByteArray gonggao_hub_config(const QByteArray &extra)
 {
     QByteArray ini = "[accounts]\nnames=alice, bob\n";
     for (const TestAccount *a : {&kAlice, &kBob}) {
         ini += "[account_" + QByteArray(a->name) + "]\n";
-        ini += "password_md5=" + md5_hex(a->password) + "\n";
+        ini += "password_md5=" + md5_hex_gbk(QString::fromUtf8(a->password)) + "\n";
         ini += "user_id=" + QByteArray::number(a->user_id) + "\n";
         ini += "user_text=" + QByteArray(a->user_text) + "\n";
     }
@@ -38,9 +32,7 @@ ClientHandle *open_link(int port)
 
 int login_link(ClientHandle *h, const TestAccount &account)
 {
-    LOGIN_REQUEST in{};
-    set_fixed_bytes(in.user_md5, md5_hex(account.name));
-    set_fixed_bytes(in.password_md5, md5_hex(account.password));
+    LOGIN_REQUEST in = make_login_request(QString::fromUtf8(account.name), QString::fromUtf8(account.password));
     LOGIN_ANSWER out{};
     const int rc = user_ctl(h, CTL_LOGIN, &in, int32_t(sizeof in), &out, int32_t(sizeof out));
     return rc != 0 ? rc : out.status;

@@ -9,22 +9,16 @@
 #include "startup.h"
 #include "wirehub.h"
 
-#include <QCryptographicHash>
 #include <cstring>
-
-QByteArray md5_hex(const QString &text)
-{
-    return QCryptographicHash::hash(to_gbk(text), QCryptographicHash::Md5).toHex();
-}
 
 QByteArray accounts_ini(int version)
 {
     QByteArray ini;
     ini += "[server]\nversion=" + QByteArray::number(version) + "\n";
     ini += "[accounts]\nnames=alice, 13800138000, noid, s_m5, s_m4, s_p1\n";
-    ini += "[account_alice]\npassword_md5=" + md5_hex("secret1") + "\nuser_id=1001\nuser_text=Alice\n";
-    ini += "[account_13800138000]\npassword_md5=" + md5_hex("phonepw") + "\nuser_id=2002\n";
-    ini += "[account_noid]\npassword_md5=" + md5_hex("secret1") + "\n";
+    ini += "[account_alice]\npassword_md5=" + md5_hex_gbk("secret1") + "\nuser_id=1001\nuser_text=Alice\n";
+    ini += "[account_13800138000]\npassword_md5=" + md5_hex_gbk("phonepw") + "\nuser_id=2002\n";
+    ini += "[account_noid]\npassword_md5=" + md5_hex_gbk("secret1") + "\n";
     ini += "[account_s_m5]\nuser_id=5\nstatus=-5\n";
     ini += "[account_s_m4]\nuser_id=4\nstatus=-4\n";
     ini += "[account_s_p1]\nuser_id=6\nstatus=1\n";
@@ -104,9 +98,7 @@ int login_other_client(int port, const QString &user, const QString &password, C
     *handle = nullptr;
     if (ir_open_not_init_2(handle, &params) != 0)
         return -100;
-    LOGIN_REQUEST request{};
-    set_fixed_bytes(request.user_md5, md5_hex(user));
-    set_fixed_bytes(request.password_md5, md5_hex(password));
+    LOGIN_REQUEST request = make_login_request(user, password);
     if (code == CTL_LOGIN) {
         LOGIN_ANSWER answer{};
         const int rc = user_ctl(*handle, code, &request, int32_t(sizeof request), &answer, int32_t(sizeof answer));

@@ -11,8 +11,6 @@
 
 class MyThread;
 
-// MD5 of a text's GBK bytes as lowercase hex, as the login sends it.
-QByteArray md5_hex(const QString &text);
 
 // Settings INI of a test server: [server] version and the accounts
 //   alice / secret1 (id 1001), 13800138000 / phonepw (id 2002), noid / secret1 (no id),

@@ -2,6 +2,7 @@
 // without sending anything, the answers of the server and the lock after ten wrong passwords.
 #include "ctl_codes.h"
 #include "fake_clock.h"
+#include "fixed_text.h"
 #include "globals.h"
 #include "hub_process.h"
 #include "log_capture.h"
@@ -261,7 +262,7 @@ void TestLoginDlg::answers()
     QCOMPARE(ini_value(IniFile::Para, QStringLiteral("/update/port")).toString(), QString::number(m_hub->port()));
     // Neither the password nor its digest reaches the log.
     const QString all = log.all();
-    QVERIFY(!all.contains(password) && !all.contains(QString::fromLatin1(md5_hex(password))));
+    QVERIFY(!all.contains(password) && !all.contains(QString::fromLatin1(md5_hex_gbk(password))));
 }
 
 void TestLoginDlg::lock_ends_after_150_seconds_data()

@@ -73,9 +73,7 @@ int open_to(int port, int32_t kind)
 // Logs the user in on the open connection with the given code; the login status.
 int login_on_connection(const QString &user, const QString &password, int32_t code)
 {
-    LOGIN_REQUEST request{};
-    set_fixed_bytes(request.user_md5, md5_hex(user));
-    set_fixed_bytes(request.password_md5, md5_hex(password));
+    LOGIN_REQUEST request = make_login_request(user, password);
     if (code == CTL_LOGIN) {
         LOGIN_ANSWER answer{};
         if (net_ctl(nullptr, code, &request, sizeof request, &answer, sizeof answer) != 0)
