@@ -6,6 +6,8 @@
 // day's move of the close's angle in whole degrees.
 #include "ctl_codes.h"
 #include "hub_handler.h"
+#include "list_answers.h"
+#include "list_histories.h"
 #include "market.h"
 #include "records/jiangenzhengfang.h"
 
@@ -58,66 +60,19 @@ JIANGENZHENGFANG_HIS_DAY day_record(const std::vector<DayBar> &bars, size_t at)
     return d;
 }
 
-void set_code(char (&field)[LIST_CODE_BYTES], const QByteArray &key)
+void make_day(const Market &, int, const std::vector<DayBar> &bars, size_t at, void *day)
 {
-    std::memcpy(field, key.constData(), size_t(std::min(key.size(), LIST_CODE_BYTES - 1)));
+    const JIANGENZHENGFANG_HIS_DAY d = day_record(bars, at);
+    std::memcpy(day, &d, sizeof d);
 }
 
-const QByteArray &today_table()
-{
-    static const QByteArray table = [] {
-        const Market &m = hub_market();
-        QByteArray bytes(JIANGENZHENGFANG_TODAY_BYTES, '\0');
-        auto *recs = reinterpret_cast<JIANGENZHENGFANG_DATA *>(bytes.data());
-        for (int i = 0; i < std::min(m.count(), LIST_TODAY_RECORDS); ++i) {
-            const std::vector<DayBar> &bars = m.bars(i);
-            set_code(recs[i].code, m.security(i).key);
-            recs[i].day = day_record(bars, bars.size() - 1);
-        }
-        return bytes;
-    }();
-    return table;
-}
-
-bool is_date(int32_t v)
-{
-    const int y = v / 10000, mo = v / 100 % 100, d = v % 100;
-    return y >= 1990 && y <= 2100 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31;
-}
+const ListAnswers answers{sizeof(JIANGENZHENGFANG_DATA), sizeof(JIANGENZHENGFANG_HIS_DAY),
+                          JIANGENZHENGFANG_STAMP_OFFSET, make_day};
 
 }  // namespace
 
-HUB_HANDLER(CTL_JIANGENZHENGFANG_TODAY)
-{
-    if (request.data.size() != int(sizeof(JIANGENZHENGFANG_DATA)))
-        return HubAnswer::fail();
-    return HubAnswer::ok(today_table());
-}
+HUB_HANDLER(CTL_JIANGENZHENGFANG_TODAY) { return answers.today(request); }
 
-// The request names the security (its market key at offset 0) and the first date of the
-// history the client holds (0: none). The answer is always the whole history, newest day first:
-// the client replaces its copy with it, and a client whose first date is the newest one gets the
-// same bytes again. An unknown security or a stamp that is not a date is refused.
-HUB_HANDLER(CTL_JIANGENZHENGFANG_HIS)
-{
-    if (request.data.size() != int(sizeof(JIANGENZHENGFANG_DATA)))
-        return HubAnswer::fail();
-    const char *text = request.data.constData();
-    const QByteArray key(text, int(strnlen(text, LIST_CODE_BYTES)));
-    int32_t stamp;
-    std::memcpy(&stamp, text + JIANGENZHENGFANG_STAMP_OFFSET, sizeof stamp);
-    if (stamp != 0 && !is_date(stamp))
-        return HubAnswer::fail();
-    const Market &m = hub_market();
-    const int i = m.index_of_key(key);
-    if (i < 0)
-        return HubAnswer::fail();
+HUB_HANDLER(CTL_JIANGENZHENGFANG_HIS) { return answers.history(request); }
 
-    QByteArray bytes(int(sizeof(JIANGENZHENGFANG_HIS_DATA)), '\0');
-    auto *his = reinterpret_cast<JIANGENZHENGFANG_HIS_DATA *>(bytes.data());
-    set_code(his->code, m.security(i).key);
-    const std::vector<DayBar> &bars = m.bars(i);
-    for (int day = 0; day < LIST_HIS_DAYS && size_t(day) < bars.size(); ++day)
-        his->days[day] = day_record(bars, bars.size() - 1 - size_t(day));
-    return HubAnswer::ok(bytes);
-}
+QByteArray hub_jiangenzhengfang_history(int sec) { return answers.historyOf(sec); }

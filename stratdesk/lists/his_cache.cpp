@@ -1,8 +1,12 @@
 #include "his_cache.h"
 
+#include <QDebug>
 #include <cstring>
 
-HisCache::HisCache(int blobSize, int capacity) : m_blobSize(blobSize), m_capacity(capacity) {}
+HisCache::HisCache(int blobSize, int capacity, const char *resetLine)
+    : m_blobSize(blobSize), m_capacity(capacity), m_resetLine(resetLine)
+{
+}
 
 void HisCache::attachPool(void *pool)
 {
@@ -32,6 +36,8 @@ bool HisCache::lookup(int32_t key, void *out) const
 
 void HisCache::resetLocked()
 {
+    if (m_resetLine)
+        qDebug("%s", m_resetLine);
     m_index.clear();
     m_count = 0;
     memset(m_pool, 0, size_t(m_capacity) * size_t(m_blobSize));

@@ -13,7 +13,7 @@ constexpr int MAP_COUNT_MAX = 1000;
 
 class HisCache {
 public:
-    explicit HisCache(int blobSize, int capacity = MAP_COUNT_MAX);
+    explicit HisCache(int blobSize, int capacity = MAP_COUNT_MAX, const char *resetLine = nullptr);
     HisCache(const HisCache &) = delete;
     HisCache &operator=(const HisCache &) = delete;
 
@@ -42,6 +42,7 @@ private:
 
     const int m_blobSize;
     const int m_capacity;
+    const char *const m_resetLine;  // logged when a full cache is cleared
     mutable std::mutex m_mutex;
     char *m_pool = nullptr;
     std::map<int32_t, int> m_index;  // key -> slot

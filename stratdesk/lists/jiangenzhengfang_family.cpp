@@ -1,7 +1,7 @@
 #include "jiangenzhengfang_family.h"
 
 #include "ctl_codes.h"
-#include "dat_files.h"
+#include "list_files.h"
 #include "view_ids.h"
 
 JIANGENZHENGFANG_DATA *g_pJiangEnZhengFangToday = nullptr;
@@ -9,11 +9,7 @@ JIANGENZHENGFANG_HIS_DATA *g_pJiangEnZhengFangHis = nullptr;
 
 namespace {
 
-DatHandles s_hToday{};
-DatHandles s_hHis{};
-
-const char *const TODAY_FILE = "jiangenzhengfang_today.dat";
-const char *const POOL_FILE = "jiangenzhengfang.dat";
+ListFamilyFiles s_files{"jiangenzhengfang_today.dat", "jiangenzhengfang.dat"};
 
 ListFamilySpec make_spec()
 {
@@ -48,16 +44,13 @@ ListFamily &jiangenzhengfang_family()
 
 int map_jiangenzhengfang_today_file()
 {
-    map_dat_file(&g_pJiangEnZhengFangToday, TODAY_FILE, JIANGENZHENGFANG_TODAY_BYTES, &s_hToday);
-    jiangenzhengfang_family().attachToday(g_pJiangEnZhengFangToday);
+    map_list_today_file(jiangenzhengfang_family(), s_files, &g_pJiangEnZhengFangToday);
     return 0;
 }
 
 int map_jiangenzhengfang_his_file()
 {
-    map_dat_file(&g_pJiangEnZhengFangHis, POOL_FILE, uint32_t(MAP_COUNT_MAX * sizeof(JIANGENZHENGFANG_HIS_DATA)),
-                 &s_hHis);
-    jiangenzhengfang_family().attachPool(g_pJiangEnZhengFangHis);
+    map_list_pool_file(jiangenzhengfang_family(), s_files, &g_pJiangEnZhengFangHis);
     return 0;
 }
 
@@ -67,14 +60,7 @@ int map_jiangenzhengfang_files()
     return map_jiangenzhengfang_his_file();
 }
 
-void unmap_jiangenzhengfang_files()
-{
-    // Readers lose the views before the memory goes.
-    jiangenzhengfang_family().attachToday(nullptr);
-    jiangenzhengfang_family().attachPool(nullptr);
-    unmap_data_file(&s_hToday);
-    unmap_data_file(&s_hHis);
-}
+void unmap_jiangenzhengfang_files() { unmap_list_files(jiangenzhengfang_family(), s_files); }
 
 SD_REGISTER_DAT_FAMILY(jiangenzhengfang, map_jiangenzhengfang_files, unmap_jiangenzhengfang_files)
 

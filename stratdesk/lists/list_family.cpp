@@ -31,7 +31,7 @@ bool list_connection_open() { return g_pclient_handle.load() != nullptr; }
 
 QString list_market_key(const QString &code) { return code.size() == 6 ? sid6_to_sid8(code) : code; }
 
-ListFamily::ListFamily(const ListFamilySpec &spec) : m_spec(spec), m_cache(spec.blobSize, spec.cacheSlots) {}
+ListFamily::ListFamily(const ListFamilySpec &spec) : m_spec(spec), m_cache(spec.blobSize, spec.cacheSlots, spec.cacheResetLine) {}
 
 void ListFamily::attachToday(void *view)
 {

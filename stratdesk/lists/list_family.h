@@ -43,6 +43,11 @@ struct ListFamilySpec {
     int32_t todayRecords = 7000;
     int32_t stepMs = 20;
     int32_t cacheSlots = MAP_COUNT_MAX;
+    // Debug lines where a family's differ from "<thread name> :: +++...": after each refresh,
+    // after each history pass, and when the full cache is cleared (null: none).
+    const char *todayDebugLine = nullptr;
+    const char *hisDebugLine = nullptr;
+    const char *cacheResetLine = nullptr;
 };
 
 // Result of a request made while the family's files are not mapped.

@@ -11,6 +11,14 @@ namespace {
 
 int refresh_interval_secs() { return std::max<int32_t>(60, g_update_time_module); }
 
+void log_pass(const char *line, const char *threadName)
+{
+    if (line)
+        qDebug("%s", line);
+    else
+        qDebug("%s :: ++++++++++++++++++++++++++++++", threadName);
+}
+
 }  // namespace
 
 ListWorkerThread::ListWorkerThread(ListFamily &family, const char *name, QObject *parent)
@@ -77,7 +85,7 @@ void ListTodayThread::loop()
                 if (rc >= 0) {
                     lastFetch = now;
                     emit updateView();
-                    qDebug("%s :: ++++++++++++++++++++++++++++++", s.todayThreadName);
+                    log_pass(s.todayDebugLine, s.todayThreadName);
                 } else {
                     qDebug("%s::run() request failed: %d", s.todayThreadName, rc);
                 }
@@ -135,9 +143,9 @@ void ListHisThread::loop()
         if (g_nCurrentViewID.load() != s.viewId)
             continue;
         if (list_connection_open())
-            m_family.fetchHis(sid());
+            requestHis(sid());
         emit updateView_HIS();
-        qDebug("%s :: ++++++++++++++++++++++++++++++", s.hisThreadName);
+        log_pass(s.hisDebugLine, s.hisThreadName);
         if (bStop)
             return;
     }

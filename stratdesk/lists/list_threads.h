@@ -70,6 +70,8 @@ signals:
 
 protected:
     void loop() override;
+    // One history request; a family that asks differently overrides it.
+    virtual int requestHis(const QString &code) { return m_family.fetchHis(code); }
 
 private:
     bool waitForWake();  // false when stopped
