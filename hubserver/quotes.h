@@ -1,0 +1,16 @@
+// Live quotes of the synthetic market (CTL_NEW_DATA, CTL_NEW_DATA_LIST): each security walks
+// from its open through the day's low and high to its close over the trading session, so prices
+// move through the day. Tests pin a price with the stdin command "price CODE VALUE|up|down|off".
+#pragma once
+#include "records/new_data.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+// The quote of a 6-digit code at the given local time; false (and a zero record) when the market
+// has no such security.
+bool hub_quote(const QByteArray &code6, const QDateTime &now, NEW_DATA *out);
+
+// Pins a code's latest price (value > 0), seals it at its limit-up ("up") or limit-down
+// ("down") price, or lets it move again ("off"). False for an unknown code or word.
+bool hub_pin_quote(const QByteArray &code6, const QByteArray &what);

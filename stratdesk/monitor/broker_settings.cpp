@@ -1,0 +1,72 @@
+#include "broker_settings.h"
+
+#include "app_dir.h"
+#include "fixed_text.h"
+
+#include <QSettings>
+
+std::atomic<int32_t> g_nTiJiaoBuy{0};
+std::atomic<int32_t> g_nTiJiaoSell{0};
+QString g_strQuanShangName;
+QString g_strQuanShangList[QUANSHANG_LIST_COUNT];
+std::mutex g_quanshang_mutex;
+char g_szQuanShangName[256] = {};
+
+namespace {
+
+void open_ini(QSettings &s) { s.setIniCodec("GB2312"); }
+
+int32_t read_level(const QSettings &s, const QString &key)
+{
+    bool ok = false;
+    const int32_t v = s.value(key).toInt(&ok);
+    // a missing key is level 0, as before; a present one must be a number in 0..4
+    if (!s.contains(key))
+        return 0;
+    return ok ? normalise_tijiao_level(v) : TIJIAO_INVALID;
+}
+
+}  // namespace
+
+int32_t normalise_tijiao_level(int32_t level) { return level >= 0 && level <= 4 ? level : TIJIAO_INVALID; }
+
+QByteArray quanshang_title()
+{
+    std::lock_guard<std::mutex> lk(g_quanshang_mutex);
+    return fixed_bytes(g_szQuanShangName);
+}
+
+void set_quanshang_name(const QString &name)
+{
+    g_strQuanShangName = name;
+    std::lock_guard<std::mutex> lk(g_quanshang_mutex);
+    set_fixed_gbk(g_szQuanShangName, sizeof g_szQuanShangName, to_gbk(name));
+}
+
+QString quanshang_ini_path() { return app_path(QStringLiteral("quanshang.ini")); }
+
+void loadini_quanshang()
+{
+    QSettings s(quanshang_ini_path(), QSettings::IniFormat);
+    open_ini(s);
+    g_nTiJiaoBuy = read_level(s, QStringLiteral("/QUANSHANG/TIJIAO_BUY"));
+    g_nTiJiaoSell = read_level(s, QStringLiteral("/QUANSHANG/TIJIAO_SELL"));
+    set_quanshang_name(s.value(QStringLiteral("/SELECT_QUANSHANG_NAME/NAME")).toString());
+    for (int i = 1; i <= QUANSHANG_LIST_COUNT; ++i)
+        g_strQuanShangList[i - 1] = s.value(QStringLiteral("/QUANSHANG_NAME/NAME%1").arg(i)).toString();
+}
+
+void save_quanshang(int32_t buy, int32_t sell, const QString &name)
+{
+    buy = normalise_tijiao_level(buy);
+    sell = normalise_tijiao_level(sell);
+    g_nTiJiaoBuy = buy;
+    g_nTiJiaoSell = sell;
+    set_quanshang_name(name);
+    QSettings s(quanshang_ini_path(), QSettings::IniFormat);
+    open_ini(s);
+    s.setValue(QStringLiteral("/QUANSHANG/TIJIAO_BUY"), QString::number(buy));
+    s.setValue(QStringLiteral("/QUANSHANG/TIJIAO_SELL"), QString::number(sell));
+    s.setValue(QStringLiteral("/SELECT_QUANSHANG_NAME/NAME"), name);
+    s.sync();
+}

@@ -1,0 +1,201 @@
+#include "condition_eval.h"
+
+#include "sid_map.h"
+
+#include <cmath>
+
+namespace {
+
+std::atomic<PrevDayLookup> g_prev_day_lookup{nullptr};
+
+// A text read as a number; 0 when it is not one.
+float number_of(const QString &text)
+{
+    bool ok = false;
+    const float v = text.trimmed().toFloat(&ok);
+    return ok && std::isfinite(v) ? v : 0.0f;
+}
+
+QString after_first_colon(const QString &text)
+{
+    const int at = text.indexOf(QLatin1Char(':'));
+    return at < 0 ? QString() : text.mid(at + 1);
+}
+
+bool level_rule(const QString &s, const QuoteValues &q, int d, const PrevDay &prev)
+{
+    float max = 0, min = 10000;
+    const QString price_key = QStringLiteral("价位:");
+    const int at = s.indexOf(price_key);
+    if (at >= 0) {
+        const int from = at + price_key.size();
+        const int comma = s.indexOf(QLatin1Char(','), from);
+        const float p = number_of(s.mid(from, comma < 0 ? -1 : comma - from));
+        if (p > 0)
+            max = p;
+        if (p < 10000)
+            min = p;
+    }
+    const struct {
+        const char16_t *word;
+        float value;
+    } refs[] = {{u"今开", q.open},      {u"今高", q.high},      {u"今低", q.low},       {u"今收", q.latest},
+                {u"昨开", prev.open},   {u"昨高", prev.high},   {u"昨低", prev.low},    {u"昨收", prev.close}};
+    for (const auto &r : refs)
+        if (s.contains(QString::fromUtf16(r.word))) {
+            max = std::max(max, r.value);
+            min = std::min(min, r.value);
+        }
+    const bool need_down = s.contains(QStringLiteral("1分钟向下"));
+    const bool down_ok = !need_down || d == -1;
+    bool hit = false;
+    if (s.contains(QStringLiteral("大于")) && max > 0)
+        hit = q.latest > max && down_ok;
+    if (min > 0 && s.contains(QStringLiteral("小于")) && q.latest < min && down_ok)
+        hit = true;
+    return hit;
+}
+
+}  // namespace
+
+MinuteBars g_minute_bar;
+
+QuoteValues quote_values(const NEW_DATA &q)
+{
+    const float k = float(PRICE_SCALE);
+    QuoteValues v;
+    v.latest = float(q.price) / k;
+    v.open = float(q.open) / k;
+    v.high = float(q.high) / k;
+    v.low = float(q.low) / k;
+    v.pre_close = float(q.pre_close) / k;
+    v.limit_up = float(q.limit_up) / k;
+    return v;
+}
+
+void set_prev_day_lookup(PrevDayLookup lookup) { g_prev_day_lookup = lookup; }
+
+PrevDay prev_day_of(const QString &key8)
+{
+    const PrevDayLookup lookup = g_prev_day_lookup.load();
+    return lookup ? lookup(key8) : PrevDay();
+}
+
+bool rule_holds(const QString &s, const QuoteValues &q, float shown, int d, const PrevDay &prev)
+{
+    const float L = q.latest;
+    if (s.startsWith(QStringLiteral("大于:")))
+        return L > number_of(after_first_colon(s));
+    if (s.startsWith(QStringLiteral("小于:")))
+        return L < number_of(after_first_colon(s));
+    if (s.startsWith(QStringLiteral("上穿:"))) {
+        const float x = number_of(after_first_colon(s));
+        return L > x && shown <= x;
+    }
+    if (s.startsWith(QStringLiteral("下穿:"))) {
+        const float x = number_of(after_first_colon(s));
+        return L < x && shown >= x;
+    }
+    if (s == QStringLiteral("涨停买")) {
+        // without a previous close or a limit price the change has no meaning
+        if (!(q.pre_close > 0) || !(q.limit_up > 0))
+            return false;
+        const float change = ((L - q.pre_close) / q.pre_close) * 100.0f;
+        const float t = double(q.limit_up / q.pre_close - 1.0f) > 0.08 ? 0.095f : 0.045f;
+        return change / 100.0f >= t;
+    }
+    if (s == QStringLiteral("开板卖"))
+        return q.high == q.limit_up && L < q.limit_up;
+    const QString range_key = QStringLiteral("区间:");
+    const int range_at = s.indexOf(range_key);
+    if (range_at >= 0) {
+        const QString rest = s.mid(range_at + range_key.size());
+        const int colon = rest.indexOf(QLatin1Char(':'));
+        const float a = number_of(rest.left(colon < 0 ? rest.size() : colon));
+        const float b = colon < 0 ? 0.0f : number_of(rest.mid(colon + 1));
+        return L >= std::min(a, b) && L <= std::max(a, b);
+    }
+    if (s.contains(QStringLiteral("小于今高比例:"))) {
+        const QString body = after_first_colon(s);
+        const int pct = body.indexOf(QLatin1Char('%'));
+        const float r = number_of(pct < 0 ? body : body.left(pct));
+        if (!(r > 0) || !(q.pre_close > 0))
+            return false;
+        const float pc = q.pre_close;
+        return (q.high - pc) / pc * 100.0f - (L - pc) / pc * 100.0f > r;
+    }
+    return level_rule(s, q, d, prev);
+}
+
+int clamp_trading_minute(int m)
+{
+    if (m <= 929)
+        return 930;
+    if (m >= 1130 && m <= 1199)
+        return 1129;
+    if (m >= 1200 && m <= 1299)
+        return 1300;
+    if (m >= 1500)
+        return 1459;
+    return m;
+}
+
+bool in_trading_window(const QString &window, int t)
+{
+    const int dash = window.indexOf(QLatin1Char('-'));
+    QString start = dash < 0 ? window : window.left(dash);
+    QString end = dash < 0 ? window : window.mid(dash + 1);
+    const int s = start.remove(QLatin1Char(':')).toInt();
+    const int e = end.remove(QLatin1Char(':')).toInt();
+    return !(t < s || t > e);
+}
+
+int MinuteBars::update(int32_t code, const QuoteValues &q, int minute)
+{
+    for (int i = 0; i < m_count; ++i) {
+        MinuteBar &b = m_bars[i];
+        if (b.code != code)
+            continue;
+        if (minute > b.minute) {
+            b.direction = b.price > q.latest ? -1 : 0;
+            b.open = q.open;
+            b.high = q.high;
+            b.low = q.low;
+            b.price = q.latest;
+            b.minute = minute;
+        }
+        return b.direction;
+    }
+    if (m_count >= CAPACITY)
+        return 0;
+    m_bars[m_count++] = MinuteBar{code, q.open, q.high, q.low, q.latest, minute, 0};
+    return 0;
+}
+
+void MinuteBars::clear()
+{
+    for (MinuteBar &b : m_bars)
+        b = MinuteBar{};
+    m_count = 0;
+}
+
+int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today, MinuteBars &bars, bool *holds)
+{
+    *holds = false;
+    if (quote.price == 0)
+        return EVAL_NO_PRICE_OR_WINDOW;
+    if (quote.date != today)
+        return EVAL_NOT_TODAY_OR_NOT_SHOWN;
+    const QuoteValues q = quote_values(quote);
+    const int d = bars.update(new_data_code(quote), q, clamp_trading_minute(quote.time / 100000));
+    if (row.enabled != 1)
+        return EVAL_DONE;
+    const PrevDay prev = prev_day_of(sid6_to_sid8(row.code));
+    if (!in_trading_window(row.jiaoyi_shijian, quote.time / 1000))
+        return EVAL_NO_PRICE_OR_WINDOW;
+    const float shown = number_of(row.latest);
+    if (!(shown > 0))
+        return EVAL_NOT_TODAY_OR_NOT_SHOWN;
+    *holds = rule_holds(row.strategy, q, shown, d, prev);
+    return EVAL_DONE;
+}

@@ -1,0 +1,64 @@
+// Deciding whether a monitored condition holds for a quote: the rules of the strategy texts, the
+// trading-time window, and the one-minute direction per stock. Pure functions and one table;
+// the monitor thread is their only caller at run time.
+#pragma once
+#include "jiankong_model.h"
+#include "records/new_data.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+// The values of a quote the rules read, each price divided by 10000 as a float.
+struct QuoteValues {
+    float latest = 0, open = 0, high = 0, low = 0, pre_close = 0, limit_up = 0;
+};
+QuoteValues quote_values(const NEW_DATA &q);
+
+// The previous day's prices of a stock ("昨开" .. "昨收"); zeros when unknown.
+struct PrevDay {
+    float open = 0, high = 0, low = 0, close = 0;
+};
+// Looks up the prior-day prices of an 8-character market key.
+using PrevDayLookup = PrevDay (*)(const QString &key8);
+void set_prev_day_lookup(PrevDayLookup lookup);  // null: every stock reads zeros
+PrevDay prev_day_of(const QString &key8);
+
+// Whether the rule of a strategy text holds. shown is the price the row showed before, d the
+// stock's one-minute direction (-1 falling, else 0).
+bool rule_holds(const QString &strategy, const QuoteValues &q, float shown, int d, const PrevDay &prev);
+
+// The quote's minute (hhmm) moved into the trading minutes.
+int clamp_trading_minute(int hhmm);
+// Whether hhmmss lies in a window "H:mm:ss-H:mm:ss" (both ends included).
+bool in_trading_window(const QString &window, int hhmmss);
+
+// The one-minute table: per stock the quote that started its current minute and the direction.
+struct MinuteBar {
+    int32_t code;
+    float open, high, low, price;
+    int32_t minute;
+    int32_t direction;
+};
+class MinuteBars {
+public:
+    static constexpr int CAPACITY = 7000;
+    // Moves the stock's entry to the quote's minute and returns its direction.
+    int update(int32_t code, const QuoteValues &q, int minute);
+    void clear();
+    int count() const { return m_count; }
+
+private:
+    MinuteBar m_bars[CAPACITY] = {};
+    int m_count = 0;
+};
+extern MinuteBars g_minute_bar;  // the monitor thread's
+
+enum EvalResult : int {
+    EVAL_DONE = 0,
+    EVAL_NO_PRICE_OR_WINDOW = -1,
+    EVAL_NOT_TODAY_OR_NOT_SHOWN = -2,
+};
+// One row against its stock's quote (today is yyyyMMdd); *holds tells whether to fire.
+int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today, MinuteBars &bars,
+                 bool *holds);

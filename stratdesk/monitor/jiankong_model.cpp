@@ -1,0 +1,93 @@
+#include "jiankong_model.h"
+
+int JianKongModel::find(quint64 id) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].id == id)
+            return int(i);
+    return -1;
+}
+
+quint64 JianKongModel::add(JIANKONG_DATA row)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    row.id = m_next_id++;
+    m_rows.push_back(std::move(row));
+    return m_rows.back().id;
+}
+
+bool JianKongModel::remove(quint64 id)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    const int i = find(id);
+    if (i < 0)
+        return false;
+    m_rows.erase(m_rows.begin() + i);
+    return true;
+}
+
+void JianKongModel::clear()
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    m_rows.clear();
+}
+
+bool JianKongModel::set_enabled(quint64 id, bool enabled)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    const int i = find(id);
+    if (i < 0)
+        return false;
+    m_rows[size_t(i)].enabled = enabled ? 1 : 0;
+    return true;
+}
+
+void JianKongModel::set_all_enabled(bool enabled)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    for (JIANKONG_DATA &r : m_rows)
+        r.enabled = enabled ? 1 : 0;
+}
+
+std::vector<quint64> JianKongModel::set_latest(const QString &code, const QString &text)
+{
+    std::vector<quint64> ids;
+    std::lock_guard<std::mutex> lk(m_mutex);
+    for (JIANKONG_DATA &r : m_rows)
+        if (r.code == code) {
+            r.latest = text;
+            ids.push_back(r.id);
+        }
+    return ids;
+}
+
+int JianKongModel::size()
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    return int(m_rows.size());
+}
+
+std::vector<JIANKONG_DATA> JianKongModel::rows()
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    return m_rows;
+}
+
+int JianKongModel::copy_rows(JIANKONG_DATA *out, int max)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    int n = 0;
+    for (; n < max && n < int(m_rows.size()); ++n)
+        out[n] = m_rows[size_t(n)];
+    return n;
+}
+
+bool JianKongModel::take_fired(quint64 id)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    const int i = find(id);
+    if (i < 0 || m_rows[size_t(i)].enabled != 1)
+        return false;
+    m_rows[size_t(i)].enabled = 0;
+    return true;
+}

@@ -1,0 +1,62 @@
+// The monitored rows as plain data: what the monitor page shows and what the monitor thread
+// copies each cycle. Guarded by one mutex; the page's widgets mirror it on the GUI thread. A row
+// is known by its id, given when it is added, never by its texts.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+constexpr int JIANKONG_COPY_MAX = 100;
+
+// One monitored row: the enabled flag and the texts of the columns 交易时间 .. 交易策略.
+struct JIANKONG_DATA {
+    int32_t enabled = 0;
+    QString jiaoyi_shijian;  // 交易时间 "H:mm:ss-H:mm:ss"
+    QString code;            // 证券代码
+    QString name;            // 证券名称
+    QString count;           // 数量
+    QString side;            // 买卖
+    QString time;            // 时间 hhmmss
+    QString date;            // 日期 yyyyMMdd
+    QString latest;          // 最新
+    QString strategy;        // 交易策略
+    quint64 id = 0;
+};
+
+class JianKongModel : public QObject {
+    Q_OBJECT
+public:
+    explicit JianKongModel(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The rows' lock. No other lock of the program is taken while it is held.
+    std::mutex m_mutex;
+
+    // GUI thread, each under the lock. add returns the new row's id.
+    quint64 add(JIANKONG_DATA row);
+    bool remove(quint64 id);
+    void clear();
+    bool set_enabled(quint64 id, bool enabled);
+    void set_all_enabled(bool enabled);
+    // Sets 最新 of every row of the code; returns the ids changed.
+    std::vector<quint64> set_latest(const QString &code, const QString &text);
+
+    // Any thread, under the lock.
+    int size();
+    std::vector<JIANKONG_DATA> rows();
+    // Monitor thread: copies at most max rows into out (room for max) and returns the count.
+    int copy_rows(JIANKONG_DATA *out, int max = JIANKONG_COPY_MAX);
+    // Monitor thread: disables a row that fired; true only when it was enabled, so a condition
+    // orders once however often it is seen holding.
+    bool take_fired(quint64 id);
+
+signals:
+    // A line for the monitor's log (any thread; the page receives it queued).
+    void add_strMeg(QString line);
+
+private:
+    int find(quint64 id) const;
+    std::vector<JIANKONG_DATA> m_rows;
+    quint64 m_next_id = 1;
+};

@@ -1,0 +1,149 @@
+#include "jiankong_thread.h"
+
+#include "condition_eval.h"
+#include "globals.h"
+#include "net_ctl.h"
+#include "order_functions.h"
+#include "quote_table.h"
+#include "step_clock.h"
+
+#include <QDebug>
+#include <cstring>
+
+namespace {
+
+const int kIndexCode = 999999;
+
+int32_t today_number()
+{
+    const QDate d = step_clock()->now().date();
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+}  // namespace
+
+jiankongThread::jiankongThread(JianKongModel *model, QObject *parent)
+    : QThread(parent), m_pModel(model), m_rows(new JIANKONG_DATA[JIANKONG_COPY_MAX]),
+      m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT])
+{
+    qRegisterMetaType<NEW_DATA>("NEW_DATA");
+}
+
+jiankongThread::~jiankongThread() = default;
+
+bool jiankongThread::pause(int ms)
+{
+    const int step = 20;
+    for (int slept = 0; slept < ms && !m_bStop; slept += step)
+        step_clock()->sleep_ms(step);
+    return !m_bStop;
+}
+
+void jiankongThread::run()
+{
+    if (m_nBuyNow == 1) {
+        const QString r = buy_by_quanshang(m_strCode, m_strCount.toInt());
+        if (!r.isEmpty())
+            emit m_pModel->add_strMeg(QStringLiteral("立即买入") + r);
+    }
+    if (m_nSellNow == 1) {
+        const QString r = sell_by_quanshang(m_strCode, m_strCount.toInt());
+        if (!r.isEmpty())
+            emit m_pModel->add_strMeg(QStringLiteral("立即卖出") + r);
+    }
+    if (m_nJianKong != 1)
+        return;
+    if (!pause(1000))
+        return;
+    while (!m_bStop) {
+        run_cycle();
+        if (m_bStop || !pause(1000))
+            return;
+    }
+}
+
+void jiankongThread::run_cycle()
+{
+    const int rows = m_pModel->copy_rows(m_rows.get(), JIANKONG_COPY_MAX);
+
+    // the index first, then each stock once, enabled or not
+    int32_t codes[NEW_DATA_LIST_COUNT];
+    int n = 0;
+    codes[n++] = kIndexCode;
+    for (int r = 0; r < rows && n < NEW_DATA_LIST_COUNT; ++r) {
+        const int32_t code = m_rows[r].code.toInt();
+        bool held = false;
+        for (int k = 0; k < n && !held; ++k)
+            held = codes[k] == code;
+        if (!held)
+            codes[n++] = code;
+    }
+    NEW_DATA_REQ request[NEW_DATA_LIST_COUNT];
+    std::memset(request, 0, sizeof request);
+    for (int k = 0; k < n; ++k) {
+        request[k].code = codes[k];
+        NEW_DATA held;
+        if (find_new_data(codes[k], &held)) {
+            request[k].time = held.time / 1000;
+            request[k].date = held.date;
+        }
+    }
+    std::memset(m_answer.get(), 0, sizeof(NEW_DATA) * NEW_DATA_LIST_COUNT);
+    const int rc = net_ctl(g_pclient_handle, CTL_NEW_DATA_LIST, request, NEW_DATA_LIST_REQ_BYTES, m_answer.get(),
+                           NEW_DATA_LIST_ANSWER_BYTES);
+    if (rc == NET_ERR_NO_CONNECTION) {
+        // nothing was sent: the rows are evaluated against the quotes held from before
+    } else if (rc < 0) {
+        qDebug() << "jiankongThread::run_cycle CTL_NEW_DATA_LIST failed" << rc;
+        clear_new_data_list();
+    } else {
+        for (int k = 0; k < NEW_DATA_LIST_COUNT && new_data_code(m_answer[k]) != 0; ++k)
+            save_new_data(&m_answer[k]);
+    }
+
+    NEW_DATA quote;
+    find_new_data(kIndexCode, &quote);
+    emit update_dapan(quote);
+    for (int r = 0; r < rows && !m_bStop; ++r) {
+        if (!find_new_data(m_rows[r].code.toInt(), &quote))
+            continue;
+        emit update_new_price(quote);
+        check_jiankong_condition(&m_rows[r], &quote);
+    }
+}
+
+int jiankongThread::check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote)
+{
+    bool holds = false;
+    const int result = evaluate_row(*row, *quote, today_number(), g_minute_bar, &holds);
+    if (holds)
+        fire(*row, *quote);
+    return result;
+}
+
+void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
+{
+    const bool buy = row.side == QStringLiteral("买入");
+    if (!buy && row.side != QStringLiteral("卖出")) {
+        if (m_pModel->take_fired(row.id))
+            emit update_check(row.id);
+        return;
+    }
+    // disabled here, under the rows' lock, before anything is ordered: a later cycle never sees
+    // it enabled again, however long the GUI thread takes to follow
+    if (!m_pModel->take_fired(row.id))
+        return;
+    emit update_check(row.id);
+
+    const QString word = buy ? QStringLiteral("条件买入") : QStringLiteral("条件卖出");
+    const QString head = QStringLiteral("%1,%2,%3,最新价:%4  ")
+                             .arg(row.code, row.count, row.strategy,
+                                  QString::number(double(quote_values(quote).latest), 'g', 6));
+    const OrderOutcome o = place_order(buy, row.code, row.count.toInt());
+    if (o.result == ORDER_OK) {
+        emit m_pModel->add_strMeg(head + word);
+        emit m_pModel->add_strMeg(word + o.text);
+    } else {
+        emit m_pModel->add_strMeg(head + word + QStringLiteral("失败:") + order_failure_text(o.result));
+    }
+}

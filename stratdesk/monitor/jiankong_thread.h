@@ -1,0 +1,55 @@
+// jiankongThread: the order monitor's worker. Monitor mode runs a one-second cycle (copy the
+// rows, one batch of quotes for the index and the rows' stocks, store them, evaluate every row);
+// buy-now and sell-now modes place one order and end.
+#pragma once
+#include "jiankong_model.h"
+#include "records/new_data.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+Q_DECLARE_METATYPE(NEW_DATA)
+
+class jiankongThread : public QThread {
+    Q_OBJECT
+public:
+    // model: the rows to watch and where log lines go; it outlives the thread.
+    jiankongThread(JianKongModel *model, QObject *parent = nullptr);
+    ~jiankongThread() override;
+
+    void stop() { m_bStop = true; }
+
+    // One cycle of the monitor (public for the benchmark).
+    void run_cycle();
+    // Evaluates one row against its stock's quote and fires it when its rule holds.
+    int check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote);
+
+    int m_nBuyNow = 0;
+    int m_nSellNow = 0;
+    int m_nJianKong = 0;
+    QString m_strCode;
+    QString m_strCount;
+    std::atomic<bool> m_bStop{false};
+
+signals:
+    // Quotes travel by value: the table they came from changes with the next cycle.
+    void update_dapan(NEW_DATA quote);
+    void update_new_price(NEW_DATA quote);
+    // The row that fired (already disabled in the model).
+    void update_check(quint64 id);
+
+protected:
+    void run() override;
+
+private:
+    // Sleeps up to ms in short steps; false when the stop flag was set meanwhile.
+    bool pause(int ms);
+    void fire(const JIANKONG_DATA &row, const NEW_DATA &quote);
+
+    JianKongModel *m_pModel;
+    std::unique_ptr<JIANKONG_DATA[]> m_rows;
+    std::unique_ptr<NEW_DATA[]> m_answer;
+};

@@ -1,0 +1,108 @@
+#include "order_functions.h"
+
+#include "broker_settings.h"
+#include "fixed_text.h"
+#include "globals.h"
+#include "net_ctl.h"
+
+#include <cstring>
+
+float order_price(const NEW_DATA &quote, bool buy, int level)
+{
+    if (level < 0 || level > 4)
+        return 0;
+    const int at = level == 0 ? 4 : level - 1;
+    const uint32_t raw = buy ? quote.ask[at] : quote.bid[at];
+    float price = float(raw) / float(PRICE_SCALE);
+    if (!(price > 0))
+        price = float(buy ? quote.limit_up : quote.limit_down) / float(PRICE_SCALE);
+    return price;
+}
+
+QString order_price_text(const QString &code, float price)
+{
+    const bool fund = code.startsWith(QLatin1Char('1')) || code.startsWith(QLatin1Char('5'));
+    return QString::asprintf(fund ? "%.3f" : "%.2f", double(price));
+}
+
+QString order_failure_text(int result)
+{
+    switch (result) {
+    case ORDER_NO_CONNECTION: return QStringLiteral("未连接服务器");
+    case ORDER_NO_QUOTE: return QStringLiteral("无行情");
+    case ORDER_BAD_LEVEL: return QStringLiteral("提交价位设置无效");
+    case ORDER_NO_PRICE: return QStringLiteral("无有效价格");
+    case ORDER_NO_TERMINAL: return QStringLiteral("未找到交易终端");
+    case ORDER_BAD_COUNT: return QStringLiteral("数量小于1");
+    case ORDER_REFUSED: return QStringLiteral("委托未成功");
+    default: return QString();
+    }
+}
+
+OrderOutcome place_order(bool buy, const QString &code_in, int count)
+{
+    OrderOutcome out;
+    if (!g_pclient_handle.load())
+        return out;
+    const QString code = code_in.size() == 8 ? code_in.mid(2) : code_in;
+
+    const int32_t request = code.toInt();
+    NEW_DATA quote;
+    std::memset(&quote, 0, sizeof quote);
+    const int rc = net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &quote, int32_t(sizeof quote));
+    if (rc == NET_ERR_NO_CONNECTION)
+        return out;
+    if (rc != 0 || quote.date < 1) {
+        out.result = ORDER_NO_QUOTE;
+        return out;
+    }
+    const int level = normalise_tijiao_level(buy ? g_nTiJiaoBuy.load() : g_nTiJiaoSell.load());
+    if (level == TIJIAO_INVALID) {
+        out.result = ORDER_BAD_LEVEL;
+        return out;
+    }
+    const float price = order_price(quote, buy, level);
+    const QByteArray title = quanshang_title();
+    HWND terminal = Find_QuanShang(title.constData());
+    if (!(price > 0)) {
+        out.result = ORDER_NO_PRICE;
+        return out;
+    }
+    if (!terminal) {
+        out.result = ORDER_NO_TERMINAL;
+        return out;
+    }
+    if (count < 1) {
+        out.result = ORDER_BAD_COUNT;
+        return out;
+    }
+    const QString price_text = order_price_text(code, price);
+    const QString count_text = QString::number(count);
+    const QByteArray answer_code = fixed_bytes(quote.code);
+    const QByteArray p = price_text.toLatin1(), n = count_text.toLatin1();
+    const int sent = buy ? Buy_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
+                                          title.constData())
+                         : Sell_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
+                                          title.constData());
+    out.text = QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text);
+    out.result = sent == BH_OK ? ORDER_OK : ORDER_REFUSED;
+    return out;
+}
+
+HWND find_quanshang_selected()
+{
+    const QByteArray title = quanshang_title();
+    return Find_QuanShang(title.constData());
+}
+
+QString buy_by_quanshang(const QString &code, int count)
+{
+    const OrderOutcome o = place_order(true, code, count);
+    return o.result == ORDER_OK ? o.text : QString();
+}
+
+QString sell_by_quanshang(const QString &code, int count)
+{
+    const OrderOutcome o = place_order(false, code, count);
+    return o.result == ORDER_OK ? o.text : QString();
+}

@@ -1,0 +1,40 @@
+// The monitor's way to the trading terminal: a fresh five-level quote of the stock, the order
+// price at the configured level, and the order through brokerhand. Runs on worker threads.
+#pragma once
+#include "brokerhand.h"
+#include "records/new_data.h"
+
+#include <QString>
+
+enum OrderResult : int {
+    ORDER_OK = 0,
+    ORDER_NO_CONNECTION = -1,
+    ORDER_NO_QUOTE = -2,      // the request failed or the server has no quote (date 0)
+    ORDER_BAD_LEVEL = -3,     // the level setting is outside 0..4
+    ORDER_NO_PRICE = -4,      // neither the level's price nor the limit price is above 0
+    ORDER_NO_TERMINAL = -5,
+    ORDER_BAD_COUNT = -6,     // fewer than 1 share
+    ORDER_REFUSED = -7,       // the terminal did not take the order
+};
+
+struct OrderOutcome {
+    int result = ORDER_NO_CONNECTION;
+    QString text;  // "code,price=P,count=N" of what was sent (also when the terminal refused)
+};
+
+// The order price of a quote: the ask (buy) or bid (sell) at level 1..4, level 0 the fifth; when
+// that is 0 the limit-up (buy) or limit-down (sell) price. 0 for a level outside 0..4.
+float order_price(const NEW_DATA &quote, bool buy, int level);
+// "%.3f" for codes beginning with 1 or 5 (funds), else "%.2f".
+QString order_price_text(const QString &code, float price);
+// A text for the log of why an order was not placed.
+QString order_failure_text(int result);
+
+// The order procedure of both sides; a code of 8 characters loses its market prefix.
+OrderOutcome place_order(bool buy, const QString &code, int count);
+
+// The selected terminal's window, null when it does not run.
+HWND find_quanshang_selected();
+// The text of the order sent, empty when none was placed.
+QString buy_by_quanshang(const QString &code, int count);
+QString sell_by_quanshang(const QString &code, int count);

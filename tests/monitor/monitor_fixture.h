@@ -1,0 +1,29 @@
+// What the monitor tests share: a hubserver with a logged-in-style connection, a stock the
+// server quotes, and rows as the condition entry makes them.
+#pragma once
+#include "hub_link.h"
+#include "hub_process.h"
+#include "jiankong_model.h"
+
+#include <QString>
+#include <memory>
+
+class MonitorHub {
+public:
+    MonitorHub();
+    ~MonitorHub();
+    bool ready() const;
+    HubProcess &hub() { return m_hub; }
+    // Pins the code's price (a number, "up", "down" or "off").
+    bool pin(const QString &code, const QString &what);
+
+private:
+    HubProcess m_hub;
+    std::unique_ptr<HubLink> m_link;
+};
+
+// A stock the synthetic market quotes (looked up once through CTL_NEW_DATA).
+QString quoted_stock();
+
+JIANKONG_DATA monitor_row(const QString &code, const QString &side, const QString &strategy,
+                          const QString &count = QStringLiteral("500"), int enabled = 1);

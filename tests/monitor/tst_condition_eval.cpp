@@ -1,0 +1,260 @@
+// The condition evaluator from tables: every rule of both strategy families, the prior-day
+// words, the window, the minute clamp, the one-minute direction and one row's evaluation.
+#include "condition_eval.h"
+
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+
+Q_DECLARE_METATYPE(QuoteValues)
+Q_DECLARE_METATYPE(PrevDay)
+
+namespace {
+
+QuoteValues quote(float L, float O = 0, float H = 0, float W = 0, float PC = 0, float LU = 0)
+{
+    // through the wire's integers, as the monitor gets them
+    NEW_DATA d{};
+    auto s = [](float v) { return uint32_t(std::lround(double(v) * PRICE_SCALE)); };
+    d.price = s(L);
+    d.open = s(O);
+    d.high = s(H);
+    d.low = s(W);
+    d.pre_close = s(PC);
+    d.limit_up = s(LU);
+    return quote_values(d);
+}
+
+PrevDay prev(float o, float h, float l, float c)
+{
+    PrevDay p;
+    p.open = o;
+    p.high = h;
+    p.low = l;
+    p.close = c;
+    return p;
+}
+
+PrevDay g_test_prev;
+PrevDay test_prev_lookup(const QString &key8) { return key8 == QLatin1String("10600000") ? g_test_prev : PrevDay(); }
+
+JIANKONG_DATA enabled_row(const QString &window, const QString &strategy)
+{
+    JIANKONG_DATA row;
+    row.enabled = 1;
+    row.jiaoyi_shijian = window;
+    row.code = "600000";
+    row.strategy = strategy;
+    row.latest = "10.00";
+    return row;
+}
+
+NEW_DATA wire_quote(const char *code, int32_t time, int32_t date, uint32_t price)
+{
+    NEW_DATA d{};
+    std::strcpy(d.code, code);
+    d.time = time;
+    d.date = date;
+    d.price = d.open = d.high = d.low = d.pre_close = price;
+    return d;
+}
+
+}  // namespace
+
+class TstConditionEval : public QObject {
+    Q_OBJECT
+private slots:
+    void rules_data();
+    void rules();
+    void trading_minute_data();
+    void trading_minute();
+    void window_data();
+    void window();
+    void one_minute_direction();
+    void evaluate_row_order();
+    void prior_day_through_lookup();
+};
+
+void TstConditionEval::rules_data()
+{
+    QTest::addColumn<QString>("strategy");
+    QTest::addColumn<QuoteValues>("q");
+    QTest::addColumn<float>("shown");
+    QTest::addColumn<int>("d");
+    QTest::addColumn<PrevDay>("prev");
+    QTest::addColumn<bool>("holds");
+    const PrevDay none;
+    auto row = [&](const char *name, const QString &s, QuoteValues q, float shown, int d, PrevDay p, bool h) {
+        QTest::newRow(name) << s << q << shown << d << p << h;
+    };
+    row("大于 at X", "大于:10", quote(10.00f), 9.f, 0, none, false);
+    row("大于 above", "大于:10", quote(10.01f), 9.f, 0, none, true);
+    row("小于 below", "小于:10", quote(9.99f), 9.f, 0, none, true);
+    row("小于 at X", "小于:10", quote(10.00f), 9.f, 0, none, false);
+    row("上穿 crossing", "上穿:10", quote(10.01f), 9.99f, 0, none, true);
+    row("上穿 already above", "上穿:10", quote(10.10f), 10.05f, 0, none, false);
+    row("下穿 crossing", "下穿:10", quote(9.99f), 10.00f, 0, none, true);
+    row("下穿 already below", "下穿:10", quote(9.97f), 9.98f, 0, none, false);
+    row("大于 malformed number reads 0", "大于:abc", quote(0.01f), 9.f, 0, none, true);
+    row("涨停买 10% limit hit", "涨停买", quote(10.96f, 10, 10.96f, 10, 10, 11), 9.f, 0, none, true);
+    row("涨停买 10% limit short", "涨停买", quote(10.90f, 10, 10.9f, 10, 10, 11), 9.f, 0, none, false);
+    row("涨停买 5% limit hit", "涨停买", quote(10.46f, 10, 10.46f, 10, 10, 10.5f), 9.f, 0, none, true);
+    row("涨停买 5% limit short", "涨停买", quote(10.44f, 10, 10.44f, 10, 10, 10.5f), 9.f, 0, none, false);
+    row("涨停买 previous close 0", "涨停买", quote(10.96f, 10, 10.96f, 10, 0, 11), 9.f, 0, none, false);
+    row("涨停买 limit price 0", "涨停买", quote(10.96f, 10, 10.96f, 10, 10, 0), 9.f, 0, none, false);
+    row("开板卖 opened", "开板卖", quote(10.99f, 10, 11, 10, 10, 11), 9.f, 0, none, true);
+    row("开板卖 never touched", "开板卖", quote(10.98f, 10, 10.99f, 10, 10, 11), 9.f, 0, none, false);
+    row("开板卖 still sealed", "开板卖", quote(11, 10, 11, 10, 10, 11), 9.f, 0, none, false);
+    row("区间 lower bound", "区间:10.2:9.8", quote(9.8f), 9.f, 0, none, true);
+    row("区间 upper bound", "区间:10.2:9.8", quote(10.2f), 9.f, 0, none, true);
+    row("区间 above", "区间:10.2:9.8", quote(10.21f), 9.f, 0, none, false);
+    row("小于今高 3.5 points", "小于今高比例:3%", quote(10.45f, 10, 10.8f, 10, 10), 9.f, 0, none, true);
+    row("小于今高 2.5 points", "小于今高比例:3%", quote(10.55f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
+    row("小于今高 ratio not a number", "小于今高比例:x%", quote(10.00f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
+    row("小于今高 ratio 0", "小于今高比例:0%", quote(10.00f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
+    row("小于今高 previous close 0", "小于今高比例:3%", quote(10.00f, 10, 10.8f, 10, 0), 9.f, 0, none, false);
+    row("大于 价位 今高 below high", "大于,价位:10.5,今高", quote(10.79f, 10, 10.8f), 9.f, 0, none, false);
+    row("大于 价位 今高 above high", "大于,价位:10.5,今高", quote(10.81f, 10, 10.8f), 9.f, 0, none, true);
+    row("小于 价位 1分钟向下 falling", "小于,价位:10,1分钟向下", quote(9.9f), 9.f, -1, none, true);
+    row("小于 价位 1分钟向下 flat", "小于,价位:10,1分钟向下", quote(9.9f), 9.f, 0, none, false);
+    row("大于 今开", "大于,今开", quote(10.01f, 10), 9.f, 0, none, true);
+    row("大于 今低", "大于,今低", quote(9.6f, 10, 10, 9.5f), 9.f, 0, none, true);
+    row("小于 今低", "小于,今低", quote(9.6f, 10, 10, 9.5f), 9.f, 0, none, false);
+    row("大于 今收 never", "大于,今收", quote(9.6f, 10), 9.f, 0, none, false);
+    row("大于 今开 今高 takes the higher", "大于,今开,今高", quote(10.5f, 10, 10.6f, 9), 9.f, 0, none, false);
+    row("小于 今开 今低 takes the lower", "小于,今开,今低", quote(9.4f, 10, 10.6f, 9.5f), 9.f, 0, none, true);
+    const PrevDay y = prev(10, 11, 9, 10.5f);
+    row("大于 昨开", "大于,昨开", quote(10.01f), 9.f, 0, y, true);
+    row("大于 昨开 below", "大于,昨开", quote(9.99f), 9.f, 0, y, false);
+    row("大于 昨高", "大于,昨高", quote(11.01f), 9.f, 0, y, true);
+    row("小于 昨低", "小于,昨低", quote(8.99f), 9.f, 0, y, true);
+    row("小于 昨收", "小于,昨收", quote(10.49f), 9.f, 0, y, true);
+    row("小于 昨收 above", "小于,昨收", quote(10.51f), 9.f, 0, y, false);
+    row("小于 昨高 without a prior day", "小于,昨高", quote(1.0f), 9.f, 0, none, false);
+    row("大于 价位 昨收 1分钟向下 falling", "大于,价位:10,1分钟向下,昨收", quote(10.6f), 9.f, -1, y, true);
+    row("大于 价位 昨收 1分钟向下 flat", "大于,价位:10,1分钟向下,昨收", quote(10.6f), 9.f, 0, y, false);
+}
+
+void TstConditionEval::rules()
+{
+    QFETCH(QString, strategy);
+    QFETCH(QuoteValues, q);
+    QFETCH(float, shown);
+    QFETCH(int, d);
+    QFETCH(PrevDay, prev);
+    QFETCH(bool, holds);
+    QCOMPARE(rule_holds(strategy, q, shown, d, prev), holds);
+}
+
+void TstConditionEval::trading_minute_data()
+{
+    QTest::addColumn<int>("time");  // hhmmss * 1000
+    QTest::addColumn<int>("minute");
+    QTest::newRow("09:25:00") << 92500000 << 930;
+    QTest::newRow("09:31:59") << 93159999 << 931;
+    QTest::newRow("11:30:00") << 113000000 << 1129;
+    QTest::newRow("12:10:00") << 121000000 << 1300;
+    QTest::newRow("13:00:00") << 130000000 << 1300;
+    QTest::newRow("14:59:59") << 145959000 << 1459;
+    QTest::newRow("15:00:05") << 150005000 << 1459;
+}
+
+void TstConditionEval::trading_minute()
+{
+    QFETCH(int, time);
+    QFETCH(int, minute);
+    QCOMPARE(clamp_trading_minute(time / 100000), minute);
+}
+
+void TstConditionEval::window_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("end included") << "9:30:00-11:30:00" << 113000 << true;
+    QTest::newRow("after end") << "9:30:00-11:30:00" << 113001 << false;
+    QTest::newRow("start included") << "9:30:00-11:30:00" << 93000 << true;
+    QTest::newRow("before start") << "9:30:00-11:30:00" << 92959 << false;
+    QTest::newRow("no dash: one instant") << "10:00:00" << 100000 << true;
+    QTest::newRow("no dash: other time") << "10:00:00" << 100001 << false;
+}
+
+void TstConditionEval::window()
+{
+    QFETCH(QString, window);
+    QFETCH(int, t);
+    QFETCH(bool, inside);
+    QCOMPARE(in_trading_window(window, t), inside);
+}
+
+void TstConditionEval::one_minute_direction()
+{
+    MinuteBars bars;
+    QCOMPARE(bars.update(600000, quote(10.0f), 931), 0);  // first sight
+    QCOMPARE(bars.update(600000, quote(9.0f), 931), 0);   // same minute: entry stays
+    QCOMPARE(bars.update(600000, quote(9.9f), 932), -1);  // started lower than the minute before
+    QCOMPARE(bars.update(600000, quote(8.0f), 932), -1);  // holds through the minute
+    QCOMPARE(bars.update(600000, quote(9.95f), 933), 0);  // started higher again
+    QCOMPARE(bars.update(1, quote(5.0f), 933), 0);
+    QCOMPARE(bars.count(), 2);
+    // a full table stores no newcomer
+    MinuteBars *full = new MinuteBars;
+    for (int c = 1; c <= MinuteBars::CAPACITY; ++c)
+        full->update(c, quote(1.0f), 930);
+    QCOMPARE(full->update(999999, quote(1.0f), 930), 0);
+    QCOMPARE(full->count(), MinuteBars::CAPACITY);
+    delete full;
+}
+
+void TstConditionEval::evaluate_row_order()
+{
+    MinuteBars *bars = new MinuteBars;
+    JIANKONG_DATA row = enabled_row("9:30:00-11:30:00", "大于:10");
+    const int today = 20261214;
+    bool holds = true;
+
+    NEW_DATA q = wire_quote("600000", 100000000, today, 0);
+    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_NO_PRICE_OR_WINDOW));
+    QVERIFY(!holds);
+    QCOMPARE(bars->count(), 0);
+
+    q = wire_quote("600000", 100000000, 20261211, 102000);
+    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_NOT_TODAY_OR_NOT_SHOWN));
+    QCOMPARE(bars->count(), 0);  // a quote of another day leaves the minute table alone
+
+    row.enabled = 0;
+    q = wire_quote("600000", 100000000, today, 102000);
+    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_DONE));
+    QVERIFY(!holds);
+    QCOMPARE(bars->count(), 1);  // disabled rows still move the minute
+
+    row.enabled = 1;
+    q.time = 113001000;
+    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_NO_PRICE_OR_WINDOW));
+    q.time = 113000000;
+    row.latest.clear();
+    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_NOT_TODAY_OR_NOT_SHOWN));
+    row.latest = "10.00";
+    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_DONE));
+    QVERIFY(holds);
+    delete bars;
+}
+
+void TstConditionEval::prior_day_through_lookup()
+{
+    MinuteBars *bars = new MinuteBars;
+    const JIANKONG_DATA row = enabled_row("0:00:00-23:59:59", "小于,昨收");
+    bool holds = false;
+    const NEW_DATA q = wire_quote("600000", 100000000, 20261214, 104000);
+    QCOMPARE(evaluate_row(row, q, 20261214, *bars, &holds), 0);
+    QVERIFY(!holds);  // no prior day: MIN becomes 0 and nothing is below it
+    g_test_prev = prev(10, 11, 9, 10.5f);
+    set_prev_day_lookup(&test_prev_lookup);
+    QCOMPARE(evaluate_row(row, q, 20261214, *bars, &holds), 0);
+    QVERIFY(holds);  // 10.40 below yesterday's close 10.50
+    set_prev_day_lookup(nullptr);
+    delete bars;
+}
+
+QTEST_GUILESS_MAIN(TstConditionEval)
+#include "tst_condition_eval.moc"
