@@ -43,24 +43,49 @@ void HisCache::resetLocked()
     memset(m_pool, 0, size_t(m_capacity) * size_t(m_blobSize));
 }
 
-bool HisCache::store(int32_t key, const void *blob)
+char *HisCache::slotLocked(int32_t key)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_pool || !blob)
-        return false;
-    if (m_count > m_capacity - 1)
+    if (m_full == CacheFull::ClearWhole && m_count > m_capacity - 1)
         resetLocked();
     if (key < 1)
-        return false;
+        return nullptr;
     int slot;
     const auto it = m_index.find(key);
     if (it != m_index.end()) {
         slot = it->second;
     } else {
+        if (m_count >= m_capacity)
+            return nullptr;
         slot = m_count++;
         m_index.emplace(key, slot);
     }
-    memcpy(m_pool + size_t(slot) * size_t(m_blobSize), blob, size_t(m_blobSize));
+    return m_pool + size_t(slot) * size_t(m_blobSize);
+}
+
+bool HisCache::store(int32_t key, const void *blob)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pool || !blob)
+        return false;
+    char *slot = slotLocked(key);
+    if (!slot)
+        return false;
+    memcpy(slot, blob, size_t(m_blobSize));
+    return true;
+}
+
+bool HisCache::storeOrMerge(int32_t key, const void *blob, const Merge &merge)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pool || !blob)
+        return false;
+    const auto it = m_index.find(key);
+    if (it != m_index.end())
+        return merge(m_pool + size_t(it->second) * size_t(m_blobSize));
+    char *slot = slotLocked(key);
+    if (!slot)
+        return false;
+    memcpy(slot, blob, size_t(m_blobSize));
     return true;
 }
 
