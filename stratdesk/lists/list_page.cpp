@@ -30,6 +30,20 @@ void log_time(const char *format)
 
 }  // namespace
 
+void ListPage::log_fill(const char *format) const
+{
+    if (m_spec.logFills)
+        log_time(format);
+}
+
+void ListPage::log_count(const ListTableModel *model) const
+{
+    if (!m_spec.logFills)
+        return;
+    qDebug("n---");
+    qDebug("n:%d", model->rowCount());
+}
+
 QString list_display_code(const QByteArray &code) { return sid8_to_sid6(QString::fromLatin1(code)); }
 
 ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent)
@@ -50,6 +64,13 @@ ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent
 
 ListPage::~ListPage()
 {
+    stopThreads();
+    delete todayModel;
+    delete hisModel;
+}
+
+void ListPage::stopThreads()
+{
     if (todayThread)
         todayThread->stop();
     if (hisThread)
@@ -58,19 +79,20 @@ ListPage::~ListPage()
         todayThread->join();
     if (hisThread)
         hisThread->join();
-    delete todayModel;
-    delete hisModel;
 }
 
 QWidget *ListPage::createTodayTab()
 {
     auto *tab = new QWidget;
     auto *search = new QHBoxLayout;
+    searchRow = search;
     search->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
     search->addWidget(new QLabel(QStringLiteral("SID:")));
     sidEdit = new QLineEdit;
-    sidEdit->setValidator(new QIntValidator(0, 999999, sidEdit));
-    sidEdit->setMaxLength(6);
+    if (m_spec.validateSid) {
+        sidEdit->setValidator(new QIntValidator(0, 999999, sidEdit));
+        sidEdit->setMaxLength(6);
+    }
     sidEdit->setFixedWidth(60);
     search->addWidget(sidEdit);
     findButton = new QPushButton(QStringLiteral("查询"));
@@ -81,8 +103,10 @@ QWidget *ListPage::createTodayTab()
     todayView = new QTableView(tab);
     todayModel = new ListTableModel(m_spec.headers);
     setupTable(todayView, todayModel);
-    todayView->setSortingEnabled(true);
-    todayView->sortByColumn(m_spec.initialSortColumn, m_spec.initialSortOrder);
+    if (m_spec.sortable) {
+        todayView->setSortingEnabled(true);
+        todayView->sortByColumn(m_spec.initialSortColumn, m_spec.initialSortOrder);
+    }
 
     auto *layout = new QVBoxLayout(tab);
     layout->setSpacing(2);
@@ -141,6 +165,10 @@ void ListPage::startThreads(ListTodayThread *today, ListHisThread *his)
     hisThread->start(QThread::InheritPriority);
 }
 
+bool ListPage::acceptRecord(const QByteArray &, const char *) const { return true; }
+
+QString ListPage::historyKey() const { return hisThread ? hisThread->sid() : QString(); }
+
 QByteArray ListPage::recordCode(const char *record) const { return fixed_bytes(record, LIST_CODE_BYTES); }
 
 QByteArray ListPage::blobCode(const char *blob) const { return fixed_bytes(blob, LIST_CODE_BYTES); }
@@ -153,12 +181,13 @@ void ListPage::onUpdateView()
 
 void ListPage::fillToday(QTableView *view, ListTableModel *model)
 {
-    log_time("start********%d:%d:%d");
+    log_fill("start********%d:%d:%d");
     if (!list_connection_open())
         return;
-    const int sortColumn = view->horizontalHeader()->sortIndicatorSection();
+    const int sortColumn = m_spec.sortable ? view->horizontalHeader()->sortIndicatorSection() : -1;
     const Qt::SortOrder sortOrder = view->horizontalHeader()->sortIndicatorOrder();
-    qDebug("********sort: colum=%d", sortColumn);
+    if (m_spec.sortable && m_spec.logFills)
+        qDebug("********sort: colum=%d", sortColumn);
 
     // A copy taken under the family's lock: the today thread may replace the table meanwhile.
     m_todaySnapshot.resize(size_t(m_family.todayBytes()));
@@ -172,6 +201,8 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
         const QByteArray code = recordCode(record);
         if (code.isEmpty())
             break;
+        if (!acceptRecord(code, record))
+            continue;
         SidInfo info;
         memset(&info, 0, sizeof info);
         if (list_connection_open())
@@ -181,13 +212,12 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
         rows.setText(1, sid_info_name(info));
         todayRow(rows, record);
     }
-    qDebug("n---");
-    qDebug("n:%d", model->rowCount());
+    log_count(model);
     model->setRows(std::move(rows));
     if (sortColumn >= 0)
         model->sort(sortColumn, sortOrder);
     hideColumns(view);
-    log_time("end********%d:%d:%d");
+    log_fill("end********%d:%d:%d");
 }
 
 void ListPage::onUpdateView_HIS()
@@ -209,11 +239,11 @@ void ListPage::onUpdateView_HIS()
 
 void ListPage::fillHistory(QTableView *view, ListTableModel *model)
 {
-    log_time("start***22222222*****%d:%d:%d");
+    log_fill("start***22222222*****%d:%d:%d");
     if (!list_connection_open())
         return;
     std::vector<char> blob(size_t(m_family.spec().blobSize), 0);
-    m_family.lookupHis(hisThread ? hisThread->sid() : QString(), blob.data());
+    m_family.lookupHis(historyKey(), blob.data());
     const QByteArray code = blobCode(blob.data());
     SidInfo info;
     memset(&info, 0, sizeof info);
@@ -231,12 +261,11 @@ void ListPage::fillHistory(QTableView *view, ListTableModel *model)
         rows.setText(1, name);
         historyRow(rows, blob.data(), day);
     }
-    qDebug("n---");
-    qDebug("n:%d", model->rowCount());
+    log_count(model);
     model->setRows(std::move(rows));
     if (m_spec.rehideHistoryColumns)
         hideColumns(view);
-    log_time("end***2222*****%d:%d:%d");
+    log_fill("end***2222*****%d:%d:%d");
 }
 
 void ListPage::showHistory(const QString &code)
@@ -244,7 +273,8 @@ void ListPage::showHistory(const QString &code)
     if (!hisThread)
         return;
     hisThread->setSid(code);
-    hisModel->clearRows();
+    if (m_spec.clearHistoryOnShow)
+        hisModel->clearRows();
     hisThread->wake();
     tabWidget->setCurrentIndex(1);
 }

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <vector>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -30,6 +31,10 @@ struct ListPageSpec {
     int dateColumn = -1;  // the column whose text selectDate keeps; -1: none
     int hisRowLimit = LIST_HIS_DAYS;
     bool rehideHistoryColumns = true;  // give the hidden history columns width 0 after each fill
+    bool sortable = true;              // the today table sorts by the header's column
+    bool validateSid = true;           // the code input takes 6 digits only
+    bool clearHistoryOnShow = true;    // showHistory empties the history table at once
+    bool logFills = true;              // the fills write their start, count and end lines
 };
 
 class ListPage : public QWidget {
@@ -40,7 +45,7 @@ public:
 
     // Opens the history of a security (its market key): empties the history table, wakes the
     // history thread with the key and shows the history tab.
-    void showHistory(const QString &code);
+    virtual void showHistory(const QString &code);
 
     ListFamily &family() const { return m_family; }
     const ListPageSpec &pageSpec() const { return m_spec; }
@@ -60,17 +65,24 @@ public:
     ListHisThread *hisThread = nullptr;
 
 public slots:
-    void onUpdateView();
-    void onUpdateView_HIS();
+    virtual void onUpdateView();
+    virtual void onUpdateView_HIS();
     void OnClickedFindSid();
     void RowDoubleClicked(const QModelIndex &index);
-    void tabcurrentChanged(int index);
+    virtual void tabcurrentChanged(int index);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
     // Connects and starts the family's threads (the page becomes their parent's owner).
     void startThreads(ListTodayThread *today, ListHisThread *his);
+    // Stops both threads and waits for them (today thread first); a second call does nothing.
+    void stopThreads();
+
+    // Whether a today record gets a row (all do by default); code is its market key.
+    virtual bool acceptRecord(const QByteArray &code, const char *record) const;
+    // The market key whose history the history table shows (the history thread's by default).
+    virtual QString historyKey() const;
 
     // The family's columns from 2 on of one today record / one day of a history blob.
     virtual void todayRow(ListRows &rows, const char *record) = 0;
@@ -84,8 +96,12 @@ protected:
     void setupTable(QTableView *view, ListTableModel *model);
     void hideColumns(QTableView *view);
 
+    QHBoxLayout *searchRow = nullptr;  // the today tab's row of search controls
+
 private:
     QWidget *createTodayTab();
+    void log_fill(const char *format) const;
+    void log_count(const ListTableModel *model) const;
     QWidget *createHistoryTab();
 
     ListFamily &m_family;

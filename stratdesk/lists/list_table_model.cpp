@@ -32,6 +32,10 @@ QVariant ListTableModel::data(const QModelIndex &index, int role) const
         return c->value;
     if (role == Qt::BackgroundRole && c->hasBackground)
         return QBrush(QColor::fromRgba(c->background));
+    if (role == Qt::ForegroundRole && c->hasForeground)
+        return QBrush(QColor::fromRgba(c->foreground));
+    if (role == Qt::TextAlignmentRole && c->alignment)
+        return c->alignment;
     return {};
 }
 

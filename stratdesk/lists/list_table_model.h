@@ -13,6 +13,9 @@ struct ListCell {
     QVariant value;
     QRgb background = 0;
     bool hasBackground = false;
+    QRgb foreground = 0;
+    bool hasForeground = false;
+    int alignment = 0;  // Qt::Alignment; 0: the view's default
 };
 
 // The cells of one fill, row after row; a family's page writes its columns through it.
@@ -31,6 +34,17 @@ public:
     {
         cell(column).background = color.rgba();
         cell(column).hasBackground = true;
+    }
+    void setForeground(int column, QColor color)
+    {
+        cell(column).foreground = color.rgba();
+        cell(column).hasForeground = true;
+    }
+    void setAlignment(int column, Qt::Alignment alignment) { cell(column).alignment = int(alignment); }
+    // The text of a cell of the row being written.
+    QString text(int column) const
+    {
+        return m_cells[m_cells.size() - size_t(m_columns) + size_t(column)].value.toString();
     }
     std::vector<ListCell> &cells() { return m_cells; }
 

@@ -1,5 +1,7 @@
 #include "qpage4.h"
 
+#include "list_threads.h"
+#include "q4ka.h"
 #include "view_ids.h"
 
 #include <QTabWidget>
@@ -7,5 +9,9 @@
 Qpage4::Qpage4(QWidget *parent) : QpageBase(PAGE_4, parent)
 {
     m_pTabWidget = new QTabWidget;
+
+    m_p4ka = new Q4ka(this);
+    add_page_tab(0, m_p4ka, QStringLiteral("4KA"));
+    set_view_action(VIEW_KA4, [page = m_p4ka] { page->todayThread->wake(); });
     finish_building(m_pTabWidget);
 }
