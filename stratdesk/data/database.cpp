@@ -158,6 +158,19 @@ int select_sql_to_model(QTableView *, QStandardItemModel *model, const QString &
     return DB_OK;
 }
 
+int select_row_count(const QString &sql, const QVariantList &values)
+{
+    if (!g_nDatabaseOpen)
+        return DB_ERR_NOT_OPEN;
+    QSqlQuery query(g_database);
+    if (!run(query, sql, values, true))
+        return DB_ERR_STATEMENT;
+    int n = 0;
+    while (query.next())
+        ++n;
+    return n;
+}
+
 int select_field_names(const QString &sql, QStringList &names, const QVariantList &values)
 {
     if (!g_nDatabaseOpen)

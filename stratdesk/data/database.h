@@ -42,5 +42,7 @@ int select_sql_to_table_text(QTableWidget *table, const QString &sql, const QVar
 // Puts the first value of each row into column 0 of the model, row by row from row 0.
 int select_sql_to_model(QTableView *view, QStandardItemModel *model, const QString &sql,
                         const QVariantList &values = {});
+// The number of rows a query returns (0 or more), or a DbResult.
+int select_row_count(const QString &sql, const QVariantList &values = {});
 // Appends the result's field names to names.
 int select_field_names(const QString &sql, QStringList &names, const QVariantList &values = {});

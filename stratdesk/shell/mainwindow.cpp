@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "broker_settings.h"
 #include "brokerhand.h"
 #include "dat_files.h"
 #include "database.h"
@@ -15,6 +16,7 @@
 #include "qpage6.h"
 #include "qpage7.h"
 #include "qwebdlg.h"
+#include "qzidongjiankong.h"
 #include "server_select.h"
 #include "startup.h"
 #include "step_clock.h"
@@ -61,8 +63,7 @@ MainWindowServices default_services()
 {
     MainWindowServices s;
     s.open_database = [] { init_database(); };
-    // The order monitor reads quanshang.ini here once it is built.
-    s.load_broker_settings = [] {};
+    s.load_broker_settings = [] { loadini_quanshang(); };
     s.broker_init = [] { return drive_init(); };
     s.close_connection = [] { close_connection(); };
     s.shutdown_wirehub = [] { uninit_wirehub(); };
@@ -160,6 +161,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     create_message_docks();
     create_pool_dock();
+    create_monitor_dock();
 
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
 
@@ -232,6 +234,12 @@ MainWindow::~MainWindow()
     delete m_pQpage7;
     m_pQpage7 = nullptr;
 
+    // The monitor page stops its thread (which may be ordering) before the connection and the
+    // database go.
+    delete m_pMonitorDock;
+    m_pMonitorDock = nullptr;
+    m_pJianKong = nullptr;
+
     services.close_connection();
     services.shutdown_wirehub();
     services.unmap_data_files();
@@ -293,6 +301,20 @@ void MainWindow::create_pool_dock()
     m_pDock[2] = new_right_dock(QStringLiteral("分形股池"), QStringLiteral("dockFenXingGuChi"));
     m_pStockPool = new StockPoolDock(m_pDock[2], this);
     connect(m_pStockPool, &StockPoolDock::codeChosen, this, &MainWindow::change_chart_code);
+}
+
+void MainWindow::create_monitor_dock()
+{
+    // Below the pages, hidden until the tool bar's "自动监控" shows it; the monitor runs either way.
+    m_pJianKong = new qzidongjiankong();
+    m_pMonitorDock = new QDockWidget(QStringLiteral("自动监控"), this);
+    m_pMonitorDock->setObjectName(QStringLiteral("dockZiDongJianKong"));
+    m_pMonitorDock->setAllowedAreas(Qt::BottomDockWidgetArea);
+    m_pMonitorDock->setWidget(m_pJianKong);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pMonitorDock);
+    m_pMonitorDock->hide();
+    ui->toolBar->addAction(m_pMonitorDock->toggleViewAction());
+    ui->menu_3->addAction(m_pMonitorDock->toggleViewAction());
 }
 
 void MainWindow::set_toolbutton_style(QToolButton *button, bool selected)

@@ -87,7 +87,7 @@ public:
     std::function<void()> m_chartViewAction;
 
     static constexpr int PAGE_BUTTONS = 7;
-    qzidongjiankong *m_pJianKong = nullptr;  // the order monitor's page; no code of the window creates it
+    qzidongjiankong *m_pJianKong = nullptr;  // the order monitor's page, in the bottom dock "自动监控"
 
 public slots:
     void on_updatetitle(bool broken);
@@ -116,6 +116,7 @@ private:
     void find_page_buttons();
     void create_message_docks();
     void create_pool_dock();
+    void create_monitor_dock();
     QDockWidget *new_right_dock(const QString &title, const QString &objectName);
 
     Ui::MainWindow *ui = nullptr;
@@ -141,6 +142,7 @@ private:
     int m_nPlacedHeight = 0;
     QDockWidget *m_pDock[3] = {};  // 公告信息, 资讯信息, 分形股池
     StockPoolDock *m_pStockPool = nullptr;
+    QDockWidget *m_pMonitorDock = nullptr;  // holds m_pJianKong
     int m_nTimer100 = 0;
     int m_nTimer2000 = 0;
     MyThread *m_pMyThread = nullptr;

@@ -1,0 +1,130 @@
+#include "addjiankong.h"
+#include "ui_addjiankong.h"
+
+#include "broker_settings.h"
+#include "jiankongshezhi.h"
+#include "positions.h"
+#include "table_cells.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QThread>
+#include <memory>
+
+addjiankong::addjiankong(qzidongjiankong *page, QWidget *parent) : QWidget(parent), ui(new Ui::addjiankong)
+{
+    ui->setupUi(this);
+    installEventFilter(this);
+    m_tableWidget = ui->tableWidget;
+    setup_table();
+    m_tableWidget->setHorizontalHeaderLabels({QStringLiteral("证券代码"), QStringLiteral("证券名称"),
+                                              QStringLiteral("可卖数量"), QStringLiteral("成本价")});
+    m_pSheZhi = new jiankongshezhi(this, page);
+    ui->verticalLayout->addWidget(m_pSheZhi);
+    m_pSheZhi->m_lineEditCode->setFocus(Qt::OtherFocusReason);
+}
+
+addjiankong::~addjiankong()
+{
+    if (m_pSync) {
+        m_pSync->wait();
+        delete m_pSync;
+        m_pSync = nullptr;
+    }
+    delete m_pSheZhi;
+    m_pSheZhi = nullptr;
+    delete ui;
+}
+
+void addjiankong::setup_table()
+{
+    style_table_view(m_tableWidget);
+    for (int c = 0; c < 4; ++c)
+        m_tableWidget->setColumnWidth(c, 80);
+}
+
+bool addjiankong::sync_running() const { return m_pSync && m_pSync->isRunning(); }
+
+void addjiankong::on_pushButton_clicked()
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    show();
+    if (sync_running())
+        return;
+    if (m_pSync) {
+        delete m_pSync;
+        m_pSync = nullptr;
+    }
+    // the terminal can take seconds; the 769,552-byte record lives on the heap
+    const QByteArray title = quanshang_title();
+    QPointer<addjiankong> self(this);
+    m_pSync = QThread::create([self, title] {
+        std::shared_ptr<TableRecord> record(new TableRecord());
+        const int result = Get_ChiCangInfo(record.get(), title.constData());
+        QVector<QStringList> rows;
+        if (result == 0)
+            rows = positions_from_record(*record);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, result, rows] {
+                if (!self)
+                    return;
+                if (result == 0)
+                    self->fill_table(rows);
+                emit self->positions_synced(result);
+            },
+            Qt::QueuedConnection);
+    });
+    m_pSync->start();
+}
+
+void addjiankong::fill_table(const QVector<QStringList> &rows)
+{
+    int n = 0;
+    for (const QStringList &cells : rows) {
+        m_tableWidget->insertRow(n);
+        for (int c = 0; c < 4; ++c)
+            m_tableWidget->setItem(n, c, new QTableWidgetItem(cells.value(c)));
+        ++n;
+    }
+    qDebug() << "addjiankong::fill_table n:" << m_tableWidget->rowCount();
+    while (m_tableWidget->rowCount() > n)
+        m_tableWidget->removeRow(n);
+}
+
+bool addjiankong::held_quantity(const QString &code, QString *quantity) const
+{
+    for (int r = 0; r < m_tableWidget->rowCount(); ++r) {
+        const QTableWidgetItem *item = m_tableWidget->item(r, 0);
+        if (item && item->text() == code) {
+            const QTableWidgetItem *q = m_tableWidget->item(r, 2);
+            *quantity = q ? q->text() : QString();
+            return true;
+        }
+    }
+    return false;
+}
+
+void addjiankong::on_tableWidget_doubleClicked(const QModelIndex &index)
+{
+    const QTableWidgetItem *item = m_tableWidget->item(index.row(), 0);
+    if (item)
+        m_pSheZhi->m_lineEditCode->setText(item->text());
+}
+
+bool addjiankong::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::WindowDeactivate) {
+        if (windowFlags() & Qt::WindowStaysOnTopHint) {
+            setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            show();
+        }
+        lower();
+        qDebug() << "eventFilter - QEvent::WindowDeactivate";
+        return true;
+    }
+    return false;
+}

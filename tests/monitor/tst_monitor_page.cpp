@@ -1,0 +1,315 @@
+// The monitor page with its add-monitor window and settings form, on a real database: the entry
+// checks in order, the limits, texts stored verbatim, a refused insert, a restart, deleting,
+// unchecking by id, the quantity shortcuts, and shutting down while orders are under way.
+#include "addjiankong.h"
+#include "bh_fixture.h"
+#include "broker_settings.h"
+#include "database.h"
+#include "fixed_text.h"
+#include "jiankong_thread.h"
+#include "jiankongshezhi.h"
+#include "monitor_fixture.h"
+#include "msgbox.h"
+#include "qzidongjiankong.h"
+#include "sim_tdx.h"
+#include "temp_app_dir.h"
+#include "ui_jiankongshezhi.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using FormSetup = std::function<void(Ui::jiankongshezhi *)>;
+Q_DECLARE_METATYPE(FormSetup)
+
+namespace {
+
+QStringList stored_strategies()
+{
+    QStringList out;
+    QSqlQuery q(g_database);
+    q.exec(QStringLiteral("select 证券名称, 交易策略, 启用 from jiankong_buysell"));
+    while (q.next())
+        out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+    return out;
+}
+
+void fill_valid(Ui::jiankongshezhi *ui)
+{
+    ui->lineEdit->setText("600000");
+    ui->lineEdit_4->setText("500");
+    ui->lineEdit_5->setText("10.5");
+}
+
+}  // namespace
+
+class TstMonitorPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCOMPARE(drive_init(), 0); }
+    void cleanupTestCase() { QCOMPARE(drive_destory(), 0); }
+    void init();
+    void cleanup();
+    void entry_messages_data();
+    void entry_messages();
+    void code_limit();
+    void texts_stored_verbatim_and_restart();
+    void refused_insert_is_reported();
+    void duplicate_within_a_second();
+    void delete_selected_rows();
+    void fired_row_unchecked_by_id();
+    void quantity_shortcut();
+    void shutdown_while_ordering();
+
+private:
+    std::unique_ptr<TempAppDir> m_app;
+    std::unique_ptr<qzidongjiankong> m_page;
+    QStringList m_messages;
+    Ui::jiankongshezhi *form() { return m_page->add_window()->settings_form()->ui; }
+    jiankongshezhi *shezhi() { return m_page->add_window()->settings_form(); }
+};
+
+void TstMonitorPage::init()
+{
+    fresh_desktop();
+    m_app.reset(new TempAppDir);
+    QCOMPARE(open_database(), 0);
+    m_messages.clear();
+    set_msgbox_hook([this](QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+        m_messages << text;
+        return QMessageBox::Yes;
+    });
+    m_page.reset(new qzidongjiankong);
+}
+
+void TstMonitorPage::cleanup()
+{
+    m_page.reset();
+    set_msgbox_hook(nullptr);
+    close_database();
+    m_app.reset();
+    QCOMPARE(winsim::desktop().open_handles(), 0);
+}
+
+void TstMonitorPage::entry_messages_data()
+{
+    QTest::addColumn<FormSetup>("setup");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    auto add = [](const char *name, FormSetup f, const char *button, const QString &message) {
+        QTest::newRow(name) << f << QString(button) << message;
+    };
+    add("涨停买 on a sell comes first", [](Ui::jiankongshezhi *ui) { ui->radioButton_17->setChecked(true); },
+        "pushButton_jiankong_sell", "涨停买 - 卖出  冲突！");
+    add("开板卖 on a buy", [](Ui::jiankongshezhi *ui) { ui->radioButton_18->setChecked(true); },
+        "pushButton_jiankong_buy", "开板卖 - 买入  冲突！");
+    add("code of five digits", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->lineEdit->setText("60000"); },
+        "pushButton_jiankong_buy", "证券代码不是6位！");
+    add("shares 0", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->lineEdit_4->setText("0"); },
+        "pushButton_jiankong_buy", "提交数量小于等于0！");
+    add("price 0", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->lineEdit_5->setText("0"); },
+        "pushButton_jiankong_buy", "价位小于等于0！");
+    add("range bound 0",
+        [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->radioButton_19->setChecked(true); ui->lineEdit_qujian_price1->setText("10"); },
+        "pushButton_jiankong_buy", "区间价位小于等于0！");
+    add("ratio empty", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->radioButton_20->setChecked(true); },
+        "pushButton_jiankong_sell", "小于今高比例不能为空！");
+    add("ratio not a number",
+        [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->radioButton_20->setChecked(true); ui->lineEdit_fudongbili->setText("abc"); },
+        "pushButton_jiankong_sell", "小于今高比例必须是大于0的数！");
+    add("family 2 price 0 before the boxes",
+        [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->checkBox->setChecked(true); ui->lineEdit_5->setText("0"); },
+        "pushButton_tiaojian_buy", "价位小于等于0！");
+    add("family 2 nothing ticked", [](Ui::jiankongshezhi *ui) { fill_valid(ui); }, "pushButton_tiaojian_buy",
+        "未设置 条件！");
+    add("family 2 only the minute", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->checkBox_2->setChecked(true); },
+        "pushButton_tiaojian_sell", "未设置 大于或者小于条件！");
+    add("immediate code of five digits", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->lineEdit->setText("60000"); },
+        "pushButton_buy", "证券代码不是6位！");
+    add("immediate shares 0", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->lineEdit_4->setText("0"); },
+        "pushButton_sell", "提交数量小于等于0！");
+}
+
+void TstMonitorPage::entry_messages()
+{
+    QFETCH(FormSetup, setup);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    setup(form());
+    shezhi()->findChild<QPushButton *>(button)->click();
+    QCOMPARE(m_messages, QStringList{message});
+    QCOMPARE(m_page->m_tableWidget->rowCount(), 0);
+    QCOMPARE(shezhi()->immediate_running(), 0);
+    QVERIFY(stored_strategies().isEmpty());
+}
+
+void TstMonitorPage::code_limit()
+{
+    for (int k = 0; k < 48; ++k) {
+        JIANKONG_DATA r = monitor_row(QString::number(600100 + k), "买入", "大于:1");
+        m_page->append_row(r);
+    }
+    m_page->append_row(monitor_row("600000", "买入", "大于:1"));  // 49 codes and the index
+    fill_valid(form());
+    form()->lineEdit->setText("600001");
+    form()->pushButton_jiankong_buy->click();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_page->m_tableWidget->rowCount(), 50);
+    form()->lineEdit->setText("600000");  // a code already present is refused too
+    form()->pushButton_tiaojian_buy->click();
+    QCOMPARE(m_messages, QStringList{"监控的股票数量不能大于50！"});
+    QCOMPARE(m_page->m_tableWidget->rowCount(), 50);
+}
+
+void TstMonitorPage::texts_stored_verbatim_and_restart()
+{
+    fill_valid(form());
+    form()->lineEdit_2->setText("A|B'); drop table jiankong_buysell; --");
+    form()->radioButton_19->setChecked(true);
+    form()->lineEdit_qujian_price1->setText("10.2");
+    form()->lineEdit_qujian_price2->setText("9.8");
+    form()->pushButton_jiankong_buy->click();
+    QVERIFY(m_messages.isEmpty());
+    QTest::qWait(1100);  // the next second: not a duplicate
+    form()->radioButton_TJ_2->setChecked(true);
+    form()->checkBox->setChecked(true);
+    form()->lineEdit_5->setText("10.5");
+    form()->checkBox_2->setChecked(true);
+    form()->checkBox_5->setChecked(true);
+    form()->pushButton_tiaojian_sell->click();
+    QVERIFY(m_messages.isEmpty());
+    const QString name = "A|B'); drop table jiankong_buysell; --";
+    const QStringList expected{name + "|区间:10.2:9.8|0", name + "|小于,价位:10.5,1分钟向下,今低|0"};
+    QCOMPARE(stored_strategies(), expected);
+    QCOMPARE(m_page->m_tableWidget->item(1, 5)->text(), QString("卖出"));
+    QCOMPARE(m_page->m_tableWidget->item(0, 1)->text(), QString("9:30:00-15:00:00"));
+
+    // a restart brings both back, disabled
+    m_page.reset(new qzidongjiankong);
+    QCOMPARE(m_page->m_tableWidget->rowCount(), 2);
+    const std::vector<JIANKONG_DATA> rows = m_page->model()->rows();
+    QCOMPARE(rows[0].name, name);
+    QCOMPARE(rows[0].strategy, QString("区间:10.2:9.8"));
+    QCOMPARE(rows[1].strategy, QString("小于,价位:10.5,1分钟向下,今低"));
+    QCOMPARE(rows[1].enabled, 0);
+    QVERIFY(!qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(1, 0))->isChecked());
+}
+
+void TstMonitorPage::refused_insert_is_reported()
+{
+    QSqlQuery(g_database).exec("drop table jiankong_buysell");
+    fill_valid(form());
+    form()->pushButton_jiankong_buy->click();
+    QCOMPARE(m_messages, QStringList{"监控条件保存失败！"});
+    QCOMPARE(m_page->m_tableWidget->rowCount(), 0);
+}
+
+void TstMonitorPage::duplicate_within_a_second()
+{
+    fill_valid(form());
+    // two clicks within one second (retried when the second turned between them)
+    for (int attempt = 0; attempt < 3 && m_messages.isEmpty(); ++attempt) {
+        form()->pushButton_jiankong_buy->click();
+        form()->pushButton_jiankong_buy->click();
+    }
+    QCOMPARE(m_messages, QStringList{"代码已存在"});
+}
+
+void TstMonitorPage::delete_selected_rows()
+{
+    for (int k = 0; k < 6; ++k)
+        m_page->append_row(monitor_row(QString::number(600000 + k), "买入", "大于:1"));
+    // the same conditions in the database
+    for (const JIANKONG_DATA &r : m_page->model()->rows())
+        QCOMPARE(exec_sql("insert into jiankong_buysell values(?,?,?,?,?,?,?,?,?,?)",
+                          {"0", r.jiaoyi_shijian, r.code, r.name, r.count, r.side, r.time, r.date, "", r.strategy}),
+                 0);
+    QTableWidget *t = m_page->m_tableWidget;
+    t->setSelectionMode(QAbstractItemView::MultiSelection);
+    t->item(2, 3)->setSelected(true);
+    t->item(2, 5)->setSelected(true);
+    t->item(5, 1)->setSelected(true);
+    m_page->delete_one_sid();
+    QCOMPARE(t->rowCount(), 4);
+    QStringList left;
+    for (const JIANKONG_DATA &r : m_page->model()->rows())
+        left << r.code;
+    QCOMPARE(left, (QStringList{"600000", "600001", "600003", "600004"}));
+    QCOMPARE(select_row_count("select * from jiankong_buysell"), 4);
+    QCOMPARE(select_row_count("select * from jiankong_buysell where 证券代码=?", {"600005"}), 0);
+
+    m_messages.clear();
+    m_page->delete_all_sid();
+    QCOMPARE(m_messages, QStringList{"确认 删除全部"});
+    QCOMPARE(t->rowCount(), 0);
+    QCOMPARE(m_page->model()->size(), 0);
+    QCOMPARE(select_row_count("select * from jiankong_buysell"), 0);
+}
+
+void TstMonitorPage::fired_row_unchecked_by_id()
+{
+    // two identical rows whose name holds "|": the fired one is found by its id
+    JIANKONG_DATA r = monitor_row("600000", "买入", "大于:1");
+    r.name = "X|Y";
+    m_page->append_row(r);
+    const quint64 second = m_page->append_row(r);
+    m_page->selected();
+    shezhi()->update_check(second);
+    QVERIFY(qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(0, 0))->isChecked());
+    QVERIFY(!qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(1, 0))->isChecked());
+    QCOMPARE(m_page->model()->rows()[0].enabled, 1);
+    QCOMPARE(m_page->model()->rows()[1].enabled, 0);
+    // the check box drives the model
+    qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(0, 0))->setChecked(false);
+    QCOMPARE(m_page->model()->rows()[0].enabled, 0);
+}
+
+void TstMonitorPage::quantity_shortcut()
+{
+    m_page->add_window()->fill_table({{"600000", "浦发", "1234.56", "9.10"}});
+    form()->lineEdit->setText("600000");
+    QCOMPARE(form()->lineEdit_3->text(), QString("1234.56"));
+    form()->radioButton_3->click();
+    QCOMPARE(form()->lineEdit_4->text(), QString("400"));
+    QTRY_VERIFY(!form()->radioButton_3->isChecked());
+    form()->lineEdit_3->setText("1200");
+    form()->radioButton_12->click();
+    QCOMPARE(form()->lineEdit_4->text(), QString("100"));
+    form()->lineEdit_3->setText("99");
+    form()->radioButton->click();
+    QCOMPARE(form()->lineEdit_4->text(), QString("0"));
+    form()->lineEdit->setText("60000");
+    QCOMPARE(form()->lineEdit_3->text(), QString("99"));  // only the name is cleared
+}
+
+void TstMonitorPage::shutdown_while_ordering()
+{
+    MonitorHub hub;
+    QVERIFY(hub.ready());
+    const QString code = quoted_stock();
+    SimTdx tdx;
+    set_quanshang_name(from_gbk(tdx.title()));
+    g_nTiJiaoBuy = 1;
+    m_page.reset(new qzidongjiankong);
+    m_page->append_row(monitor_row(code, "买入", "大于:100000"));
+    QSignalSpy cycles(shezhi()->monitor_thread(), &jiankongThread::update_dapan);
+    QVERIFY(cycles.wait(20000));
+    // every request now takes a while: the immediate order and the next cycle are both under way
+    QVERIFY(hub.hub().command("delay 1500"));
+    fill_valid(form());
+    form()->lineEdit->setText(code);
+    form()->pushButton_buy->click();
+    QCOMPARE(shezhi()->immediate_running(), 1);
+    QTest::qWait(1200);
+    m_page.reset();  // waits for both threads
+    QCOMPARE(tdx.orders().size(), 1);
+    QCOMPARE(tdx.orders()[0].code, code);
+}
+
+QTEST_MAIN(TstMonitorPage)
+#include "tst_monitor_page.moc"
