@@ -1,12 +1,27 @@
 #include "condition_eval.h"
 
+#include "dayline_cache.h"
 #include "sid_map.h"
 
 #include <cmath>
 
 namespace {
 
-std::atomic<PrevDayLookup> g_prev_day_lookup{nullptr};
+// The previous trading day from the day-line cache.
+PrevDay dayline_prev_day(const QString &key8)
+{
+    PREV_DAY_DATA d;
+    PrevDay p;
+    if (find_prev_day_record_sid(key8, &d) == 0) {
+        p.open = d.open;
+        p.high = d.high;
+        p.low = d.low;
+        p.close = d.close;
+    }
+    return p;
+}
+
+std::atomic<PrevDayLookup> g_prev_day_lookup{&dayline_prev_day};
 
 // A text read as a number; 0 when it is not one.
 float number_of(const QString &text)
@@ -73,12 +88,11 @@ QuoteValues quote_values(const NEW_DATA &q)
     return v;
 }
 
-void set_prev_day_lookup(PrevDayLookup lookup) { g_prev_day_lookup = lookup; }
+void set_prev_day_lookup(PrevDayLookup lookup) { g_prev_day_lookup = lookup ? lookup : &dayline_prev_day; }
 
 PrevDay prev_day_of(const QString &key8)
 {
-    const PrevDayLookup lookup = g_prev_day_lookup.load();
-    return lookup ? lookup(key8) : PrevDay();
+    return g_prev_day_lookup.load()(key8);
 }
 
 bool rule_holds(const QString &s, const QuoteValues &q, float shown, int d, const PrevDay &prev)

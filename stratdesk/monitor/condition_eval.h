@@ -19,9 +19,9 @@ QuoteValues quote_values(const NEW_DATA &q);
 struct PrevDay {
     float open = 0, high = 0, low = 0, close = 0;
 };
-// Looks up the prior-day prices of an 8-character market key.
+// Looks up the prior-day prices of an 8-character market key; the day-line cache by default.
 using PrevDayLookup = PrevDay (*)(const QString &key8);
-void set_prev_day_lookup(PrevDayLookup lookup);  // null: every stock reads zeros
+void set_prev_day_lookup(PrevDayLookup lookup);  // null: back to the day-line cache
 PrevDay prev_day_of(const QString &key8);
 
 // Whether the rule of a strategy text holds. shown is the price the row showed before, d the

@@ -1,6 +1,8 @@
 // The condition evaluator from tables: every rule of both strategy families, the prior-day
 // words, the window, the minute clamp, the one-minute direction and one row's evaluation.
 #include "condition_eval.h"
+#include "dayline_cache.h"
+#include "temp_app_dir.h"
 
 #include <QtTest>
 #include <cmath>
@@ -73,6 +75,7 @@ private slots:
     void one_minute_direction();
     void evaluate_row_order();
     void prior_day_through_lookup();
+    void prior_day_from_dayline_cache();
 };
 
 void TstConditionEval::rules_data()
@@ -254,6 +257,31 @@ void TstConditionEval::prior_day_through_lookup()
     QVERIFY(holds);  // 10.40 below yesterday's close 10.50
     set_prev_day_lookup(nullptr);
     delete bars;
+}
+
+void TstConditionEval::prior_day_from_dayline_cache()
+{
+    TempAppDir app;
+    QVERIFY(QDir().mkpath(app.file("dat")));
+    QCOMPARE(map_dayline_file(), 0);
+    DAYLINE_BLOCK *block = new DAYLINE_BLOCK{};
+    block->code = 10600000;
+    block->count = 2;
+    block->days[0] = DAYLINE_DATA{10.0f, 11.0f, 9.0f, 10.5f, 1e6f, 1e7f, 20000103};
+    block->days[1] = DAYLINE_DATA{10.6f, 10.8f, 10.1f, 10.2f, 1e6f, 1e7f, 29991231};  // today's own bar is not yesterday
+    QString code = "600000";
+    QCOMPARE(store_dayline(code, block), 0);
+    delete block;
+    MinuteBars *bars = new MinuteBars;
+    const JIANKONG_DATA row = enabled_row("0:00:00-23:59:59", "大于,昨高");
+    bool holds = false;
+    const int today = QDate::currentDate().toString("yyyyMMdd").toInt();
+    QCOMPARE(evaluate_row(row, wire_quote("600000", 100000000, today, 110100), today, *bars, &holds), 0);
+    QVERIFY(holds);  // 11.01 above yesterday's high 11.00
+    QCOMPARE(evaluate_row(row, wire_quote("600000", 100000000, today, 109900), today, *bars, &holds), 0);
+    QVERIFY(!holds);
+    delete bars;
+    unmap_dayline_file();
 }
 
 QTEST_GUILESS_MAIN(TstConditionEval)
