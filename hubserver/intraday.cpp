@@ -124,9 +124,11 @@ DAYLINE_BLOCK dayline_block(const Market &m, int i)
     const std::vector<DayBar> bars = m.recent_bars(i, DAYLINE_DAYS_MAX + 1);
     const bool index = m.security(i).kind == SecKind::Index;
     block.code = m.security(i).key.toInt();
-    block.count = int32_t(bars.size()) - 1;  // today's bar is built from the minutes
+    // Today's bar is built from the minutes; a new listing has no days before it.
+    block.count = std::min(int32_t(bars.size()) - 1, int32_t(m.listed_days(i)) - 1);
+    const size_t first = bars.size() - 1 - size_t(block.count);
     for (int k = 0; k < block.count; ++k) {
-        const DayBar &b = bars[size_t(k)];
+        const DayBar &b = bars[first + size_t(k)];
         DAYLINE_DATA &d = block.days[k];
         d.open = b.open;
         d.high = b.high;

@@ -138,6 +138,14 @@ Market::Market(quint32 seed, const QDate &today) : m_seed(seed), m_today(last_we
         m_by_code.insert(m_securities[size_t(i)].code, i);
     }
 
+    for (int i = 0; i < count(); ++i) {
+        const SecKind kind = m_securities[size_t(i)].kind;
+        if (kind == SecKind::ShStock && m_shaped < 0)
+            m_shaped = i;
+        if (kind == SecKind::ChiNext)
+            m_new_listing = i;
+    }
+
     QDate d = m_today;
     m_dates.resize(HISTORY_DAYS);
     for (int k = HISTORY_DAYS - 1; k >= 0; --k) {
@@ -209,19 +217,38 @@ std::vector<DayBar> Market::recent_bars(int i, int n) const
     n = std::clamp(n, 0, int(m_dates.size()));
     std::vector<DayBar> out(static_cast<size_t>(n));
     double close = round_tick(price);
+    const bool shaped = i == m_shaped;
     for (int k = n - 1; k >= 0; --k) {
-        const double change = std::clamp(drift + vol * rng.normal(), -limit * 0.98, limit * 0.98);
+        // Days before today: the shapes sit at fixed distances, so every tail of the walk agrees.
+        const int back = n - 1 - k;
+        double trend = 0;
+        if (shaped)
+            trend = back >= 70 && back < 130 ? 0.012 : back >= 35 && back < 70 ? -0.01 : 0.0;
+        double change = std::clamp(drift + trend + vol * rng.normal(), -limit * 0.98, limit * 0.98);
+        const bool limitUp = shaped && back == LIMIT_UP_DAYS_BACK;
+        const bool suspended = shaped && back == SUSPENDED_DAYS_BACK;
+        if (limitUp)
+            change = limit;
+        else if (suspended)
+            change = 0;
         const double prev = round_tick(close / (1.0 + change));
-        const double open = round_tick(prev * (1.0 + std::clamp(vol * 0.3 * rng.normal(), -limit * 0.5, limit * 0.5)));
+        double open = round_tick(prev * (1.0 + std::clamp(vol * 0.3 * rng.normal(), -limit * 0.5, limit * 0.5)));
         double up, down;
         rng.uniform2(&up, &down);
         DayBar &b = out[size_t(k)];
         b.date = m_dates[m_dates.size() - size_t(n) + size_t(k)];
+        if (limitUp || suspended) {
+            // One price all day: at the limit over the day before's range, or the last close.
+            open = close;
+            up = down = 0;
+        }
         b.open = float(open);
         b.high = float(round_tick(std::max(open, close) * (1.0 + up * vol * 0.6)));
         b.low = float(round_tick(std::min(open, close) * (1.0 - down * vol * 0.6)));
         b.close = float(close);
-        b.volume = int64_t(base_volume * (0.4 + up * 0.5 + down * 0.5) * (1.0 + std::fabs(change) * 20.0)) / 100 * 100;
+        b.volume = suspended ? 0
+                             : int64_t(base_volume * (0.4 + up * 0.5 + down * 0.5) * (1.0 + std::fabs(change) * 20.0)) /
+                                   100 * 100;
         close = prev;
     }
     return out;

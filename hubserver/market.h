@@ -68,6 +68,17 @@ public:
     // The last n bars of security i: exactly the tail of bars(i), at the cost of n days.
     std::vector<DayBar> recent_bars(int i, int n) const;
 
+    // The securities whose day bars carry the chart shapes: the first Shanghai stock (a rise, a
+    // fall, a one-price limit-up day that gaps over the day before, a suspended day without
+    // volume) and the last ChiNext stock, listed today (one day of history).
+    int shaped_stock() const { return m_shaped; }
+    int new_listing() const { return m_new_listing; }
+    // Trading days of security i up to today: 1 for the new listing, HISTORY_DAYS otherwise.
+    int listed_days(int i) const { return i == m_new_listing ? 1 : HISTORY_DAYS; }
+    // Days before today of the shaped stock's limit-up and suspended days.
+    static constexpr int LIMIT_UP_DAYS_BACK = 15;
+    static constexpr int SUSPENDED_DAYS_BACK = 30;
+
     // Tick of a security's prices: 0.001 for funds, 0.01 otherwise.
     static float tick(SecKind kind) { return kind == SecKind::Fund ? 0.001f : 0.01f; }
 
@@ -80,6 +91,8 @@ private:
     QHash<QByteArray, int> m_by_key;
     QHash<QByteArray, int> m_by_code;
     std::vector<int32_t> m_dates;
+    int m_shaped = -1;
+    int m_new_listing = -1;
 };
 
 // The server's market: hub_seed() and the setting market/today (yyyymmdd; the current date
