@@ -1,0 +1,456 @@
+#include "kline_grid.h"
+
+#include "chart_draw.h"
+#include "chart_params.h"
+#include "table_cells.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+KLineGrid::KLineGrid(QWidget *parent) : AutoGrid(parent), code(QStringLiteral("399300"))
+{
+    // The WELOG dialog keeps its values in para.ini; the passes of the next run start from them.
+    loadWelogParams();
+    setAttribute(Qt::WA_MouseTracking);
+    readData();
+}
+
+void KLineGrid::readData()
+{
+    series.loadDay(code, 0);
+    reset_bar_window(int(series.bars.size()), beginIndex, endIndex, visibleCount, cursorIndex);
+    highestPrice = 0.0;
+    lowestPrice = 100000.0;
+}
+
+double KLineGrid::barStep() const { return visibleCount > 0 ? gridWidth / visibleCount : 0.0; }
+
+void KLineGrid::OnClickedButton_para() { qDebug() << "--------------------------------------------------"; }
+
+void KLineGrid::paintEvent(QPaintEvent *event)
+{
+    AutoGrid::paintEvent(event);
+    qDebug() << "KLineGrid::paintEvent(QPaintEvent *event) --------------";
+    readData();
+    fill_pane(this, false);
+    if (series.bars.empty())
+        return;
+    drawRightBorder();
+    if (axisMode != 2)
+        drawHGrid();
+    drawCode();
+    drawAll();
+}
+
+void KLineGrid::resizeEvent(QResizeEvent *event)
+{
+    AutoGrid::resizeEvent(event);
+    crossShown = false;
+}
+
+void KLineGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    mouseX = qRound(event->localPos().x());
+    mouseY = qRound(event->localPos().y());
+    keyMode = false;
+    update();
+}
+
+void KLineGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        crossShown = !crossShown;
+        update();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+int KLineGrid::barAtMouse() const
+{
+    int index = beginIndex;
+    if (gridWidth > 0)
+        index = px(beginIndex + double(int64_t(mouseX - leftMargin) * visibleCount) / gridWidth);
+    return std::max(std::max(beginIndex, 0), std::min(index, endIndex - 1));
+}
+
+void KLineGrid::keyPressEvent(QKeyEvent *event)
+{
+    keyMode = true;
+    cursorIndex = gridWidth > 0 ? px((mouseX - leftMargin) / gridWidth * visibleCount + beginIndex) : beginIndex;
+    // The cursor stays on a bar of the window whatever the mouse did before.
+    cursorIndex = std::max(std::max(beginIndex, 0), std::min(cursorIndex, endIndex - 1));
+    const KeyMove move = move_bar_window(event->key(), int(series.bars.size()), cursorIndex, barStep(), leftMargin,
+                                         widgetWidth - rightMargin, {beginIndex, endIndex, visibleCount, mouseX});
+    if (move == KeyMove::Unchanged)
+        return;
+    if (move == KeyMove::Moved)
+        update();
+    QWidget::keyPressEvent(event);
+}
+
+void KLineGrid::calcPriceRange()
+{
+    highestPrice = 0.0;
+    lowestPrice = 100000.0;
+    highestIndex = lowestIndex = beginIndex;
+    if (beginIndex >= endIndex) {
+        lowestPrice = 99000.0;
+        return;
+    }
+    for (int i = std::max(beginIndex, 0); i < endIndex && i < int(series.bars.size()); ++i) {
+        const KLINE_DATA &b = series.bars[i];
+        if (b.high > highestPrice) {
+            highestPrice = b.high;
+            highestIndex = i;
+        }
+        if (b.low < lowestPrice) {
+            lowestPrice = b.low;
+            lowestIndex = i;
+        }
+    }
+    highestPrice *= 1.01;
+    lowestPrice *= 0.99;
+}
+
+float KLineGrid::priceToY(float price)
+{
+    if (highestPrice - lowestPrice == 0)
+        return -10.0f;
+    if (axisMode != 2) {
+        pixelsPerPrice = gridHeight / (highestPrice - lowestPrice);
+        return float(widgetHeight - (price - lowestPrice) * pixelsPerPrice - bottomMargin);
+    }
+    if (highestPrice <= 0 || lowestPrice <= 0 || price <= 0)
+        return 0.0f;
+    const double b = widgetHeight - bottomMargin;
+    const double t = topMargin;
+    return float(b - (b - t) * (std::log10(price) - std::log10(lowestPrice)) /
+                         (std::log10(highestPrice) - std::log10(lowestPrice)) +
+                 0.5);
+}
+
+void KLineGrid::drawCode()
+{
+    QPainter painter(this);
+    painter.setPen(Qt::white);
+    painter.drawText(leftMargin + 2, textHeight - 3, code);
+}
+
+void KLineGrid::drawAll()
+{
+    calcPriceRange();
+    drawPriceAxis();
+    drawBars();
+    if (crossShown) {
+        if (!keyMode) {
+            drawMouseCross();
+        } else {
+            drawCursorVLine();
+            drawCursorHLine();
+        }
+    }
+}
+
+void KLineGrid::drawPriceAxis()
+{
+    QPainter painter(this);
+    painter.setPen(Qt::red);
+    const int x0 = widgetWidth - rightMargin;
+    const int half = (textHeight - 4) / 2;
+    const int n = hGridCount;
+    auto label = [&](float price, int y) {
+        draw_scale_label(painter, x0, y, half, labelWidth - 2,
+                         format_price_ref(code, price, float(highestPrice)) + QLatin1Char(' '));
+    };
+    if (axisMode == 0) {
+        if (n >= 1) {
+            for (int i = 1; i < n; ++i)
+                label(float(lowestPrice + (highestPrice - lowestPrice) / n * i),
+                      px(widgetHeight - bottomMargin - rowSpacing * i));
+        } else {
+            label(float(lowestPrice), widgetHeight - bottomMargin);
+            label(float(highestPrice), topMargin);
+        }
+        return;
+    }
+    if (axisMode != 2)
+        return;
+    // No logarithm of a price of 0 or less, and no ratio from a grid without rows.
+    if (lowestPrice <= 0 || highestPrice <= 0 || n <= 0)
+        return;
+    const double r = std::pow(10.0, (std::log10(highestPrice) - std::log10(lowestPrice)) / n);
+    if (!(r > 1))
+        return;
+    const float r2 = float(int(r * 100)) / 100 + 0.01f;
+    if (r2 <= 1)
+        return;
+    float v = float(highestPrice);
+    int m = 0;
+    while (v > lowestPrice && m < 5001) {
+        v /= r2;
+        ++m;
+    }
+    for (int j = m - 1; j >= 0; --j) {
+        const float price = float(highestPrice / std::pow(double(r2), j));
+        const int y = px(priceToY(price));
+        painter.setPen(QPen(QColor(255, 0, 0)));
+        painter.drawLine(x0 + 1, y, x0 + 6, y);
+        label(price, y);
+    }
+}
+
+void KLineGrid::drawBars()
+{
+    if (beginIndex < 0)
+        return;
+    if (highestPrice != lowestPrice)
+        pixelsPerPrice = gridHeight / (highestPrice - lowestPrice);
+    const int s = px(barStep());
+    candleWidth = std::max(3, px(s - 0.2 * s));
+    QPainter painter(this);
+    const QPoint cursor = mapFromGlobal(QCursor::pos());
+    const int end = std::min(endIndex, int(series.bars.size()));
+    for (int i = beginIndex; i < end; ++i) {
+        const KLINE_DATA &b = series.bars[i];
+        const double lx = leftX(i);
+        const double rx = lx + candleWidth;
+        const double cx = centreX(i);
+        const int d = markSize;
+        const int xm = px(cx);
+        const int yh = px(priceToY(float(b.high)));
+        if (b.redMark == 1) {
+            painter.setPen(QColor(176, 0, 0));
+            painter.setBrush(Qt::red);
+            painter.drawEllipse(xm - d / 2, yh - 3 * d, d, d);
+        }
+        if (b.blueMark == 1) {
+            painter.setPen(QColor(0, 0, 255));
+            painter.setBrush(Qt::blue);
+            painter.drawEllipse(xm - d / 2, yh - 2 * d, d, d);
+        }
+        painter.setBrush(Qt::NoBrush);
+        const QColor colour = b.open > b.close   ? QColor(85, 252, 252)
+                              : b.open == b.close ? QColor(255, 255, 255)
+                                                  : QColor(Qt::red);
+        const double yOpen = priceToY(float(b.open));
+        const double yClose = priceToY(float(b.close));
+        const double yHigh = priceToY(float(b.high));
+        const double yLow = priceToY(float(b.low));
+        if (b.open > b.close) {
+            QPen pen(colour, candleWidth, Qt::SolidLine, Qt::FlatCap);
+            painter.setPen(pen);
+            int top = px(yOpen), bottom = px(yClose);
+            if (bottom < top + 1)
+                bottom = top + 1;
+            painter.drawLine(px(cx), top, px(cx), bottom);
+            painter.setPen(QPen(colour, 1));
+            painter.drawLine(px(cx), px(yHigh), px(cx), px(yLow));
+        } else if (b.open == b.close) {
+            painter.setPen(QPen(colour, 1));
+            painter.drawLine(px(lx), px(yOpen), px(rx), px(yOpen));
+            if (b.high != b.low)
+                painter.drawLine(px(cx), px(yHigh), px(cx), px(yLow));
+        } else {
+            painter.setPen(QPen(colour, 1));
+            painter.drawLine(px(cx), px(yHigh), px(cx), px(yLow));
+            painter.setBrush(Qt::black);
+            painter.drawRect(px(lx), px(yOpen), px(rx - lx), px(yClose - yOpen));
+            painter.setBrush(Qt::NoBrush);
+        }
+        if (cursor.x() >= px(lx) && cursor.x() <= px(rx) && cursor.y() >= topMargin &&
+            cursor.y() <= widgetHeight - bottomMargin) {
+            painter.setPen(Qt::white);
+            painter.drawText(cursor.x(), widgetHeight, QString::number(b.date));
+        }
+    }
+
+    // Trend line from the last marked day before the last real bar through its close.
+    int a = -1, last = -1;
+    for (int i = beginIndex; i < end; ++i) {
+        if (series.bars[i].date == series.lastBarDate)
+            a = i;
+        if (series.bars[i].date == series.lastCachedDate)
+            last = i;
+    }
+    if (a >= 0) {
+        auto marked = [&](int i) { return series.bars[i].redMark == 1 || series.bars[i].blueMark == 1; };
+        int s0 = 0;
+        for (int i = a - 1; i > 0; --i) {
+            if (marked(i)) {
+                s0 = i;
+                break;
+            }
+        }
+        int e = 0;
+        for (int i = a; i < end; ++i) {
+            if (marked(i)) {
+                e = i;
+                break;
+            }
+        }
+        // One bar has no slope.
+        if (last >= 0 && a != s0) {
+            const float slope = float((series.bars[a].close - series.bars[s0].high) / (a - s0));
+            const float p = float(series.bars[a].close + (e - a) * slope);
+            painter.setPen(QPen(p >= series.bars[s0].high ? QColor(Qt::yellow) : QColor(Qt::green), 2));
+            painter.drawLine(px(centreX(s0)), px(priceToY(float(series.bars[s0].high))), px(centreX(e)),
+                             px(priceToY(p)));
+        }
+    }
+
+    painter.setPen(Qt::white);
+    if (highestIndex >= 0 && highestIndex < int(series.bars.size())) {
+        const double h = series.bars[highestIndex].high;
+        painter.drawText(px(centreX(highestIndex)), px((textHeight - 2) / 2 + priceToY(float(h))),
+                         QStringLiteral("←%1").arg(h, 0, 'g'));
+    }
+    if (lowestIndex >= 0 && lowestIndex < int(series.bars.size())) {
+        const double l = series.bars[lowestIndex].low;
+        painter.drawText(px(centreX(lowestIndex)), px((textHeight - 2) / 2 + priceToY(float(l))),
+                         QStringLiteral("←%1").arg(l, 0, 'g'));
+    }
+}
+
+void KLineGrid::drawMouseCross()
+{
+    drawMouseHLine();
+    drawMouseVLine();
+    drawPriceTip();
+}
+
+static bool inside_area(const AutoGrid *g, int x, int y)
+{
+    return x >= g->leftMargin && x <= g->widgetWidth - g->rightMargin && y >= g->topMargin &&
+           y <= g->widgetHeight - g->bottomMargin;
+}
+
+void KLineGrid::drawMouseHLine()
+{
+    if (!inside_area(this, mouseX, mouseY))
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(QStringLiteral("#FFFFFF")), 1));
+    painter.drawLine(leftMargin, mouseY, widgetWidth - rightMargin, mouseY);
+}
+
+void KLineGrid::drawMouseVLine()
+{
+    if (!inside_area(this, mouseX, mouseY))
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(QStringLiteral("#FFFFFF")), 1));
+    painter.drawLine(mouseX, topMargin, mouseX, widgetHeight - bottomMargin);
+}
+
+void KLineGrid::drawPriceTip()
+{
+    if (!inside_area(this, mouseX, mouseY))
+        return;
+    double price = pixelsPerPrice != 0 ? highestPrice - (mouseY - topMargin) / pixelsPerPrice : highestPrice;
+    const int b = widgetHeight - bottomMargin;
+    if (axisMode == 2 && lowestPrice > 0 && highestPrice > 0 && topMargin != b) {
+        const float lh = std::log10(float(highestPrice)), ll = std::log10(float(lowestPrice));
+        price = std::pow(10.0f, (lh - ll) * float(mouseY - b) / float(topMargin - b) + ll);
+    }
+    QPainter painter(this);
+    const int x0 = widgetWidth - rightMargin;
+    painter.setBrush(QColor(64, 0, 128));
+    painter.setPen(Qt::white);
+    painter.drawRect(x0, px(mouseY - 10.0), 60, 20);
+    const bool fund = code.startsWith(QLatin1Char('1')) || code.startsWith(QLatin1Char('5'));
+    painter.drawText(QRect(x0 + 3, px(mouseY - 5.0), 60, 20), 0,
+                     QString::asprintf(fund ? "%.3f" : "%.2f", price));
+}
+
+void KLineGrid::drawCursorVLine()
+{
+    const double step = barStep();
+    // A window without width has no column to walk to.
+    if (!(step > 0))
+        return;
+    double x = leftMargin;
+    while (mouseX - x > step)
+        x += step;
+    x += candleWidth * 0.5;
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLine(px(x), topMargin, px(x), widgetHeight - bottomMargin);
+}
+
+void KLineGrid::drawCursorHLine()
+{
+    if (endIndex <= beginIndex || series.bars.empty())
+        return;
+    cursorIndex = std::min(barAtMouse(), int(series.bars.size()) - 1);
+    const int y = px(priceToY(float(series.bars[cursorIndex].close)));
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLine(leftMargin, y, widgetWidth - rightMargin, y);
+}
+
+void KLineGrid::drawCursorLines()
+{
+    drawCursorVLine();
+    drawCursorHLine();
+}
+
+template <typename T>
+void KLineGrid::drawPolyline(T KLINE_DATA::*field, const QColor &colour)
+{
+    QPainter painter(this);
+    painter.setPen(colour);
+    QPolygon line;
+    const int end = std::min(endIndex, int(series.bars.size()));
+    for (int i = std::max(beginIndex, 0); i < end; ++i) {
+        const T v = series.bars[i].*field;
+        if (v != 0)
+            line << QPoint(px(centreX(i)), px(priceToY(float(v))));
+    }
+    painter.drawPolyline(line);
+}
+
+void KLineGrid::drawMALine(int period)
+{
+    switch (period) {
+    case 5: drawPolyline(&KLINE_DATA::ma5, Qt::white); break;
+    case 10: drawPolyline(&KLINE_DATA::ma10, Qt::yellow); break;
+    case 20: drawPolyline(&KLINE_DATA::ma20, Qt::magenta); break;
+    case 30: drawPolyline(&KLINE_DATA::ma30, Qt::green); break;
+    case 60: drawPolyline(&KLINE_DATA::ma60, Qt::cyan); break;
+    default: break;
+    }
+}
+
+void KLineGrid::drawWelogLine(int which)
+{
+    if (which == 0)
+        drawPolyline(&KLINE_DATA::welogLine1, QColor(255, 0, 255));
+    else if (which == 1)
+        drawPolyline(&KLINE_DATA::welogLine2, Qt::green);
+}
+
+void KLineGrid::drawGoldenBand()
+{
+    const float h = series.bandHigh, l = series.bandLow, d = h - l;
+    const int start = int(series.bars.size()) - series.bandSpan;
+    const double x1 = start > beginIndex ? leftMargin + (start - beginIndex) * barStep() : leftMargin;
+    const int top = px(priceToY(l + 0.618f * d));
+    const int bottom = px(priceToY(l + 0.382f * d));
+    QPainter painter(this);
+    painter.fillRect(QRect(QPoint(px(x1), top), QPoint(px(gridWidth), bottom)), QColor(34, 34, 34));
+}
+
+void KLineGrid::drawBandMark(QPainter &painter, int index, int label)
+{
+    if (index < beginIndex || index >= endIndex)
+        return;
+    const int x = px(centreX(index) - 1.0);
+    painter.setPen(QPen(QColor(51, 51, 51), 2));
+    painter.drawLine(x, px(priceToY(series.bandHigh)), x, px(priceToY(series.bandLow)));
+    painter.setPen(Qt::white);
+    painter.drawText(x + 1, px(priceToY(series.bandLow)) - 2, QString::number(label));
+}

@@ -1,0 +1,79 @@
+// The candle pane of the day K-line window: the newest 150 daily bars on a logarithmic (or
+// linear) price scale, the window's extremes, the Gann-square marks, a trend line through them
+// and a cross-hair for the mouse or the arrow keys.
+#pragma once
+#include "auto_grid.h"
+#include "kline_series.h"
+
+class KLineGrid : public AutoGrid {
+    Q_OBJECT
+public:
+    explicit KLineGrid(QWidget *parent = nullptr);
+
+    void readData() override;
+    void calcPriceRange();
+    float priceToY(float price);
+    void drawPriceAxis();
+    void drawBars();
+    void drawCode();
+    void drawAll();
+    void drawMouseHLine();
+    void drawMouseVLine();
+    void drawPriceTip();
+    void drawMouseCross();
+    void drawCursorVLine();
+    void drawCursorHLine();
+    void drawCursorLines();
+    // Drawing operations no paint path calls.
+    void drawMALine(int period);
+    void drawWelogLine(int which);
+    void drawGoldenBand();
+    void drawBandMark(QPainter &painter, int index, int label);
+    bool acceptCode(const QString &c) { return series.acceptCode(c); }
+
+    KLineSeries series;
+    int beginIndex = 0;
+    int endIndex = 0;
+    int visibleCount = 0;
+    int cursorIndex = 0;
+    int highestIndex = 0;
+    int lowestIndex = 0;
+    double highestPrice = 0;
+    double lowestPrice = 100000.0;
+    double pixelsPerPrice = 0;
+    bool crossShown = false;
+    int mouseX = 0;
+    int mouseY = 0;
+    int candleWidth = 3;
+    bool keyMode = false;
+    QString code;
+    int markSize = 6;
+    int axisMode = 2;
+
+signals:
+    void show_k_info(int);
+    void updateView();
+
+public slots:
+    void OnClickedButton1() {}
+    void OnClickedButton2() {}
+    void OnClickedButton3() {}
+    void OnClickedButton_para();
+    void updateView_k() { update(); }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    double barStep() const;
+    double leftX(int i) const { return leftMargin + (i - beginIndex) * barStep(); }
+    double centreX(int i) const { return leftX(i) + candleWidth * 0.5; }
+    // The bar under mouseX, kept inside the window.
+    int barAtMouse() const;
+    template <typename T>
+    void drawPolyline(T KLINE_DATA::*field, const QColor &colour);
+};

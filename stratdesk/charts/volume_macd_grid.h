@@ -1,0 +1,79 @@
+// The volume and MACD panes under the candles of the day K-line window: the same window of the
+// newest 150 daily bars, each with a "修改参数" button that opens its parameter dialog.
+#pragma once
+#include "auto_grid.h"
+#include "kline_series.h"
+
+class QPushButton;
+class reset_vol_para_Dlg;
+class reset_macd_para_Dlg;
+
+class kVolumeGrid : public AutoGrid {
+    Q_OBJECT
+public:
+    explicit kVolumeGrid(QWidget *parent = nullptr);
+    ~kVolumeGrid() override;
+
+    void readData() override;
+    void calcVolumeRange();
+    void drawVolumeTitle();
+    void drawVolumeAxis();
+    void drawVolumeBars();
+    void drawVolumeMA(int period);
+    void placeParamButton();
+    bool acceptCode(const QString &c) { return series.acceptCode(c); }
+    // The last bar the pane draws, one past: no projected day.
+    int drawEnd() const;
+
+    KLineSeries series;
+    int beginIndex = 0, endIndex = 0, visibleCount = 0, cursorIndex = 0;
+    double maxVolume = 0;
+    int32_t volumeUnit = 1;
+    int candleWidth = 3;
+    QString code;
+    QPushButton *paramButton = nullptr;
+    reset_vol_para_Dlg *paramDialog = nullptr;
+
+public slots:
+    void OnClickedButton1();
+    void updateView();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+class macdGrid : public AutoGrid {
+    Q_OBJECT
+public:
+    explicit macdGrid(QWidget *parent = nullptr);
+    ~macdGrid() override;
+
+    void readData() override;
+    void calcMacdRange();
+    void drawMacdTitle();
+    void drawMacdAxis();
+    void drawMacdBars();
+    void drawMacdLine(int which);
+    void placeParamButton();
+    bool acceptCode(const QString &c) { return series.acceptCode(c); }
+    int drawEnd() const;
+
+    KLineSeries series;
+    int beginIndex = 0, endIndex = 0, visibleCount = 0, cursorIndex = 0;
+    double macdRange = 0;
+    double macdMax = 0;
+    double macdMin = 0;
+    int candleWidth = 3;
+    QString code;
+    QPushButton *paramButton = nullptr;
+    reset_macd_para_Dlg *paramDialog = nullptr;
+
+public slots:
+    void OnClickedButton1();
+    void updateView();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};

@@ -1,0 +1,436 @@
+// The loaders against filled caches, and the panes painted offscreen from them: candles where
+// the prices put them, volume and MACD ending at the last real bar, the intraday line and bands,
+// and the degenerate cases painting without NaN geometry.
+#include "chart_fixture.h"
+#include "chart_params.h"
+#include "ctl_codes.h"
+#include "dayline_cache.h"
+#include "fenshi_cache.h"
+#include "fkkt0.h"
+#include "fline_grid.h"
+#include "fvolume_grid.h"
+#include "jiangenzhengfang_family.h"
+#include "kline_grid.h"
+#include "volume_macd_grid.h"
+
+#include <QDate>
+#include <QImage>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kToday = 20250801;
+const QString kCode = QStringLiteral("600000");
+
+// 200 weekdays ending the day before kToday.
+std::vector<int32_t> trading_days(int count)
+{
+    std::vector<int32_t> days;
+    QDate d = QDate(2025, 7, 31);
+    while (int(days.size()) < count) {
+        if (d.dayOfWeek() <= 5)
+            days.insert(days.begin(), d.toString(QStringLiteral("yyyyMMdd")).toInt());
+        d = d.addDays(-1);
+    }
+    return days;
+}
+
+// Rising days (open 12, close 13, high 14, low 11); the day `highDay` reaches 20, `lowDay` 10.
+DAYLINE_BLOCK day_line(int count, int highDay, int lowDay, float volume = 100000)
+{
+    DAYLINE_BLOCK b;
+    std::memset(&b, 0, sizeof b);
+    b.code = 10600000;
+    b.count = count;
+    const std::vector<int32_t> dates = trading_days(count);
+    for (int i = 0; i < count; ++i) {
+        DAYLINE_DATA &d = b.days[i];
+        d.open = 12;
+        d.close = 13;
+        d.high = i == highDay ? 20 : 14;
+        d.low = i == lowDay ? 10 : 11;
+        d.volume = volume;
+        d.amount = volume * 12;
+        d.date = dates[size_t(i)];
+    }
+    return b;
+}
+
+FENSHI_DATA today_record(int points, float latest = 13)
+{
+    FENSHI_DATA t = make_fenshi(600000, kToday, points, 12.5f, 0.01f, 13.0f);
+    t.head.open = 12;
+    t.head.high = 14;
+    t.head.low = 11;
+    t.head.latest = latest;
+    t.head.volume = 100000;
+    return t;
+}
+
+void store_day(const DAYLINE_BLOCK &b)
+{
+    QString code = kCode;
+    store_dayline(code, &b);
+}
+
+void store_today(const FENSHI_DATA &t) { store_fenshi("600000", &t, CTL_FENSHI_N); }
+
+// A Gann-square history over the given dates, newest first, and three future days after them.
+void store_history(const std::vector<int32_t> &dates)
+{
+    auto h = std::make_unique<JIANGENZHENGFANG_HIS_DATA>();
+    std::memset(h.get(), 0, sizeof *h);
+    std::vector<int32_t> all = dates;
+    all.push_back(kToday);
+    for (int32_t d : {20250804, 20250805, 20250806})
+        all.push_back(d);
+    const int n = int(all.size());
+    for (int i = 0; i < n && i < LIST_HIS_DAYS; ++i) {
+        JIANGENZHENGFANG_HIS_DAY &day = h->days[i];
+        day.date = all[size_t(n - 1 - i)];
+        day.phi1 = 100.3f;
+        day.pho1 = 100.5f;
+    }
+    store_jiangenzhengfang_his(QStringLiteral("10600000"), h.get());
+}
+
+QImage paint(QWidget &w, int width, int height)
+{
+    w.resize(width, height);
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool has_colour(const QImage &img, QRect area, QRgb colour)
+{
+    area = area.intersected(img.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                return true;
+    return false;
+}
+
+double log_y(const AutoGrid &g, double price, double low, double high)
+{
+    const double b = g.widgetHeight - g.bottomMargin, t = g.topMargin;
+    return b - (b - t) * (std::log10(price) - std::log10(low)) / (std::log10(high) - std::log10(low)) + 0.5;
+}
+
+// The variant pane with its K-line layer as its paint, over the day bars its readData loads.
+class KLineLayerPane : public FLineGrid2 {
+protected:
+    void paintEvent(QPaintEvent *) override { drawKLineLayer(); }
+};
+
+}  // namespace
+
+class TstChartPanes : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MappedChartCaches> m_caches;
+
+private slots:
+    void init()
+    {
+        m_caches = std::make_unique<MappedChartCaches>();
+        map_jiangenzhengfang_his_file();
+        resetChartParams();
+    }
+    void cleanup()
+    {
+        unmap_jiangenzhengfang_files();
+        m_caches.reset();
+    }
+
+    void day_loader_data()
+    {
+        QTest::addColumn<int>("cached");
+        QTest::addColumn<int>("todayPoints");
+        QTest::addColumn<float>("latest");
+        QTest::addColumn<int>("realBars");
+        QTest::addColumn<int>("lastBarDate");
+        QTest::newRow("200 days and today: room for 201") << 200 << 10 << 13.0f << 161 << kToday;
+        QTest::newRow("200 days, today not traded yet") << 200 << 0 << 0.0f << 160 << 20250731;
+        QTest::newRow("new listing: today alone") << 0 << 10 << 13.0f << 1 << kToday;
+        QTest::newRow("one cached day") << 1 << 0 << 0.0f << 1 << 20250731;
+        QTest::newRow("nothing cached") << 0 << 0 << 0.0f << 0 << 0;
+    }
+    void day_loader()
+    {
+        QFETCH(int, cached);
+        QFETCH(int, todayPoints);
+        QFETCH(float, latest);
+        QFETCH(int, realBars);
+        QFETCH(int, lastBarDate);
+        if (cached > 0)
+            store_day(day_line(cached, -1, -1));
+        store_today(today_record(todayPoints, latest));
+        KLineSeries s;
+        s.loadDay(kCode, 0);
+        QCOMPARE(s.realBars, realBars);
+        QCOMPARE(int(s.bars.size()), realBars);
+        QCOMPARE(s.lastBarDate, lastBarDate);
+        if (realBars > 0) {
+            QCOMPARE(s.bars.back().date, lastBarDate);
+            QCOMPARE(s.bars.back().volume, 1000.0);  // lots
+        }
+    }
+
+    void today_not_appended_twice()
+    {
+        DAYLINE_BLOCK b = day_line(50, -1, -1);
+        b.days[49].date = kToday;
+        store_day(b);
+        store_today(today_record(10));
+        KLineSeries s;
+        s.loadDay(kCode, 0);
+        QCOMPARE(int(s.bars.size()), 50);
+        QCOMPARE(s.lastBarDate, kToday);
+    }
+
+    void gann_history_ending_yesterday_projects_past_it()
+    {
+        const DAYLINE_BLOCK b = day_line(200, -1, -1);
+        store_day(b);
+        store_today(today_record(10));
+        store_history(trading_days(200));
+        KLineSeries s;
+        s.loadDay(kCode, 0);
+        QCOMPARE(s.realBars, 161);
+        QCOMPARE(int(s.bars.size()), 161 + 12);
+        QCOMPARE(s.bars[161].date, 20250804);
+        QCOMPARE(s.bars[163].date, 20250806);
+        QCOMPARE(s.bars[164].date, 0);
+    }
+
+    void minute_loader()
+    {
+        // First trade at 09:33, nothing from 11:31 to 13:01, the last point at 14:00.
+        FENSHI_DATA t;
+        std::memset(&t, 0, sizeof t);
+        t.head.code = 600000;
+        t.head.date = kToday;
+        t.head.preclose = 10;
+        const int times[] = {93300, 93400, 113000, 130200, 140000};
+        const float prices[] = {10.1f, 10.2f, 10.3f, 10.4f, 10.5f};
+        for (int i = 0; i < 5; ++i) {
+            FENSHI_POINT &p = t.points[i];
+            p.time = times[i];
+            p.price = p.high = p.low = prices[i];
+            p.volume = float(1000 * (i + 1));
+        }
+        t.head.count = 5;
+        store_today(t);
+        KLineSeries s;
+        s.loadFenShi(kCode);
+        QCOMPARE(g_fPreClose, 10.0f);
+        QCOMPARE(int(s.bars.size()), 181);
+        // The minutes before the first trade show its price, not 0.
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(s.bars[k].close, double(10.1f));
+            QCOMPARE(s.bars[k].volume, 0.0);
+        }
+        QCOMPARE(s.bars[3].volume, 10.0);
+        QCOMPARE(s.bars[4].volume, 10.0);
+        QCOMPARE(s.bars[5].close, double(10.2f));
+        QCOMPARE(s.bars[5].volume, 0.0);
+        // 11:30 is the last morning slot; 13:00 and 13:01 repeat it.
+        QCOMPARE(s.bars[119].close, double(10.3f));
+        QCOMPARE(s.bars[120].close, double(10.3f));
+        QCOMPARE(s.bars[121].close, double(10.3f));
+        QCOMPARE(s.bars[122].close, double(10.4f));
+        QCOMPARE(s.bars[180].close, double(10.5f));
+        QCOMPARE(s.bars[180].dayUpper, 10.5f);
+        QCOMPARE(s.bars[180].dayLower, 10.0f);
+    }
+
+    void minute_builder_clamps_the_count()
+    {
+        std::vector<FENSHI_POINT> points(400);
+        std::memset(points.data(), 0, points.size() * sizeof(FENSHI_POINT));
+        for (int i = 0; i < 400; ++i) {
+            points[size_t(i)].time = 93000 + (i % 60) * 100;
+            points[size_t(i)].price = 10;
+        }
+        KLineSeries s;
+        s.buildMinutes(points.data(), 400, false);
+        QVERIFY(s.bars.size() <= 240);
+        s.buildMinutes(points.data(), -1, false);
+        QVERIFY(s.bars.empty());
+    }
+
+    void candles_on_both_scales_data()
+    {
+        QTest::addColumn<int>("axisMode");
+        QTest::newRow("logarithmic") << 2;
+        QTest::newRow("linear") << 0;
+    }
+    void candles_on_both_scales()
+    {
+        QFETCH(int, axisMode);
+        store_day(day_line(200, 150, 120));
+        store_today(today_record(10));
+        KLineGrid pane;
+        pane.code = kCode;
+        pane.axisMode = axisMode;
+        const QImage img = paint(pane, 600, 400);
+        QCOMPARE(pane.beginIndex, 11);
+        QCOMPARE(pane.highestPrice, 20.0 * 1.01);
+        QCOMPARE(pane.lowestPrice, 10.0 * 0.99);
+        const double lo = 9.9, hi = 20.2;
+        auto y = [&](double price) {
+            if (axisMode == 2)
+                return int(log_y(pane, price, lo, hi));
+            return int(pane.widgetHeight - (price - lo) * pane.gridHeight / (hi - lo) - pane.bottomMargin);
+        };
+        // Bar 100 (a rising day): its wick above the body at 13.5, black inside the body.
+        const double step = pane.gridWidth / 150;
+        const int cx = int(pane.leftMargin + (100 - 11) * step + pane.candleWidth * 0.5);
+        QCOMPARE(img.pixel(cx, y(13.5)) & 0xffffff, QColor(Qt::red).rgb() & 0xffffff);
+        QVERIFY(has_colour(img, QRect(cx - 1, y(11.5) - 1, 3, 3), QColor(Qt::red).rgb()));
+        QVERIFY(!has_colour(img, QRect(cx - 1, y(16) - 1, 3, 3), QColor(Qt::red).rgb()));
+        // The highest bar reaches 20.
+        const int hx = int(pane.leftMargin + (110 - 11) * step + pane.candleWidth * 0.5);
+        QVERIFY(has_colour(img, QRect(hx, y(19.5), 1, 1), QColor(Qt::red).rgb()));
+        QCOMPARE(pane.highestIndex, 110);
+        QCOMPARE(pane.lowestIndex, 80);
+    }
+
+    void volume_and_macd_end_at_the_last_real_bar()
+    {
+        store_day(day_line(200, -1, -1));
+        store_today(today_record(10));
+        store_history(trading_days(200));
+        kVolumeGrid volume;
+        volume.code = kCode;
+        const QImage vimg = paint(volume, 600, 200);
+        macdGrid macd;
+        macd.code = kCode;
+        const QImage mimg = paint(macd, 600, 200);
+        QCOMPARE(volume.series.realBars, 161);
+        QCOMPARE(int(volume.series.bars.size()), 173);
+
+        const double step = volume.gridWidth / 150;
+        const int lastX = int(volume.leftMargin + (160 - 23) * step + volume.candleWidth);
+        const QRect past(lastX + 2, volume.topMargin, volume.widgetWidth - volume.rightMargin - lastX - 3,
+                         int(volume.gridHeight) - 1);
+        const QRect before(volume.leftMargin, volume.topMargin, lastX - volume.leftMargin, int(volume.gridHeight));
+        QVERIFY(has_colour(vimg, before, QColor(Qt::red).rgb()));
+        for (QRgb c : {QColor(Qt::red).rgb(), QColor(Qt::white).rgb(), QColor(Qt::yellow).rgb()})
+            QVERIFY(!has_colour(vimg, past, c));
+        QVERIFY(has_colour(mimg, before, QColor(Qt::white).rgb()));
+        for (QRgb c : {QColor(Qt::white).rgb(), QColor(Qt::yellow).rgb()})
+            QVERIFY(!has_colour(mimg, past, c));
+    }
+
+    void intraday_panes()
+    {
+        FENSHI_DATA t = make_fenshi(600000, kToday, 120, 10.0f, 0.01f, 10.5f);
+        store_today(t);
+        FLineGrid3 price;
+        price.code = kCode;
+        const QImage pimg = paint(price, 600, 300);
+        QCOMPARE(price.prevClose, 10.5f);
+        QCOMPARE(price.lastIndex, 119);
+        QCOMPARE(price.lowClose, 10.0f);
+        QCOMPARE(price.highClose, t.points[119].price);
+        const int lastX = price.x(119);
+        const QRect left(price.plotLeft, price.plotTop, lastX - price.plotLeft, price.plotBottom - price.plotTop);
+        const QRect right(lastX + 60, price.plotTop + 1, price.plotRight - lastX - 61, price.plotBottom - price.plotTop - 2);
+        QVERIFY(has_colour(pimg, left, qRgb(255, 255, 255)));
+        QVERIFY(has_colour(pimg, left, qRgb(255, 153, 0)));  // base line
+        QVERIFY(has_colour(pimg, left, qRgb(0, 102, 255)));  // trend line
+        QVERIFY(!has_colour(pimg, right, qRgb(255, 255, 255)));
+
+        fVolumeGrid volume;
+        volume.code = kCode;
+        volume.setLeftMargin(price.leftLabelWidth);
+        const QImage vimg = paint(volume, 600, 120);
+        const double step = volume.gridWidth / 240;
+        const int half = int(volume.leftMargin + step * 120);
+        QVERIFY(has_colour(vimg, QRect(volume.leftMargin, 0, half - volume.leftMargin, 120), qRgb(192, 192, 0)));
+        QVERIFY(!has_colour(vimg, QRect(half + 1, 0, volume.widgetWidth - volume.rightMargin - half - 2, 120),
+                            qRgb(192, 192, 0)));
+
+        fkkt0 kkt;
+        kkt.code = kCode;
+        const QImage kimg = paint(kkt, 600, 150);
+        QCOMPARE(kkt.barCount, 120);
+        QVERIFY(has_colour(kimg, kimg.rect(), qRgb(168, 168, 168)));
+    }
+
+    // Every pane on the fixture, painted at a size; a finite scale and a picture come back.
+    void degenerate_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<float>("volume");
+        QTest::addColumn<int>("zeroLowDay");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one bar") << 1 << 1000.0f << -1 << QSize(600, 300);
+        QTest::newRow("all volumes 0") << 60 << 0.0f << -1 << QSize(600, 300);
+        QTest::newRow("lowest price 0") << 60 << 1000.0f << 30 << QSize(600, 300);
+        QTest::newRow("narrower than the margins") << 60 << 1000.0f << -1 << QSize(30, 12);
+    }
+    void degenerate()
+    {
+        QFETCH(int, days);
+        QFETCH(float, volume);
+        QFETCH(int, zeroLowDay);
+        QFETCH(QSize, size);
+        DAYLINE_BLOCK b = day_line(days, -1, -1, volume);
+        if (zeroLowDay >= 0)
+            b.days[zeroLowDay].low = 0;
+        store_day(b);
+        FENSHI_DATA t = make_fenshi(600000, kToday, days == 1 ? 1 : 60, 10.0f, volume > 0 ? 0.01f : 0.0f, 10.0f);
+        if (volume == 0)
+            for (FENSHI_POINT &p : t.points)
+                p.volume = 0;
+        store_today(t);
+
+        KLineGrid k;
+        k.code = kCode;
+        k.crossShown = true;
+        k.mouseX = 10;
+        k.mouseY = 10;
+        paint(k, size.width(), size.height());
+        QVERIFY(std::isfinite(k.pixelsPerPrice));
+        QVERIFY(std::isfinite(k.highestPrice) && std::isfinite(k.lowestPrice));
+        kVolumeGrid v;
+        v.code = kCode;
+        const QImage vimg = paint(v, size.width(), size.height());
+        QVERIFY(std::isfinite(v.maxVolume));
+        if (volume == 0 && !vimg.isNull())
+            QVERIFY(!has_colour(vimg, vimg.rect(), QColor(Qt::red).rgb()));
+        macdGrid m;
+        m.code = kCode;
+        paint(m, size.width(), size.height());
+        QVERIFY(std::isfinite(m.macdRange) && m.macdRange > 0);
+        FLineGrid3 f;
+        f.code = kCode;
+        paint(f, size.width(), size.height());
+        QVERIFY(std::isfinite(f.lowClose) && std::isfinite(f.highClose));
+        fVolumeGrid fv;
+        fv.code = kCode;
+        paint(fv, size.width(), size.height());
+        QVERIFY(std::isfinite(fv.maxVolume));
+        fkkt0 kk;
+        kk.code = kCode;
+        paint(kk, size.width(), size.height());
+        for (float value : kk.kkt0)
+            QVERIFY(std::isfinite(value) && value >= 0 && value <= 4);
+        FLineGrid2 f2;
+        f2.code = kCode;
+        paint(f2, size.width(), size.height());
+        KLineLayerPane layer;
+        layer.code = kCode;
+        layer.readData();
+        layer.crossShown = true;
+        layer.keyMode = true;
+        paint(layer, size.width(), size.height());
+        QVERIFY(std::isfinite(layer.pixelsPerPrice));
+    }
+};
+
+QTEST_MAIN(TstChartPanes)
+#include "tst_chart_panes.moc"
