@@ -99,6 +99,18 @@ FENSHI_DATA intraday_day(const Market &m, int i, int daysBack, int minutes)
     return rec;
 }
 
+QByteArray fenshi_n_answer(const Market &m, int i, int32_t d0, int32_t c0)
+{
+    FENSHI_DATA rec = intraday_day(m, i, 0, intraday_minutes_today(m));
+    int start = c0 - 1;
+    if (d0 < rec.head.date || start < 0)
+        start = 0;
+    start = std::min(start, int(rec.head.count));
+    const int sent = rec.head.count - start;
+    std::memmove(&rec.points[0], &rec.points[start], size_t(sent) * sizeof(FENSHI_POINT));
+    return QByteArray(reinterpret_cast<const char *>(&rec), int(sizeof(FENSHI_HEAD) + size_t(sent) * sizeof(FENSHI_POINT)));
+}
+
 int intraday_minutes_today(const Market &m)
 {
     const QVariant set = hub_setting(QStringLiteral("market/minutes"));

@@ -11,6 +11,8 @@
 #include "records/dayline.h"
 #include "records/fenshi.h"
 
+#include <QByteArray>
+
 constexpr int INTRADAY_SLOTS = 240;
 
 // Slot 0 is 09:30, 119 is 11:29, 120 is 13:00 and 239 is 14:59; the time as hhmmss.
@@ -20,6 +22,11 @@ int32_t intraday_slot_time(int slot);
 // points (1..240). The header carries the previous close, open, the extremes and the volume so
 // far; code is the number of the 6-digit code.
 FENSHI_DATA intraday_day(const Market &m, int i, int daysBack, int minutes);
+
+// The answer to a FenShi_N request that held the date d0 and count c0: today's header, then the
+// points from the last one held on (within the same day; from point 0 for a new day or an
+// empty cache). Only the bytes that carry points are sent.
+QByteArray fenshi_n_answer(const Market &m, int i, int32_t d0, int32_t c0);
 
 // Points of today so far: the setting market/minutes when given (1..240); the whole day when
 // the market's today lies before the current date; else the minutes of the session passed by

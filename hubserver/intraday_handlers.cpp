@@ -62,14 +62,7 @@ HUB_HANDLER(CTL_FENSHI_N)
     const int i = m.index_of_code(QByteArray(req.code, int(strnlen(req.code, sizeof req.code))));
     if (i < 0)
         return HubAnswer::fail();
-    FENSHI_DATA rec = intraday_day(m, i, 0, intraday_minutes_today(m));
-    int start = req.count - 1;
-    if (req.date < rec.head.date || start < 0)
-        start = 0;
-    start = std::min(start, int(rec.head.count));
-    const int sent = rec.head.count - start;
-    std::memmove(&rec.points[0], &rec.points[start], size_t(sent) * sizeof(FENSHI_POINT));
-    return HubAnswer::ok(bytes_of(&rec, sizeof(FENSHI_HEAD) + size_t(sent) * sizeof(FENSHI_POINT)));
+    return HubAnswer::ok(fenshi_n_answer(m, i, req.date, req.count));
 }
 
 HUB_HANDLER(CTL_DAYLINE)

@@ -2,6 +2,8 @@
 
 #include "dayline_cache.h"
 #include "fenshi_cache.h"
+#include "jiangenzhengfang_family.h"
+#include "shijianmidu_family.h"
 
 #include <QDir>
 #include <cstring>
@@ -46,15 +48,23 @@ DAYLINE_BLOCK make_dayline(int32_t code, int count, int32_t lastDate, float firs
     return block;
 }
 
-MappedChartCaches::MappedChartCaches() : m_dir(std::make_unique<TempAppDir>())
+MappedChartCaches::MappedChartCaches(bool withLists) : m_dir(std::make_unique<TempAppDir>()), m_withLists(withLists)
 {
     QDir(m_dir->path()).mkdir(QStringLiteral("dat"));
     map_fenshi_files();
     map_dayline_file();
+    if (m_withLists) {
+        map_jiangenzhengfang_files();
+        map_shijianmidu_files();
+    }
 }
 
 MappedChartCaches::~MappedChartCaches()
 {
     unmap_fenshi_files();
     unmap_dayline_file();
+    if (m_withLists) {
+        unmap_jiangenzhengfang_files();
+        unmap_shijianmidu_files();
+    }
 }

@@ -21,12 +21,14 @@ template <class T> QByteArray bytes_of_record(const T &record)
 }
 
 // A program folder with FenShi_N/Y.dat and dayline_his.dat mapped into the caches (empty
-// indexes); unmapped on destruction.
+// indexes), and with withLists the JiangEnZhengFang and ShiJianMiDu history pools too;
+// unmapped on destruction.
 class MappedChartCaches {
 public:
-    MappedChartCaches();
+    explicit MappedChartCaches(bool withLists = false);
     ~MappedChartCaches();
 
 private:
     std::unique_ptr<TempAppDir> m_dir;
+    bool m_withLists;
 };

@@ -32,18 +32,6 @@ struct Rig {
     }
 };
 
-// Waits until the virtual clock has passed ms (the worker's sleeps move it).
-bool virtual_wait_until(const FakeClock &clock, qint64 ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (clock.now_ms() < ms) {
-        if (t.elapsed() > 60000)
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 }  // namespace
 

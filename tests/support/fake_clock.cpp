@@ -1,5 +1,6 @@
 #include "fake_clock.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 FakeClock::FakeClock(const QDateTime &start) : m_ms(start.toMSecsSinceEpoch()) { set_step_clock(this); }
@@ -12,4 +13,16 @@ void FakeClock::sleep_ms(int ms)
 {
     m_ms += ms;
     QThread::usleep(200);
+}
+
+bool virtual_wait_until(const FakeClock &clock, qint64 ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (clock.now_ms() < ms) {
+        if (t.elapsed() > 60000)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }

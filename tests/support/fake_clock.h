@@ -19,3 +19,7 @@ public:
 private:
     std::atomic<qint64> m_ms;
 };
+
+// Waits (in real time, at most a minute) until the virtual clock has passed ms; the waiting
+// threads' sleeps move it. False on time-out.
+bool virtual_wait_until(const FakeClock &clock, qint64 ms);
