@@ -20,9 +20,13 @@
 // into day, which the caller has zeroed.
 using ListDayMaker = void (*)(const Market &m, int sec, const std::vector<DayBar> &bars, size_t at, void *day);
 
+// How records name their security: the market key text in 32 bytes, or its number as an int32
+// (in the today record, the history blob and the history request alike).
+enum class ListKey { Text, Int32 };
+
 class ListAnswers {
 public:
-    ListAnswers(int recordSize, int daySize, int stampOffset, ListDayMaker makeDay);
+    ListAnswers(int recordSize, int daySize, int stampOffset, ListDayMaker makeDay, ListKey key = ListKey::Text);
 
     // The today table (computed once). A request that is not one today record is refused.
     HubAnswer today(const HubRequest &request) const;
@@ -39,6 +43,8 @@ private:
     const int m_daySize;
     const int m_stampOffset;
     const ListDayMaker m_makeDay;
+    const ListKey m_key;
+    const int m_keyBytes;
     mutable std::once_flag m_todayOnce;
     mutable QByteArray m_todayBytes;
 };

@@ -53,6 +53,8 @@ QByteArray build_jijin(const Market &m)
     return bytes;
 }
 
+// Thirteen gates spread evenly over the last 60 days' range, ascending from B4 (the lowest low)
+// over B1 and T1 to T9 (the highest high), so the close lies between two of them.
 QByteArray build_yinlichang(const Market &m)
 {
     QByteArray bytes(int(YINLICHANG_BYTES), '\0');
@@ -61,23 +63,19 @@ QByteArray build_yinlichang(const Market &m)
         const Security &s = m.security(i);
         const std::vector<DayBar> bars = m.recent_bars(i, 60);
         const float tick = Market::tick(s.kind);
-        // Gates spaced by a fraction of the last 60 days' range.
         float hi = 0, lo = 1e30f;
-        for (size_t k = bars.size() - std::min<size_t>(60, bars.size()); k < bars.size(); ++k) {
-            hi = std::max(hi, bars[k].high);
-            lo = std::min(lo, bars[k].low);
+        for (const DayBar &b : bars) {
+            hi = std::max(hi, b.high);
+            lo = std::min(lo, b.low);
         }
-        const double close = bars.back().close;
-        const double step = std::max(double(tick), (hi - lo) / 10.0);
+        const double step = std::max(double(tick), (hi - lo) / 12.0);
         YINLICHANG_DATA &r = recs[i];
         std::memcpy(r.code, s.key.constData(), size_t(std::min(s.key.size(), 31)));
-        float *below[] = {&r.B1, &r.B2, &r.B3, &r.B4};
-        for (int k = 0; k < 4; ++k)
-            *below[k] = std::max(tick, round_to(close - step * (k + 1), tick));
-        float *above[] = {&r.T1, &r.T2, &r.T3, &r.T4, &r.T5, &r.T6, &r.T7, &r.T8, &r.T9};
-        for (int k = 0; k < 9; ++k)
-            *above[k] = round_to(close + step * (k + 1), tick);
-        r.close = float(close);
+        float *levels[] = {&r.B4, &r.B3, &r.B2, &r.B1, &r.T1, &r.T2, &r.T3,
+                           &r.T4, &r.T5, &r.T6, &r.T7, &r.T8, &r.T9};
+        for (int k = 0; k < 13; ++k)
+            *levels[k] = std::max(tick, round_to(lo + step * k, tick));
+        r.close = bars.back().close;
         r.ddate = m.today_int();
     }
     return bytes;

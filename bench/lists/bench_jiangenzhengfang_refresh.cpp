@@ -9,6 +9,7 @@
 #include "dat_sync.h"
 #include "globals.h"
 #include "hub_process.h"
+#include "list_demo_link.h"
 #include "jiangenzhengfang_family.h"
 #include "net_ctl.h"
 #include "qjiangenzhengfang.h"
@@ -49,22 +50,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? atoi(argv[1]) : 20;
 
-    QTemporaryDir dir;
-    set_app_dir(dir.path());
     HubProcess hub({"--seed", "7"});
     if (!hub.started()) {
         fprintf(stderr, "hubserver did not start\n");
         return 1;
     }
-    init_wirehub();
-    ClientHandle *handle = nullptr;
-    if (ir_open_not_init(&handle, "127.0.0.1", hub.port(), 7, nullptr, 0) != 0) {
-        fprintf(stderr, "cannot connect\n");
+    ListDemoLink link(hub.port());
+    if (!link.open())
         return 1;
-    }
-    g_pclient_handle = handle;
-    map_all_dat_files();
-    sync_today_files();
 
     QJiangEnZhengFang page;
     page.resize(1400, 820);
@@ -134,9 +127,5 @@ int main(int argc, char **argv)
            refill.worst() < 50 ? "met" : "MISSED", whole.worst() < 100 ? "met" : "MISSED",
            gui < 50 ? "met" : "MISSED", gui);
 
-    g_pclient_handle = nullptr;
-    ir_close_not_unint(handle);
-    unmap_all_dat_files();
-    uninit_wirehub();
     return 0;
 }

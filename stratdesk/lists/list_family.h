@@ -78,6 +78,8 @@ public:
     bool hasToday() const;
     // Copies the whole table (todayRecords x R bytes) into dst; false when not mapped.
     bool copyToday(void *dst) const;
+    // The lock of the today table, for a writer outside the family's own threads.
+    std::mutex &todayLock() const { return m_todayMutex; }
     // Bytes of the whole table.
     int todayBytes() const { return m_spec.todayRecords * m_spec.recordSize; }
     // Bytes of one day record of a blob, and the date of day i of a blob.

@@ -50,8 +50,9 @@ ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent
     : QWidget(parent), columnCount(spec.headers.size()), m_family(family), m_spec(spec)
 {
     tabWidget = new QTabWidget;
-    tabWidget->addTab(createTodayTab(), QStringLiteral("当天"));
-    tabWidget->addTab(createHistoryTab(), QStringLiteral("个股历史"));
+    tabWidget->addTab(createTodayTab(), spec.todayTitle);
+    if (spec.hasHistory)
+        tabWidget->addTab(createHistoryTab(), QStringLiteral("个股历史"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);
@@ -102,9 +103,9 @@ QWidget *ListPage::createTodayTab()
 
     todayView = new QTableView(tab);
     todayModel = new ListTableModel(m_spec.headers);
-    setupTable(todayView, todayModel);
+    setupTable(todayView, todayModel, m_spec.sizingRow);
     if (m_spec.sortable) {
-        todayView->setSortingEnabled(true);
+        todayView->setSortingEnabled(m_spec.headerSorts);
         todayView->sortByColumn(m_spec.initialSortColumn, m_spec.initialSortOrder);
     }
 
@@ -121,17 +122,18 @@ QWidget *ListPage::createHistoryTab()
     auto *tab = new QWidget;
     hisView = new QTableView(tab);
     hisModel = new ListTableModel(m_spec.headers);
-    setupTable(hisView, hisModel);
+    setupTable(hisView, hisModel, m_spec.hisSizingRow.isEmpty() ? m_spec.sizingRow : m_spec.hisSizingRow);
     auto *layout = new QHBoxLayout(tab);
     layout->setContentsMargins(2, 0, 0, 0);
     layout->addWidget(hisView);
     return tab;
 }
 
-void ListPage::setupTable(QTableView *view, ListTableModel *model)
+void ListPage::setupTable(QTableView *view, ListTableModel *model, const QStringList &sizingRow)
 {
     view->setModel(model);
     const int height = style_table_view(view);
+    view->horizontalHeader()->setStretchLastSection(m_spec.stretchLastColumn);
     qDebug("%s::nheight = %d", m_spec.className, height);
     // Hidden columns keep their cells but take no width at all.
     view->horizontalHeader()->setMinimumSectionSize(0);
@@ -139,12 +141,13 @@ void ListPage::setupTable(QTableView *view, ListTableModel *model)
     // The columns keep the widths of the sizing row; later fills do not resize them.
     ListRows sizing(columnCount);
     sizing.addRow();
-    for (int c = 0; c < columnCount && c < m_spec.sizingRow.size(); ++c)
-        sizing.setText(c, m_spec.sizingRow.at(c));
+    for (int c = 0; c < columnCount && c < sizingRow.size(); ++c)
+        sizing.setText(c, sizingRow.at(c));
     model->setRows(std::move(sizing));
     view->resizeColumnsToContents();
     model->clearRows();
-    hideColumns(view);
+    if (view == todayView || m_spec.historyHidesColumns)
+        hideColumns(view);
 }
 
 void ListPage::hideColumns(QTableView *view)
@@ -169,6 +172,8 @@ bool ListPage::acceptRecord(const QByteArray &, const char *) const { return tru
 
 QString ListPage::historyKey() const { return hisThread ? hisThread->sid() : QString(); }
 
+bool ListPage::copyTodayTable(void *dst) const { return m_family.copyToday(dst); }
+
 QByteArray ListPage::recordCode(const char *record) const { return fixed_bytes(record, LIST_CODE_BYTES); }
 
 QByteArray ListPage::blobCode(const char *blob) const { return fixed_bytes(blob, LIST_CODE_BYTES); }
@@ -184,14 +189,19 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
     log_fill("start********%d:%d:%d");
     if (!list_connection_open())
         return;
-    const int sortColumn = m_spec.sortable ? view->horizontalHeader()->sortIndicatorSection() : -1;
-    const Qt::SortOrder sortOrder = view->horizontalHeader()->sortIndicatorOrder();
+    int sortColumn = m_spec.sortable ? view->horizontalHeader()->sortIndicatorSection() : -1;
+    Qt::SortOrder sortOrder = view->horizontalHeader()->sortIndicatorOrder();
     if (m_spec.sortable && m_spec.logFills)
         qDebug("********sort: colum=%d", sortColumn);
+    // A table whose header does not sort keeps the page's own order.
+    if (m_spec.sortable && !m_spec.headerSorts) {
+        sortColumn = m_spec.initialSortColumn;
+        sortOrder = m_spec.initialSortOrder;
+    }
 
     // A copy taken under the family's lock: the today thread may replace the table meanwhile.
     m_todaySnapshot.resize(size_t(m_family.todayBytes()));
-    if (!m_family.copyToday(m_todaySnapshot.data()))
+    if (!copyTodayTable(m_todaySnapshot.data()))
         return;
     const ListFamilySpec &fs = m_family.spec();
     ListRows rows(columnCount);
@@ -222,6 +232,8 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
 
 void ListPage::onUpdateView_HIS()
 {
+    if (!hisView)
+        return;
     fillHistory(hisView, hisModel);
     if (m_spec.dateColumn >= 0) {
         for (int r = 0; r < hisModel->rowCount(); ++r) {
@@ -263,14 +275,14 @@ void ListPage::fillHistory(QTableView *view, ListTableModel *model)
     }
     log_count(model);
     model->setRows(std::move(rows));
-    if (m_spec.rehideHistoryColumns)
+    if (m_spec.rehideHistoryColumns && m_spec.historyHidesColumns)
         hideColumns(view);
     log_fill("end***2222*****%d:%d:%d");
 }
 
 void ListPage::showHistory(const QString &code)
 {
-    if (!hisThread)
+    if (!hisThread || !hisModel)
         return;
     hisThread->setSid(code);
     if (m_spec.clearHistoryOnShow)

@@ -35,6 +35,14 @@ struct ListPageSpec {
     bool validateSid = true;           // the code input takes 6 digits only
     bool clearHistoryOnShow = true;    // showHistory empties the history table at once
     bool logFills = true;              // the fills write their start, count and end lines
+    QString todayTitle = QStringLiteral("当天");
+    bool hasHistory = true;        // false: no "个股历史" tab (a list without histories)
+    // false: the header does not sort on click, and every fill orders the table by the initial
+    // sort column (of a sortable table)
+    bool headerSorts = true;
+    QStringList hisSizingRow;      // the history table's sizing row; empty: sizingRow
+    bool historyHidesColumns = true;  // false: every history column is shown
+    bool stretchLastColumn = true;
 };
 
 class ListPage : public QWidget {
@@ -91,9 +99,12 @@ protected:
     virtual QByteArray recordCode(const char *record) const;
     virtual QByteArray blobCode(const char *blob) const;
 
+    // Copies the today table (todayRecords x recordSize bytes of the family's spec) for a fill;
+    // false when there is none. A page over a list outside the family takes that list's lock.
+    virtual bool copyTodayTable(void *dst) const;
     virtual void fillToday(QTableView *view, ListTableModel *model);
     virtual void fillHistory(QTableView *view, ListTableModel *model);
-    void setupTable(QTableView *view, ListTableModel *model);
+    void setupTable(QTableView *view, ListTableModel *model, const QStringList &sizingRow);
     void hideColumns(QTableView *view);
 
     QHBoxLayout *searchRow = nullptr;  // the today tab's row of search controls

@@ -29,6 +29,8 @@ QVariant ListTableModel::data(const QModelIndex &index, int role) const
     if (!c)
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return c->shown.isNull() ? c->value : QVariant(c->shown);
+    if (role == SortRole)
         return c->value;
     if (role == Qt::BackgroundRole && c->hasBackground)
         return QBrush(QColor::fromRgba(c->background));
@@ -49,7 +51,9 @@ QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, in
 QString ListTableModel::text(int row, int column) const
 {
     const ListCell *c = cell(row, column);
-    return c ? c->value.toString() : QString();
+    if (!c)
+        return QString();
+    return c->shown.isNull() ? c->value.toString() : c->shown;
 }
 
 namespace {

@@ -10,7 +10,8 @@
 #include <vector>
 
 struct ListCell {
-    QVariant value;
+    QVariant value;  // what the column sorts by, and what it shows unless shown is set
+    QString shown;   // a text shown in place of the value (null: none)
     QRgb background = 0;
     bool hasBackground = false;
     QRgb foreground = 0;
@@ -30,6 +31,12 @@ public:
     void setText(int column, const QString &text) { cell(column).value = text; }
     void setFloat(int column, float value) { cell(column).value = value; }
     void setInt(int column, int value) { cell(column).value = value; }
+    // A number shown as another text; the column still sorts by the number.
+    void setIntShown(int column, int value, const QString &shown)
+    {
+        cell(column).value = value;
+        cell(column).shown = shown;
+    }
     void setBackground(int column, QColor color)
     {
         cell(column).background = color.rgba();
@@ -57,6 +64,9 @@ private:
 class ListTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The role that gives a cell's sort value (the number behind a text such as " ").
+    static constexpr int SortRole = Qt::UserRole;
+
     ListTableModel(const QStringList &headers, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -72,7 +82,7 @@ public:
     void setRows(ListRows &&rows);
     void clearRows();
 
-    // The value of a cell as its text ("20160101" for a date held as a number).
+    // The text a cell shows ("20160101" for a date held as a number).
     QString text(int row, int column) const;
     const ListCell *cell(int row, int column) const;
 

@@ -21,6 +21,21 @@ void log_pass(const char *line, const char *threadName)
 
 }  // namespace
 
+TodayOutcome today_outcome(StampRule rule, bool online, int rc)
+{
+    const bool arrived = online && rc >= 0;
+    switch (rule) {
+    case StampRule::A:
+        return {arrived || !online, arrived};
+    case StampRule::B:
+        return {arrived, arrived};
+    case StampRule::C:
+        break;
+    }
+    // Rule C stamps before the request goes out, so a failure waits for the next interval.
+    return {true, arrived};
+}
+
 ListWorkerThread::ListWorkerThread(ListFamily &family, const char *name, QObject *parent)
     : QThread(parent), m_family(family)
 {
@@ -77,20 +92,16 @@ void ListTodayThread::loop()
         const int interval = refresh_interval_secs();
         const bool due = s.intervalTest == IntervalTest::AtLeast ? secs >= interval : secs > interval;
         if (due) {
-            if (s.stampRule == StampRule::C)
+            const bool online = list_connection_open();
+            const int rc = online ? requestToday() : 0;
+            const TodayOutcome outcome = today_outcome(s.stampRule, online, rc);
+            if (outcome.stamp)
                 lastFetch = now;
-            if (list_connection_open()) {
-                const int rc = requestToday();
-                // Only a table that really changed is announced.
-                if (rc >= 0) {
-                    lastFetch = now;
-                    emit updateView();
-                    log_pass(s.todayDebugLine, s.todayThreadName);
-                } else {
-                    qDebug("%s::run() request failed: %d", s.todayThreadName, rc);
-                }
-            } else if (s.stampRule == StampRule::A) {
-                lastFetch = now;
+            if (outcome.announce) {
+                emit updateView();
+                log_pass(s.todayDebugLine, s.todayThreadName);
+            } else if (online) {
+                qDebug("%s::run() request failed: %d", s.todayThreadName, rc);
             }
         }
         if (bStop)

@@ -12,6 +12,16 @@
 #include <climits>
 #include <mutex>
 
+// What a due pass of the today thread keeps, given whether a connection was open and the
+// request's result (ignored when none was sent): whether lastFetch becomes the time of the
+// pass, and whether the page is told of a new table. Only a table that really arrived is
+// announced, whatever the rule.
+struct TodayOutcome {
+    bool stamp;
+    bool announce;
+};
+TodayOutcome today_outcome(StampRule rule, bool online, int rc);
+
 // Stop and wake flags shared by both threads, and a join that also makes the end of the
 // thread's work visible to the joining thread (Qt's own wait does so through locking that
 // thread checkers cannot see).

@@ -2,6 +2,7 @@
 
 #include "list_threads.h"
 #include "qjiangenzhengfang.h"
+#include "qshijianmidu.h"
 #include "view_ids.h"
 
 #include <QDebug>
@@ -14,6 +15,9 @@ Qpage2::Qpage2(QWidget *parent) : QpageBase(PAGE_2, parent)
     m_pJiangEnZhengFang = new QJiangEnZhengFang(this);
     add_page_tab(0, m_pJiangEnZhengFang, QStringLiteral("波段窗口"));
     set_view_action(VIEW_JIANGENZHENGFANG, [page = m_pJiangEnZhengFang] { page->todayThread->wake(); });
+    m_pShiJianMiDu = new QShiJianMiDu(this);
+    add_page_tab(1, m_pShiJianMiDu, QStringLiteral("时间阻力"));
+    set_view_action(VIEW_SHIJIANMIDU, [page = m_pShiJianMiDu] { page->todayThread->wake(); });
 
     finish_building(m_pTabWidget);
 }

@@ -1,5 +1,7 @@
 #include "qpage3.h"
 
+#include "qyalizhicheng.h"
+#include "qyinlichang.h"
 #include "view_ids.h"
 
 #include <QTabWidget>
@@ -7,5 +9,13 @@
 Qpage3::Qpage3(QWidget *parent) : QpageBase(PAGE_3, parent)
 {
     m_pTabWidget = new QTabWidget;
+
+    m_pyinlichang = new Qyinlichang(this);
+    add_page_tab(0, m_pyinlichang, QStringLiteral("空间关口"));
+    set_view_action(VIEW_YINLICHANG, [page = m_pyinlichang] { page->onUpdateView(); });
+    m_pyalizhicheng = new Qyalizhicheng(this);
+    add_page_tab(1, m_pyalizhicheng, QStringLiteral("压力支撑"));
+    set_view_action(VIEW_YALIZHICHENG, [page = m_pyalizhicheng] { page->onUpdateView(); });
+
     finish_building(m_pTabWidget);
 }

@@ -1,5 +1,7 @@
 #include "table_cells.h"
 
+#include <climits>
+
 #include "globals.h"
 
 #include <QFile>
@@ -56,6 +58,17 @@ float round_cell(float value, int decimals)
     const double v = double(value) * scale;
     const double n = std::trunc(v >= 0 ? v + 0.5 : v - 0.5);
     return float(n / scale);
+}
+
+int clamp_to_int(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    return int(std::trunc(value));
 }
 
 int cell_price_decimals(const QString &code)

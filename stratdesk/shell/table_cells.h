@@ -15,6 +15,9 @@ QString format_price_ref(const QString &code, float value, float reference);
 
 // Value rounded half away from zero to the given number of decimals (the number a cell holds).
 float round_cell(float value, int decimals);
+// A float as an int, truncated toward zero: NaN gives 0, values beyond the int range (infinities
+// too) the nearest end of the range.
+int clamp_to_int(double value);
 // Decimals of a price cell: 3 for codes whose first digit is 1 or 5, else 2.
 int cell_price_decimals(const QString &code);
 

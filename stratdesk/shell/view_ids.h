@@ -10,6 +10,7 @@ extern std::atomic<int32_t> g_nCurrentViewID;
 
 enum ViewId : int32_t {
     VIEW_NONE = 0,                 // a page action for a tab without an id
+    VIEW_YOUXIANGGONGHAO = 1,      // polled by the power-consumption today thread; no page shows it
     VIEW_TEYISHUZI = 3,            // polled by the special-number threads; no page shows it
     VIEW_CHART = 100,              // chart page (stack 0)
     VIEW_JIANGENZHENGFANG = 200,   // Qpage2 tab 0 "波段窗口"

@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -340,9 +341,21 @@ void TstMainWindow::tabChanges()
 
     auto w = makeWindow();
     QpageBase *c = w->page_container(page);
+    // The slot gets the tab bar's index: find the tab of the place, while some pages of the
+    // container are not built yet.
+    int bar = index;
+    if (QTabWidget *tabs = c->m_pTabWidget) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QVariant place = tabs->tabBar()->tabData(i);
+            if (place.isValid() && place.toInt() == index)
+                bar = i;
+        }
+        if (bar == index && index < tabs->count() && tabs->tabBar()->tabData(index).toInt() != index)
+            QSKIP("the page of this place is not built yet");
+    }
     // The tab slot has no equality test: the same id again wakes again.
     for (int round = 1; round <= 2; ++round) {
-        c->tabcurrentChanged(index);
+        c->tabcurrentChanged(bar);
         QCOMPARE(c->m_nTabIndex, index);
         QCOMPARE(g_nCurrentViewID.load(), id < 0 ? int32_t(VIEW_CHART) : id);
         QList<int> expected;

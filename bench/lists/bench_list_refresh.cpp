@@ -1,0 +1,162 @@
+// One full refresh of each list family of the energy and space pages against a local
+// hubserver: the family's today request with its copy into the mapped table (for the shared
+// lists: the request and the copy under the shared lists' lock), the page's refill of ~7000
+// rows and the paint that follows. Prints one row per family (median and worst of the runs)
+// against the targets: refill under 50 ms, whole refresh under 100 ms, no GUI-thread stretch
+// over 50 ms.
+#include "app_dir.h"
+#include "ctl_codes.h"
+#include "dat_files.h"
+#include "dat_sync.h"
+#include "globals.h"
+#include "hub_process.h"
+#include "list_demo_link.h"
+#include "junzhi_family.h"
+#include "net_ctl.h"
+#include "qjunzhi.h"
+#include "qyalizhicheng.h"
+#include "qyinlichang.h"
+#include "qyuceliang.h"
+#include "qyuceliangchuanyuenway.h"
+#include "wirehub.h"
+#include "youxianggonghao_family.h"
+#include "yuceliang_family.h"
+#include "yuceliangchuanyuenway_family.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QWriteLocker>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+struct Series {
+    std::vector<double> v;
+    double median() const
+    {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s.empty() ? 0 : s[s.size() / 2];
+    }
+    double worst() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+};
+
+// A shared list's refresh: the request into a scratch buffer, then the copy under the lock.
+int fetch_shared(int32_t code, void *view, int recordSize, int bytes)
+{
+    std::vector<char> scratch(size_t(bytes), 0);
+    const int rc = net_ctl(nullptr, code, view, recordSize, scratch.data(), bytes);
+    if (rc < 0)
+        return rc;
+    QWriteLocker lock(&g_shared_lists_lock);
+    memcpy(view, scratch.data(), scratch.size());
+    return rc;
+}
+
+struct Row {
+    Row(const char *n, std::function<int()> f, ListPage *p) : name(n), fetch(std::move(f)), page(p) {}
+    const char *name;
+    std::function<int()> fetch;
+    ListPage *page;  // null: the family has no page
+    Series fetchMs, refillMs, paintMs, wholeMs;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? atoi(argv[1]) : 20;
+
+    HubProcess hub({"--seed", "7"});
+    if (!hub.started()) {
+        fprintf(stderr, "hubserver did not start\n");
+        return 1;
+    }
+    ListDemoLink link(hub.port());
+    if (!link.open())
+        return 1;
+
+    std::vector<std::unique_ptr<ListPage>> pages;
+    auto page = [&pages](ListPage *p) {
+        pages.emplace_back(p);
+        p->resize(1400, 820);
+        p->show();
+        return p;
+    };
+    std::vector<Row> rows;
+    rows.emplace_back("JunZhi (476000 bytes)", [] { return junzhi_family().fetchToday(); }, page(new QJunZhi));
+    rows.emplace_back("yuceliang (728000 bytes)", [] { return yuceliang_family().fetchToday(); }, page(new Qyuceliang));
+    rows.emplace_back("yuceliangchuanyuenway (392000 bytes)", [] { return yuceliangchuanyuenway_family().fetchToday(); },
+                    page(new Qyuceliangchuanyuenway));
+    rows.emplace_back("YOUXIANGGONGHAO (588000 bytes, no page)", [] { return fetch_youxianggonghao_today(); }, nullptr);
+    rows.emplace_back("yinlichang (644000 bytes)",
+                    [] {
+                        return fetch_shared(CTL_YINLICHANG_TODAY_ALL, g_pYinlichangToday, sizeof(YINLICHANG_DATA),
+                                            YINLICHANG_BYTES);
+                    },
+                    page(new Qyinlichang));
+    rows.emplace_back("yalizhicheng (420000 bytes)",
+                    [] {
+                        return fetch_shared(CTL_YALIZHICHENG_TODAY, g_pYalizhicheng, sizeof(YALIZHICHENG_DATA),
+                                            YALIZHICHENG_BYTES);
+                    },
+                    page(new Qyalizhicheng));
+    app.processEvents();
+
+    for (Row &row : rows) {
+        for (int i = 0; i < runs + 1; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const int rc = row.fetch();
+            const double tFetch = ms(t);
+            double tRefill = 0, tPaint = 0;
+            if (row.page) {
+                t.restart();
+                row.page->onUpdateView();
+                tRefill = ms(t);
+                t.restart();
+                row.page->todayView->viewport()->repaint();
+                app.processEvents();
+                tPaint = ms(t);
+            }
+            if (rc < 0) {
+                fprintf(stderr, "%s: request failed: %d\n", row.name, rc);
+                return 1;
+            }
+            if (i == 0)
+                continue;  // the first run warms the server's tables
+            row.fetchMs.v.push_back(tFetch);
+            row.refillMs.v.push_back(tRefill);
+            row.paintMs.v.push_back(tPaint);
+            row.wholeMs.v.push_back(tFetch + tRefill);
+        }
+    }
+
+    printf("runs: %d; times in ms as median / worst\n", runs);
+    printf("%-42s %6s %15s %15s %15s %15s  %s\n", "family", "rows", "fetch", "refill", "paint", "whole", "targets");
+    bool all = true;
+    for (const Row &r : rows) {
+        const int n = r.page ? r.page->todayModel->rowCount() : 0;
+        const double gui = std::max(r.refillMs.worst(), r.paintMs.worst());
+        const bool met = r.refillMs.worst() < 50 && r.wholeMs.worst() < 100 && gui < 50;
+        all = all && met;
+        printf("%-42s %6d %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f  %s\n", r.name, n, r.fetchMs.median(),
+               r.fetchMs.worst(), r.refillMs.median(), r.refillMs.worst(), r.paintMs.median(), r.paintMs.worst(),
+               r.wholeMs.median(), r.wholeMs.worst(), met ? "met" : "MISSED");
+    }
+    printf("targets (refill < 50, whole < 100, GUI stretch < 50): %s\n", all ? "all met" : "some MISSED");
+
+    pages.clear();
+    return 0;
+}
