@@ -4,8 +4,11 @@
 #include "q4ka.h"
 #include "qjunzhi.h"
 #include "qyuceliangchuanyuenway.h"
+#include "fadongji_thread.h"
+#include "qyouxiang.h"
 #include "view_ids.h"
 
+#include <QCalendarWidget>
 #include <QTabWidget>
 
 Qpage4::Qpage4(QWidget *parent) : QpageBase(PAGE_4, parent)
@@ -21,5 +24,11 @@ Qpage4::Qpage4(QWidget *parent) : QpageBase(PAGE_4, parent)
     m_pyuceliangchuanyuenway = new Qyuceliangchuanyuenway(this);
     add_page_tab(3, m_pyuceliangchuanyuenway, QStringLiteral("量高能区"));
     set_view_action(VIEW_YUCELIANGCHUANYUENWAY, [page = m_pyuceliangchuanyuenway] { page->todayThread->wake(); });
+    m_pYouXiang = new QYouXiang(this);
+    add_page_tab(1, m_pYouXiang, QStringLiteral("油箱"));
+    set_view_action(VIEW_YOUXIANG, [page = m_pYouXiang] {
+        page->m_pThread->wake();
+        page->m_pCalendar->setFocus(Qt::OtherFocusReason);
+    });
     finish_building(m_pTabWidget);
 }
