@@ -1,11 +1,11 @@
 #include "qpage4.h"
 
+#include "fadongji_thread.h"
 #include "list_threads.h"
 #include "q4ka.h"
 #include "qjunzhi.h"
-#include "qyuceliangchuanyuenway.h"
-#include "fadongji_thread.h"
 #include "qyouxiang.h"
+#include "qyuceliangchuanyuenway.h"
 #include "view_ids.h"
 
 #include <QCalendarWidget>
