@@ -54,9 +54,28 @@ bool ListFamily::copyToday(void *dst) const
     return true;
 }
 
+bool ListFamily::storeToday(const void *src)
+{
+    std::lock_guard<std::mutex> lock(m_todayMutex);
+    if (!m_today)
+        return false;
+    memcpy(m_today, src, size_t(todayBytes()));
+    return true;
+}
+
+bool ListFamily::clearToday()
+{
+    std::lock_guard<std::mutex> lock(m_todayMutex);
+    if (!m_today)
+        return false;
+    memset(m_today, 0, size_t(todayBytes()));
+    return true;
+}
+
 int ListFamily::fetchToday()
 {
-    std::vector<char> request(size_t(m_spec.recordSize));
+    const int requestBytes = m_spec.todayRequestBytes < 0 ? m_spec.recordSize : m_spec.todayRequestBytes;
+    std::vector<char> request(static_cast<size_t>(requestBytes));
     {
         std::lock_guard<std::mutex> lock(m_todayMutex);
         if (!m_today)
@@ -64,8 +83,8 @@ int ListFamily::fetchToday()
         memcpy(request.data(), m_today, request.size());
     }
     m_todayScratch.assign(size_t(todayBytes()), 0);
-    const int rc = list_request(m_spec.todayCode, request.data(), m_spec.recordSize, m_todayScratch.data(),
-                                todayBytes());
+    const int rc = list_request(m_spec.todayCode, requestBytes ? request.data() : nullptr, requestBytes,
+                                m_todayScratch.data(), todayBytes());
     if (rc < 0)
         return rc;
     std::lock_guard<std::mutex> lock(m_todayMutex);

@@ -13,8 +13,9 @@
 #include <mutex>
 #include <vector>
 
-// How the seconds since the last fetch are compared with the refresh interval.
-enum class IntervalTest { AtLeast, Greater };
+// How the seconds since the last fetch are compared with the refresh interval (None: every pass
+// with the view current is due).
+enum class IntervalTest { AtLeast, Greater, None };
 
 // When the today thread renews the time of its last fetch:
 //  A - after a successful request, and when no connection is open;
@@ -48,7 +49,11 @@ struct ListFamilySpec {
     const char *todayDebugLine = nullptr;
     const char *hisDebugLine = nullptr;
     const char *cacheResetLine = nullptr;
+    int32_t todayRequestBytes = -1;  // request of the today table: -1 record 0, 0 no body
+    bool signalOffline = false;      // tell the page when a due pass finds no connection
+    bool signalFailure = false;      // tell the page after a failed request
 };
+
 
 // Result of a request made while the family's files are not mapped.
 constexpr int LIST_ERR_NOT_MAPPED = -2000;
@@ -80,6 +85,11 @@ public:
     bool copyToday(void *dst) const;
     // The lock of the today table, for a writer outside the family's own threads.
     std::mutex &todayLock() const { return m_todayMutex; }
+    // Replaces the whole table with src (todayBytes() bytes); false when not mapped. For threads
+    // that build the answer themselves.
+    bool storeToday(const void *src);
+    // Sets the whole table to zero; false when not mapped.
+    bool clearToday();
     // Bytes of the whole table.
     int todayBytes() const { return m_spec.todayRecords * m_spec.recordSize; }
     // Bytes of one day record of a blob, and the date of day i of a blob.

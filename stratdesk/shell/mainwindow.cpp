@@ -224,9 +224,12 @@ MainWindow::~MainWindow()
 
     // Pages stop and wait for their own threads when they go; they go before the data files,
     // so no thread writes a mapped file after it is unmapped.
-    delete m_pChartPage;
+    // Taking a page out of the stack shows the next one, which may resize this window: the
+    // resize handler must not reach the page being deleted.
+    QWidget *chartPage = m_pChartPage;
     m_pChartPage = nullptr;
     m_pHelpButton = nullptr;
+    delete chartPage;
     delete m_pQpage2;
     m_pQpage2 = nullptr;
     delete m_pQpage3;
@@ -447,7 +450,7 @@ void MainWindow::onmovefangxiangpan()
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_pHelpButton)
+    if (m_pHelpButton && m_pChartPage)
         m_pHelpButton->move(m_pChartPage->width() - m_pHelpButton->width(), 0);
 }
 
