@@ -9,6 +9,7 @@
 #include "jiankong_thread.h"
 #include "jiankongshezhi.h"
 #include "monitor_fixture.h"
+#include "positions.h"
 #include "msgbox.h"
 #include "qzidongjiankong.h"
 #include "sim_tdx.h"
@@ -65,6 +66,8 @@ private slots:
     void fired_row_unchecked_by_id();
     void quantity_shortcut();
     void shutdown_while_ordering();
+    void positions_by_column_titles();
+    void sync_without_terminal_keeps_table();
 
 private:
     std::unique_ptr<TempAppDir> m_app;
@@ -217,7 +220,11 @@ void TstMonitorPage::duplicate_within_a_second()
         form()->pushButton_jiankong_buy->click();
         form()->pushButton_jiankong_buy->click();
     }
-    QCOMPARE(m_messages, QStringList{"代码已存在"});
+    QVERIFY(!m_messages.isEmpty());
+    QCOMPARE(m_messages.count("代码已存在"), m_messages.size());
+    // one row per second the clicks fell in
+    QCOMPARE(m_page->m_tableWidget->rowCount(), select_row_count("select * from jiankong_buysell"));
+    QVERIFY(m_page->m_tableWidget->rowCount() < 2 * 3);
 }
 
 void TstMonitorPage::delete_selected_rows()
@@ -309,6 +316,46 @@ void TstMonitorPage::shutdown_while_ordering()
     m_page.reset();  // waits for both threads
     QCOMPARE(tdx.orders().size(), 1);
     QCOMPARE(tdx.orders()[0].code, code);
+}
+
+void TstMonitorPage::positions_by_column_titles()
+{
+    auto record = std::make_unique<TableRecord>();
+    const char *heads[] = {"证券代码", "证券名称", "可用股份", "持仓均价", "参考成本价"};
+    for (int c = 0; c < 5; ++c)
+        set_fixed_bytes(record->header[c], to_gbk(heads[c]));
+    const char *rows[][5] = {{"600000", "浦发银行", "1200", "9.10", "9.20"},
+                             {"000000", "零", "1", "1", "1"},
+                             {"000001", "平安银行", "300", "11.00", "11.50"},
+                             {"30075", "短码", "1", "1", "1"},
+                             {"600001", "不到", "1", "1", "1"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            set_fixed_bytes(record->rows[r][c], to_gbk(rows[r][c]));
+    const QVector<QStringList> got = positions_from_record(*record);
+    // six zeros skipped, a five-character code ends the list, the later cost column wins
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got[0], (QStringList{"600000", "浦发银行", "1200", "9.20"}));
+    QCOMPARE(got[1], (QStringList{"000001", "平安银行", "300", "11.50"}));
+    set_fixed_bytes(record->header[0], to_gbk("代码"));
+    QVERIFY(positions_from_record(*record).isEmpty());  // no 证券代码 column, no rows
+
+    addjiankong *w = m_page->add_window();
+    w->fill_table({{"600000", "a", "1", "1"}, {"600001", "b", "2", "2"}});
+    w->fill_table({{"000001", "c", "3", "3"}});
+    QCOMPARE(w->m_tableWidget->rowCount(), 1);
+    QCOMPARE(w->m_tableWidget->item(0, 0)->text(), QString("000001"));
+}
+
+void TstMonitorPage::sync_without_terminal_keeps_table()
+{
+    addjiankong *w = m_page->add_window();
+    w->fill_table({{"600000", "a", "1", "1"}});
+    QSignalSpy synced(w, &addjiankong::positions_synced);
+    w->findChild<QPushButton *>("pushButton")->click();
+    QVERIFY(synced.wait(20000));
+    QVERIFY(synced[0][0].toInt() != 0);
+    QCOMPARE(w->m_tableWidget->rowCount(), 1);
 }
 
 QTEST_MAIN(TstMonitorPage)
