@@ -204,7 +204,8 @@ int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today,
     const int d = bars.update(new_data_code(quote), q, clamp_trading_minute(quote.time / 100000));
     if (row.enabled != 1)
         return EVAL_DONE;
-    const PrevDay prev = prev_day_of(sid6_to_sid8(row.code));
+    // only the words 昨开 .. 昨收 read the previous day; the lookup copies a whole day line
+    const PrevDay prev = row.strategy.contains(QChar(0x6628)) ? prev_day_of(sid6_to_sid8(row.code)) : PrevDay();
     if (!in_trading_window(row.jiaoyi_shijian, quote.time / 1000))
         return EVAL_NO_PRICE_OR_WINDOW;
     const float shown = number_of(row.latest);
