@@ -304,8 +304,8 @@ void TstMonitorPage::shutdown_while_ordering()
     g_nTiJiaoBuy = 1;
     m_page.reset(new qzidongjiankong);
     m_page->append_row(monitor_row(code, "买入", "大于:100000"));
-    QSignalSpy cycles(shezhi()->monitor_thread(), &jiankongThread::update_dapan);
-    QVERIFY(cycles.wait(20000));
+    // a first cycle shows the index line
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->m_labelDapan->text() != "999999", 20000);
     // every request now takes a while: the immediate order and the next cycle are both under way
     QVERIFY(hub.hub().command("delay 1500"));
     fill_valid(form());

@@ -23,6 +23,10 @@ struct Monitor {
     JianKongModel model;
     std::unique_ptr<jiankongThread> thread;
     QObject gui;
+    // what the GUI thread received, queued as the page receives it
+    QStringList lines;
+    QList<quint64> checked;
+    QList<NEW_DATA> dapan;
 
     Monitor()
     {
@@ -33,6 +37,9 @@ struct Monitor {
             model.set_latest(QString::fromLatin1(fixed_bytes(q.code)),
                              QString::number(double(quote_values(q).latest), 'f', 2));
         });
+        QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [this](QString line) { lines << line; });
+        QObject::connect(thread.get(), &jiankongThread::update_check, &gui, [this](quint64 id) { checked << id; });
+        QObject::connect(thread.get(), &jiankongThread::update_dapan, &gui, [this](NEW_DATA q) { dapan << q; });
         thread->m_nJianKong = 1;
     }
     ~Monitor()
@@ -42,10 +49,10 @@ struct Monitor {
     }
 };
 
-bool has_line(const QSignalSpy &spy, const QString &part)
+bool has_line(const QStringList &lines, const QString &part)
 {
-    for (const QList<QVariant> &args : spy)
-        if (args.at(0).toString().contains(part))
+    for (const QString &line : lines)
+        if (line.contains(part))
             return true;
     return false;
 }
@@ -74,9 +81,9 @@ void TstMonitorThread::fires_once_while_gui_blocked()
 
     QVERIFY(hub.pin(code, "10.00"));
     Monitor m;
-    QSignalSpy log(&m.model, &JianKongModel::add_strMeg);
-    QSignalSpy checked(m.thread.get(), &jiankongThread::update_check);
-    QSignalSpy dapan(m.thread.get(), &jiankongThread::update_dapan);
+    const QStringList &log = m.lines;
+    const QList<quint64> &checked = m.checked;
+    const QList<NEW_DATA> &dapan = m.dapan;
     const quint64 id = m.model.add(monitor_row(code, "买入", "大于:10.5"));
     m.model.add(monitor_row("999998", "买入", "大于:1"));  // a code the server does not know
     m.thread->start();
@@ -93,7 +100,7 @@ void TstMonitorThread::fires_once_while_gui_blocked()
     QCOMPARE(tdx.orders()[0].amount, QString("500"));
     QVERIFY(has_line(log, QStringLiteral("%1,500,大于:10.5,最新价:11  条件买入").arg(code)));
     QCOMPARE(checked.size(), 1);
-    QCOMPARE(checked[0][0].value<quint64>(), id);
+    QCOMPARE(checked[0], id);
     QCOMPARE(m.model.rows()[0].enabled, 0);
 
     // later cycles see the row disabled
@@ -102,7 +109,7 @@ void TstMonitorThread::fires_once_while_gui_blocked()
     QCOMPARE(tdx.orders().size(), 1);
     QCOMPARE(checked.size(), 1);
     // the index line carries the index's quote, looked up by its code
-    NEW_DATA index = dapan.last()[0].value<NEW_DATA>();
+    NEW_DATA index = dapan.last();
     QCOMPARE(new_data_code(index), 999999);
     QVERIFY(index.date > 0);
     QVERIFY(hub.pin(code, "off"));
@@ -116,7 +123,7 @@ void TstMonitorThread::no_terminal_logs_failure()
     set_quanshang_name(QStringLiteral("通达信网上交易"));
     QVERIFY(hub.pin(code, "9.00"));
     Monitor m;
-    QSignalSpy log(&m.model, &JianKongModel::add_strMeg);
+    const QStringList &log = m.lines;
     m.model.add(monitor_row(code, "卖出", "小于:10"));
     m.model.add(monitor_row(code, "卖出", "小于:10", "100", 0));  // disabled: never fires
     m.thread->start();
@@ -133,15 +140,15 @@ void TstMonitorThread::failed_batch_empties_quotes()
     MonitorHub hub;
     QVERIFY(hub.ready());
     Monitor m;
-    QSignalSpy dapan(m.thread.get(), &jiankongThread::update_dapan);
+    const QList<NEW_DATA> &dapan = m.dapan;
     m.thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!dapan.isEmpty() && dapan.last()[0].value<NEW_DATA>().date > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dapan.isEmpty() && dapan.last().date > 0, 20000);
     QVERIFY(hub.hub().command("short on"));
-    QTRY_VERIFY_WITH_TIMEOUT(dapan.last()[0].value<NEW_DATA>().date == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dapan.last().date == 0, 20000);
     NEW_DATA held;
     QVERIFY(!find_new_data(999999, &held));
     QVERIFY(hub.hub().command("short off"));
-    QTRY_VERIFY_WITH_TIMEOUT(dapan.last()[0].value<NEW_DATA>().date > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dapan.last().date > 0, 20000);
 }
 
 void TstMonitorThread::order_prices_data()
