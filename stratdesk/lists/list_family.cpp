@@ -56,7 +56,8 @@ bool ListFamily::copyToday(void *dst) const
 
 int ListFamily::fetchToday()
 {
-    std::vector<char> request(size_t(m_spec.recordSize));
+    const int32_t requestBytes = m_spec.todayRequestBytes < 0 ? m_spec.recordSize : m_spec.todayRequestBytes;
+    std::vector<char> request(static_cast<size_t>(requestBytes));
     {
         std::lock_guard<std::mutex> lock(m_todayMutex);
         if (!m_today)
@@ -64,8 +65,8 @@ int ListFamily::fetchToday()
         memcpy(request.data(), m_today, request.size());
     }
     m_todayScratch.assign(size_t(todayBytes()), 0);
-    const int rc = list_request(m_spec.todayCode, request.data(), m_spec.recordSize, m_todayScratch.data(),
-                                todayBytes());
+    const int rc = list_request(m_spec.todayCode, requestBytes ? request.data() : nullptr, requestBytes,
+                                m_todayScratch.data(), todayBytes());
     if (rc < 0)
         return rc;
     std::lock_guard<std::mutex> lock(m_todayMutex);
@@ -123,11 +124,15 @@ int ListFamily::fetchHis(QString code)
 
     // Only the code and the stamp carry meaning; every other byte of the request is zero.
     std::vector<char> request(size_t(m_spec.recordSize), 0);
-    if (m_spec.hisKey == HisKeyKind::Int32)
-        memcpy(request.data(), &key, sizeof key);
-    else
-        set_fixed_bytes(request.data(), size_t(qMin(m_spec.stampOffset, int(LIST_CODE_BYTES))), text);
-    memcpy(request.data() + m_spec.stampOffset, cached.data() + m_spec.stampOffset, sizeof(int32_t));
+    if (m_spec.buildHisRequest) {
+        m_spec.buildHisRequest(key, cached.data(), request.data());
+    } else {
+        if (m_spec.hisKey == HisKeyKind::Int32)
+            memcpy(request.data(), &key, sizeof key);
+        else
+            set_fixed_bytes(request.data(), size_t(qMin(m_spec.stampOffset, int(LIST_CODE_BYTES))), text);
+        memcpy(request.data() + m_spec.stampOffset, cached.data() + m_spec.stampOffset, sizeof(int32_t));
+    }
 
     std::vector<char> answer(size_t(m_spec.blobSize), 0);
     const int rc = list_request(m_spec.hisCode, request.data(), m_spec.recordSize, answer.data(), m_spec.blobSize);

@@ -48,6 +48,15 @@ struct ListFamilySpec {
     const char *todayDebugLine = nullptr;
     const char *hisDebugLine = nullptr;
     const char *cacheResetLine = nullptr;
+    // Bytes of today record 0 sent as the today request: -1 the whole record, 0 no body.
+    int32_t todayRequestBytes = -1;
+    // Above 0: the today thread's minimum interval in seconds instead of /MODULE/module.
+    int32_t fixedIntervalSecs = 0;
+    // The today thread also announces a look made while no connection is open.
+    bool emitWithoutConnection = false;
+    // Builds the history request (recordSize bytes, zeroed) from the key and the cached blob
+    // (zeroed when nothing is cached); null: the key and the stamp of the cached blob.
+    void (*buildHisRequest)(int32_t key, const char *cached, char *request) = nullptr;
 };
 
 // Result of a request made while the family's files are not mapped.

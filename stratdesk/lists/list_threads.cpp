@@ -89,7 +89,7 @@ void ListTodayThread::loop()
             continue;
         const QDateTime now = step_clock()->now();
         const qint64 secs = lastFetch.secsTo(now);
-        const int interval = refresh_interval_secs();
+        const int interval = s.fixedIntervalSecs > 0 ? s.fixedIntervalSecs : refresh_interval_secs();
         const bool due = s.intervalTest == IntervalTest::AtLeast ? secs >= interval : secs > interval;
         if (due) {
             const bool online = list_connection_open();
@@ -97,7 +97,7 @@ void ListTodayThread::loop()
             const TodayOutcome outcome = today_outcome(s.stampRule, online, rc);
             if (outcome.stamp)
                 lastFetch = now;
-            if (outcome.announce) {
+            if (outcome.announce || (!online && s.emitWithoutConnection)) {
                 emit updateView();
                 log_pass(s.todayDebugLine, s.todayThreadName);
             } else if (online) {

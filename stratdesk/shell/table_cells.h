@@ -2,6 +2,7 @@
 // helpers that put them into item models. Numeric cells hold numbers, not text, so that a
 // column sorts by value; tables show them in the C locale whatever the system's locale is.
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,29 @@ int style_table_view(QTableView *view);
 void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
 // Every column but the last to its contents, the last stretched.
 void fit_table_columns(QTableView *view, QStandardItemModel *model);
+
+// Cell backgrounds of the indicator lists: solid brushes in the background role. The colour
+// rules are pure functions; the setters colour an existing item with them.
+QColor cell_transparent();  // RGBA (1, 0, 0, 0)
+// kind "0": state 2 red, 1 yellow, -2 green; any other kind: 1 red, -1 green; else transparent.
+QColor color_4ka(int state, const QString &kind);
+// >= 9 red, >= 5 yellow, <= -9 green, <= -5 cyan, else transparent.
+QColor color_junzhi(float value);
+// a > value >= b red; b >= value > a green; else transparent.
+QColor color_yinlichang(float value, float a, float b);
+// As color_yinlichang against b, then against c.
+QColor color_yinlichang_2(float value, float a, float b, float c);
+// value above level red, below green, equal transparent.
+QColor color_yalizhicheng(float value, float level);
+void set_cell_background(QStandardItemModel *model, int row, int column, const QColor &color);
+void set_color_4ka(QStandardItemModel *model, int state, int row, int column, const QString &kind);
+void set_color_junzhi(QStandardItemModel *model, float value, int row, int column);
+void set_color_yinlichang(QStandardItemModel *model, int row, int column, float value, float a, float b);
+void set_color_yinlichang_2(QStandardItemModel *model, int row, int column, float value, float a, float b, float c);
+void set_color_yalizhicheng(QStandardItemModel *model, int row, int column, float value, float level);
+// Writes the cell itself: above 0 the count less one on red, below 0 the count plus one on
+// green, 0 a single space on white.
+void set_count_yuceliangchuanyuenway(QStandardItemModel *model, int value, int row, int column);
 
 void play_gonggao_sound();
 // 0 when every character is a decimal digit (the empty text too), -1 otherwise.
