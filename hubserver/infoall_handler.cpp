@@ -20,10 +20,10 @@ struct Block {
 };
 
 const Block kBlocks[] = {
-    {int(offsetof(INFOALL_DATA, ka4)), int(sizeof(INFOALL_KA4)), CTL_4KA_TODAY, KeyKind::Text},
+    {int(offsetof(INFOALL_DATA, ka4)), int(sizeof(KA4_DATA)), CTL_4KA_TODAY, KeyKind::Text},
     {int(offsetof(INFOALL_DATA, band)), int(sizeof(JIANGENZHENGFANG_DATA)), CTL_JIANGENZHENGFANG_TODAY, KeyKind::Text},
     {int(offsetof(INFOALL_DATA, junzhi)), int(sizeof(INFOALL_JUNZHI)), CTL_JUNZHI_TODAY, KeyKind::Text},
-    {int(offsetof(INFOALL_DATA, shijianmidu)), int(sizeof(INFOALL_SHIJIANMIDU)), CTL_SHIJIANMIDU_TODAY, KeyKind::Text},
+    {int(offsetof(INFOALL_DATA, shijianmidu)), int(sizeof(SHIJIANMIDU_DATA)), CTL_SHIJIANMIDU_TODAY, KeyKind::Text},
     {int(offsetof(INFOALL_DATA, lianggaoneng)), int(sizeof(INFOALL_LIANGGAONENG)), CTL_YUCELIANGCHUANYUENWAY_TODAY,
      KeyKind::Int32},
     {int(offsetof(INFOALL_DATA, gates)), int(sizeof(YINLICHANG_DATA)), CTL_YINLICHANG_TODAY_ALL, KeyKind::Text},

@@ -2,24 +2,13 @@
 // family, each block in its family's own today-record layout. Little-endian, packed.
 #pragma once
 #include "jiangenzhengfang.h"
+#include "ka4.h"
+#include "shijianmidu.h"
 #include "yalizhicheng.h"
 #include "yinlichang.h"
 
 #include <cstddef>
 #include <cstdint>
-
-struct INFOALL_KA4 {  // the 4KA today record
-    char code[32];
-    float ka[4];       // KA1..KA4
-    int8_t state[4];   // colour states of KA1..KA4
-    float maxGain;     // 最大涨幅
-    float sumGain;     // 累积涨幅
-    int8_t mark[4];    // 阴线翻红, 加仓点, 减仓点, 加速区
-    float price;       // not shown here
-    int32_t date;
-    char rest[8];
-};
-static_assert(sizeof(INFOALL_KA4) == 80, "4KA block is 80 bytes");
 
 struct INFOALL_JUNZHI {  // the moving-average today record
     char code[32];
@@ -27,16 +16,6 @@ struct INFOALL_JUNZHI {  // the moving-average today record
     int32_t date;
 };
 static_assert(sizeof(INFOALL_JUNZHI) == 68, "moving-average block is 68 bytes");
-
-struct INFOALL_SHIJIANMIDU {  // the time-resistance today record
-    char code[32];
-    int32_t density[6];  // day, week, month, quarter, year, total
-    float high;
-    float low;
-    float price;
-    int32_t date;
-};
-static_assert(sizeof(INFOALL_SHIJIANMIDU) == 72, "time-resistance block is 72 bytes");
 
 struct INFOALL_LIANGGAONENG {  // the high-energy volume zone today record
     int32_t head;
@@ -51,11 +30,11 @@ static_assert(sizeof(INFOALL_LIANGGAONENG) == 56, "volume-zone block is 56 bytes
 
 struct INFOALL_DATA {
     int32_t head;
-    INFOALL_KA4 ka4;
+    KA4_DATA ka4;
     JIANGENZHENGFANG_DATA band;
     char unused[48];
     INFOALL_JUNZHI junzhi;
-    INFOALL_SHIJIANMIDU shijianmidu;
+    SHIJIANMIDU_DATA shijianmidu;
     INFOALL_LIANGGAONENG lianggaoneng;
     YINLICHANG_DATA gates;
     YALIZHICHENG_DATA pressure;
@@ -63,16 +42,16 @@ struct INFOALL_DATA {
 
 static_assert(sizeof(INFOALL_DATA) == 572, "INFOALL_DATA is 572 bytes");
 static_assert(offsetof(INFOALL_DATA, ka4) == 4, "4KA block at 4");
-static_assert(offsetof(INFOALL_DATA, ka4) + offsetof(INFOALL_KA4, ka) == 36, "KA1 at 36");
-static_assert(offsetof(INFOALL_DATA, ka4) + offsetof(INFOALL_KA4, mark) == 64, "marks at 64");
-static_assert(offsetof(INFOALL_DATA, ka4) + offsetof(INFOALL_KA4, date) == 72, "4KA date at 72");
+static_assert(offsetof(INFOALL_DATA, ka4) + offsetof(KA4_DATA, day) == 36, "KA1 at 36");
+static_assert(offsetof(INFOALL_DATA, ka4) + offsetof(KA4_DATA, day) + offsetof(KA4_HIS_DAY, yin_red) == 64, "marks at 64");
+static_assert(offsetof(INFOALL_DATA, ka4) + KA4_STAMP_OFFSET == 72, "4KA date at 72");
 static_assert(offsetof(INFOALL_DATA, band) == 84, "band-window block at 84");
 static_assert(offsetof(INFOALL_DATA, band) + offsetof(JIANGENZHENGFANG_DATA, day) +
                       offsetof(JIANGENZHENGFANG_HIS_DAY, step) == 172, "pho1 addend at 172");
 static_assert(offsetof(INFOALL_DATA, junzhi) == 224, "moving-average block at 224");
 static_assert(offsetof(INFOALL_DATA, junzhi) + offsetof(INFOALL_JUNZHI, date) == 288, "rates date at 288");
 static_assert(offsetof(INFOALL_DATA, shijianmidu) == 292, "time-resistance block at 292");
-static_assert(offsetof(INFOALL_DATA, shijianmidu) + offsetof(INFOALL_SHIJIANMIDU, date) == 360, "density date at 360");
+static_assert(offsetof(INFOALL_DATA, shijianmidu) + offsetof(SHIJIANMIDU_DATA, day) + offsetof(SHIJIANMIDU_HIS_DAY, date) == 360, "density date at 360");
 static_assert(offsetof(INFOALL_DATA, lianggaoneng) == 364, "volume-zone block at 364");
 static_assert(offsetof(INFOALL_DATA, lianggaoneng) + offsetof(INFOALL_LIANGGAONENG, zone) + 8 == 376, "day count at 376");
 static_assert(offsetof(INFOALL_DATA, lianggaoneng) + offsetof(INFOALL_LIANGGAONENG, date) == 416, "zone date at 416");

@@ -39,11 +39,13 @@ void write_band(QStandardItemModel *m, const JIANGENZHENGFANG_DATA &b)
     set_cell_background(m, r, 5, jiangenzhengfang_pho1_color(d.pho1, d.step));
 }
 
-void write_density(QStandardItemModel *m, const INFOALL_SHIJIANMIDU &t)
+void write_density(QStandardItemModel *m, const SHIJIANMIDU_HIS_DAY &t)
 {
     const int r = 3;
+    const int32_t density[6] = {t.day_density,     t.week_density, t.month_density,
+                                t.quarter_density, t.year_density, t.total_density};
     for (int k = 0; k < 6; ++k)
-        set_cell_int(m, t.density[k], r, 3 + k);
+        set_cell_int(m, density[k], r, 3 + k);
     set_cell_float2(m, t.high, r, 9);
     set_cell_float2(m, t.low, r, 10);
     set_cell_float2(m, t.price, r, 11);
@@ -86,20 +88,23 @@ void write_pressure(QStandardItemModel *m, const YALIZHICHENG_DATA &p)
     set_cell_int(m, p.date, r, 9);
 }
 
-void write_ka4(QStandardItemModel *m, const INFOALL_KA4 &k)
+void write_ka4(QStandardItemModel *m, const KA4_HIS_DAY &k)
 {
     const int r = 9;
+    const float ka[4] = {k.KA1, k.KA2, k.KA3, k.KA4};
+    const int8_t state[4] = {k.f1, k.f2, k.f3, k.f4};
     for (int i = 0; i < 4; ++i) {
-        set_cell_float2(m, k.ka[i], r, 3 + i);
-        set_color_4ka(m, k.state[i], r, 3 + i, QStringLiteral("0"));
+        set_cell_float2(m, ka[i], r, 3 + i);
+        set_color_4ka(m, state[i], r, 3 + i, QStringLiteral("0"));
     }
-    set_cell_float2(m, k.maxGain, r, 7);
-    set_cell_float2(m, k.sumGain, r, 8);
+    set_cell_float2(m, k.max_gain, r, 7);
+    set_cell_float2(m, k.cum_gain, r, 8);
+    const int8_t mark[4] = {k.yin_red, k.add_point, k.turn_point, k.accel_zone};
     for (int i = 0; i < 4; ++i) {
-        set_cell_int(m, k.mark[i], r, 9 + i);
-        set_color_4ka(m, k.mark[i], r, 9 + i, QStringLiteral("1"));
+        set_cell_int(m, mark[i], r, 9 + i);
+        set_color_4ka(m, mark[i], r, 9 + i, QStringLiteral("1"));
     }
-    set_cell_int(m, k.date, r, 13);
+    set_cell_int(m, k.ddate, r, 13);
 }
 
 void write_rates(QStandardItemModel *m, const INFOALL_JUNZHI &j)
@@ -176,10 +181,10 @@ void infoall_write_values(QStandardItemModel *model, const INFOALL_DATA &info, c
         text_cell(model, r, 2, name);
     }
     write_band(model, info.band);
-    write_density(model, info.shijianmidu);
+    write_density(model, info.shijianmidu.day);
     write_gates(model, info.gates);
     write_pressure(model, info.pressure);
-    write_ka4(model, info.ka4);
+    write_ka4(model, info.ka4.day);
     write_rates(model, info.junzhi);
     write_zones(model, info.lianggaoneng);
 }

@@ -1,20 +1,16 @@
 #include "zonghe_xiaolv_family.h"
 
 #include "ctl_codes.h"
-#include "dat_files.h"
+#include "list_files.h"
 #include "view_ids.h"
 
 #include <cstring>
 
 namespace {
 
-DatHandles s_hToday{};
-DatHandles s_hHis{};
+ListFamilyFiles s_files{"zonghe_xiaolv_today.dat", "zonghe_xiaolv_his.dat"};
 ZONGHE_XIAOLV_DATA *s_pToday = nullptr;
 ZONGHE_XIAOLV_HIS_DATA *s_pHis = nullptr;
-
-const char *const TODAY_FILE = "zonghe_xiaolv_today.dat";
-const char *const POOL_FILE = "zonghe_xiaolv_his.dat";
 
 const char *const kModelNames[ZONGHE_MODELS] = {"昨转前高", "明转", "上今转", "下今转", "昨转今阳", "前转今阳"};
 const char *const kIndexNames[ZONGHE_INDEXES] = {"上证", "深证", "沪深300", "中小", "创业", "深次新股"};
@@ -77,15 +73,13 @@ QString zonghe_index_name(int index)
 
 int map_zonghe_xiaolv_today_file()
 {
-    map_dat_file(&s_pToday, TODAY_FILE, uint32_t(ZONGHE_TODAY_BYTES), &s_hToday);
-    zonghe_xiaolv_family().attachToday(s_pToday);
+    map_list_today_file(zonghe_xiaolv_family(), s_files, &s_pToday);
     return 0;
 }
 
 int map_zonghe_xiaolv_his_file()
 {
-    map_dat_file(&s_pHis, POOL_FILE, uint32_t(MAP_COUNT_MAX * sizeof(ZONGHE_XIAOLV_HIS_DATA)), &s_hHis);
-    zonghe_xiaolv_family().attachPool(s_pHis);
+    map_list_pool_file(zonghe_xiaolv_family(), s_files, &s_pHis);
     return 0;
 }
 
@@ -95,13 +89,7 @@ int map_zonghe_xiaolv_files()
     return map_zonghe_xiaolv_his_file();
 }
 
-void unmap_zonghe_xiaolv_files()
-{
-    zonghe_xiaolv_family().attachToday(nullptr);
-    zonghe_xiaolv_family().attachPool(nullptr);
-    unmap_data_file(&s_hToday);
-    unmap_data_file(&s_hHis);
-}
+void unmap_zonghe_xiaolv_files() { unmap_list_files(zonghe_xiaolv_family(), s_files); }
 
 SD_REGISTER_DAT_FAMILY(zonghe_xiaolv, map_zonghe_xiaolv_files, unmap_zonghe_xiaolv_files)
 
