@@ -1,5 +1,6 @@
 #include "infoall_table.h"
 
+#include "q4ka.h"
 #include "qjiangenzhengfang.h"
 #include "table_cells.h"
 

@@ -1,6 +1,7 @@
 #include "qzhuanjiaozonghe.h"
 
 #include "list_family.h"
+#include "list_table_model.h"
 #include "qzonghexiaolv_gegu.h"
 #include "table_cells.h"
 #include "zonghe_chart_data.h"
@@ -8,9 +9,11 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <utility>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTime>
@@ -34,11 +37,6 @@ std::unique_ptr<ZONGHE_XIAOLV_HIS_DATA> lookup_blob(int key)
     return blob;
 }
 
-void drop_rows_after(QStandardItemModel *model, int filled)
-{
-    while (model->rowCount() > filled)
-        model->removeRow(model->rowCount() - 1);
-}
 
 }  // namespace
 
@@ -53,17 +51,17 @@ QStringList zonghe_table_headers()
     return h;
 }
 
-void zonghe_write_row(QStandardItemModel *model, int row, int buyDate, const int32_t *counts,
-                      const ZONGHE_XIAOLV_HIS_DAY &day)
+void zonghe_add_row(ListRows &rows, int buyDate, const int32_t *counts, const ZONGHE_XIAOLV_HIS_DAY &day)
 {
-    set_cell_int(model, buyDate, row, 0);
+    rows.addRow();
+    rows.setInt(0, buyDate);
     for (int m = 0; m < ZONGHE_MODELS; ++m) {
-        set_cell_int(model, counts[m], row, 1 + 2 * m);
-        set_cell_float2(model, day.modelGain[m], row, 2 + 2 * m);
+        rows.setInt(1 + 2 * m, counts[m]);
+        rows.setFloat(2 + 2 * m, round_cell(day.modelGain[m], 2));
     }
-    set_cell_int(model, day.date, row, 13);
+    rows.setInt(13, day.date);
     for (int i = 0; i < ZONGHE_INDEXES; ++i)
-        set_cell_float2(model, day.indexGain[i], row, 14 + i);
+        rows.setFloat(14 + i, round_cell(day.indexGain[i], 2));
 }
 
 void set_zonghe_cell_color(QStandardItemModel *model, int flag, int row, int column, const QString &text)
@@ -158,8 +156,10 @@ void QZhuanJiaoZongHe::initTodayTab()
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pTodayView = new QTableView(this);
-    m_pTodayModel = new QStandardItemModel(this);
-    setup_table_view(m_pTodayView, m_pTodayModel, zonghe_table_headers());
+    m_pTodayModel = new ListTableModel(zonghe_table_headers(), this);
+    m_pTodayView->setModel(m_pTodayModel);
+    style_table_view(m_pTodayView);
+    m_pTodayView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
     layout->addWidget(m_pTodayView);
     m_pTabWidget->addTab(tab, QStringLiteral("当天"));
 }
@@ -170,8 +170,10 @@ void QZhuanJiaoZongHe::initHisTab()
     auto *layout = new QHBoxLayout(tab);
     layout->setContentsMargins(2, 0, 0, 0);
     m_pHisView = new QTableView(this);
-    m_pHisModel = new QStandardItemModel(this);
-    setup_table_view(m_pHisView, m_pHisModel, zonghe_table_headers());
+    m_pHisModel = new ListTableModel(zonghe_table_headers(), this);
+    m_pHisView->setModel(m_pHisModel);
+    style_table_view(m_pHisView);
+    m_pHisView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
     layout->addWidget(m_pHisView);
     m_pTabWidget->addTab(tab, QStringLiteral("个股历史"));
 }
@@ -182,7 +184,7 @@ void QZhuanJiaoZongHe::setKey(int key)
     m_pThreadHis->setKey(key);
 }
 
-void QZhuanJiaoZongHe::fillTodayTable(QTableView *view, QStandardItemModel *model)
+void QZhuanJiaoZongHe::fillTodayTable(QTableView *view, ListTableModel *model)
 {
     const QTime t0 = QTime::currentTime();
     qDebug("start********%d:%d:%d", t0.hour(), t0.second(), t0.msec());
@@ -191,30 +193,29 @@ void QZhuanJiaoZongHe::fillTodayTable(QTableView *view, QStandardItemModel *mode
     ZONGHE_XIAOLV_DATA list[ZONGHE_TODAY_RECORDS];
     if (!copy_zonghe_xiaolv_today(list))
         return;
-    int r = 0;
-    for (; r < ZONGHE_TODAY_RECORDS && list[r].buyDate >= 1; ++r)
-        zonghe_write_row(model, r, list[r].buyDate, list[r].count, list[r].day);
+    ListRows rows(model->columnCount());
+    for (int r = 0; r < ZONGHE_TODAY_RECORDS && list[r].buyDate >= 1; ++r)
+        zonghe_add_row(rows, list[r].buyDate, list[r].count, list[r].day);
     qDebug("n---");
     qDebug("n:%d", model->rowCount());
-    drop_rows_after(model, r);
+    model->setRows(std::move(rows));  // also drops the rows after the last one filled
     fit_table_columns(view, model);
     const QTime t1 = QTime::currentTime();
     qDebug("end********%d:%d:%d", t1.hour(), t1.second(), t1.msec());
 }
 
-void QZhuanJiaoZongHe::fillHisTable(QTableView *view, QStandardItemModel *model)
+void QZhuanJiaoZongHe::fillHisTable(QTableView *view, ListTableModel *model)
 {
     if (!list_connection_open())
         return;
     const auto blob = lookup_blob(m_pThreadHis->key());
     const int n = zonghe_day_count(*blob);
-    int filled = 0;
+    ListRows rows(model->columnCount());
     if (n >= 1 && blob->key >= 1) {
         for (int r = 0; r < n; ++r)
-            zonghe_write_row(model, r, blob->key, blob->geguCount, blob->days[n - 1 - r]);
-        filled = n;
+            zonghe_add_row(rows, blob->key, blob->geguCount, blob->days[n - 1 - r]);
     }
-    drop_rows_after(model, filled);
+    model->setRows(std::move(rows));
     fit_table_columns(view, model);
 }
 
@@ -226,7 +227,7 @@ void QZhuanJiaoZongHe::onUpdateView()
         std::memset(list, 0, sizeof list);
         copy_zonghe_xiaolv_today(list);
         setKey(list[1].buyDate);
-        m_pHisModel->removeRows(0, m_pHisModel->rowCount());
+        m_pHisModel->clearRows();
         m_pThreadHis->wake();
     }
     qDebug("QZhuanJiaoZongHe::onUpdateView()");
@@ -269,7 +270,7 @@ void QZhuanJiaoZongHe::onClicked(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    setKey(m_pTodayModel->index(index.row(), 0).data().toString().toInt());
+    setKey(m_pTodayModel->text(index.row(), 0).toInt());
     m_pThreadHis->wake();
     qDebug("QZhuanJiaoZongHe::onClicked() ++++++++++++ ");
 }
@@ -284,7 +285,7 @@ void QZhuanJiaoZongHe::RowDoubleClicked(const QModelIndex &)
 void QZhuanJiaoZongHe::showHistory(const QString &code)
 {
     m_pThreadHis->setKey(code.toInt());
-    m_pHisModel->removeRows(0, m_pHisModel->rowCount());
+    m_pHisModel->clearRows();
     m_pThreadHis->wake();
     m_pTabWidget->setCurrentIndex(1);
 }

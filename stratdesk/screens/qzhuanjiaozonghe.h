@@ -14,6 +14,8 @@ class QLineSeries;
 }  // namespace QtCharts
 
 class QPushButton;
+class ListRows;
+class ListTableModel;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -39,8 +41,8 @@ public:
     QtCharts::QChartView *m_pChartView = nullptr;
     QTableView *m_pTodayView = nullptr;
     QTableView *m_pHisView = nullptr;
-    QStandardItemModel *m_pTodayModel = nullptr;
-    QStandardItemModel *m_pHisModel = nullptr;
+    ListTableModel *m_pTodayModel = nullptr;
+    ListTableModel *m_pHisModel = nullptr;
     QZongHeXiaoLv_GeGu *m_pGeGu[ZONGHE_MODELS] = {};
     QTabWidget *m_pTabWidget = nullptr;
     ZongHeXiaoLvThread *m_pThread = nullptr;
@@ -61,15 +63,15 @@ private:
     void initChart();
     void initTodayTab();
     void initHisTab();
-    void fillTodayTable(QTableView *view, QStandardItemModel *model);
-    void fillHisTable(QTableView *view, QStandardItemModel *model);
+    void fillTodayTable(QTableView *view, ListTableModel *model);
+    void fillHisTable(QTableView *view, ListTableModel *model);
     void setKey(int key);
 };
 
 // The 20 headers of the today and history tables.
 QStringList zonghe_table_headers();
-// One row of those tables: buy date, per model its count and gain, the date, the index gains.
-void zonghe_write_row(QStandardItemModel *model, int row, int buyDate, const int32_t *counts,
-                      const ZONGHE_XIAOLV_HIS_DAY &day);
+// Adds one row of those tables: buy date, per model its count and gain, the date, the index
+// gains (gains rounded to two decimals).
+void zonghe_add_row(ListRows &rows, int buyDate, const int32_t *counts, const ZONGHE_XIAOLV_HIS_DAY &day);
 // Background of a cell by flag and text (nothing on the page calls it).
 void set_zonghe_cell_color(QStandardItemModel *model, int flag, int row, int column, const QString &text);

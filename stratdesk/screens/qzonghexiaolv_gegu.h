@@ -4,9 +4,12 @@
 #include <QString>
 #include <QWidget>
 
-class QStandardItemModel;
+class ListTableModel;
 class QTableView;
 struct ZONGHE_XIAOLV_HIS_DATA;
+
+// Rows measured when the composite tables size their columns.
+constexpr int ZONGHE_SIZING_ROWS = 60;
 
 class QZongHeXiaoLv_GeGu : public QWidget {
     Q_OBJECT
@@ -21,8 +24,8 @@ public:
 
     QString m_strUnused;
     QTableView *m_pTableView = nullptr;
-    QStandardItemModel *m_pModel = nullptr;
+    ListTableModel *m_pModel = nullptr;
 
 private:
-    void fillTable(QTableView *view, QStandardItemModel *model, int modelIndex, int buyDate);
+    void fillTable(QTableView *view, ListTableModel *model, int modelIndex, int buyDate);
 };

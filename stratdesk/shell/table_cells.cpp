@@ -126,7 +126,7 @@ void setup_table_view(QTableView *view, QStandardItemModel *model, const QString
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
-void fit_table_columns(QTableView *view, QStandardItemModel *model)
+void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
 {
     const int columns = model->columnCount();
     if (columns > 1) {
@@ -137,23 +137,6 @@ void fit_table_columns(QTableView *view, QStandardItemModel *model)
 }
 
 QColor cell_transparent() { return QColor(1, 0, 0, 0); }
-
-QColor color_4ka(int state, const QString &kind)
-{
-    if (kind == QLatin1String("0")) {
-        switch (state) {
-        case 2: return QColor(255, 0, 0);
-        case 1: return QColor(255, 255, 0);
-        case -2: return QColor(0, 255, 0);
-        default: return cell_transparent();
-        }
-    }
-    if (state == 1)
-        return QColor(255, 0, 0);
-    if (state == -1)
-        return QColor(0, 255, 0);
-    return cell_transparent();
-}
 
 QColor color_junzhi(float value)
 {
@@ -196,11 +179,6 @@ void set_cell_background(QStandardItemModel *model, int row, int column, const Q
 {
     if (QStandardItem *item = model->item(row, column))
         item->setBackground(QBrush(color, Qt::SolidPattern));
-}
-
-void set_color_4ka(QStandardItemModel *model, int state, int row, int column, const QString &kind)
-{
-    set_cell_background(model, row, column, color_4ka(state, kind));
 }
 
 void set_color_junzhi(QStandardItemModel *model, float value, int row, int column)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QStandardItemModel;
 class QTableView;
 
@@ -34,13 +35,11 @@ int style_table_view(QTableView *view);
 // last one stretched.
 void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
 // Every column but the last to its contents, the last stretched.
-void fit_table_columns(QTableView *view, QStandardItemModel *model);
+void fit_table_columns(QTableView *view, const QAbstractItemModel *model);
 
-// Cell backgrounds of the indicator lists: solid brushes in the background role. The colour
+// Cell backgrounds of the indicator lists (the 4KA rule lives with its page, q4ka.h): solid brushes in the background role. The colour
 // rules are pure functions; the setters colour an existing item with them.
 QColor cell_transparent();  // RGBA (1, 0, 0, 0)
-// kind "0": state 2 red, 1 yellow, -2 green; any other kind: 1 red, -1 green; else transparent.
-QColor color_4ka(int state, const QString &kind);
 // >= 9 red, >= 5 yellow, <= -9 green, <= -5 cyan, else transparent.
 QColor color_junzhi(float value);
 // a > value >= b red; b >= value > a green; else transparent.
@@ -50,7 +49,6 @@ QColor color_yinlichang_2(float value, float a, float b, float c);
 // value above level red, below green, equal transparent.
 QColor color_yalizhicheng(float value, float level);
 void set_cell_background(QStandardItemModel *model, int row, int column, const QColor &color);
-void set_color_4ka(QStandardItemModel *model, int state, int row, int column, const QString &kind);
 void set_color_junzhi(QStandardItemModel *model, float value, int row, int column);
 void set_color_yinlichang(QStandardItemModel *model, int row, int column, float value, float a, float b);
 void set_color_yinlichang_2(QStandardItemModel *model, int row, int column, float value, float a, float b, float c);

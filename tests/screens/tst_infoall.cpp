@@ -11,7 +11,9 @@
 #include "qinfoall.h"
 #include "qjiangenzhengfang.h"
 #include "qpage2.h"
+#include "qpage4.h"
 #include "qpage5.h"
+#include "q4ka.h"
 #include "temp_app_dir.h"
 #include "view_ids.h"
 #include "wirehub.h"
@@ -267,6 +269,8 @@ void TstInfoall::navigation_data()
     QTest::addColumn<QString>("date");
     QTest::newRow("band window value row") << 1 << int(PAGE_2) << int(VIEW_JIANGENZHENGFANG) << "20261211";
     QTest::newRow("band window title row") << 0 << int(PAGE_2) << int(VIEW_JIANGENZHENGFANG) << "20261211";
+    QTest::newRow("4KA value row") << 9 << int(PAGE_4) << int(VIEW_KA4) << QString();
+    QTest::newRow("4KA title row") << 8 << int(PAGE_4) << int(VIEW_KA4) << QString();
 }
 
 void TstInfoall::navigation()
@@ -276,18 +280,19 @@ void TstInfoall::navigation()
     QFETCH(int, view);
     QFETCH(QString, date);
     MainWindow w;
-    auto *p5 = static_cast<Qpage5 *>(w.page_container(PAGE_5));
-    auto *p2 = static_cast<Qpage2 *>(w.page_container(PAGE_2));
-    Qinfoall *info = p5->m_pinfoall;
+    Qinfoall *info = static_cast<Qpage5 *>(w.page_container(PAGE_5))->m_pinfoall;
     infoall_write_values(info->m_pModel, sample_record(), QStringLiteral("600000"), QString());
-    // Another tab is current, so the jump has to switch it.
-    p2->m_pTabWidget->setCurrentIndex(p2->m_pTabWidget->count() - 1);
+    QpageBase *container = w.page_container(page);
+    ListPage *target = page == PAGE_2 ? static_cast<ListPage *>(static_cast<Qpage2 *>(container)->m_pJiangEnZhengFang)
+                                      : static_cast<ListPage *>(static_cast<Qpage4 *>(container)->m_p4ka);
+    // Another tab is current where there is one, so the jump has to switch it.
+    container->m_pTabWidget->setCurrentIndex(container->m_pTabWidget->count() - 1);
+    g_nCurrentViewID = VIEW_INFOALL;
 
     info->RowDoubleClicked(info->m_pModel->index(row, 4));
     QCOMPARE(w.page_stack()->currentIndex(), page);
     QCOMPARE(g_nCurrentViewID.load(), view);
-    QJiangEnZhengFang *target = p2->m_pJiangEnZhengFang;
-    QCOMPARE(p2->m_pTabWidget->currentWidget(), static_cast<QWidget *>(target));
+    QCOMPARE(container->m_pTabWidget->currentWidget(), static_cast<QWidget *>(target));
     QCOMPARE(target->hisThread->sid(), QStringLiteral("10600000"));
     QCOMPARE(target->selectDate, date);
     QCOMPARE(target->tabWidget->currentIndex(), 1);
