@@ -2,6 +2,10 @@
 
 #include "q4ka.h"
 #include "qjiangenzhengfang.h"
+#include "qjunzhi.h"
+#include "qyalizhicheng.h"
+#include "qyinlichang.h"
+#include "qyuceliangchuanyuenway.h"
 #include "table_cells.h"
 
 #include <QStandardItem>

@@ -5,6 +5,7 @@
 #include "infoall_table.h"
 #include "infoall_thread.h"
 #include "list_family.h"
+#include "list_page.h"
 #include "mainwindow.h"
 #include "qpage_base.h"
 #include "sid_map.h"
@@ -140,11 +141,12 @@ void Qinfoall::RowDoubleClicked(const QModelIndex &index)
     if (shown == QLatin1String("SID") || shown.isEmpty())
         return;
     const InfoallJump *jump = infoall_jump(r);
-    if (!jump || !jump->openHistory || !g_pthisMain)
+    if (!jump || !g_pthisMain)
         return;
     QpageBase *container = g_pthisMain->page_container(jump->page);
     const int tab = container ? container->tab_index_of_place(jump->tab) : -1;
-    if (tab < 0)
+    auto *target = tab >= 0 ? qobject_cast<ListPage *>(container->m_pTabWidget->widget(tab)) : nullptr;
+    if (!target)
         return;
     const QString key = sid6_to_sid8(shown);
     const QString date = jump->dateColumn >= 0 ? m_pModel->index(r, jump->dateColumn).data().toString() : QString();
@@ -153,7 +155,7 @@ void Qinfoall::RowDoubleClicked(const QModelIndex &index)
     container->m_pTabWidget->setCurrentIndex(tab);
     // Also when the tab was current already: that writes the view id and wakes the list.
     container->tabcurrentChanged(tab);
-    jump->openHistory(container, key, date);
+    infoall_open_history(*jump, target, key, date);
     qDebug("Qinfoall::RowDoubleClicked() %d %s", r, key.toLatin1().constData());
 }
 

@@ -138,81 +138,10 @@ void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
 
 QColor cell_transparent() { return QColor(1, 0, 0, 0); }
 
-QColor color_junzhi(float value)
-{
-    if (value >= 9)
-        return QColor(255, 0, 0);
-    if (value >= 5)
-        return QColor(255, 255, 0);
-    if (value <= -9)
-        return QColor(0, 255, 0);
-    if (value <= -5)
-        return QColor(0, 255, 255);
-    return cell_transparent();
-}
-
-QColor color_yinlichang(float value, float a, float b)
-{
-    if (a > value && value >= b)
-        return QColor(255, 0, 0);
-    if (b >= value && value > a)
-        return QColor(0, 255, 0);
-    return cell_transparent();
-}
-
-QColor color_yinlichang_2(float value, float a, float b, float c)
-{
-    const QColor first = color_yinlichang(value, a, b);
-    return first != cell_transparent() ? first : color_yinlichang(value, a, c);
-}
-
-QColor color_yalizhicheng(float value, float level)
-{
-    if (value > level)
-        return QColor(255, 0, 0);
-    if (level > value)
-        return QColor(0, 255, 0);
-    return cell_transparent();
-}
-
 void set_cell_background(QStandardItemModel *model, int row, int column, const QColor &color)
 {
     if (QStandardItem *item = model->item(row, column))
         item->setBackground(QBrush(color, Qt::SolidPattern));
-}
-
-void set_color_junzhi(QStandardItemModel *model, float value, int row, int column)
-{
-    set_cell_background(model, row, column, color_junzhi(value));
-}
-
-void set_color_yinlichang(QStandardItemModel *model, int row, int column, float value, float a, float b)
-{
-    set_cell_background(model, row, column, color_yinlichang(value, a, b));
-}
-
-void set_color_yinlichang_2(QStandardItemModel *model, int row, int column, float value, float a, float b, float c)
-{
-    set_cell_background(model, row, column, color_yinlichang_2(value, a, b, c));
-}
-
-void set_color_yalizhicheng(QStandardItemModel *model, int row, int column, float value, float level)
-{
-    set_cell_background(model, row, column, color_yalizhicheng(value, level));
-}
-
-void set_count_yuceliangchuanyuenway(QStandardItemModel *model, int value, int row, int column)
-{
-    if (value > 0) {
-        set_cell_int(model, value - 1, row, column);
-        set_cell_background(model, row, column, QColor(255, 0, 0));
-    } else if (value < 0) {
-        set_cell_int(model, value + 1, row, column);
-        set_cell_background(model, row, column, QColor(0, 255, 0));
-    } else {
-        model->setItem(row, column, new QStandardItem(QStringLiteral(" ")));
-        set_cell_background(model, row, column, QColor(255, 255, 255));
-    }
 }
 
 void play_gonggao_sound()

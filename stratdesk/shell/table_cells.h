@@ -37,25 +37,10 @@ void setup_table_view(QTableView *view, QStandardItemModel *model, const QString
 // Every column but the last to its contents, the last stretched.
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model);
 
-// Cell backgrounds of the indicator lists (the 4KA rule lives with its page, q4ka.h): solid brushes in the background role. The colour
-// rules are pure functions; the setters colour an existing item with them.
+// Cell backgrounds: a solid brush in the item's background role. The families' colour rules
+// live with their pages (q4ka.h, qjunzhi.h, qyinlichang.h, qyalizhicheng.h, ...).
 QColor cell_transparent();  // RGBA (1, 0, 0, 0)
-// >= 9 red, >= 5 yellow, <= -9 green, <= -5 cyan, else transparent.
-QColor color_junzhi(float value);
-// a > value >= b red; b >= value > a green; else transparent.
-QColor color_yinlichang(float value, float a, float b);
-// As color_yinlichang against b, then against c.
-QColor color_yinlichang_2(float value, float a, float b, float c);
-// value above level red, below green, equal transparent.
-QColor color_yalizhicheng(float value, float level);
 void set_cell_background(QStandardItemModel *model, int row, int column, const QColor &color);
-void set_color_junzhi(QStandardItemModel *model, float value, int row, int column);
-void set_color_yinlichang(QStandardItemModel *model, int row, int column, float value, float a, float b);
-void set_color_yinlichang_2(QStandardItemModel *model, int row, int column, float value, float a, float b, float c);
-void set_color_yalizhicheng(QStandardItemModel *model, int row, int column, float value, float level);
-// Writes the cell itself: above 0 the count less one on red, below 0 the count plus one on
-// green, 0 a single space on white.
-void set_count_yuceliangchuanyuenway(QStandardItemModel *model, int value, int row, int column);
 
 void play_gonggao_sound();
 // 0 when every character is a decimal digit (the empty text too), -1 otherwise.

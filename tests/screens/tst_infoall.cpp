@@ -4,6 +4,7 @@
 #include "../lists/list_fixture.h"
 #include "ctl_codes.h"
 #include "globals.h"
+#include "infoall_nav.h"
 #include "infoall_table.h"
 #include "infoall_thread.h"
 #include "list_page.h"
@@ -271,6 +272,9 @@ void TstInfoall::navigation_data()
     QTest::newRow("band window title row") << 0 << int(PAGE_2) << int(VIEW_JIANGENZHENGFANG) << "20261211";
     QTest::newRow("4KA value row") << 9 << int(PAGE_4) << int(VIEW_KA4) << QString();
     QTest::newRow("4KA title row") << 8 << int(PAGE_4) << int(VIEW_KA4) << QString();
+    QTest::newRow("time resistance") << 3 << int(PAGE_2) << int(VIEW_SHIJIANMIDU) << "20261210";
+    QTest::newRow("moving average") << 11 << int(PAGE_4) << int(VIEW_JUNZHI) << QString();
+    QTest::newRow("volume zone title row") << 12 << int(PAGE_4) << int(VIEW_YUCELIANGCHUANYUENWAY) << QString();
 }
 
 void TstInfoall::navigation()
@@ -283,8 +287,10 @@ void TstInfoall::navigation()
     Qinfoall *info = static_cast<Qpage5 *>(w.page_container(PAGE_5))->m_pinfoall;
     infoall_write_values(info->m_pModel, sample_record(), QStringLiteral("600000"), QString());
     QpageBase *container = w.page_container(page);
-    ListPage *target = page == PAGE_2 ? static_cast<ListPage *>(static_cast<Qpage2 *>(container)->m_pJiangEnZhengFang)
-                                      : static_cast<ListPage *>(static_cast<Qpage4 *>(container)->m_p4ka);
+    const InfoallJump *jump = infoall_jump(infoall_value_row(row));
+    QVERIFY(jump);
+    auto *target = qobject_cast<ListPage *>(container->m_pTabWidget->widget(container->tab_index_of_place(jump->tab)));
+    QVERIFY(target);
     // Another tab is current where there is one, so the jump has to switch it.
     container->m_pTabWidget->setCurrentIndex(container->m_pTabWidget->count() - 1);
     g_nCurrentViewID = VIEW_INFOALL;
