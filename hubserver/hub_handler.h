@@ -52,7 +52,7 @@ public:
     QString user() const;
 
     // Pushes a notice frame (wire::NoticeKind) to this client; any thread. False when the
-    // link is gone.
+    // link is gone; a client that reads nothing within [server] send_wait_ms is dropped.
     bool send_notice(int32_t kind);
     // Ends the link now; any thread.
     void drop();
@@ -97,7 +97,7 @@ bool hub_bench_enabled();  // --bench
 // reads 0 as a dropped connection).
 int32_t hub_server_version();
 
-// Calls fn for every live session (under the session list's lock: fn must not block).
+// Calls fn for every live session, outside the session list's lock (fn may write to one).
 void hub_for_each_session(const std::function<void(HubSession &)> &fn);
 // The logged-in-elsewhere notice to one session, or to all.
 bool hub_send_elsewhere(HubSession &session);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <thread>
@@ -26,6 +27,12 @@ std::atomic<bool> g_short{false};
 std::atomic<bool> g_garble{false};
 std::atomic<bool> g_oversize{false};
 std::atomic<bool> g_refuse{false};
+
+// Limits that keep one client from holding the server ([server] settings, read at start).
+std::atomic<int> g_send_wait_ms{5000};    // a client that reads nothing for this long is dropped
+std::atomic<int> g_idle_ms{600000};       // a client that sends nothing for this long is dropped
+std::atomic<int> g_max_connections{64};   // further connections are closed at once
+constexpr uint32_t kBodyStep = 64 * 1024;  // a request body grows by what arrives, at least this
 
 std::mutex g_sessions_mutex;
 std::vector<std::shared_ptr<HubSession>> g_sessions;
@@ -45,17 +52,40 @@ void log_request(int32_t code, uint32_t length)
     }
 }
 
+// Reads len bytes; false on end of link, error or when the client stays silent past the idle
+// time-out.
 bool recv_all(int fd, void *buf, size_t len)
 {
     auto *p = static_cast<char *>(buf);
     while (len > 0) {
-        ssize_t n = recv(fd, p, len, 0);
-        if (n < 0 && errno == EINTR)
+        pollfd pfd{fd, POLLIN, 0};
+        const int ready = poll(&pfd, 1, g_idle_ms.load());
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        ssize_t n = recv(fd, p, len, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0)
             return false;
         p += n;
         len -= size_t(n);
+    }
+    return true;
+}
+
+// Reads a request body of the announced length into out, which grows with the bytes that
+// really arrive (at most twice them), never by the announcement alone.
+bool recv_body(int fd, QByteArray *out, uint32_t length)
+{
+    uint32_t done = 0;
+    while (done < length) {
+        const uint32_t size = std::min(length, std::max(kBodyStep, done * 2));
+        out->resize(int(size));
+        if (!recv_all(fd, out->data() + done, size - done))
+            return false;
+        done = size;
     }
     return true;
 }
@@ -129,8 +159,7 @@ void serve_session(std::shared_ptr<HubSession> session)
         HubRequest request;
         request.code = rh.code;
         request.capacity = int32_t(rh.capacity);
-        request.data.resize(int(rh.length));
-        if (rh.length > 0 && !recv_all(session->fd(), request.data.data(), rh.length))
+        if (!recv_body(session->fd(), &request.data, rh.length))
             break;
         log_request(rh.code, rh.length);
         if (g_delay_ms.load() > 0)
@@ -161,8 +190,15 @@ void accept_loop(int listen_fd)
         std::shared_ptr<HubSession> session;
         {
             std::lock_guard<std::mutex> lk(g_sessions_mutex);
-            session = std::make_shared<HubSession>(g_next_session++, fd);
-            g_sessions.push_back(session);
+            if (int(g_sessions.size()) < g_max_connections.load()) {
+                session = std::make_shared<HubSession>(g_next_session++, fd);
+                g_sessions.push_back(session);
+            }
+        }
+        if (!session) {
+            qWarning("hubserver::accept_loop connection limit reached, refused");
+            close(fd);
+            continue;
         }
         std::thread(serve_session, session).detach();
     }
@@ -198,9 +234,23 @@ bool HubSession::send_frame(const wire::ServerHeader &header, const char *data, 
         msghdr msg{};
         msg.msg_iov = v;
         msg.msg_iovlen = size_t(count);
-        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL);
+        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The client's buffers are full: it gets a bounded time to read, then it is dropped.
+            pollfd pfd{fd, POLLOUT, 0};
+            const int ready = poll(&pfd, 1, g_send_wait_ms.load());
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0) {
+                qWarning("hubserver::HubSession::send_frame session %d reads nothing, dropped", m_id);
+                m_dropped.store(true);
+                shutdown(fd, SHUT_RDWR);
+                return false;
+            }
+            continue;
+        }
         if (n < 0)
             return false;
         size_t left = size_t(n);
@@ -252,8 +302,14 @@ int HubSession::fd() const
 
 void hub_for_each_session(const std::function<void(HubSession &)> &fn)
 {
-    std::lock_guard<std::mutex> lk(g_sessions_mutex);
-    for (auto &s : g_sessions)
+    // A copy of the list, so fn may write to a session (a bounded wait) without holding up
+    // new connections, other sessions or the commands.
+    std::vector<std::shared_ptr<HubSession>> sessions;
+    {
+        std::lock_guard<std::mutex> lk(g_sessions_mutex);
+        sessions = g_sessions;
+    }
+    for (auto &s : sessions)
         fn(*s);
 }
 
@@ -269,6 +325,9 @@ void hub_send_elsewhere_all()
 
 int hub_start(int port, QString *error)
 {
+    g_send_wait_ms.store(std::max(1, hub_setting(QStringLiteral("server/send_wait_ms"), g_send_wait_ms.load()).toInt()));
+    g_idle_ms.store(std::max(1, hub_setting(QStringLiteral("server/idle_ms"), g_idle_ms.load()).toInt()));
+    g_max_connections.store(std::max(1, hub_setting(QStringLiteral("server/max_connections"), g_max_connections.load()).toInt()));
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(strerror(errno));

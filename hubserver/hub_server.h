@@ -17,7 +17,10 @@ struct HubConfig {
 // Loads the settings once, before serving; handlers read them from any thread afterwards.
 bool hub_load_config(const HubConfig &config, QString *error);
 
-// Binds 127.0.0.1:port (0 = ephemeral) and starts accepting; returns the port, or -1.
+// Binds 127.0.0.1:port (0 = ephemeral) and starts accepting; returns the port, or -1. The
+// [server] settings send_wait_ms (5000), idle_ms (600000) and max_connections (64) bound what
+// one client can hold: a client that reads nothing or sends nothing for that long is dropped,
+// and connections past the limit are closed at once.
 int hub_start(int port, QString *error);
 
 // Request log: codes in the order received; optionally appended to a file, one line each.

@@ -68,36 +68,33 @@ QByteArray read_public_key(const QString &path)
     return pem;
 }
 
-bool is_executable_file(const QString &path)
-{
-    QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    if (info.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther))
-        return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return true;  // unreadable: let the signature check refuse it
-    const QByteArray head = f.read(4);
-    return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
-}
-
-int verify_package_signatures(const QString &folder, const QByteArray &public_key_pem, QString *bad_name)
+int verify_package_signatures(const QString &folder, const QByteArray &public_key_pem, QString *bad_name,
+                              QStringList *files)
 {
     Pkey key = load_key(public_key_pem);
     if (!key)
         return SIG_NO_KEY;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names;
     for (const QFileInfo &e : entries) {
-        if (!is_executable_file(e.filePath()))
+        const QString name = e.fileName();
+        if (name.endsWith(QLatin1String(SIGNATURE_SUFFIX)) && e.isFile() && !e.isSymLink())
             continue;
-        if (!verify_file(key.get(), e.filePath())) {
-            qDebug() << "verify_package_signatures()  not signed:" << e.fileName();
+        int result = SIG_OK;
+        if (!e.isFile() || e.isSymLink())
+            result = SIG_NOT_A_FILE;
+        else if (!verify_file(key.get(), e.filePath()))
+            result = SIG_BAD_FILE;
+        if (result != SIG_OK) {
+            qDebug() << "verify_package_signatures()  refused:" << name << result;
             if (bad_name)
-                *bad_name = e.fileName();
-            return SIG_BAD_FILE;
+                *bad_name = name;
+            return result;
         }
+        names << name;
     }
+    if (files)
+        *files = names;
     return SIG_OK;
 }

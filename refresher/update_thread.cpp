@@ -3,6 +3,7 @@
 #include "close_process.h"
 #include "err_info.h"
 #include "fixed_text.h"
+#include "install_files.h"
 #include "package_signature.h"
 #include "step_clock.h"
 #include "unzip_folder.h"
@@ -45,32 +46,6 @@ bool covers_all(std::vector<std::pair<qint64, qint64>> chunks, qint64 length)
         reached = std::max(reached, c.first + c.second);
     }
     return reached >= length;
-}
-
-// Replaces target by the bytes of source, through a temporary file beside the target, so the
-// target is always either the old file or the whole new one.
-bool replace_file(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QString tmp_path = QFileInfo(target).absolutePath() + QStringLiteral("/.") +
-                             QFileInfo(target).fileName() + QStringLiteral(".update");
-    QFile tmp(tmp_path);
-    if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        ok = in.error() == QFileDevice::NoError && tmp.write(block) == block.size();
-    }
-    ok = ok && tmp.flush();
-    tmp.close();
-    ok = ok && tmp.error() == QFileDevice::NoError && tmp.setPermissions(in.permissions());
-    ok = ok && ::rename(QFile::encodeName(tmp_path).constData(), QFile::encodeName(target).constData()) == 0;
-    if (!ok)
-        QFile::remove(tmp_path);
-    return ok;
 }
 
 }  // namespace
@@ -328,19 +303,20 @@ QString UpdateThread::InstallUpdate(const QString &sname, int32_t length)
 
     if (key.isEmpty())
         return versions() + QStringLiteral("更新签名公钥缺失,未安装!");
-    QString unsigned_name;
-    if (verify_package_signatures(source, key, &unsigned_name) != SIG_OK)
-        return versions() + QStringLiteral(" %1: 签名校验失败,未安装!").arg(unsigned_name);
+    // The whole package is checked before the first file of M is touched.
+    QString bad_name;
+    QStringList files;
+    const int checked = verify_package_signatures(source, key, &bad_name, &files);
+    if (checked == SIG_NOT_A_FILE)
+        return versions() + QStringLiteral(" %1: 接收数据完毕,保存失败......").arg(bad_name);
+    if (checked != SIG_OK)
+        return versions() + QStringLiteral(" %1: 签名校验失败,未安装!").arg(bad_name);
 
     if (Closeprocess(sname, m) != 0)
         return versions() + QStringLiteral(" %1: 无法关闭正在运行的程序,未安装!").arg(sname);
 
-    const QFileInfoList entries =
-        QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &e : entries) {
-        if (e.isDir() || !replace_file(e.filePath(), m + QLatin1Char('/') + e.fileName()))
-            return versions() + QStringLiteral(" %1: 接收数据完毕,保存失败......").arg(e.fileName());
-        QFile::remove(e.filePath());
-    }
+    const QString failed = install_files(source, m, files);
+    if (!failed.isEmpty())
+        return versions() + QStringLiteral(" %1: 接收数据完毕,保存失败......").arg(failed);
     return QString();
 }

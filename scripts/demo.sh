@@ -31,26 +31,7 @@ port=${line##*:}
 echo "demo: hubserver on 127.0.0.1:$port (account demo / demo1234; phone 13800138000, SMS codes in $hubdir/sms.txt)"
 
 version=$(sed -n 's/^version=//p' "$hubdir/hub.ini" | head -1)
-[ -f "$demo/para.ini" ] || cat > "$demo/para.ini" <<INI
-[LOGIN_JIEMIAN]
-nIndex=${LOGIN_MODE:-0}
-[VERSION]
-VERSION=${version:-1}
-INI
-# The server address always follows the server started above.
-python3 - "$demo/para.ini" "$port" <<'PY'
-import configparser, sys
-path, port = sys.argv[1], sys.argv[2]
-c = configparser.RawConfigParser(); c.optionxform = str; c.read(path)
-for sec, key, val in (("SERVERIP", "SERVERIP1", "127.0.0.1"), ("PORT", "PORT", port),
-                      ("update", "ip", "127.0.0.1"), ("update", "port", port)):
-    if not c.has_section(sec): c.add_section(sec)
-    c.set(sec, key, val)
-with open(path, "w") as f: c.write(f, space_around_delimiters=False)
-PY
-chmod 600 "$demo/para.ini"
-printf '[SERVER0]\nIP=127.0.0.1\nPORT=%s\n[SERVER1]\nIP=127.0.0.1\nPORT=%s\n[SERVER2]\nIP=127.0.0.1\nPORT=%s\n' \
-  "$port" "$port" "$port" > "$demo/serverIP.ini"
+"$root/scripts/demo_settings.sh" "$demo" "$port" "${version:-1}"
 
 cd "$demo"
 if [ -n "${DISPLAY:-}" ]; then ./stratdesk; else xvfb-run -a -s "-screen 0 1600x1000x24" ./stratdesk; fi

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the demo need (only what is missing).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5sql5-sqlite libqt5charts5-dev
-      qtmultimedia5-dev zlib1g-dev libminizip-dev libssl-dev openssl microsocks zip python3 iputils-ping)
+      qtmultimedia5-dev zlib1g-dev libminizip-dev libssl-dev openssl microsocks zip python3 iputils-ping
+      sqlite3)
 [ "${1:-}" = "--display" ] && pkgs+=(xvfb xauth fonts-wqy-zenhei)
 missing=()
 for p in "${pkgs[@]}"; do

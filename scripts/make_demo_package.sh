@@ -5,8 +5,8 @@
 #   scripts/make_demo_package.sh PACKAGE_DIR CLIENT_DIR [FILE...]
 #
 #   PACKAGE_DIR  folder of the package: created when missing; FILEs are copied into it, and
-#                every executable file in it (execute bit, ELF image or "#!" script) gets a
-#                detached Ed25519 signature NAME.sig.
+#                every file in it gets a detached Ed25519 signature NAME.sig (the updater
+#                installs no file without one; NAME.sig files themselves are not installed).
 #   CLIENT_DIR   the installation's client/ folder (beside the updater): receives the public
 #                key as refresher.pub.
 #   FILE...      files to put into the package (e.g. build/bin/stratdesk); optional when
@@ -36,22 +36,11 @@ for f in "$@"; do
     cp -p "$f" "$package/"
 done
 
-is_executable() {
-    [ -x "$1" ] && return 0
-    head=$(head -c 4 "$1" | od -An -c | tr -d ' ')
-    case $head in
-        177ELF*|'#!'*) return 0 ;;
-    esac
-    return 1
-}
-
 for f in "$package"/*; do
     [ -f "$f" ] || continue
-    case $f in *.sig) [ -x "$f" ] || continue ;; esac
-    if is_executable "$f"; then
-        openssl pkeyutl -sign -inkey "$key" -rawin -in "$f" -out "$f.sig"
-        echo "make_demo_package: signed $(basename "$f")"
-    fi
+    case $f in *.sig) continue ;; esac
+    openssl pkeyutl -sign -inkey "$key" -rawin -in "$f" -out "$f.sig"
+    echo "make_demo_package: signed $(basename "$f")"
 done
 
 openssl pkey -in "$key" -pubout -out "$client/refresher.pub"

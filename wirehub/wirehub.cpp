@@ -37,6 +37,18 @@ constexpr int kRetryMs = 1000;
 
 bool reconnecting_kind(int32_t kind) { return kind == 7 || kind == 9; }
 
+// Cancellation: the flag, an eventfd that stays readable while it is set (every connect
+// waits on it) and the live connections whose waits it ends.
+std::atomic<bool> g_cancelled{false};
+std::mutex g_live_mutex;
+std::vector<WireConnection *> g_live;
+
+int cancel_fd()
+{
+    static const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
+
 // Outcome of reading one frame while the link is idle.
 constexpr int kNothing = 1;
 
@@ -253,7 +265,7 @@ int WireConnection::serve()
 bool WireConnection::restore()
 {
     int pause = kFirstRetryMs;
-    while (!closing.load()) {
+    while (!closing.load() && !g_cancelled.load()) {
         pollfd p{wake_fd, POLLIN, 0};
         if (poll(&p, 1, pause) > 0) {
             clear_wake();
@@ -303,8 +315,8 @@ namespace {
 
 // Reads len bytes blocking in the kernel for all of them (MSG_WAITALL), with the socket's
 // receive timeout as the bound: one system call for a header or a whole payload in the usual
-// case. The caller sets the timeout once per request; a read that comes back short renews it
-// from the deadline.
+// case. The timeout is set from the request's one deadline before every read, so the frames a
+// request reads and skips all count against it.
 void set_recv_timeout(int sock, int ms)
 {
     timeval tv{ms / 1000, (ms % 1000) * 1000};
@@ -315,15 +327,13 @@ int recv_whole(int sock, uint8_t *out, size_t len, const wire::Deadline &d, size
 {
     size_t done = 0;
     int rc = 0;
-    for (bool first = true; done < len; first = false) {
-        if (!first) {
-            int ms = d.remaining_ms();
-            if (ms == 0) {
-                rc = WH_ERR_TIMEOUT;
-                break;
-            }
-            set_recv_timeout(sock, ms);
+    while (done < len) {
+        const int ms = d.remaining_ms();
+        if (ms == 0) {
+            rc = WH_ERR_TIMEOUT;
+            break;
         }
+        set_recv_timeout(sock, ms < 0 ? 0 : ms);  // 0: no bound
         ssize_t n = recv(sock, out + done, len - done, MSG_WAITALL);
         if (n > 0) {
             done += size_t(n);
@@ -397,7 +407,7 @@ int32_t WireConnection::request(int32_t code, const void *in, int32_t in_len, ui
     // A notice being read by the reader thread finishes first.
     if (!cv.wait_until(lk, d.at, [this] { return !reader_busy; }))
         return WH_ERR_TIMEOUT;
-    if (fd < 0 || desync || handle->link_state.load() == 1)
+    if (fd < 0 || desync || handle->link_state.load() == 1 || g_cancelled.load())
         return WH_ERR_CLOSED;
     const int sock = fd;
     const uint32_t my_seq = ++seq;
@@ -413,7 +423,6 @@ int32_t WireConnection::request(int32_t code, const void *in, int32_t in_len, ui
     watch(sock, EPOLL_CTL_MOD, false);
     lk.unlock();
 
-    set_recv_timeout(sock, std::max(1, d.remaining_ms()));
     int32_t rc = wire::send_all(sock, iov, in_len > 0 ? 2 : 1, -1, d);
     bool broken = rc != 0;
     if (rc == 0)
@@ -439,6 +448,10 @@ int32_t WireConnection::request(int32_t code, const void *in, int32_t in_len, ui
 
 void WireConnection::release()
 {
+    {
+        std::lock_guard<std::mutex> lk(g_live_mutex);
+        g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
+    }
     if (fd >= 0)
         ::close(fd);
     ::close(wake_fd);
@@ -470,7 +483,11 @@ int32_t open_connection(ClientHandle **handle, const char *address, int32_t port
         t.user.assign(proxy->user, strnlen(proxy->user, sizeof proxy->user));
         t.password.assign(proxy->passwd, strnlen(proxy->passwd, sizeof proxy->passwd));
     }
-    int fd = wire::open_link(t, -1, g_connect_ms.load());
+    if (g_cancelled.load())
+        return WH_ERR_CLOSED;
+    int fd = wire::open_link(t, cancel_fd(), g_connect_ms.load());
+    if (fd == wire::kWoken)
+        return WH_ERR_CLOSED;
     if (fd < 0)
         return fd;
 
@@ -501,6 +518,10 @@ int32_t open_connection(ClientHandle **handle, const char *address, int32_t port
     h->ncount_con.store(1);
     h->conn = c;
     c->handle = h;
+    {
+        std::lock_guard<std::mutex> lk(g_live_mutex);
+        g_live.push_back(c);
+    }
     c->reader = std::thread([c] {
         c->run();
         if (c->self_release)
@@ -522,7 +543,31 @@ extern "C" {
 int32_t init_wirehub()
 {
     g_init_count.fetch_add(1);
+    if (g_cancelled.exchange(false)) {
+        uint64_t v;
+        ssize_t n = read(cancel_fd(), &v, sizeof v);
+        (void)n;
+    }
     return WH_OK;
+}
+
+void wirehub_cancel_all()
+{
+    if (g_cancelled.exchange(true))
+        return;
+    uint64_t one = 1;
+    ssize_t n = write(cancel_fd(), &one, sizeof one);
+    (void)n;
+    std::lock_guard<std::mutex> live(g_live_mutex);
+    for (WireConnection *c : g_live) {
+        {
+            // A caller blocked in its answer, or the reader in a frame, sees the end at once.
+            std::lock_guard<std::mutex> lk(c->m);
+            if (c->fd >= 0)
+                shutdown(c->fd, SHUT_RDWR);
+        }
+        c->wake();
+    }
 }
 
 int32_t uninit_wirehub()
@@ -577,7 +622,7 @@ int32_t ir_close_not_unint(ClientHandle *handle)
 int32_t ir_open(ClientHandle **handle, const char *address, int32_t port, int32_t kind,
                 ProxyRecord *proxy, int32_t direct)
 {
-    init_wirehub();
+    g_init_count.fetch_add(1);
     int32_t rc = open_connection(handle, address, port, kind, direct == 0 ? proxy : nullptr, 0,
                                  nullptr);
     if (rc != WH_OK)

@@ -66,8 +66,14 @@ enum WirehubResult : int32_t {
     WH_ERR_SHORT = -10,   // the answer is shorter than the record asked for
 };
 
+// init_wirehub also ends a cancellation (wirehub_cancel_all) made before it.
 int32_t init_wirehub();
 int32_t uninit_wirehub();
+
+// For shutdown: ends every wait of the library at once. Requests under way and later ones fail
+// with WH_ERR_CLOSED, connects and opens fail, broken links are no longer restored; the handles
+// stay valid until they are closed.
+void wirehub_cancel_all();
 
 int32_t ir_open_not_init(ClientHandle **handle, const char *address, int32_t port, int32_t kind,
                          ProxyRecord *proxy, int32_t log_flag);

@@ -4,6 +4,7 @@
 // runs) against the targets: refill under 50 ms, whole refresh under 100 ms, and no single
 // stretch of GUI-thread work over 50 ms.
 #include "app_dir.h"
+#include "bench_series.h"
 #include "ctl_codes.h"
 #include "dat_files.h"
 #include "dat_sync.h"
@@ -28,19 +29,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-struct Series {
-    const char *name;
-    std::vector<double> v;
-    double median() const
-    {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double worst() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-};
+double ms(const QElapsedTimer &t) { return elapsed_ms(t); }
 
 }  // namespace
 

@@ -54,9 +54,27 @@ bool ListFamily::copyToday(void *dst) const
     return true;
 }
 
+bool ListFamily::storeToday(const void *src)
+{
+    std::lock_guard<std::mutex> lock(m_todayMutex);
+    if (!m_today)
+        return false;
+    memcpy(m_today, src, size_t(todayBytes()));
+    return true;
+}
+
+bool ListFamily::clearToday()
+{
+    std::lock_guard<std::mutex> lock(m_todayMutex);
+    if (!m_today)
+        return false;
+    memset(m_today, 0, size_t(todayBytes()));
+    return true;
+}
+
 int ListFamily::fetchToday()
 {
-    const int32_t requestBytes = m_spec.todayRequestBytes < 0 ? m_spec.recordSize : m_spec.todayRequestBytes;
+    const int requestBytes = m_spec.todayRequestBytes < 0 ? m_spec.recordSize : m_spec.todayRequestBytes;
     std::vector<char> request(static_cast<size_t>(requestBytes));
     {
         std::lock_guard<std::mutex> lock(m_todayMutex);

@@ -13,8 +13,9 @@
 #include <mutex>
 #include <vector>
 
-// How the seconds since the last fetch are compared with the refresh interval.
-enum class IntervalTest { AtLeast, Greater };
+// How the seconds since the last fetch are compared with the refresh interval (None: every pass
+// with the view current is due).
+enum class IntervalTest { AtLeast, Greater, None };
 
 // When the today thread renews the time of its last fetch:
 //  A - after a successful request, and when no connection is open;
@@ -48,16 +49,16 @@ struct ListFamilySpec {
     const char *todayDebugLine = nullptr;
     const char *hisDebugLine = nullptr;
     const char *cacheResetLine = nullptr;
-    // Bytes of today record 0 sent as the today request: -1 the whole record, 0 no body.
-    int32_t todayRequestBytes = -1;
+    int32_t todayRequestBytes = -1;  // request of the today table: -1 record 0, 0 no body
+    bool signalOffline = false;      // tell the page when a due pass finds no connection
+    bool signalFailure = false;      // tell the page after a failed request
     // Above 0: the today thread's minimum interval in seconds instead of /MODULE/module.
     int32_t fixedIntervalSecs = 0;
-    // The today thread also announces a look made while no connection is open.
-    bool emitWithoutConnection = false;
     // Builds the history request (recordSize bytes, zeroed) from the key and the cached blob
     // (zeroed when nothing is cached); null: the key and the stamp of the cached blob.
     void (*buildHisRequest)(int32_t key, const char *cached, char *request) = nullptr;
 };
+
 
 // Result of a request made while the family's files are not mapped.
 constexpr int LIST_ERR_NOT_MAPPED = -2000;
@@ -89,6 +90,11 @@ public:
     bool copyToday(void *dst) const;
     // The lock of the today table, for a writer outside the family's own threads.
     std::mutex &todayLock() const { return m_todayMutex; }
+    // Replaces the whole table with src (todayBytes() bytes); false when not mapped. For threads
+    // that build the answer themselves.
+    bool storeToday(const void *src);
+    // Sets the whole table to zero; false when not mapped.
+    bool clearToday();
     // Bytes of the whole table.
     int todayBytes() const { return m_spec.todayRecords * m_spec.recordSize; }
     // Bytes of one day record of a blob, and the date of day i of a blob.

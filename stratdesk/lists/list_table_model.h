@@ -37,6 +37,11 @@ public:
         cell(column).value = value;
         cell(column).shown = shown;
     }
+    void setFloatShown(int column, float value, const QString &shown)
+    {
+        cell(column).value = value;
+        cell(column).shown = shown;
+    }
     void setBackground(int column, QColor color)
     {
         cell(column).background = color.rgba();

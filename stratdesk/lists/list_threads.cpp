@@ -36,6 +36,31 @@ TodayOutcome today_outcome(StampRule rule, bool online, int rc)
     return {true, arrived};
 }
 
+TodayOutcome today_outcome(const ListFamilySpec &spec, bool online, int rc)
+{
+    TodayOutcome out = today_outcome(spec.stampRule, online, rc);
+    if (!online)
+        out.announce = spec.signalOffline;
+    else if (rc < 0)
+        out.announce = spec.signalFailure;
+    return out;
+}
+
+bool today_pass_due(const ListFamilySpec &spec, int32_t currentView, qint64 secsSinceFetch, int intervalSecs)
+{
+    if (currentView != spec.viewId)
+        return false;
+    switch (spec.intervalTest) {
+    case IntervalTest::AtLeast:
+        return secsSinceFetch >= intervalSecs;
+    case IntervalTest::Greater:
+        return secsSinceFetch > intervalSecs;
+    case IntervalTest::None:
+        break;
+    }
+    return true;
+}
+
 ListWorkerThread::ListWorkerThread(ListFamily &family, const char *name, QObject *parent)
     : QThread(parent), m_family(family)
 {
@@ -85,23 +110,19 @@ void ListTodayThread::loop()
     for (;;) {
         if (!waitForTurn())
             return;
-        if (g_nCurrentViewID.load() != s.viewId)
-            continue;
         const QDateTime now = step_clock()->now();
-        const qint64 secs = lastFetch.secsTo(now);
         const int interval = s.fixedIntervalSecs > 0 ? s.fixedIntervalSecs : refresh_interval_secs();
-        const bool due = s.intervalTest == IntervalTest::AtLeast ? secs >= interval : secs > interval;
-        if (due) {
+        if (today_pass_due(s, g_nCurrentViewID.load(), lastFetch.secsTo(now), interval)) {
             const bool online = list_connection_open();
             const int rc = online ? requestToday() : 0;
-            const TodayOutcome outcome = today_outcome(s.stampRule, online, rc);
+            const TodayOutcome outcome = today_outcome(s, online, rc);
             if (outcome.stamp)
                 lastFetch = now;
-            if (outcome.announce || (!online && s.emitWithoutConnection)) {
+            if (online && rc < 0)
+                qDebug("%s::run() request failed: %d", s.todayThreadName, rc);
+            if (outcome.announce) {
                 emit updateView();
                 log_pass(s.todayDebugLine, s.todayThreadName);
-            } else if (online) {
-                qDebug("%s::run() request failed: %d", s.todayThreadName, rc);
             }
         }
         if (bStop)

@@ -21,6 +21,11 @@ struct TodayOutcome {
     bool announce;
 };
 TodayOutcome today_outcome(StampRule rule, bool online, int rc);
+// The same, with the family's own telling of the page without a connection or after a failure.
+TodayOutcome today_outcome(const ListFamilySpec &spec, bool online, int rc);
+// Whether a pass whose wait has ended asks: the family's view is current and, by its interval
+// test, enough time has passed since the last fetch.
+bool today_pass_due(const ListFamilySpec &spec, int32_t currentView, qint64 secsSinceFetch, int intervalSecs);
 
 // Stop and wake flags shared by both threads, and a join that also makes the end of the
 // thread's work visible to the joining thread (Qt's own wait does so through locking that

@@ -50,7 +50,7 @@ ListFamilySpec zonghe_xiaolv_spec()
     s.todayRecords = ZONGHE_TODAY_RECORDS;
     s.todayRequestBytes = 0;
     s.fixedIntervalSecs = 30;
-    s.emitWithoutConnection = true;
+    s.signalOffline = true;
     s.buildHisRequest = build_his_request;
     return s;
 }

@@ -45,13 +45,14 @@ namespace {
 const char *const kPageTexts[MainWindow::PAGE_BUTTONS] = {"日内交易", "时间结构", "空间结构", "能量结构",
                                                            "综合结构", "结构选股", "指数监控"};
 
+// Whole rules, so the hover look of a page button that is not selected is a rule of its own.
 const char kButtonSelected[] =
-    "border:1px solid #8f8f91;border-radius:6px;background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    "stop:0#dadbde, stop: 1 rgb(250,40,120));";
+    "QToolButton{border:1px solid #8f8f91;border-radius:6px;background-color: qlineargradient(x1:0, y1:0, x2:0, "
+    "y2:1,stop:0 #dadbde, stop: 1 rgb(250,40,120));}";
 const char kButtonNormal[] =
-    "border:1px solid #F0F0F0;border-radius:6px;background-color: #F0F0F0;QToolButton::hover{border:1px solid "
-    "#8f8f91;border-radius:6px;background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1,stop:0#dadbde, stop: 1 "
-    "rgb(250,40,120);}";
+    "QToolButton{border:1px solid #F0F0F0;border-radius:6px;background-color: #F0F0F0;}"
+    "QToolButton:hover{border:1px solid #8f8f91;border-radius:6px;background-color: qlineargradient(x1:0, y1:0, "
+    "x2:0, y2:1,stop:0 #dadbde, stop: 1 rgb(250,40,120));}";
 // The first button's look at construction (the selected style without its closing semicolon).
 const char kButtonFirst[] =
     "border:1px solid #8f8f91;border-radius:6px;background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
@@ -65,6 +66,7 @@ MainWindowServices default_services()
     s.open_database = [] { init_database(); };
     s.load_broker_settings = [] { loadini_quanshang(); };
     s.broker_init = [] { return drive_init(); };
+    s.cancel_requests = [] { wirehub_cancel_all(); };
     s.close_connection = [] { close_connection(); };
     s.shutdown_wirehub = [] { uninit_wirehub(); };
     s.unmap_data_files = [] { return unmap_all_dat_files(); };
@@ -214,13 +216,20 @@ MainWindow::~MainWindow()
         m_nTimer2000 = 0;
     }
 
+    // Every request and connect under way ends now, so no thread below waits for an answer,
+    // a reconnect or a connect time-out; the threads then stop within one of their steps.
+    m_pMyThread->stop();
+    services.cancel_requests();
     stop_and_wait(m_pMyThread);
 
     // Pages stop and wait for their own threads when they go; they go before the data files,
     // so no thread writes a mapped file after it is unmapped.
-    delete m_pChartPage;
+    // Taking a page out of the stack shows the next one, which may resize this window: the
+    // resize handler must not reach the page being deleted.
+    QWidget *chartPage = m_pChartPage;
     m_pChartPage = nullptr;
     m_pHelpButton = nullptr;
+    delete chartPage;
     delete m_pQpage2;
     m_pQpage2 = nullptr;
     delete m_pQpage3;
@@ -441,7 +450,7 @@ void MainWindow::onmovefangxiangpan()
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_pHelpButton)
+    if (m_pHelpButton && m_pChartPage)
         m_pHelpButton->move(m_pChartPage->width() - m_pHelpButton->width(), 0);
 }
 
@@ -450,6 +459,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_nClosing = 1;
     save_window_layout();
     event->accept();
+    // Closing this window ends the program even while another top-level window (the help
+    // viewer, a box) is still shown, so the shutdown always runs.
+    if (m_pWebDlg)
+        m_pWebDlg->hide();
+    main_window_services().exit_event_loop(0);
 }
 
 void MainWindow::on_actionSystemsetup_triggered()

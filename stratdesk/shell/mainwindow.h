@@ -33,6 +33,7 @@ struct MainWindowServices {
     std::function<void()> open_database;         // opens MyDataBase.db, creates the pool table
     std::function<void()> load_broker_settings;  // quanshang.ini of the order monitor
     std::function<int()> broker_init;            // brokerhand drive_init
+    std::function<void()> cancel_requests;       // ends every network wait under way (wirehub_cancel_all)
     std::function<void()> close_connection;      // closes the logged-in connection, clears the handle
     std::function<void()> shutdown_wirehub;
     std::function<int()> unmap_data_files;

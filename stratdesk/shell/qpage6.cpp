@@ -1,5 +1,9 @@
 #include "qpage6.h"
 
+#include "ak_list.h"
+#include "gongzhen_list.h"
+#include "qak.h"
+#include "qgongzhen.h"
 #include "view_ids.h"
 
 #include <QTabWidget>
@@ -7,5 +11,12 @@
 Qpage6::Qpage6(QWidget *parent) : QpageBase(PAGE_6, parent)
 {
     m_pTabWidget = new QTabWidget;
+
+    m_pAk = new QAk(this);
+    add_page_tab(0, m_pAk, QStringLiteral("AK"));
+    set_view_action(VIEW_AK, [page = m_pAk] { page->m_pThread->wake(); });
+    m_pGongZhen = new QGongZhen(this);
+    add_page_tab(1, m_pGongZhen, QStringLiteral("共振"));
+    set_view_action(VIEW_GONGZHEN, [page = m_pGongZhen] { page->m_pThread->wake(); });
     finish_building(m_pTabWidget);
 }

@@ -83,7 +83,9 @@ int StockPoolDock::save_stock_pool()
     const QString insert = QStringLiteral("insert into fenxing_guchi(证券代码) values(?)");
     for (int r = 0; rc == 0 && r < m_pModel->rowCount(); ++r) {
         const QStandardItem *item = m_pModel->item(r, 0);
-        rc = exec_sql(insert, {item ? item->text() : QString()});
+        // Always text: an empty cell is stored as '', never as NULL.
+        const QString code = item ? item->text() : QString();
+        rc = exec_sql(insert, {code.isNull() ? QStringLiteral("") : code});
     }
     if (rc != 0) {
         g_database.rollback();

@@ -1,5 +1,8 @@
+#include "ctl_codes.h"
 #include "database.h"
 #include "globals.h"
+#include "hub_process.h"
+#include "loopback_listener.h"
 #include "mainwindow.h"
 #include "msgbox.h"
 #include "mythread.h"
@@ -12,6 +15,7 @@
 #include "temp_app_dir.h"
 #include "view_ids.h"
 #include "wirehub.h"
+#include "qwebdlg.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -31,6 +35,9 @@
 #include <QtTest>
 #include <map>
 #include <memory>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +80,27 @@ public:
     }
 };
 
+// A server that takes connections and never greets: a connect to it waits out its whole bound.
+struct SilentServer {
+    int fd = -1;
+    int port = 0;
+    SilentServer() { fd = listen_on_loopback(16, &port); }
+    ~SilentServer() { ::close(fd); }
+    // A client connected and waits for the greeting.
+    bool waiting_client() const
+    {
+        pollfd p{fd, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    }
+};
+
+QStringList g_warnings;
+void keep_warning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+
 }  // namespace
 
 class TstMainWindow : public QObject {
@@ -99,6 +127,10 @@ private slots:
     void rebootWarnsThenRestartsOnce();
     void layoutRestoresEachDock();
     void disclosureDialog();
+    void closeEndsProgramWithHelpOpen();
+    void pageButtonStylesParse();
+    void closeIsQuick_data();
+    void closeIsQuick();
 
 private:
     std::unique_ptr<MainWindow> makeWindow();
@@ -146,6 +178,8 @@ void TstMainWindow::init()
 
 void TstMainWindow::cleanup()
 {
+    g_login_mode = 0;
+    wirehub_set_timeouts(5000, 30000);
     set_msgbox_hook({});
     reset_main_window_services();
     set_step_clock(nullptr);
@@ -579,6 +613,107 @@ void TstMainWindow::disclosureDialog()
         QTimer::singleShot(0, &d, [&d, button = button] { d.findChild<QPushButton *>(button)->click(); });
         QCOMPARE(d.exec(), result);
     }
+}
+
+void TstMainWindow::closeEndsProgramWithHelpOpen()
+{
+    // The real event loop and its real end.
+    main_window_services().exit_event_loop = [this](int code) {
+        m_exits << code;
+        QCoreApplication::exit(code);
+    };
+    auto w = makeWindow();
+    w->show();
+    w->show_help();
+    QWebDlg *viewer = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *v = qobject_cast<QWebDlg *>(top); v && v->isVisible())
+                viewer = v;
+        }
+        return viewer != nullptr;
+    }());
+    QTimer::singleShot(0, w.get(), [&w] { w->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(m_exits, QList<int>{0});
+    QVERIFY(!viewer->isVisible());
+    w.reset();
+}
+
+void TstMainWindow::pageButtonStylesParse()
+{
+    auto w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_warning);
+    for (const char *action : {"actionpage3", "actionpage2", "actionpage1"}) {
+        w->findChild<QAction *>(action)->trigger();
+        for (int i = 0; i < MainWindow::PAGE_BUTTONS; ++i)
+            w->page_button(i)->grab();  // polished and painted with its style
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_warnings.filter("stylesheet", Qt::CaseInsensitive), QStringList{});
+    // The hover look of a button that is not selected differs from its plain look.
+    QToolButton *b = w->page_button(1);
+    const QImage plain = b->grab().toImage();
+    b->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage hovered = b->grab().toImage();
+    b->setAttribute(Qt::WA_UnderMouse, false);
+    QVERIFY(plain != hovered);
+}
+
+void TstMainWindow::closeIsQuick_data()
+{
+    QTest::addColumn<QString>("during");
+    QTest::newRow("a request") << "request";
+    QTest::newRow("a reconnect") << "reconnect";
+}
+
+void TstMainWindow::closeIsQuick()
+{
+    // Every wait here would last 20 s or more; the close must not wait for any of them.
+    QFETCH(QString, during);
+    wirehub_set_timeouts(20000, 20000);
+    std::unique_ptr<HubProcess> hub;
+    SilentServer silent;
+    if (during == "request") {
+        hub.reset(new HubProcess({"--delay", "20000"}));
+        QVERIFY(hub->started());
+        OpenParams p{};
+        p.address = "127.0.0.1";
+        p.port = hub->port();
+        p.kind = 7;
+        ClientHandle *h = nullptr;
+        QCOMPARE(ir_open_not_init_2(&h, &p), int(WH_OK));
+        g_pclient_handle = h;
+        g_ncount_con_client = 0;  // the watch thread announces the user again at once
+    } else {
+        // A phone login whose link is gone: the watch thread probes servers that never greet.
+        QVERIFY(silent.port > 0);
+        g_login_mode = 1;
+        for (int i = 0; i < 3; ++i) {
+            g_server_ip[i] = "127.0.0.1";
+            g_server_port[i] = QString::number(silent.port);
+        }
+        g_last_reconnect_time = m_clock.now().addDays(-1);
+        g_pclient_handle = nullptr;
+    }
+    auto w = makeWindow();
+    if (hub)
+        QTRY_VERIFY_WITH_TIMEOUT(hub->requestLog().contains(CTL_SHOUJI_LOGIN_AGAIN), 20000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(silent.waiting_client(), 20000);
+    QElapsedTimer t;
+    t.start();
+    w->close();
+    w.reset();
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString("closing took %1 ms").arg(t.elapsed())));
+    QCOMPARE(g_pclient_handle.load(), nullptr);
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QProcess>
 #include <QtTest>
 #include <memory>
 
@@ -164,6 +165,12 @@ void TstStockPool::saveAndLoad()
         QCOMPARE(p.pool.save_stock_pool(), 0);
     }
     QCOMPARE(stored_pool(), (QStringList{"600000", quoted, ""}));
+    // As any SQLite reader sees it: every row holds text, the entry row an empty one, no NULL.
+    QProcess shell;
+    shell.start("sqlite3", {m_app->file("MyDataBase.db"), "select quote(证券代码) from fenxing_guchi"});
+    QVERIFY2(shell.waitForFinished(30000), "the sqlite3 shell is needed (scripts/deps.sh)");
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"'600000'", "'6''0\"0;'", "''"}));
     Pool again;
     QCOMPARE(again.pool.load(), 0);
     QCOMPARE(rows(again), (QStringList{"600000|浦发银行", quoted + "|", "|"}));

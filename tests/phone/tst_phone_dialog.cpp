@@ -18,6 +18,7 @@
 #include "wirehub.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,7 @@ private slots:
         g_version = 0;
     }
 
+    void pictures_need_no_conversion();
     void remembered_number_data();
     void remembered_number();
     void message_label();
@@ -97,6 +99,18 @@ private slots:
     void version_check();
     void phone_login_and_reconnect();
 };
+
+// The dialog's pictures load in the pixmap's own format at the size they are shown, so Qt
+// neither converts nor scales them on its pooled threads while the dialog is built.
+void TestPhoneDialog::pictures_need_no_conversion()
+{
+    loginDlg_lanchuan dlg;
+    const QImage background(QStringLiteral(":/view/qrc/login_lanchuan.png"));
+    const QImage code(QStringLiteral(":/view/qrc/二维码-lanchuan.png"));
+    QCOMPARE(background.format(), QImage::Format_RGB32);
+    QCOMPARE(code.format(), QImage::Format_RGB32);
+    QCOMPARE(code.size(), child<QLabel>(dlg, "label_erweima")->size());
+}
 
 void TestPhoneDialog::remembered_number_data()
 {

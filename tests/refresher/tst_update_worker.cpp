@@ -120,6 +120,8 @@ private slots:
         QTest::newRow("length 0") << "length 0" << " 获取文件大小为 0！";
         QTest::newRow("foreign program name") << "sname" << "CTL_LEN_UPDATE_ZIP 获取文件信息失败！";
         QTest::newRow("unsigned program") << "unsigned" << " stratdesk: 签名校验失败,未安装!";
+        QTest::newRow("unsigned text file as the program") << "text program" << " stratdesk: 签名校验失败,未安装!";
+        QTest::newRow("unsigned para.ini") << "para.ini" << " para.ini: 签名校验失败,未安装!";
         QTest::newRow("signed by another key") << "other key" << " stratdesk: 签名校验失败,未安装!";
         QTest::newRow("no trusted key") << "no key" << "更新签名公钥缺失,未安装!";
         QTest::newRow("chunk outside the package") << "chunk outside" << "接收数据出错";
@@ -147,6 +149,12 @@ private slots:
         } else if (kind == "other key") {
             SigningKey other;
             QVERIFY(other.sign_file(pkg + "/stratdesk"));
+        } else if (kind == "text program") {
+            QVERIFY(write_file(pkg + "/stratdesk", "echo replaced\n", 0644));
+            QFile::remove(pkg + "/stratdesk.sig");
+        } else if (kind == "para.ini") {
+            // Would send the next update check to another server.
+            QVERIFY(write_file(pkg + "/para.ini", "[update]\nip=203.0.113.9\nport=7709\n"));
         } else if (kind == "no key") {
             QVERIFY(QFile::remove(inst.file("client/") + UPDATE_PUBLIC_KEY_FILE));
         } else if (kind == "chunk outside") {
@@ -208,6 +216,49 @@ private slots:
         QCOMPARE(g_bUpdateOk.load(), 0);
         QCOMPARE(inst.installed_version(), 1);
         QCOMPARE(inst.snapshot(), before);  // "a_sub" comes first: nothing was copied
+    }
+
+    // Whatever fails, and wherever in the package, the installation stays as it was: a folder
+    // found by the check before anything is copied, a target that cannot be replaced after
+    // other files already were.
+    void all_or_nothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("sub-folder after the files") << "folder" << " z_sub: 接收数据完毕,保存失败......";
+        QTest::newRow("target cannot be replaced") << "target" << " zz: 接收数据完毕,保存失败......";
+    }
+    void all_or_nothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, status);
+        FakeClock clock;
+        Installation inst(1);
+        const QString pkg = inst.make_package(64 * 1024);
+        if (kind == "folder") {
+            QVERIFY(write_file(pkg + "/z_sub/x.txt", "in a folder"));
+            QVERIFY(inst.key().sign_file(pkg + "/z_sub/x.txt"));
+        } else {
+            QVERIFY(write_file(pkg + "/zz", "new zz"));
+            QVERIFY(inst.key().sign_file(pkg + "/zz"));
+            QVERIFY(write_file(inst.file("zz/kept.txt"), "a folder in M"));
+        }
+        HubProcess hub({}, package_settings(pkg, 2));
+        QVERIFY(hub.started());
+        inst.set_update_server("127.0.0.1", hub.port(), 1);
+        const auto before = inst.snapshot();
+        const QStringList entries_before = QDir(inst.main()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        WorkerRun w;
+        QVERIFY(w.run());
+        QVERIFY2(w.last_status().endsWith(status), qPrintable(w.last_status()));
+        QCOMPARE(g_bUpdateOk.load(), 0);
+        QCOMPARE(inst.installed_version(), 1);
+        QCOMPARE(inst.snapshot(), before);
+        // No temporary or moved-aside file is left behind either.
+        QCOMPARE(QDir(inst.main()).entryList(QDir::AllEntries | QDir::Hidden), entries_before);
+        if (kind == "target")
+            QCOMPARE(read_file(inst.file("zz/kept.txt")), QByteArray("a folder in M"));
     }
 
     void closing_during_download()

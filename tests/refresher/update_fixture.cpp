@@ -85,6 +85,8 @@ QString Installation::make_package(int data_bytes, bool sign)
     for (int i = 0; i < data.size(); ++i)
         data[i] = char(rng.generate());
     write_file(dir + "/data.bin", data);
+    m_key.sign_file(dir + "/readme.txt");
+    m_key.sign_file(dir + "/data.bin");
     if (sign)
         m_key.sign_file(dir + "/stratdesk");
     return dir;

@@ -36,7 +36,8 @@ public:
     // Top-level files of M with their bytes, and para.ini's version.
     QMap<QString, QByteArray> snapshot() const;
 
-    // A package folder: a new main program (signed), a readme and data_bytes of random data.
+    // A package folder: a new main program (signed unless sign is false), a readme and
+    // data_bytes of random data (both signed).
     QString make_package(int data_bytes = 1200 * 1024, bool sign = true);
 
 private:

@@ -4,6 +4,7 @@
 #include "temp_app_dir.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 class TstSettings : public QObject {
@@ -19,6 +20,7 @@ private slots:
     void proxyFieldLimits();
     void proxyRoundTripAndPermissions();
     void selectAutoMissingMeansAutomatic();
+    void demoLoginModeEveryRun();
 };
 
 void TstSettings::moduleFloors_data()
@@ -165,3 +167,27 @@ void TstSettings::selectAutoMissingMeansAutomatic()
 
 QTEST_GUILESS_MAIN(TstSettings)
 #include "tst_settings.moc"
+
+// The demo folder's settings as scripts/demo.sh writes them on each run: the login mode asked
+// for, or the default one again, whatever an earlier run left in para.ini.
+void TstSettings::demoLoginModeEveryRun()
+{
+    TempAppDir dir;
+    auto run = [&dir](const QString &mode) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("LOGIN_MODE");
+        if (!mode.isEmpty())
+            env.insert("LOGIN_MODE", mode);
+        p.setProcessEnvironment(env);
+        p.start(QString::fromUtf8(DEMO_SETTINGS_SCRIPT), {dir.path(), "7709"});
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    for (const QString &mode : {"", "1", "1", "", "0", "1"}) {
+        QVERIFY(run(mode));
+        load_settings();
+        QCOMPARE(g_login_mode, mode == "1" ? 1 : 0);
+        QCOMPARE(g_serverip1, QString("127.0.0.1"));
+        QCOMPARE(g_port, QString("7709"));
+    }
+}

@@ -17,6 +17,7 @@ public:
 
     bool started() const { return m_port > 0; }
     int port() const { return m_port; }
+    qint64 pid() const { return m_proc.processId(); }
     // Sends one command line (e.g. "drop", "delay 500") and waits for its "ok" line.
     bool command(const QString &line);
     // Codes of all requests the server received so far, in order.

@@ -2,10 +2,14 @@
 // link state and the status callback, automatic restore, notices and proxies.
 #include "ctl_codes.h"
 #include "hub_process.h"
+#include "loopback_listener.h"
+#include "records/login.h"
 #include "socks4_proxy.h"
 #include "wire_frame.h"
 #include "wirehub.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,7 +19,11 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -149,6 +157,183 @@ bool start_microsocks(QProcess *proc, int *port, const QStringList &extra)
     return false;
 }
 
+// A client on a plain socket that speaks the frames by hand: it can stop reading, announce a
+// body it never sends, or just sit there, as a stuck or hostile client does.
+struct RawClient {
+    int fd = -1;
+    uint32_t seq = 0;
+    ~RawClient()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool connect_to(int port)
+    {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    }
+    // Reads exactly len bytes within the time; false on end of link or time-out.
+    bool read(void *buf, size_t len, int ms = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        auto *p = static_cast<uint8_t *>(buf);
+        while (len > 0) {
+            pollfd pfd{fd, POLLIN, 0};
+            if (poll(&pfd, 1, std::max<int>(0, ms - int(t.elapsed()))) <= 0)
+                return false;
+            ssize_t n = recv(fd, p, len, 0);
+            if (n <= 0)
+                return false;
+            p += n;
+            len -= size_t(n);
+        }
+        return true;
+    }
+    bool read_frame(wire::ServerHeader *h, QByteArray *body = nullptr, int ms = 20000)
+    {
+        uint8_t raw[wire::kHeaderBytes];
+        if (!read(raw, sizeof raw, ms) || !wire::decode(raw, h))
+            return false;
+        QByteArray data(int(h->length), '\0');
+        if (!read(data.data(), size_t(data.size()), ms))
+            return false;
+        if (body)
+            *body = data;
+        return true;
+    }
+    bool greeted(int ms = 20000)
+    {
+        wire::ServerHeader h;
+        return read_frame(&h, nullptr, ms) && h.type == wire::FRAME_HELLO;
+    }
+    // Sends a request header announcing `length` body bytes, and the first bytes of body.
+    bool send_request(int32_t code, uint32_t length, uint32_t capacity, const QByteArray &body = {})
+    {
+        wire::RequestHeader rh;
+        rh.code = code;
+        rh.seq = ++seq;
+        rh.length = length;
+        rh.capacity = capacity;
+        QByteArray out(wire::kHeaderBytes, '\0');
+        wire::encode(rh, reinterpret_cast<uint8_t *>(out.data()));
+        out += body;
+        return ::send(fd, out.constData(), size_t(out.size()), MSG_NOSIGNAL) == out.size();
+    }
+    // True when the server ends the link within the time (whatever it sent before is dropped).
+    bool ended_by_server(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        char buf[64 * 1024];
+        while (t.elapsed() < ms) {
+            pollfd pfd{fd, POLLIN, 0};
+            if (poll(&pfd, 1, 100) <= 0)
+                continue;
+            ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+// The largest size the server process's address space reached (VmPeak, KiB).
+qint64 peak_kib(qint64 pid)
+{
+    QFile f(QString("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmPeak:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// A server that greets, takes one request and never answers it: it keeps sending notice frames,
+// late answers to another request, or one large late answer in small parts, until budget_ms is
+// over; then it ends the link.
+class EndlessServer {
+public:
+    enum Mode { Notices, LateAnswers, Trickle };
+    EndlessServer(Mode mode, int budget_ms) : m_mode(mode), m_budget_ms(budget_ms)
+    {
+        m_listen = listen_on_loopback(1, &m_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~EndlessServer()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+
+private:
+    static bool send_header(int fd, uint32_t type, uint32_t seq, uint32_t length)
+    {
+        wire::ServerHeader h;
+        h.type = type;
+        h.seq = seq;
+        h.length = length;
+        uint8_t raw[wire::kHeaderBytes];
+        wire::encode(h, raw);
+        return ::send(fd, raw, sizeof raw, MSG_NOSIGNAL) == ssize_t(sizeof raw);
+    }
+    void run()
+    {
+        pollfd pfd{m_listen, POLLIN, 0};
+        if (poll(&pfd, 1, 20000) <= 0)
+            return;
+        const int fd = accept(m_listen, nullptr, nullptr);
+        RawClient peer;  // reads the request and closes the link at the end
+        peer.fd = fd;
+        uint8_t raw[wire::kHeaderBytes];
+        wire::RequestHeader rh;
+        if (!send_header(fd, wire::FRAME_HELLO, 0, 0) || !peer.read(raw, sizeof raw) || !wire::decode(raw, &rh))
+            return;
+        QElapsedTimer t;
+        t.start();
+        if (m_mode == Trickle && !send_header(fd, wire::FRAME_ANSWER, rh.seq + 1000, 64u << 20))
+            return;
+        const QByteArray part(4096, 'x');
+        auto send_part = [&] { return ::send(fd, part.constData(), size_t(part.size()), MSG_NOSIGNAL) > 0; };
+        while (!m_stop && t.elapsed() < m_budget_ms) {
+            bool sent = true;
+            if (m_mode == Notices)
+                sent = send_header(fd, wire::FRAME_NOTICE, 0, 0);
+            else if (m_mode == LateAnswers)
+                sent = send_header(fd, wire::FRAME_ANSWER, rh.seq + 1000, uint32_t(part.size())) && send_part();
+            else
+                sent = send_part();
+            if (!sent)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the server's pace
+        }
+    }
+
+    const Mode m_mode;
+    const int m_budget_ms;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+const QByteArray kAliceIni = "[accounts]\nnames=alice\n[account_alice]\npassword_md5=" + md5_hex_gbk("secret1") +
+                             "\nuser_id=1001\n";
+
+QByteArray login_bytes()
+{
+    const LOGIN_REQUEST r = make_login_request("alice", "secret1");
+    return QByteArray(reinterpret_cast<const char *>(&r), sizeof r);
+}
+
 }  // namespace
 
 class TestWirehub : public QObject {
@@ -174,6 +359,11 @@ private slots:
     void proxies_data();
     void proxies();
     void closeWhileRestoring();
+    void answerDeadlineCoversEveryFrame_data();
+    void answerDeadlineCoversEveryFrame();
+    void stuckClientCannotFreezeServer();
+    void announcedBodyIsNotReserved();
+    void connectionLimit();
 
 private:
     HubProcess *m_hub = nullptr;
@@ -366,7 +556,6 @@ void TestWirehub::answerTimeoutKeepsLink()
     QCOMPARE(link.h->link_state.load(), 0);
 
     // The late answer to the first request must not be taken for the second one's.
-    QVERIFY(hub.command("delay 0"));
     wirehub_set_timeouts(5000, 30000);
     char answer[16];
     std::memset(answer, 0x11, sizeof answer);
@@ -520,6 +709,140 @@ void TestWirehub::closeWhileRestoring()
             l.h = nullptr;
         }
     }
+}
+
+void TestWirehub::answerDeadlineCoversEveryFrame_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("endless notices") << int(EndlessServer::Notices);
+    QTest::newRow("late answers to another request") << int(EndlessServer::LateAnswers);
+    QTest::newRow("large late answer trickled") << int(EndlessServer::Trickle);
+}
+
+void TestWirehub::answerDeadlineCoversEveryFrame()
+{
+    // Every single read comes well within the bound; the request as a whole never ends.
+    QFETCH(int, mode);
+    EndlessServer server(EndlessServer::Mode(mode), 8000);
+    QVERIFY(server.port() > 0);
+    Link link;
+    QCOMPARE(ir_open_not_init(&link.h, "127.0.0.1", server.port(), 2, nullptr, 0), int(WH_OK));
+    wirehub_set_timeouts(5000, 1000);
+    int32_t v = 0;
+    // The server ends the link after its budget: without one deadline the call reports that.
+    QCOMPARE(version_of(link.h, &v), int(WH_ERR_TIMEOUT));
+    // As after any time-out: a half-read frame leaves the link broken, whole frames keep it
+    // (late answers may be cut either way).
+    if (mode != EndlessServer::LateAnswers)
+        QCOMPARE(link.h->link_state.load(), mode == EndlessServer::Trickle ? 1 : 0);
+}
+
+void TestWirehub::stuckClientCannotFreezeServer()
+{
+    HubProcess hub({"--bench"}, kAliceIni + "[server]\nsend_wait_ms=3000\n");
+    QVERIFY(hub.started());
+    // A logs in, asks for an answer larger than any socket buffer and reads none of it.
+    RawClient a;
+    QVERIFY(a.connect_to(hub.port()));
+    QVERIFY(a.greeted());
+    QVERIFY(a.send_request(CTL_LOGIN, sizeof(LOGIN_REQUEST), sizeof(LOGIN_ANSWER), login_bytes()));
+    wire::ServerHeader h;
+    QByteArray body;
+    QVERIFY(a.read_frame(&h, &body));
+    LOGIN_ANSWER answer{};
+    QCOMPARE(body.size(), int(sizeof answer));
+    std::memcpy(&answer, body.constData(), sizeof answer);
+    QCOMPARE(answer.status, int(LOGIN_OK));
+    QVERIFY(a.send_request(wire::kBenchFillCode, 0, 32u << 20));
+    // Its first bytes arrived: the server is inside that answer, which cannot finish.
+    uint8_t first;
+    QVERIFY(a.read(&first, 1, 30000));
+
+    // B logs in as the same user: the notice to A waits a bounded time, B gets its answer.
+    wirehub_set_timeouts(5000, 30000);
+    Link b;
+    QCOMPARE(ir_open_not_init(&b.h, "127.0.0.1", hub.port(), 7, nullptr, 0), int(WH_OK));
+    std::atomic<int> b_rc{1};
+    std::thread b_login([&] {
+        const LOGIN_REQUEST r = make_login_request("alice", "secret1");
+        LOGIN_ANSWER out{};
+        b_rc = user_ctl(b.h, CTL_LOGIN, &r, sizeof r, &out, sizeof out);
+    });
+    // Meanwhile new clients are greeted and answered, and the commands go on.
+    Link c;
+    QCOMPARE(ir_open_not_init(&c.h, "127.0.0.1", hub.port(), 2, nullptr, 0), int(WH_OK));
+    int32_t v = 0;
+    QCOMPARE(version_of(c.h, &v), int(WH_OK));
+    b_login.join();
+    QCOMPARE(b_rc.load(), int(WH_OK));
+    // A, which read nothing, was dropped.
+    QVERIFY(a.ended_by_server(30000));
+    QVERIFY(hub.command("elsewhere"));
+    QCOMPARE(version_of(c.h, &v), int(WH_OK));
+}
+
+void TestWirehub::announcedBodyIsNotReserved()
+{
+    // Clients that announce the largest body and send a few bytes of it: the server keeps what
+    // arrived, not what was announced, and drops them when they fall silent. Measured against
+    // a round of as many ordinary clients, which sets up the same threads and heaps.
+    HubProcess hub({}, "[server]\nidle_ms=1500\n");
+    QVERIFY(hub.started());
+    constexpr int kClients = 16;
+    qint64 peak[2] = {};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < kClients; ++i) {
+            clients.emplace_back(new RawClient);
+            RawClient &c = *clients.back();
+            QVERIFY(c.connect_to(hub.port()));
+            QVERIFY(c.greeted());
+            if (round == 0) {
+                wire::ServerHeader h;
+                QVERIFY(c.send_request(CTL_VERSION, 0, 8));
+                QVERIFY(c.read_frame(&h));
+            } else {
+                QVERIFY(c.send_request(CTL_VERSION, wire::kMaxRequestBytes, 8, QByteArray(1000, 'b')));
+            }
+        }
+        for (auto &c : clients)
+            QVERIFY(c->ended_by_server(30000));
+        peak[round] = peak_kib(hub.pid());
+        QVERIFY(peak[round] > 0);
+    }
+    const qint64 grown_mib = (peak[1] - peak[0]) / 1024;
+    QVERIFY2(grown_mib < kClients * 16, qPrintable(QString("grew by %1 MiB").arg(grown_mib)));
+    // The server still serves.
+    Link link;
+    QCOMPARE(ir_open_not_init(&link.h, "127.0.0.1", hub.port(), 2, nullptr, 0), int(WH_OK));
+    int32_t v = 0;
+    QCOMPARE(version_of(link.h, &v), int(WH_OK));
+}
+
+void TestWirehub::connectionLimit()
+{
+    HubProcess hub({}, "[server]\nmax_connections=3\n");
+    QVERIFY(hub.started());
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.emplace_back(new RawClient);
+        QVERIFY(clients.back()->connect_to(hub.port()));
+        QVERIFY(clients.back()->greeted());
+    }
+    RawClient extra;
+    QVERIFY(extra.connect_to(hub.port()));
+    QVERIFY(!extra.greeted());
+    QVERIFY(extra.ended_by_server(20000));
+    // A place that becomes free is taken again.
+    clients.front().reset();
+    bool greeted = false;
+    for (int i = 0; i < 400 && !greeted; ++i) {
+        RawClient next;
+        greeted = next.connect_to(hub.port()) && next.greeted(2000);
+        if (!greeted)
+            QTest::qWait(50);
+    }
+    QVERIFY(greeted);
 }
 
 QTEST_GUILESS_MAIN(TestWirehub)

@@ -1,0 +1,52 @@
+#include "gongzhen_rows.h"
+
+#include "sid_map.h"
+#include "table_cells.h"
+
+QStringList gongzhen_headers()
+{
+    return {QStringLiteral("SID"), QStringLiteral("Sname"), QStringLiteral("涨幅"), QStringLiteral("S"),
+            QStringLiteral("涨幅"), QStringLiteral("M"),    QStringLiteral("涨幅"), QStringLiteral("W"),
+            QStringLiteral("涨幅"), QStringLiteral("D"),    QStringLiteral("日期"), QStringLiteral("最新价")};
+}
+
+QColor sign_color(int value)
+{
+    if (value > 0)
+        return QColor(255, 0, 0);
+    if (value < 0)
+        return QColor(0, 255, 0);
+    return QColor(1, 0, 0, 0);
+}
+
+ListRows gongzhen_rows(const GONGZHEN_DATA *records, int count, bool flaggedOnly, const SidNameFn &name)
+{
+    ListRows rows(GZ_COLUMNS);
+    rows.reserve(flaggedOnly ? 256 : count);
+    for (int i = 0; i < count; ++i) {
+        const GONGZHEN_DATA &r = records[i];
+        if (r.code <= 0)
+            break;
+        if (flaggedOnly && r.flag == 0)
+            continue;
+        rows.addRow();
+        QString code = QString::number(r.code);
+        const QString sname = name ? name(code) : QString();
+        if (code.size() == 8) {
+            const int decimals = code.startsWith(QLatin1Char('3')) ? 3 : 2;
+            rows.setFloatShown(GZ_PRICE, r.price, QString::number(double(r.price), 'f', decimals));
+            code = sid8_to_sid6(code);
+        }
+        rows.setText(GZ_SID, code);
+        rows.setText(GZ_NAME, sname);
+        const int32_t signals_[4] = {r.s_signal, r.m_signal, r.w_signal, r.d_signal};
+        const float changes[4] = {r.s_change, r.m_change, r.w_change, r.d_change};
+        for (int p = 0; p < 4; ++p) {
+            rows.setFloat(GZ_S_CHANGE + 2 * p, round_cell(changes[p], 2));
+            rows.setInt(GZ_S + 2 * p, signals_[p]);
+            rows.setBackground(GZ_S + 2 * p, sign_color(signals_[p]));
+        }
+        rows.setInt(GZ_DATE, r.date);
+    }
+    return rows;
+}

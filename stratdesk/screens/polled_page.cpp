@@ -1,0 +1,46 @@
+#include "polled_page.h"
+
+#include "sid_map.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+ListFamilySpec polled_list_spec(const char *threadName, int32_t viewId, int32_t code, int32_t recordSize,
+                                int32_t records)
+{
+    ListFamilySpec s;
+    s.todayThreadName = threadName;
+    s.hisThreadName = threadName;
+    s.viewId = viewId;
+    s.todayCode = code;
+    s.hisCode = 0;
+    s.recordSize = recordSize;
+    s.blobSize = 0;
+    s.stampOffset = 0;
+    s.todayRecords = records;
+    s.cacheSlots = 0;
+    s.todayRequestBytes = 0;
+    s.intervalTest = IntervalTest::Greater;
+    s.stampRule = StampRule::B;
+    s.signalOffline = true;
+    return s;
+}
+
+QString sid_name_of_key(const QString &key)
+{
+    SidInfo info{};
+    const QByteArray text = key.toLatin1();
+    find_sid_info(text.constData(), &info);
+    return sid_info_name(info);
+}
+
+QTabWidget *single_tab_frame(QWidget *page, QWidget *content)
+{
+    auto *tabs = new QTabWidget;
+    tabs->addTab(content, QString());
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(tabs);
+    layout->setContentsMargins(0, 2, 0, 0);
+    tabs->setStyleSheet(QStringLiteral("QTabBar:tab:only-one {margin: 0;}"));
+    return tabs;
+}

@@ -1,0 +1,103 @@
+#include "qgongzhen.h"
+
+#include "gongzhen_list.h"
+#include "gongzhen_rows.h"
+#include "list_family.h"
+#include "polled_page.h"
+#include "sid_map.h"
+#include "table_cells.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTime>
+#include <QVBoxLayout>
+#include <vector>
+
+namespace {
+
+const int COLUMN_WIDTHS[GZ_COLUMNS - 1] = {70, 80, 70, 40, 70, 40, 70, 40, 70, 40, 100};
+
+}  // namespace
+
+QGongZhen::QGongZhen(QWidget *parent) : QWidget(parent)
+{
+    clear_gongzhen_list();
+    initTab();
+
+    m_pThread = new QGongZhenThread(this);
+    connect(m_pThread, &QGongZhenThread::updateView, this, &QGongZhen::onUpdateView);
+    m_pThread->start(QThread::InheritPriority);
+}
+
+QGongZhen::~QGongZhen()
+{
+    m_pThread->stop();
+    m_pThread->join();
+}
+
+void QGongZhen::setupTable(QTableView *view, ListTableModel *model)
+{
+    view->setModel(model);
+    const int height = style_table_view(view);
+    qDebug("QGongZhen::nheight = %d", height);
+    for (int c = 0; c < GZ_COLUMNS - 1; ++c)
+        view->setColumnWidth(c, COLUMN_WIDTHS[c]);
+}
+
+void QGongZhen::initTab()
+{
+    m_pView = new QTableView;
+    m_pViewFlagged = new QTableView;
+    m_pModel = new ListTableModel(gongzhen_headers(), this);
+    m_pModelFlagged = new ListTableModel(gongzhen_headers(), this);
+    setupTable(m_pView, m_pModel);
+    setupTable(m_pViewFlagged, m_pModelFlagged);
+    for (QTableView *view : {m_pView, m_pViewFlagged}) {
+        view->setSortingEnabled(true);
+        view->sortByColumn(GZ_D, Qt::DescendingOrder);
+    }
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setSpacing(2);
+    layout->setContentsMargins(2, 0, 0, 0);
+    layout->addWidget(m_pView);
+    layout->addWidget(m_pViewFlagged);
+    m_pTabWidget = single_tab_frame(this, page);
+}
+
+void QGongZhen::fill(QTableView *view, ListTableModel *model, bool flaggedOnly)
+{
+    if (!list_connection_open())
+        return;
+    std::vector<GONGZHEN_DATA> list(GONGZHEN_COUNT);
+    if (!gongzhen_family().copyToday(list.data()))
+        return;
+    const int column = view->horizontalHeader()->sortIndicatorSection();
+    model->setRows(gongzhen_rows(list.data(), GONGZHEN_COUNT, flaggedOnly, sid_name_of_key));
+    model->sort(column, view->horizontalHeader()->sortIndicatorOrder());
+}
+
+void QGongZhen::fillTable(QTableView *view, ListTableModel *model)
+{
+    qDebug().noquote() << QStringLiteral("start********") + QTime::currentTime().toString(QStringLiteral("H:m:s"));
+    fill(view, model, false);
+    qDebug("n:%d", model->rowCount());
+}
+
+void QGongZhen::fillTableFlagged(QTableView *view, ListTableModel *model) { fill(view, model, true); }
+
+void QGongZhen::onUpdateView()
+{
+    fillTable(m_pView, m_pModel);
+    fillTableFlagged(m_pViewFlagged, m_pModelFlagged);
+    qDebug("QGongZhen::onUpdateView()");
+}
+
+void QGongZhen::RowDoubleClicked(const QModelIndex &) {}
+
+void QGongZhen::tabcurrentChanged(int) {}
+
+void QGongZhen::keyPressEvent(QKeyEvent *event) { event->accept(); }

@@ -1,0 +1,42 @@
+// The resonance page "共振": the whole list in the upper grid, the flagged securities in the
+// lower one, refreshed by QGongZhenThread while the view is on screen. A sort the user picks by
+// clicking a header survives every refresh.
+#pragma once
+#include <QModelIndex>
+#include <QWidget>
+
+class ListTableModel;
+class QGongZhenThread;
+class QTabWidget;
+class QTableView;
+
+class QGongZhen : public QWidget {
+    Q_OBJECT
+public:
+    explicit QGongZhen(QWidget *parent = nullptr);
+    ~QGongZhen() override;
+
+    QTableView *m_pView = nullptr;
+    QTableView *m_pViewFlagged = nullptr;
+    ListTableModel *m_pModel = nullptr;
+    ListTableModel *m_pModelFlagged = nullptr;
+    QTabWidget *m_pTabWidget = nullptr;
+    QGongZhenThread *m_pThread = nullptr;
+
+    // Fills a grid from a copy of the list (nothing without a connection).
+    void fillTable(QTableView *view, ListTableModel *model);
+    void fillTableFlagged(QTableView *view, ListTableModel *model);
+
+public slots:
+    void onUpdateView();
+    void RowDoubleClicked(const QModelIndex &index);
+    void tabcurrentChanged(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void initTab();
+    void setupTable(QTableView *view, ListTableModel *model);
+    void fill(QTableView *view, ListTableModel *model, bool flaggedOnly);
+};

@@ -1,0 +1,485 @@
+// The fractal view: the minute-slot and scale rules as tables, the view painted into an image
+// from filled caches (frame, axis, title, today's line, scale), hover tips from an injected
+// cursor, zoom and scroll bounds, the index page's grid and the keyboard wizard.
+#include "biaojifenxing.h"
+#include "chart_fixture.h"
+#include "ctl_codes.h"
+#include "dat_files.h"
+#include "fenshi_cache.h"
+#include "fenxing_thread.h"
+#include "findstockdlg.h"
+#include "fixed_text.h"
+#include "fractal_host.h"
+#include "fractal_rows.h"
+#include "globals.h"
+#include "kline_series.h"
+#include "qimageviewer.h"
+#include "qpage7.h"
+#include "sid_map.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t DAY = 20261214;
+ClientHandle g_fake_link{};
+
+struct Sec {
+    const char *sid;
+    const char *name;
+};
+const Sec k_list[] = {{"10000001", "上证指数"}, {"10600000", "华新科技"}, {"20000001", "深发展甲"},
+                      {"20300750", "宁德新能"}, {"30510050", "上证50ETF"}, {"20399006", "创业板指"},
+                      {"1234", "短码"}};
+
+// A program folder with every data file mapped, a security list, and a connection stand-in.
+class ViewRig {
+public:
+    ViewRig()
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("dat"));
+        map_all_dat_files();
+        std::vector<SidInfo> list(SID_INFO_COUNT);
+        std::memset(list.data(), 0, list.size() * sizeof(SidInfo));
+        int i = 0;
+        for (const Sec &s : k_list) {
+            set_fixed_bytes(list[size_t(i)].sid, QByteArray(s.sid));
+            set_fixed_gbk(list[size_t(i)].name, sizeof list[0].name, to_gbk(QString::fromUtf8(s.name)));
+            ++i;
+        }
+        load_sid_map(list.data());
+        g_pclient_handle = &g_fake_link;
+    }
+    ~ViewRig()
+    {
+        g_pclient_handle = nullptr;
+        unmap_all_dat_files();
+    }
+    TempAppDir dir;
+};
+
+// Today: 100 minutes from 10.00 rising to a high of 10.50 at minute 10, down to 9.80 at minute
+// 20, then drifting; yesterday a whole day around 9.90.
+void fill_600000()
+{
+    FENSHI_DATA today = make_fenshi(600000, DAY, 100, 10.0f, 0.0f, 10.0f);
+    for (int i = 0; i < 100; ++i)
+        today.points[i].price = i == 10 ? 10.5f : i == 20 ? 9.8f : 10.0f + 0.001f * float(i);
+    FENSHI_DATA yesterday = make_fenshi(600000, DAY - 1, 240, 9.9f, 0.0005f, 9.85f);
+    store_fenshi("600000", &today, CTL_FENSHI_N);
+    store_fenshi("600000", &yesterday, CTL_FENSHI_Y);
+}
+
+QImage render(QWidget &w)
+{
+    QImage img(w.size(), QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    w.render(&img);
+    return img;
+}
+
+int count_colour(const QImage &img, const QRect &area, const QColor &c)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += img.pixelColor(x, y) == c;
+    return n;
+}
+
+int count_bright(const QImage &img, const QRect &area)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() > 160 && c.green() > 160 && c.blue() > 160;
+        }
+    return n;
+}
+
+// Pixels of text drawn in pure red (channel 0) or pure green (channel 1), smoothing included.
+int count_tinted(const QImage &img, const QRect &area, int channel)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            const int main = channel == 0 ? c.red() : c.green(), other = channel == 0 ? c.green() : c.red();
+            n += main > 120 && other < 60 && c.blue() < 60;
+        }
+    return n;
+}
+
+class FakeHost : public FractalHost {
+public:
+    int32_t fractalToday() const override { return today; }
+    QList<QImageViewer *> sideViews() const override { return sides; }
+    void showCodes(const QString &indexCode, const QString &code) override { shown << indexCode << code; }
+    int32_t today = 0;
+    QList<QImageViewer *> sides;
+    QStringList shown;
+};
+
+}  // namespace
+
+class TstFractalView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void slotOfTime_data();
+    void slotOfTime();
+    void tipTimes();
+    void displaySlots();
+    void priceGrid_data();
+    void priceGrid();
+    void limitsAndLabels();
+    void minuteRows();
+    void paintsFromTheCaches();
+    void staleTodayShowsNoLine();
+    void hoverTipFromTheCursor();
+    void zoomAndScrollBounds();
+    void indexGridDoubleClick();
+    void wizardMatches_data();
+    void wizardMatches();
+    void wizardKeys();
+};
+
+void TstFractalView::init()
+{
+    g_fenxing_jinri = 1;
+    g_fenxing_zuori = 1;
+    g_fenxing_mingri = 0;
+    g_fenxing_jinri_qushi = 0;
+    set_fractal_host(nullptr);
+}
+
+void TstFractalView::slotOfTime_data()
+{
+    QTest::addColumn<int>("time");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("before the open") << 91500 << 0;
+    QTest::newRow("09:30") << 93000 << 0;
+    QTest::newRow("10:00") << 100000 << 30;
+    QTest::newRow("11:29") << 112900 << 119;
+    QTest::newRow("11:45 lunch") << 114500 << 119;
+    QTest::newRow("12:30 lunch") << 123000 << 120;
+    QTest::newRow("13:00") << 130000 << 120;
+    QTest::newRow("14:59") << 145900 << 239;
+    QTest::newRow("15:00") << 150000 << 239;
+    QTest::newRow("after the close") << 153000 << 239;
+}
+
+void TstFractalView::slotOfTime()
+{
+    QFETCH(int, time);
+    QFETCH(int, slot);
+    QCOMPARE(minute_slot(time), slot);
+    if (time % 100 == 0 && time >= 93000 && time < 150000 && (time < 113000 || time >= 130000))
+        QCOMPARE(slot_time(slot), time);
+}
+
+void TstFractalView::tipTimes()
+{
+    QCOMPARE(tip_time_text(93500), QStringLiteral("9:35:00"));
+    QCOMPARE(tip_time_text(143000), QStringLiteral("14:30:00"));
+    // One past the axis (a first-fractal extreme at minute 30) reads the close.
+    QCOMPARE(slot_time(240), 150000);
+}
+
+void TstFractalView::displaySlots()
+{
+    QCOMPARE(display_slot(60), 0);
+    QCOMPARE(display_slot(91), 1);
+    QCOMPARE(display_slot(179), 119);
+    QCOMPARE(display_slot(180), 120);
+    QCOMPARE(display_slot(239), 239);
+    MinuteRow rows[FRACTAL_SLOTS]{};
+    for (int i = 0; i < FRACTAL_SLOTS; ++i)
+        rows[i].price = float(i);
+    float disp[FRACTAL_SLOTS];
+    fill_display(rows, 239, disp);
+    QCOMPARE(disp[0], 90.0f);
+    QCOMPARE(disp[119], 179.0f);
+    QCOMPARE(disp[120], 180.0f);
+    QCOMPARE(disp[238], 239.0f);  // reads source slot 239 alone
+    QCOMPARE(disp[1], 90.75f);
+}
+
+void TstFractalView::priceGrid_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<float>("range");
+    QTest::addColumn<float>("step");
+    QTest::newRow("200 px") << 200 << 8 << 8 * 0.0042f << 0.005f;
+    QTest::newRow("20 px") << 20 << 2 << 2 * 0.123f << 0.13f;
+    QTest::newRow("1 px") << 1 << 2 << 2.0f << 1.0f;
+}
+
+void TstFractalView::priceGrid()
+{
+    QFETCH(int, height);
+    QFETCH(int, steps);
+    QFETCH(float, range);
+    QFETCH(float, step);
+    QCOMPARE(price_grid_steps(height, 30), steps);
+    QCOMPARE(price_grid_step(10.0f, 10.0f + range, steps), step);
+}
+
+void TstFractalView::limitsAndLabels()
+{
+    float up, down;
+    limit_factors(QStringLiteral("300750"), &up, &down);
+    QCOMPARE(up, 1.2f);
+    limit_factors(QStringLiteral("688001"), &up, &down);
+    QCOMPARE(down, 0.8f);
+    limit_factors(QStringLiteral("688000"), &up, &down);
+    QCOMPARE(up, 1.1f);
+    QCOMPARE(scale_label(QStringLiteral("999999"), 3100.7f, 3100.7f), QStringLiteral("3100"));
+    QCOMPARE(scale_label(QStringLiteral("399006"), 2100.2f, 2100.2f), QStringLiteral("2100"));
+    QCOMPARE(scale_label(QStringLiteral("510050"), 2.5f, 2.5f), QStringLiteral("2.500"));
+    QCOMPARE(scale_label(QStringLiteral("600000"), 120.24f, 120.24f), QStringLiteral("120.2"));
+    QCOMPARE(scale_label(QStringLiteral("600000"), 10.5f, 10.5f), QStringLiteral("10.50"));
+}
+
+void TstFractalView::minuteRows()
+{
+    MinuteRow rows[FRACTAL_SLOTS];
+    FENSHI_DATA day = make_fenshi(600000, DAY, 31, 10.0f, 0.01f);  // 09:30 to 10:00
+    QCOMPARE(load_minute_rows(day, rows), 30);
+    QCOMPARE(rows[239].price, rows[30].price);  // the last row repeats to the close
+    QCOMPARE(rows[239].time, 100000);
+    day.head.count = 9000;  // clamped to the record's 300 points: no read past it
+    const int last = load_minute_rows(day, rows);
+    QVERIFY(last >= 0 && last < FRACTAL_SLOTS);
+    FENSHI_DATA empty = make_fenshi(600000, DAY, 0);
+    QCOMPARE(load_minute_rows(empty, rows), 0);
+    QCOMPARE(rows[0].price, 0.0f);
+}
+
+void TstFractalView::paintsFromTheCaches()
+{
+    ViewRig rig;
+    fill_600000();
+    QImageViewer view(nullptr, QStringLiteral("600000"));
+    view.resize(1280, 800);
+    const QImage img = render(view);
+    QCOMPARE(view.m_strName, QStringLiteral("华新科技"));
+    QCOMPARE(view.m_fPreClose, 10.0f);
+    QCOMPARE(view.m_nLastToday, 99);
+    const QRect plot = view.m_rcPlot;
+    QCOMPARE(plot.left(), view.m_nMarginX);
+    QCOMPARE(plot.bottom(), 800 - view.m_nMarginTop);
+    // Frame: the right edge of the plot in the frame colour.
+    const QColor frame(176, 0, 0);
+    QVERIFY(count_colour(img, QRect(plot.right(), plot.top(), 1, plot.height()), frame) > plot.height() / 2);
+    // Axis labels in the strip under the plot.
+    QVERIFY(count_colour(img, QRect(plot.left(), plot.bottom() + 1, 60, view.m_nMarginTop), frame) > 10);
+    // Title: white text in the strip above the plot.
+    QVERIFY(count_bright(img, QRect(plot.left(), 0, 300, view.m_nMarginTop)) > 30);
+    // Today's line: white inside the plot, never right of its last minute.
+    const int lastX = view.slotToX(99);
+    QVERIFY(count_colour(img, QRect(plot.left(), plot.top(), lastX - plot.left() + 1, plot.height()), Qt::white) > 100);
+    QCOMPARE(count_colour(img, QRect(lastX + 2, plot.top() + 1, plot.right() - lastX - 3, plot.height() - 2), Qt::white), 0);
+    // The scale is symmetric about the previous close and holds the data's extremes.
+    QVERIFY(view.m_fMax >= 10.5f && view.m_fMin <= 9.8f);
+    QCOMPARE(view.m_fMax - 10.0f, 10.0f - view.m_fMin);
+    QVERIFY(view.priceToY(10.5f) >= plot.top() && view.priceToY(9.8f) <= plot.bottom());
+    // The top label, red above the previous close, stands left of the plot at its top.
+    QVERIFY(count_tinted(img, QRect(0, plot.top() - 8, view.m_nMarginX, 20), 0) > 5);
+    // The lowest percent label, green below it, right of the plot near its bottom.
+    QVERIFY(count_tinted(img, QRect(plot.right() + 1, plot.bottom() - 40, view.m_nMarginX, 40), 1) > 5);
+    if (qEnvironmentVariableIsSet("SD_VIEW_SHOT"))
+        img.save(qEnvironmentVariable("SD_VIEW_SHOT"));
+}
+
+void TstFractalView::staleTodayShowsNoLine()
+{
+    ViewRig rig;
+    fill_600000();
+    FakeHost host;
+    host.today = DAY + 1;  // the chart page's view already shows the next day
+    set_fractal_host(&host);
+    QImageViewer view(nullptr, QStringLiteral("600000"));
+    view.resize(640, 400);
+    render(view);
+    QCOMPARE(view.m_nDateToday, DAY + 1);
+    QCOMPARE(view.m_fOpen, 0.0f);
+    QCOMPARE(view.m_fPreClose, 10.099f);  // the stale day's last price
+    QCOMPARE(view.m_nLastToday, 0);
+    set_fractal_host(nullptr);
+}
+
+void TstFractalView::hoverTipFromTheCursor()
+{
+    ViewRig rig;
+    fill_600000();
+    QImageViewer view(nullptr, QStringLiteral("600000"));
+    view.resize(1280, 800);
+    render(view);
+    // The first fractal's high lies at minute 10, drawn at axis slot 100 (11:10).
+    const int x = view.slotToX(100);
+    const int y = view.priceToY(10.5f);
+    view.setCursorSource([x, y] { return QPoint(x, y - 5); });
+    view.show();
+    render(view);
+    QVERIFY(view.m_bTipShown);
+    biaojifenxing *tip = view.findChild<biaojifenxing *>();
+    QVERIFY(tip && tip->isVisible());
+    QCOMPARE(tip->priceLabel()->text(), QStringLiteral(" H: 10.5"));
+    QCOMPARE(tip->timeLabel()->text(), QStringLiteral(" T: 11:10:00"));
+    view.setCursorSource([] { return QPoint(5, 5); });
+    render(view);
+    QVERIFY(!tip->isVisible());
+}
+
+void TstFractalView::zoomAndScrollBounds()
+{
+    ViewRig rig;
+    fill_600000();
+    QImageViewer view(nullptr, QStringLiteral("600000"));
+    view.resize(640, 400);
+    for (int i = 0; i < 30; ++i) {
+        view.m_nZoomReq = 1;
+        render(view);
+        QCOMPARE(view.m_nZoomReq, 0);
+    }
+    QVERIFY(view.m_nZoomSteps <= 20);
+    // Zoomed in, the range still holds the data.
+    QVERIFY(view.m_fDataMax <= view.m_fMax && view.m_fDataMin >= view.m_fMin);
+    for (int i = 0; i < 30; ++i) {
+        view.m_nZoomReq = -1;
+        render(view);
+    }
+    QCOMPARE(view.m_nZoomSteps, 0);
+
+    for (int i = 0; i < 12; ++i)
+        view.zoomIn();
+    QCOMPARE(view.m_nZoomLevel, 10);
+    view.scrollBack();  // nothing copied: no scrolling
+    QCOMPARE(view.m_nScroll, 0);
+    view.m_nHisCount = 2;
+    for (int i = 0; i < 4; ++i)
+        view.scrollBack();
+    QCOMPARE(view.m_nScroll, 2);
+    view.scrollForward();
+    QCOMPARE(view.m_nScroll, 1);
+    while (view.m_nZoomLevel > 1)
+        view.zoomOut();
+    view.zoomOut();  // at level 1: back to today
+    QCOMPARE(view.m_nScroll, 0);
+    QCOMPARE(view.m_nZoomLevel, 1);
+}
+
+void TstFractalView::indexGridDoubleClick()
+{
+    ViewRig rig;
+    g_pclient_handle = nullptr;  // the feed idles
+    Qpage7 page;
+    page.resize(900, 600);
+    QCOMPARE(page.m_pViews[3]->m_strSid, QStringLiteral("399006"));
+    QCOMPARE(page.m_pViews[3]->m_nViewID, 103);
+    QVERIFY(page.m_pViews[0]->m_pThread && page.m_pViews[0]->m_pThread->isRunning());
+    for (int i = 1; i < Qpage7::INDEX_VIEWS; ++i)
+        QVERIFY(!page.m_pViews[i]->m_pThread);
+    page.show();
+    QTest::mouseDClick(page.m_pViews[3], Qt::LeftButton);
+    QImageViewer *full = page.m_pFullViews[3];
+    QTRY_VERIFY(full->isVisible());
+    QVERIFY(full->isFullScreen());
+    QCOMPARE(full->m_strSid, QStringLiteral("399006"));
+    QCOMPARE(full->m_nFullWindow, 1);
+    QTest::mouseDClick(full, Qt::LeftButton);
+    QTRY_VERIFY(!full->isVisible());
+    page.view_doubleClicked(99, 0);  // not a view of this page
+    page.view_doubleClicked(109, 0);
+    for (QImageViewer *v : page.m_pFullViews)
+        QVERIFY(!v->isVisible());
+}
+
+void TstFractalView::wizardMatches_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("6") << "6" << QStringList{"600000", "399006"};
+    QTest::newRow("999") << "999" << QStringList{"999999"};
+    QTest::newRow("0") << "0" << QStringList{"600000", "000001", "300750", "510050", "399006"};
+    QTest::newRow("3007") << "3007" << QStringList{"300750"};
+    QTest::newRow("no match") << "8888" << QStringList{};
+}
+
+void TstFractalView::wizardMatches()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, codes);
+    ViewRig rig;
+    QStringList got;
+    const QStringList rows = findstock_rows(typed);
+    for (const QString &row : rows)
+        got << row.left(6);
+    QCOMPARE(got, codes);
+    if (typed == QLatin1String("999"))
+        QCOMPARE(rows.at(0), QStringLiteral("999999          上证指数"));
+    // Offline, or without a mapped list, nothing matches.
+    g_pclient_handle = nullptr;
+    QVERIFY(findstock_rows(typed).isEmpty());
+}
+
+void TstFractalView::wizardKeys()
+{
+    ViewRig rig;
+    QCOMPARE(findstock_index_code(QStringLiteral("000001")), QStringLiteral("399001"));
+    QCOMPARE(findstock_index_code(QStringLiteral("300750")), QStringLiteral("399006"));
+    QCOMPARE(findstock_index_code(QStringLiteral("600000")), QStringLiteral("999999"));
+    QCOMPARE(findstock_index_code(QStringLiteral("510050")), QStringLiteral("999999"));
+    FakeHost host;
+    set_fractal_host(&host);
+    {
+        findstockDlg dlg(nullptr);
+        dlg.lineEdit()->setText(QStringLiteral("0"));
+        QCOMPARE(dlg.listWidget()->count(), 5);
+        QCOMPARE(dlg.listWidget()->currentRow(), 0);
+        QTest::keyClick(&dlg, Qt::Key_Up);
+        QCOMPARE(dlg.listWidget()->currentRow(), 0);
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(&dlg, Qt::Key_Down);
+        QCOMPARE(dlg.listWidget()->currentRow(), 4);
+        QTest::keyClick(&dlg, Qt::Key_Up);
+        QTest::keyClick(&dlg, Qt::Key_Up);  // 300750
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.code(), QStringLiteral("300750"));
+        QCOMPARE(host.shown, (QStringList{"399006", "300750"}));
+    }
+    {
+        findstockDlg dlg(nullptr);
+        dlg.lineEdit()->setText(QStringLiteral("8888"));
+        QCOMPARE(dlg.listWidget()->count(), 0);
+        QTest::keyClick(&dlg, Qt::Key_Enter);
+        QCOMPARE(dlg.code(), QString());
+        QCOMPARE(host.shown.size(), 2);  // no second change
+    }
+    {
+        findstockDlg dlg(nullptr);
+        dlg.lineEdit()->setText(QStringLiteral("6"));
+        dlg.show();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(dlg.code().isEmpty());
+    }
+    set_fractal_host(nullptr);
+}
+
+QTEST_MAIN(TstFractalView)
+#include "tst_fractal_view.moc"

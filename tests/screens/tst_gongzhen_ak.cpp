@@ -1,0 +1,276 @@
+// The resonance and AK pages: rows from the lists (codes, prices, colours, rounding), the
+// numeric price sort and the user's sort across refreshes, the flagged grid, and the fixed AK
+// grid filled and cleared.
+#include "ak_list.h"
+#include "ctl_codes.h"
+#include "fake_clock.h"
+#include "globals.h"
+#include "gongzhen_list.h"
+#include "gongzhen_rows.h"
+#include "list_fixture.h"
+#include "qak.h"
+#include "qgongzhen.h"
+#include "view_ids.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+namespace {
+
+GONGZHEN_DATA rec(int32_t code, float price, int32_t d = 0, float dChange = 0, int32_t flag = 0)
+{
+    GONGZHEN_DATA r{};
+    r.code = code;
+    r.price = price;
+    r.d_signal = d;
+    r.d_change = dChange;
+    r.w_signal = -d;
+    r.w_change = -dChange;
+    r.date = 20261211;
+    r.flag = flag;
+    return r;
+}
+
+std::vector<GONGZHEN_DATA> table(std::initializer_list<GONGZHEN_DATA> records)
+{
+    std::vector<GONGZHEN_DATA> t(GONGZHEN_COUNT);
+    std::copy(records.begin(), records.end(), t.begin());
+    return t;
+}
+
+QStringList column(const ListTableModel *model, int c)
+{
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->text(r, c);
+    return out;
+}
+
+}  // namespace
+
+class TstGongZhenAk : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void rowCells_data();
+    void rowCells();
+    void listEndsAndFlaggedRows();
+    void priceSortsByNumber();
+    void userSortSurvivesRefresh();
+    void emptyAnswerEmptiesBothGrids();
+    void threadFillsThePage();
+    void akRowsFilledAndCleared();
+
+private:
+    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<ScriptedServer> server;
+};
+
+void TstGongZhenAk::init()
+{
+    clock = std::make_unique<FakeClock>();
+    server = std::make_unique<ScriptedServer>();
+    g_nCurrentViewID = 0;
+    g_update_time_module = 60;
+}
+
+void TstGongZhenAk::cleanup()
+{
+    g_nCurrentViewID = 0;
+    server.reset();
+    clock.reset();
+}
+
+void TstGongZhenAk::rowCells_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<float>("price");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<float>("change");
+    QTest::addColumn<QString>("sid");
+    QTest::addColumn<QString>("priceText");
+    QTest::addColumn<float>("shown");  // the change cell's number
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("index") << 10000001 << 3350.123f << 5 << 2.345f << "999999" << "3350.12" << 2.35f
+                           << QColor(255, 0, 0);
+    QTest::newRow("fund") << 30159949 << 1.2345f << -2 << -2.345f << "159949" << "1.235" << -2.35f
+                          << QColor(0, 255, 0);
+    QTest::newRow("shenzhen") << 20399300 << 4012.5f << 0 << 0.004f << "399300" << "4012.50" << 0.0f
+                              << QColor(1, 0, 0, 0);
+    QTest::newRow("short code") << 123 << 9.0f << 1 << 1.0f << "123" << "" << 1.0f << QColor(255, 0, 0);
+}
+
+void TstGongZhenAk::rowCells()
+{
+    QFETCH(int, code);
+    QFETCH(float, price);
+    QFETCH(int, signal);
+    QFETCH(float, change);
+    const auto t = table({rec(code, price, signal, change)});
+    QString asked;
+    ListTableModel model(gongzhen_headers());
+    model.setRows(gongzhen_rows(t.data(), GONGZHEN_COUNT, false, [&asked](const QString &key) {
+        asked = key;
+        return QStringLiteral("名称");
+    }));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(asked, QString::number(code));  // names are found by the market key
+    QTEST(model.text(0, GZ_SID), "sid");
+    QCOMPARE(model.text(0, GZ_NAME), QString("名称"));
+    QTEST(model.text(0, GZ_PRICE), "priceText");
+    QTEST(model.data(model.index(0, GZ_D_CHANGE)).toFloat(), "shown");
+    QCOMPARE(model.text(0, GZ_D), QString::number(signal));
+    QCOMPARE(model.text(0, GZ_W), QString::number(-signal));
+    QCOMPARE(model.text(0, GZ_DATE), QString("20261211"));
+    QFETCH(QColor, color);
+    QCOMPARE(model.data(model.index(0, GZ_D), Qt::BackgroundRole).value<QBrush>().color(), color);
+    QCOMPARE(model.data(model.index(0, GZ_D_CHANGE), Qt::BackgroundRole), QVariant());
+    // Signals and changes hold numbers, so their columns sort by value.
+    QCOMPARE(model.data(model.index(0, GZ_D)).type(), QVariant::Int);
+}
+
+void TstGongZhenAk::listEndsAndFlaggedRows()
+{
+    // Records after the first code of 0 or less are never read.
+    auto t = table({rec(10600000, 1, 1, 0, 1), rec(10600001, 2), rec(10600002, 3, 0, 0, 1), rec(-5, 4, 0, 0, 1),
+                    rec(10600004, 5, 0, 0, 1)});
+    QCOMPARE(gongzhen_rows(t.data(), GONGZHEN_COUNT, false, nullptr).rows(), 3);
+    ListTableModel flagged(gongzhen_headers());
+    flagged.setRows(gongzhen_rows(t.data(), GONGZHEN_COUNT, true, nullptr));
+    QCOMPARE(column(&flagged, GZ_SID), (QStringList{"600000", "600002"}));
+
+    // A full table: all 7000 rows and nothing beyond.
+    std::vector<GONGZHEN_DATA> full(GONGZHEN_COUNT + 1);
+    for (int i = 0; i <= GONGZHEN_COUNT; ++i)
+        full[size_t(i)] = rec(10000000 + i + 1, 1.0f);
+    QCOMPARE(gongzhen_rows(full.data(), GONGZHEN_COUNT, false, nullptr).rows(), GONGZHEN_COUNT);
+    QCOMPARE(gongzhen_rows(full.data(), GONGZHEN_COUNT, true, nullptr).rows(), 0);
+}
+
+void TstGongZhenAk::priceSortsByNumber()
+{
+    const auto t = table({rec(10600000, 10.0f), rec(10600001, 9.0f), rec(10600002, 100.0f), rec(10600003, 9.5f)});
+    ListTableModel model(gongzhen_headers());
+    model.setRows(gongzhen_rows(t.data(), GONGZHEN_COUNT, false, nullptr));
+    model.sort(GZ_PRICE, Qt::AscendingOrder);
+    QCOMPARE(column(&model, GZ_PRICE), (QStringList{"9.00", "9.50", "10.00", "100.00"}));
+    model.sort(GZ_PRICE, Qt::DescendingOrder);
+    QCOMPARE(column(&model, GZ_PRICE), (QStringList{"100.00", "10.00", "9.50", "9.00"}));
+    // The code column stays text.
+    model.sort(GZ_SID, Qt::AscendingOrder);
+    QCOMPARE(column(&model, GZ_SID).first(), QString("600000"));
+}
+
+void TstGongZhenAk::userSortSurvivesRefresh()
+{
+    QGongZhen page;
+    // Starts sorted by D, descending.
+    QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorSection(), int(GZ_D));
+    auto t = table({rec(10600000, 10.0f, 1, 3.0f), rec(10600001, 9.0f, 3, 1.0f), rec(10600002, 11.0f, 2, 2.0f)});
+    QVERIFY(gongzhen_family().storeToday(t.data()));
+    page.onUpdateView();
+    QCOMPARE(column(page.m_pModel, GZ_SID), (QStringList{"600001", "600002", "600000"}));
+
+    page.m_pView->sortByColumn(GZ_S_CHANGE, Qt::AscendingOrder);
+    t[0].s_change = 5.0f;  // the next answer changes the order of that column
+    QVERIFY(gongzhen_family().storeToday(t.data()));
+    page.onUpdateView();
+    QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorSection(), int(GZ_S_CHANGE));
+    QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    t[1].s_change = 0.5f;
+    t[2].s_change = 0.7f;
+    QVERIFY(gongzhen_family().storeToday(t.data()));
+    page.onUpdateView();
+    QCOMPARE(column(page.m_pModel, GZ_SID), (QStringList{"600001", "600002", "600000"}));
+    QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorSection(), int(GZ_S_CHANGE));
+}
+
+void TstGongZhenAk::emptyAnswerEmptiesBothGrids()
+{
+    QGongZhen page;
+    auto t = table({rec(10600000, 10.0f, 1, 0, 1), rec(10600001, 9.0f)});
+    QVERIFY(gongzhen_family().storeToday(t.data()));
+    page.onUpdateView();
+    QCOMPARE(page.m_pModel->rowCount(), 2);
+    QCOMPARE(page.m_pModelFlagged->rowCount(), 1);
+
+    // Without a connection the grids keep what they show.
+    server->setOnline(false);
+    clear_gongzhen_list();
+    page.onUpdateView();
+    QCOMPARE(page.m_pModel->rowCount(), 2);
+
+    server->setOnline(true);
+    page.onUpdateView();
+    QCOMPARE(page.m_pModel->rowCount(), 0);
+    QCOMPARE(page.m_pModelFlagged->rowCount(), 0);
+}
+
+void TstGongZhenAk::threadFillsThePage()
+{
+    const auto t = table({rec(10600000, 10.0f, 2, 1.0f, 1), rec(20000001, 12.0f, -1, -1.0f)});
+    server->answer(CTL_ZHOUQIYINYANGXIAN, QByteArray(reinterpret_cast<const char *>(t.data()), GONGZHEN_LIST_BYTES));
+    QGongZhen page;
+    SignalCounter updated(page.m_pThread, &QGongZhenThread::updateView);
+    g_nCurrentViewID = VIEW_GONGZHEN;
+    page.m_pThread->wake();
+    QVERIFY(updated.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(page.m_pModel->rowCount(), 2, 30000);
+    QCOMPARE(column(page.m_pModel, GZ_SID), (QStringList{"600000", "000001"}));
+    QCOMPARE(page.m_pModelFlagged->rowCount(), 1);
+}
+
+void TstGongZhenAk::akRowsFilledAndCleared()
+{
+    QAk page;
+    QStandardItemModel *m = page.m_pModel;
+    QCOMPARE(m->rowCount(), AK_ROWS);
+    QCOMPARE(m->columnCount(), 12);
+    QCOMPARE(m->item(0, 0)->text(), QString("AK1"));
+    QCOMPARE(m->item(33, 0)->text(), QString("AK34"));
+    QVERIFY(!m->item(0, 1));  // empty before the first refresh
+    QVERIFY(!page.m_pView->isSortingEnabled());
+
+    AK_DATA rows[AK_ROWS] = {};
+    rows[0].picks[0] = {10000001, 77, 20261211};
+    rows[0].picks[1] = {30159949, 0, 20990101};  // only the first pick's date is the row's
+    rows[0].picks[4] = {20399300, 0, 0};
+    rows[33].picks[2] = {10600000, 0, 0};
+    rows[33].picks[0].date = 20261210;
+    server->answer(CTL_AK_LIST, QByteArray(reinterpret_cast<const char *>(rows), AK_LIST_BYTES));
+    SignalCounter updated(page.m_pThread, &QAkThread::updateView);
+    g_nCurrentViewID = VIEW_AK;
+    page.m_pThread->wake();
+    QVERIFY(updated.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(m->item(0, 1), 30000);
+    QCOMPARE(server->sent().last().request.size(), 0);
+    QCOMPARE(m->item(0, 1)->text(), QString("999999"));
+    QCOMPARE(m->item(0, 3)->text(), QString("159949"));
+    QCOMPARE(m->item(0, 9)->text(), QString("399300"));
+    QCOMPARE(m->item(0, 5)->text(), QString("0"));
+    QCOMPARE(m->item(0, 6)->text(), QString());
+    QCOMPARE(m->item(0, 11)->data(Qt::DisplayRole), QVariant(20261211));
+    QCOMPARE(m->item(33, 5)->text(), QString("600000"));
+    QCOMPARE(m->item(33, 11)->data(Qt::DisplayRole), QVariant(20261210));
+
+    // A list of zeros: every code "0", no names, dates 0; the labels stay.
+    QCOMPARE(clear_ak_list(), 0);
+    page.onUpdateView();
+    QCOMPARE(m->rowCount(), AK_ROWS);
+    for (int r : {0, 33}) {
+        QCOMPARE(m->item(r, 0)->text(), QString("AK%1").arg(r + 1));
+        for (int k = 0; k < AK_PICKS; ++k) {
+            QCOMPARE(m->item(r, 2 * k + 1)->text(), QString("0"));
+            QCOMPARE(m->item(r, 2 * k + 2)->text(), QString());
+        }
+        QCOMPARE(m->item(r, 11)->data(Qt::DisplayRole), QVariant(0));
+    }
+}
+
+QTEST_MAIN(TstGongZhenAk)
+#include "tst_gongzhen_ak.moc"
