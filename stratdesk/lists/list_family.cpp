@@ -142,11 +142,15 @@ int ListFamily::fetchHis(QString code)
 
     // Only the code and the stamp carry meaning; every other byte of the request is zero.
     std::vector<char> request(size_t(m_spec.recordSize), 0);
-    if (m_spec.hisKey == HisKeyKind::Int32)
-        memcpy(request.data(), &key, sizeof key);
-    else
-        set_fixed_bytes(request.data(), size_t(qMin(m_spec.stampOffset, int(LIST_CODE_BYTES))), text);
-    memcpy(request.data() + m_spec.stampOffset, cached.data() + m_spec.stampOffset, sizeof(int32_t));
+    if (m_spec.buildHisRequest) {
+        m_spec.buildHisRequest(key, cached.data(), request.data());
+    } else {
+        if (m_spec.hisKey == HisKeyKind::Int32)
+            memcpy(request.data(), &key, sizeof key);
+        else
+            set_fixed_bytes(request.data(), size_t(qMin(m_spec.stampOffset, int(LIST_CODE_BYTES))), text);
+        memcpy(request.data() + m_spec.stampOffset, cached.data() + m_spec.stampOffset, sizeof(int32_t));
+    }
 
     std::vector<char> answer(size_t(m_spec.blobSize), 0);
     const int rc = list_request(m_spec.hisCode, request.data(), m_spec.recordSize, answer.data(), m_spec.blobSize);

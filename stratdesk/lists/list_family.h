@@ -52,6 +52,11 @@ struct ListFamilySpec {
     int32_t todayRequestBytes = -1;  // request of the today table: -1 record 0, 0 no body
     bool signalOffline = false;      // tell the page when a due pass finds no connection
     bool signalFailure = false;      // tell the page after a failed request
+    // Above 0: the today thread's minimum interval in seconds instead of /MODULE/module.
+    int32_t fixedIntervalSecs = 0;
+    // Builds the history request (recordSize bytes, zeroed) from the key and the cached blob
+    // (zeroed when nothing is cached); null: the key and the stamp of the cached blob.
+    void (*buildHisRequest)(int32_t key, const char *cached, char *request) = nullptr;
 };
 
 

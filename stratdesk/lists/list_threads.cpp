@@ -111,7 +111,8 @@ void ListTodayThread::loop()
         if (!waitForTurn())
             return;
         const QDateTime now = step_clock()->now();
-        if (today_pass_due(s, g_nCurrentViewID.load(), lastFetch.secsTo(now), refresh_interval_secs())) {
+        const int interval = s.fixedIntervalSecs > 0 ? s.fixedIntervalSecs : refresh_interval_secs();
+        if (today_pass_due(s, g_nCurrentViewID.load(), lastFetch.secsTo(now), interval)) {
             const bool online = list_connection_open();
             const int rc = online ? requestToday() : 0;
             const TodayOutcome outcome = today_outcome(s, online, rc);

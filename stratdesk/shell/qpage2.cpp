@@ -3,6 +3,8 @@
 #include "list_threads.h"
 #include "qjiangenzhengfang.h"
 #include "qshijianmidu.h"
+#include "qzhuanjiaozonghe.h"
+#include "zonghe_xiaolv_family.h"
 #include "view_ids.h"
 
 #include <QDebug>
@@ -18,6 +20,10 @@ Qpage2::Qpage2(QWidget *parent) : QpageBase(PAGE_2, parent)
     m_pShiJianMiDu = new QShiJianMiDu(this);
     add_page_tab(1, m_pShiJianMiDu, QStringLiteral("时间阻力"));
     set_view_action(VIEW_SHIJIANMIDU, [page = m_pShiJianMiDu] { page->todayThread->wake(); });
+
+    m_pZhuanJiaoZongHe = new QZhuanJiaoZongHe(this);
+    add_page_tab(2, m_pZhuanJiaoZongHe, QStringLiteral("波段综合"));
+    set_view_action(VIEW_ZHUANJIAOZONGHE, [page = m_pZhuanJiaoZongHe] { page->m_pThread->wake(); });
 
     finish_building(m_pTabWidget);
 }

@@ -42,6 +42,16 @@ int QpageBase::place_of_tab(int index) const
     return index;
 }
 
+int QpageBase::tab_index_of_place(int place) const
+{
+    if (!m_pTabWidget)
+        return -1;
+    for (int i = 0; i < m_pTabWidget->count(); ++i)
+        if (place_of_tab(i) == place)
+            return i;
+    return -1;
+}
+
 void QpageBase::finish_building(QWidget *content, int top_margin)
 {
     auto *layout = new QVBoxLayout(this);

@@ -25,6 +25,9 @@ public:
     void set_view_action(int32_t id, ViewAction action);
     // Runs the action of id; false when the view has none.
     bool run_view_action(int32_t id) const;
+    // Index in the tab widget of the tab at place in the page's full tab order; -1 when that
+    // tab is not built.
+    int tab_index_of_place(int place) const;
 
     // Index of the tab shown, in the page's full tab order (the index the ids are counted by).
     int m_nTabIndex = 0;

@@ -126,7 +126,7 @@ void setup_table_view(QTableView *view, QStandardItemModel *model, const QString
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
-void fit_table_columns(QTableView *view, QStandardItemModel *model)
+void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
 {
     const int columns = model->columnCount();
     if (columns > 1) {
@@ -134,6 +134,14 @@ void fit_table_columns(QTableView *view, QStandardItemModel *model)
             view->resizeColumnToContents(c);
     }
     view->horizontalHeader()->setStretchLastSection(true);
+}
+
+QColor cell_transparent() { return QColor(1, 0, 0, 0); }
+
+void set_cell_background(QStandardItemModel *model, int row, int column, const QColor &color)
+{
+    if (QStandardItem *item = model->item(row, column))
+        item->setBackground(QBrush(color, Qt::SolidPattern));
 }
 
 void play_gonggao_sound()

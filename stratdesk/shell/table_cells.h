@@ -2,9 +2,11 @@
 // helpers that put them into item models. Numeric cells hold numbers, not text, so that a
 // column sorts by value; tables show them in the C locale whatever the system's locale is.
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QStandardItemModel;
 class QTableView;
 
@@ -33,7 +35,12 @@ int style_table_view(QTableView *view);
 // last one stretched.
 void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
 // Every column but the last to its contents, the last stretched.
-void fit_table_columns(QTableView *view, QStandardItemModel *model);
+void fit_table_columns(QTableView *view, const QAbstractItemModel *model);
+
+// Cell backgrounds: a solid brush in the item's background role. The families' colour rules
+// live with their pages (q4ka.h, qjunzhi.h, qyinlichang.h, qyalizhicheng.h, ...).
+QColor cell_transparent();  // RGBA (1, 0, 0, 0)
+void set_cell_background(QStandardItemModel *model, int row, int column, const QColor &color);
 
 void play_gonggao_sound();
 // 0 when every character is a decimal digit (the empty text too), -1 otherwise.

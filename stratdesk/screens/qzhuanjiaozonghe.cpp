@@ -1,0 +1,304 @@
+#include "qzhuanjiaozonghe.h"
+
+#include "list_family.h"
+#include "list_table_model.h"
+#include "qzonghexiaolv_gegu.h"
+#include "table_cells.h"
+#include "zonghe_chart_data.h"
+#include "zonghe_xiaolv_family.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <utility>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTime>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <cstring>
+#include <memory>
+
+using namespace QtCharts;
+
+namespace {
+
+std::unique_ptr<ZONGHE_XIAOLV_HIS_DATA> lookup_blob(int key)
+{
+    auto blob = std::make_unique<ZONGHE_XIAOLV_HIS_DATA>();
+    std::memset(blob.get(), 0, sizeof *blob);
+    lookup_zonghe_xiaolv_his(key, blob.get());
+    return blob;
+}
+
+
+}  // namespace
+
+QStringList zonghe_table_headers()
+{
+    QStringList h{QStringLiteral("买入日期")};
+    for (int m = 0; m < ZONGHE_MODELS; ++m)
+        h << zonghe_model_name(m) << QStringLiteral("总涨幅");
+    h << QStringLiteral("日期");
+    for (int i = 0; i < ZONGHE_INDEXES; ++i)
+        h << zonghe_index_name(i);
+    return h;
+}
+
+void zonghe_add_row(ListRows &rows, int buyDate, const int32_t *counts, const ZONGHE_XIAOLV_HIS_DAY &day)
+{
+    rows.addRow();
+    rows.setInt(0, buyDate);
+    for (int m = 0; m < ZONGHE_MODELS; ++m) {
+        rows.setInt(1 + 2 * m, counts[m]);
+        rows.setFloat(2 + 2 * m, round_cell(day.modelGain[m], 2));
+    }
+    rows.setInt(13, day.date);
+    for (int i = 0; i < ZONGHE_INDEXES; ++i)
+        rows.setFloat(14 + i, round_cell(day.indexGain[i], 2));
+}
+
+void set_zonghe_cell_color(QStandardItemModel *model, int flag, int row, int column, const QString &text)
+{
+    QColor c = cell_transparent();
+    if (text != QLatin1String("0")) {
+        if (flag == 1)
+            c = QColor(255, 0, 0);
+        else if (flag == -1)
+            c = QColor(0, 255, 0);
+    } else if (flag == 2) {
+        c = QColor(255, 0, 0);
+    } else if (flag == 1) {
+        c = QColor(255, 255, 0);
+    } else if (flag == -2) {
+        c = QColor(0, 255, 0);
+    }
+    set_cell_background(model, row, column, c);
+}
+
+QZhuanJiaoZongHe::QZhuanJiaoZongHe(QWidget *parent) : QWidget(parent)
+{
+    initChart();
+
+    m_pTabWidget = new QTabWidget;
+    initTodayTab();
+    initHisTab();
+    for (int m = 0; m < ZONGHE_MODELS; ++m) {
+        m_pGeGu[m] = new QZongHeXiaoLv_GeGu(this);
+        m_pTabWidget->addTab(m_pGeGu[m], zonghe_model_name(m));
+    }
+
+    m_pShowHide = new QPushButton(QStringLiteral("显示/隐藏"));
+    connect(m_pShowHide, &QPushButton::clicked, this, &QZhuanJiaoZongHe::OnClickedShowHide);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pTabWidget);
+    layout->addWidget(m_pShowHide);
+    layout->addWidget(m_pChartView);
+    layout->setContentsMargins(0, 2, 0, 0);
+
+    connect(m_pTodayView, &QTableView::clicked, this, &QZhuanJiaoZongHe::onClicked);
+    connect(m_pTodayView, &QTableView::doubleClicked, this, &QZhuanJiaoZongHe::RowDoubleClicked);
+    connect(m_pTabWidget, &QTabWidget::currentChanged, this, &QZhuanJiaoZongHe::tabcurrentChanged);
+
+    m_pThread = new ZongHeXiaoLvThread(this);
+    connect(m_pThread, &ZongHeXiaoLvThread::updateView, this, &QZhuanJiaoZongHe::onUpdateView);
+    m_pThreadHis = new ZongHeXiaoLvThread_HIS(this);
+    connect(m_pThreadHis, &ZongHeXiaoLvThread_HIS::updateView_HIS, this, &QZhuanJiaoZongHe::onUpdateView_HIS);
+    m_pThread->start(QThread::InheritPriority);
+    m_pThreadHis->start(QThread::InheritPriority);
+}
+
+QZhuanJiaoZongHe::~QZhuanJiaoZongHe()
+{
+    m_pThread->stop();
+    m_pThreadHis->stop();
+    m_pThread->join();
+    m_pThreadHis->join();
+    for (QZongHeXiaoLv_GeGu *&t : m_pGeGu) {
+        delete t;
+        t = nullptr;
+    }
+}
+
+void QZhuanJiaoZongHe::initChart()
+{
+    m_pChart = new QChart;
+    m_pChartView = new QChartView(m_pChart);
+    m_pChartView->setRenderHint(QPainter::Antialiasing);
+    m_pChartView->setContentsMargins(0, 0, 0, 0);
+    auto *axisX = new QValueAxis;
+    auto *axisY = new QValueAxis;
+    const ZongheAxes a = zonghe_initial_axes();
+    axisX->setRange(a.xMin, a.xMax);
+    axisX->setLabelFormat(QStringLiteral("%u"));
+    axisY->setRange(a.yMin, a.yMax);
+    m_pChart->addAxis(axisX, Qt::AlignBottom);
+    m_pChart->addAxis(axisY, Qt::AlignLeft);
+    for (int m = 0; m < ZONGHE_MODELS; ++m) {
+        m_pSeries[m] = new QLineSeries;
+        m_pChart->addSeries(m_pSeries[m]);
+        m_pSeries[m]->attachAxis(axisX);
+        m_pSeries[m]->attachAxis(axisY);
+        m_pSeries[m]->setName(zonghe_model_name(m));
+    }
+}
+
+void QZhuanJiaoZongHe::initTodayTab()
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pTodayView = new QTableView(this);
+    m_pTodayModel = new ListTableModel(zonghe_table_headers(), this);
+    m_pTodayView->setModel(m_pTodayModel);
+    style_table_view(m_pTodayView);
+    m_pTodayView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
+    layout->addWidget(m_pTodayView);
+    m_pTabWidget->addTab(tab, QStringLiteral("当天"));
+}
+
+void QZhuanJiaoZongHe::initHisTab()
+{
+    auto *tab = new QWidget;
+    auto *layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(2, 0, 0, 0);
+    m_pHisView = new QTableView(this);
+    m_pHisModel = new ListTableModel(zonghe_table_headers(), this);
+    m_pHisView->setModel(m_pHisModel);
+    style_table_view(m_pHisView);
+    m_pHisView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
+    layout->addWidget(m_pHisView);
+    m_pTabWidget->addTab(tab, QStringLiteral("个股历史"));
+}
+
+void QZhuanJiaoZongHe::setKey(int key)
+{
+    m_nKey = key;
+    m_pThreadHis->setKey(key);
+}
+
+void QZhuanJiaoZongHe::fillTodayTable(QTableView *view, ListTableModel *model)
+{
+    const QTime t0 = QTime::currentTime();
+    qDebug("start********%d:%d:%d", t0.hour(), t0.second(), t0.msec());
+    if (!list_connection_open())
+        return;
+    ZONGHE_XIAOLV_DATA list[ZONGHE_TODAY_RECORDS];
+    if (!copy_zonghe_xiaolv_today(list))
+        return;
+    ListRows rows(model->columnCount());
+    for (int r = 0; r < ZONGHE_TODAY_RECORDS && list[r].buyDate >= 1; ++r)
+        zonghe_add_row(rows, list[r].buyDate, list[r].count, list[r].day);
+    qDebug("n---");
+    qDebug("n:%d", model->rowCount());
+    model->setRows(std::move(rows));  // also drops the rows after the last one filled
+    fit_table_columns(view, model);
+    const QTime t1 = QTime::currentTime();
+    qDebug("end********%d:%d:%d", t1.hour(), t1.second(), t1.msec());
+}
+
+void QZhuanJiaoZongHe::fillHisTable(QTableView *view, ListTableModel *model)
+{
+    if (!list_connection_open())
+        return;
+    const auto blob = lookup_blob(m_pThreadHis->key());
+    const int n = zonghe_day_count(*blob);
+    ListRows rows(model->columnCount());
+    if (n >= 1 && blob->key >= 1) {
+        for (int r = 0; r < n; ++r)
+            zonghe_add_row(rows, blob->key, blob->geguCount, blob->days[n - 1 - r]);
+    }
+    model->setRows(std::move(rows));
+    fit_table_columns(view, model);
+}
+
+void QZhuanJiaoZongHe::onUpdateView()
+{
+    fillTodayTable(m_pTodayView, m_pTodayModel);
+    if (m_nKey == 0) {
+        ZONGHE_XIAOLV_DATA list[ZONGHE_TODAY_RECORDS];
+        std::memset(list, 0, sizeof list);
+        copy_zonghe_xiaolv_today(list);
+        setKey(list[1].buyDate);
+        m_pHisModel->clearRows();
+        m_pThreadHis->wake();
+    }
+    qDebug("QZhuanJiaoZongHe::onUpdateView()");
+}
+
+void QZhuanJiaoZongHe::onUpdateView_HIS()
+{
+    fillHisTable(m_pHisView, m_pHisModel);
+    const auto blob = lookup_blob(m_pThreadHis->key());
+    for (int m = 0; m < ZONGHE_MODELS; ++m)
+        m_pGeGu[m]->fillFrom(*blob, m);
+    updateChart();
+    qDebug("QZhuanJiaoZongHe::onUpdateView_HIS()");
+}
+
+void QZhuanJiaoZongHe::updateChart()
+{
+    if (m_nKey == 0) {
+        ZONGHE_XIAOLV_DATA list[ZONGHE_TODAY_RECORDS];
+        std::memset(list, 0, sizeof list);
+        copy_zonghe_xiaolv_today(list);
+        m_nKey = list[0].buyDate;
+    }
+    const auto blob = lookup_blob(m_nKey);
+    const ZongheChartData data = zonghe_chart_data(*blob);
+    for (int m = 0; m < ZONGHE_MODELS; ++m)
+        m_pSeries[m]->replace(data.series[m]);
+    if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0))) {
+        x->setRange(data.axes.xMin, data.axes.xMax);
+        x->setTickCount(data.axes.xTicks);
+    }
+    if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0))) {
+        y->setRange(data.axes.yMin, data.axes.yMax);
+        y->setTickCount(data.axes.yTicks);
+    }
+    m_pChart->setTitle(QString::asprintf("%d 累积涨幅", m_nKey));
+}
+
+void QZhuanJiaoZongHe::onClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    setKey(m_pTodayModel->text(index.row(), 0).toInt());
+    m_pThreadHis->wake();
+    qDebug("QZhuanJiaoZongHe::onClicked() ++++++++++++ ");
+}
+
+void QZhuanJiaoZongHe::RowDoubleClicked(const QModelIndex &)
+{
+    m_pThreadHis->wake();
+    m_pTabWidget->setCurrentIndex(1);
+    qDebug("QZhuanJiaoZongHe::RowDoubleClicked() ++++++++++++ ");
+}
+
+void QZhuanJiaoZongHe::showHistory(const QString &code)
+{
+    m_pThreadHis->setKey(code.toInt());
+    m_pHisModel->clearRows();
+    m_pThreadHis->wake();
+    m_pTabWidget->setCurrentIndex(1);
+}
+
+void QZhuanJiaoZongHe::tabcurrentChanged(int index)
+{
+    if (index != 0)
+        return;
+    if (m_pTodayModel->rowCount() == 0)
+        m_pThread->wake();
+    qDebug("tabcurrentChanged: 0");
+}
+
+void QZhuanJiaoZongHe::OnClickedShowHide() { m_pChartView->setVisible(m_pChartView->isHidden()); }
+
+void QZhuanJiaoZongHe::keyPressEvent(QKeyEvent *event) { event->accept(); }
