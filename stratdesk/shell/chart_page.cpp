@@ -2,6 +2,7 @@
 // windows, the separate full-screen copies of those windows, and what a double click and a code
 // change do to them.
 #include "chart_windows.h"
+#include "findstockdlg.h"
 #include "kline_grid.h"
 #include "mainwindow.h"
 
@@ -12,6 +13,9 @@
 
 void MainWindow::build_chart_page()
 {
+    // A digit in a full-screen chart window opens the keyboard wizard.
+    keyboard_wizard_factory() = [](QWidget *parent) -> QDialog * { return new findstockDlg(parent); };
+
     m_pChartPage = new QWidget(this);
     m_pChartPage->setStyleSheet(QStringLiteral("background-color: rgba(255,0,0,255)"));
 
