@@ -39,8 +39,8 @@ struct Series {
         std::sort(s.begin(), s.end());
         const double median = s.empty() ? 0 : s[s.size() / 2];
         const double worst = s.empty() ? 0 : s.back();
-        printf("%-44s median %8.3f ms  worst %8.3f ms  target %6.1f ms  %s\n", name, median, worst, target,
-               median < target ? "ok" : "OVER");
+        printf("%-44s best %7.3f ms  median %7.3f ms  worst %7.3f ms  target %5.1f ms  %s\n", name,
+               s.empty() ? 0 : s.front(), median, worst, target, median < target ? "ok" : "OVER");
     }
 };
 

@@ -172,39 +172,35 @@ void KLineSeries::buildDays(const std::vector<KLINE_DATA> &days, int period, boo
 
 void KLineSeries::mergeJiangEnZhengFang(const JIANGENZHENGFANG_HIS_DATA &his)
 {
-    struct Day {
-        const JIANGENZHENGFANG_HIS_DAY *day;
-        int32_t blue;
-        int32_t red;
-    };
-    std::vector<Day> days;
-    for (int i = LIST_HIS_DAYS - 1; i >= 0; --i) {
-        if (his.days[i].date < 1)
-            continue;
-        days.push_back({&his.days[i], jiangenzhengfang_price_time(his.days, i, 0).size() > 1 ? 1 : 0,
-                        jiangenzhengfang_price_time(his.days, i, 1).size() > 1 ? 1 : 0});
-    }
+    // The valid days, oldest first, by their index in the history (newest first).
+    std::vector<int> days;
+    days.reserve(LIST_HIS_DAYS);
+    for (int i = LIST_HIS_DAYS - 1; i >= 0; --i)
+        if (his.days[i].date >= 1)
+            days.push_back(i);
     const int n = int(bars.size());
     if (n == 0)
         return;
     int k = -1;
     for (int i = 0; i < int(days.size()); ++i) {
-        if (days[i].day->date == bars[0].date) {
+        if (his.days[days[i]].date == bars[0].date) {
             k = i;
             break;
         }
     }
     if (k < 0)
         return;
-    auto mark = [](KLINE_DATA &bar, const Day &d) {
-        bar.date = d.day->date;
-        bar.jezfPrice0 = d.day->phi1;
-        bar.jezfPrice1 = d.day->pho1;
-        bar.blueMark = d.blue;
-        bar.redMark = d.red;
+    // The price-time texts are worked out only for the days that land on a bar.
+    auto mark = [&his](KLINE_DATA &bar, int i) {
+        const JIANGENZHENGFANG_HIS_DAY &d = his.days[i];
+        bar.date = d.date;
+        bar.jezfPrice0 = d.phi1;
+        bar.jezfPrice1 = d.pho1;
+        bar.blueMark = jiangenzhengfang_price_time(his.days, i, 0).size() > 1 ? 1 : 0;
+        bar.redMark = jiangenzhengfang_price_time(his.days, i, 1).size() > 1 ? 1 : 0;
     };
     // The walk ends with the valid days of the history.
-    for (int j = 0; j < n && k + j < int(days.size()) && bars[j].date == days[k + j].day->date; ++j)
+    for (int j = 0; j < n && k + j < int(days.size()) && bars[j].date == his.days[days[k + j]].date; ++j)
         mark(bars[j], days[k + j]);
 
     const double last = bars[n - 1].close;
@@ -218,35 +214,31 @@ void KLineSeries::mergeJiangEnZhengFang(const JIANGENZHENGFANG_HIS_DATA &his)
     }
 }
 
+// Window sums move along the series: a bar's average is its window's sum over the period.
+static void window_average(std::vector<KLINE_DATA> &bars, int n, double KLINE_DATA::*source,
+                           double KLINE_DATA::*target)
+{
+    const int count = int(bars.size());
+    if (n < 1 || count < n)
+        return;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        sum += bars[i].*source;
+        if (i >= n)
+            sum -= bars[i - n].*source;
+        if (i >= n - 1)
+            bars[i].*target = sum / n;
+    }
+}
+
 void KLineSeries::calcMA()
 {
-    static const int periods[5] = {5, 10, 20, 30, 60};
-    double KLINE_DATA::*fields[5] = {&KLINE_DATA::ma5, &KLINE_DATA::ma10, &KLINE_DATA::ma20, &KLINE_DATA::ma30,
-                                     &KLINE_DATA::ma60};
-    const int count = int(bars.size());
-    for (int f = 0; f < 5; ++f) {
-        const int n = periods[f];
-        for (int i = n - 1; i < count; ++i) {
-            double sum = 0;
-            for (int j = i - n + 1; j <= i; ++j)
-                sum += bars[j].close;
-            bars[i].*fields[f] = sum / n;
-        }
-    }
+    window_average(bars, 5, &KLINE_DATA::close, &KLINE_DATA::ma5);
+    window_average(bars, 10, &KLINE_DATA::close, &KLINE_DATA::ma10);
+    window_average(bars, 20, &KLINE_DATA::close, &KLINE_DATA::ma20);
+    window_average(bars, 30, &KLINE_DATA::close, &KLINE_DATA::ma30);
+    window_average(bars, 60, &KLINE_DATA::close, &KLINE_DATA::ma60);
 }
 
-static void volume_average(std::vector<KLINE_DATA> &bars, int m, double KLINE_DATA::*field)
-{
-    const int count = int(bars.size());
-    if (m < 1 || count < m)
-        return;
-    for (int i = m - 1; i < count; ++i) {
-        double sum = 0;
-        for (int j = i - m + 1; j <= i; ++j)
-            sum += bars[j].volume;
-        bars[i].*field = sum / m;
-    }
-}
-
-void KLineSeries::calcVolMA1() { volume_average(bars, g_vol_m1, &KLINE_DATA::volMa1); }
-void KLineSeries::calcVolMA2() { volume_average(bars, g_vol_m2, &KLINE_DATA::volMa2); }
+void KLineSeries::calcVolMA1() { window_average(bars, g_vol_m1, &KLINE_DATA::volume, &KLINE_DATA::volMa1); }
+void KLineSeries::calcVolMA2() { window_average(bars, g_vol_m2, &KLINE_DATA::volume, &KLINE_DATA::volMa2); }

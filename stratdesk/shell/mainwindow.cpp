@@ -3,6 +3,7 @@
 
 #include "broker_settings.h"
 #include "brokerhand.h"
+#include "chart_windows.h"
 #include "dat_files.h"
 #include "database.h"
 #include "globals.h"
@@ -135,8 +136,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_pMyThread->m_nWatch = 1;
     m_pMyThread->start(QThread::InheritPriority);
 
-    // The chart page's views are built into this page by the chart subsystem.
-    m_pChartPage = new QWidget(this);
+    build_chart_page();
 
     m_pHelpButton = new QPushButton(m_pChartPage);
     m_pHelpButton->setStyleSheet(QString::fromLatin1(kHelpButtonStyle));
@@ -223,7 +223,17 @@ MainWindow::~MainWindow()
     stop_and_wait(m_pMyThread);
 
     // Pages stop and wait for their own threads when they go; they go before the data files,
-    // so no thread writes a mapped file after it is unmapped.
+    // so no thread writes a mapped file after it is unmapped. The separate chart windows first,
+    // then those of the tab widget, then the page.
+    delete m_pKline2;
+    m_pKline2 = nullptr;
+    delete m_pFline2;
+    m_pFline2 = nullptr;
+    delete m_pKline;
+    m_pKline = nullptr;
+    delete m_pFline;
+    m_pFline = nullptr;
+    m_pChartTabs = nullptr;
     // Taking a page out of the stack shows the next one, which may resize this window: the
     // resize handler must not reach the page being deleted.
     QWidget *chartPage = m_pChartPage;
@@ -482,8 +492,8 @@ void MainWindow::on_actionToolBar_triggered()
 
 void MainWindow::change_chart_code(const QString &code)
 {
-    // The chart page shows the code once it is built.
     qDebug().noquote() << "MainWindow::change_chart_code()" << code;
+    set_chart_windows_code(code);
 }
 
 void MainWindow::show_help()

@@ -10,6 +10,9 @@ namespace Ui {
 class MainWindow;
 }
 class QDockWidget;
+class QKline;
+class QFline;
+class QTabWidget;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -82,6 +85,13 @@ public:
     StockPoolDock *stock_pool() const { return m_pStockPool; }
     QDockWidget *dock(int index) const { return (index >= 0 && index < 3) ? m_pDock[index] : nullptr; }
     QWidget *chart_page() const { return m_pChartPage; }
+    // The chart windows of the chart page: in the tab widget, and their separate full-screen
+    // copies (view numbers 4 and 5 open the copies).
+    QTabWidget *chart_tabs() const { return m_pChartTabs; }
+    QKline *kline_window() const { return m_pKline; }
+    QFline *fline_window() const { return m_pFline; }
+    QKline *kline_window_full() const { return m_pKline2; }
+    QFline *fline_window_full() const { return m_pFline2; }
 
     // What the page action 日内交易 wakes: the feed threads of views 0 and 1 of the chart page
     // (set by the chart page when it builds them).
@@ -91,6 +101,9 @@ public:
     qzidongjiankong *m_pJianKong = nullptr;  // the order monitor's page, in the bottom dock "自动监控"
 
 public slots:
+    // A double click (or Escape) in a view or chart window: state 0 shows the separate window of
+    // the view number full screen, 1 hides it.
+    void view_doubleClicked(int view, int full);
     void on_updatetitle(bool broken);
     void reboot();
     void onmovefangxiangpan();
@@ -138,6 +151,14 @@ private:
     Qpage6 *m_pQpage6 = nullptr;
     Qpage7 *m_pQpage7 = nullptr;
     QWidget *m_pChartPage = nullptr;
+    void build_chart_page();
+    // Step 5 of a code change: both K-line and both intraday windows.
+    void set_chart_windows_code(const QString &code);
+    QTabWidget *m_pChartTabs = nullptr;
+    QKline *m_pKline = nullptr;
+    QFline *m_pFline = nullptr;
+    QKline *m_pKline2 = nullptr;
+    QFline *m_pFline2 = nullptr;
     QPushButton *m_pHelpButton = nullptr;
     int m_nPlacedWidth = 0;
     int m_nPlacedHeight = 0;

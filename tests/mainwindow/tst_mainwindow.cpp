@@ -1,6 +1,9 @@
+#include "chart_windows.h"
 #include "ctl_codes.h"
 #include "database.h"
+#include "fkkt0.h"
 #include "globals.h"
+#include "kline_grid.h"
 #include "hub_process.h"
 #include "loopback_listener.h"
 #include "mainwindow.h"
@@ -19,6 +22,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QTabWidget>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -119,6 +123,7 @@ private slots:
     void tabBarChangeUsesPlaceOfMissingPages();
     void helpButtonFollowsRightEdge();
     void titleShowsBrokenLink();
+    void chartWindowsOpenFullScreen();
     void toolBarToggle();
     void shutdownOrder();
     void dateCheck_data();
@@ -429,6 +434,33 @@ void TstMainWindow::helpButtonFollowsRightEdge()
         QCoreApplication::processEvents();
         QCOMPARE(c->m_pHelpButton->geometry(), QRect(c->width() - 38, 0, 38, 44));
     }
+}
+
+void TstMainWindow::chartWindowsOpenFullScreen()
+{
+    auto w = makeWindow();
+    QCOMPARE(w->chart_tabs()->tabText(w->chart_tabs()->indexOf(w->kline_window())), QStringLiteral("K线"));
+    QCOMPARE(w->chart_tabs()->tabText(w->chart_tabs()->indexOf(w->fline_window())), QStringLiteral("Z-Odad XL"));
+    QCOMPARE(w->kline_window_full()->topPane->markSize, 10);
+    QCOMPARE(w->kline_window()->topPane->markSize, 6);
+    // A double click in either K-line window acts on the separate one.
+    emit w->kline_window()->doubleClicked(4, 0);
+    QVERIFY(w->kline_window_full()->isFullScreen());
+    QVERIFY(w->kline_window_full()->isVisible());
+    emit w->kline_window_full()->doubleClicked(4, 1);
+    QVERIFY(!w->kline_window_full()->isVisible());
+    w->view_doubleClicked(5, 0);
+    QVERIFY(w->fline_window_full()->isFullScreen());
+    w->view_doubleClicked(5, 1);
+    QVERIFY(!w->fline_window_full()->isVisible());
+    w->view_doubleClicked(7, 0);
+    // A code chosen elsewhere reaches all four windows.
+    w->change_chart_code(QStringLiteral("600000"));
+    for (ChartWindow *c : {static_cast<ChartWindow *>(w->kline_window()), static_cast<ChartWindow *>(w->fline_window()),
+                           static_cast<ChartWindow *>(w->kline_window_full()),
+                           static_cast<ChartWindow *>(w->fline_window_full())})
+        QCOMPARE(c->code, QStringLiteral("600000"));
+    QCOMPARE(w->fline_window_full()->bottomPane->code, QStringLiteral("600000"));
 }
 
 void TstMainWindow::titleShowsBrokenLink()
