@@ -1,9 +1,9 @@
-// One full refresh of each list family of the energy and space pages against a local
+// One full refresh of each list family with a page (and of the one without) against a local
 // hubserver: the family's today request with its copy into the mapped table (for the shared
 // lists: the request and the copy under the shared lists' lock), the page's refill of ~7000
 // rows and the paint that follows. Prints one row per family (median and worst of the runs)
 // against the targets: refill under 50 ms, whole refresh under 100 ms, no GUI-thread stretch
-// over 50 ms.
+// over 50 ms; for the 4KA page also a click on a filter box, which refills once (under 50 ms).
 #include "app_dir.h"
 #include "ctl_codes.h"
 #include "dat_files.h"
@@ -11,19 +11,29 @@
 #include "globals.h"
 #include "hub_process.h"
 #include "list_demo_link.h"
+#include "jiangenzhengfang_family.h"
 #include "junzhi_family.h"
+#include "ka4_family.h"
 #include "net_ctl.h"
+#include "q4ka.h"
+#include "qjiangenzhengfang.h"
 #include "qjunzhi.h"
+#include "qshijianmidu.h"
+#include "qteyishuzi.h"
 #include "qyalizhicheng.h"
 #include "qyinlichang.h"
 #include "qyuceliang.h"
 #include "qyuceliangchuanyuenway.h"
+#include "shijianmidu_family.h"
+#include "teyishuzi_family.h"
 #include "wirehub.h"
 #include "youxianggonghao_family.h"
 #include "yuceliang_family.h"
 #include "yuceliangchuanyuenway_family.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -95,6 +105,13 @@ int main(int argc, char **argv)
         return p;
     };
     std::vector<Row> rows;
+    rows.emplace_back("JiangEnZhengFang (644000 bytes)", [] { return jiangenzhengfang_family().fetchToday(); },
+                      page(new QJiangEnZhengFang));
+    rows.emplace_back("ShiJianMiDu (504000 bytes)", [] { return shijianmidu_family().fetchToday(); },
+                      page(new QShiJianMiDu));
+    auto *ka4 = static_cast<Q4ka *>(page(new Q4ka));
+    rows.emplace_back("KA4 (560000 bytes)", [] { return ka4_family().fetchToday(); }, ka4);
+    rows.emplace_back("TeYiShuZi (336000 bytes)", [] { return teyishuzi_family().fetchToday(); }, page(new QTeYiShuZi));
     rows.emplace_back("JunZhi (476000 bytes)", [] { return junzhi_family().fetchToday(); }, page(new QJunZhi));
     rows.emplace_back("yuceliang (728000 bytes)", [] { return yuceliang_family().fetchToday(); }, page(new Qyuceliang));
     rows.emplace_back("yuceliangchuanyuenway (392000 bytes)", [] { return yuceliangchuanyuenway_family().fetchToday(); },
@@ -155,7 +172,23 @@ int main(int argc, char **argv)
                r.fetchMs.worst(), r.refillMs.median(), r.refillMs.worst(), r.paintMs.median(), r.paintMs.worst(),
                r.wholeMs.median(), r.wholeMs.worst(), met ? "met" : "MISSED");
     }
-    printf("targets (refill < 50, whole < 100, GUI stretch < 50): %s\n", all ? "all met" : "some MISSED");
+
+    // A click on one of the 4KA filter boxes refills the table once, with the user's sort.
+    Series click;
+    ka4->todayView->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
+    QCheckBox *order[3] = {ka4->showA, ka4->showEtf, ka4->showAll};
+    for (int i = 0; i < runs * 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        order[i % 3]->click();
+        click.v.push_back(ms(t));
+        app.processEvents();
+    }
+    const bool clickMet = click.worst() < 50;
+    all = all && clickMet;
+    printf("%-42s %6s %15s %7.2f/%7.2f %15s %15s  %s\n", "KA4 check-box click (refill)", "", "", click.median(),
+           click.worst(), "", "", clickMet ? "met" : "MISSED");
+    printf("targets (refill < 50, whole < 100, GUI stretch < 50, click < 50): %s\n", all ? "all met" : "some MISSED");
 
     pages.clear();
     return 0;

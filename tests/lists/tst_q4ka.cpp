@@ -87,9 +87,8 @@ void TstQ4ka::init()
     ka4_family().attachToday(today.data());
     ka4_family().attachPool(pool.data());
     std::vector<KA4_DATA> records;
-    int n = 0;
-    for (const char *key : KEYS)
-        records.push_back(make_ka4(key, float(n), n % 3, float(n++)));
+    for (int n = 0; n < int(std::size(KEYS)); ++n)
+        records.push_back(make_ka4(KEYS[n], float(n), n % 3, float(n)));
     setToday(records);
 }
 
