@@ -80,7 +80,8 @@ int ListFamily::fetchToday()
         std::lock_guard<std::mutex> lock(m_todayMutex);
         if (!m_today)
             return LIST_ERR_NOT_MAPPED;
-        memcpy(request.data(), m_today, request.size());
+        if (!request.empty())
+            memcpy(request.data(), m_today, request.size());
     }
     m_todayScratch.assign(size_t(todayBytes()), 0);
     const int rc = list_request(m_spec.todayCode, requestBytes ? request.data() : nullptr, requestBytes,
