@@ -37,12 +37,12 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QWriteLocker>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -67,7 +67,7 @@ int fetch_shared(int32_t code, void *view, int recordSize, int bytes)
     const int rc = net_ctl(nullptr, code, view, recordSize, scratch.data(), bytes);
     if (rc < 0)
         return rc;
-    QWriteLocker lock(&g_shared_lists_lock);
+    std::unique_lock<std::shared_mutex> lock(g_shared_lists_lock);
     memcpy(view, scratch.data(), scratch.size());
     return rc;
 }

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
-#include <QWriteLocker>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@ YINLICHANG_DATA *g_pYinlichangToday = nullptr;
 YALIZHICHENG_DATA *g_pYalizhicheng = nullptr;
 char *g_pHuoyuedu1 = nullptr;
 char *g_pHuoyuedu2 = nullptr;
-QReadWriteLock g_shared_lists_lock;
+std::shared_mutex g_shared_lists_lock;
 
 namespace {
 
@@ -242,7 +242,7 @@ int unmap_all_dat_files()
         unmap_data_file(&s_hModuleSid);
     }
     {
-        QWriteLocker lock(&g_shared_lists_lock);
+        std::unique_lock<std::shared_mutex> lock(g_shared_lists_lock);
         unmap_data_file(&s_hJijin);
         unmap_data_file(&s_hYinlichang);
         unmap_data_file(&s_hYalizhicheng);

@@ -42,9 +42,9 @@
 #include "records/yalizhicheng.h"
 #include "records/yinlichang.h"
 
-#include <QReadWriteLock>
 #include <cstddef>
 #include <cstdint>
+#include <shared_mutex>
 
 // Bookkeeping of one mapped file. Zero when not mapped.
 struct DatHandles {
@@ -122,7 +122,7 @@ extern char *g_pHuoyuedu2;
 // Readers of jijin.dat, yinlichang_today.dat and yalizhicheng.dat hold this for reading while
 // they read the views; the refresh after a reconnect holds it for writing while it copies a
 // fetched list in, so no reader sees half a list.
-extern QReadWriteLock g_shared_lists_lock;
+extern std::shared_mutex g_shared_lists_lock;
 
 // The four single-file mappers (map_all_dat_files maps these files itself).
 int map_yinlichang_file();

@@ -11,8 +11,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QReadLocker>
-#include <QWriteLocker>
+#include <mutex>
 #include <cstring>
 #include <vector>
 
@@ -94,7 +93,7 @@ int sync_shared_list(const SharedList &list)
         return SYNC_OK;
     std::vector<char> request(size_t(list.request_len));
     if (list.request_len) {
-        QReadLocker lock(&g_shared_lists_lock);
+        std::shared_lock<std::shared_mutex> lock(g_shared_lists_lock);
         std::memcpy(request.data(), list.view, request.size());
     }
     std::vector<char> scratch(list.size);
@@ -103,7 +102,7 @@ int sync_shared_list(const SharedList &list)
                                 list.request_len ? request.data() : nullptr, list.request_len,
                                 scratch.data(), int32_t(list.size), &fetched);
     if (r == SYNC_OK && fetched) {
-        QWriteLocker lock(&g_shared_lists_lock);
+        std::unique_lock<std::shared_mutex> lock(g_shared_lists_lock);
         std::memcpy(list.view, scratch.data(), list.size);
     }
     return r;

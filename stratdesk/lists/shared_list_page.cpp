@@ -2,7 +2,6 @@
 
 #include "dat_files.h"
 
-#include <QReadLocker>
 #include <QTabWidget>
 #include <cstring>
 
@@ -38,7 +37,7 @@ bool copy_shared_list(const void *view, size_t bytes, void *dst)
     // The view itself changes only on the GUI thread (mapping); its bytes under the lock.
     if (!view)
         return false;
-    QReadLocker lock(&g_shared_lists_lock);
+    std::shared_lock<std::shared_mutex> lock(g_shared_lists_lock);
     memcpy(dst, view, bytes);
     return true;
 }

@@ -24,12 +24,11 @@
 #include "yuceliangchuanyuenway_family.h"
 
 #include <QHeaderView>
-#include <QReadLocker>
 #include <QTabWidget>
 #include <QTableView>
-#include <QWriteLocker>
 #include <QtTest>
 #include <atomic>
+#include <mutex>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -594,7 +593,7 @@ void TstVolumePages::spaceGatesRefillDuringReconnectRefresh()
     QCOMPARE(sync_today_files(), 0);
     std::vector<YINLICHANG_DATA> marked(YINLICHANG_COUNT);
     {
-        QReadLocker lock(&g_shared_lists_lock);
+        std::shared_lock<std::shared_mutex> lock(g_shared_lists_lock);
         memcpy(marked.data(), g_pYinlichangToday, YINLICHANG_BYTES);
     }
     for (YINLICHANG_DATA &r : marked)
@@ -608,7 +607,7 @@ void TstVolumePages::spaceGatesRefillDuringReconnectRefresh()
     std::thread refresh([&] {
         while (!done) {
             {
-                QWriteLocker lock(&g_shared_lists_lock);
+                std::unique_lock<std::shared_mutex> lock(g_shared_lists_lock);
                 memcpy(g_pYinlichangToday, marked.data(), YINLICHANG_BYTES);
             }
             sync_today_files();
