@@ -3,6 +3,7 @@
 #include "biaojifenxing.h"
 #include "fenxing_thread.h"
 #include "findstockdlg.h"
+#include "view_ids.h"
 #include "zooming.h"
 
 #include <QCursor>
@@ -258,7 +259,10 @@ void QImageViewer::mouseMoveEvent(QMouseEvent *) { update(); }
 
 void QImageViewer::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && !event->text().isEmpty()) {
+    // On the chart page the main window opens the wizard (the key reaches it through the page);
+    // a separate window and the index page's views open it themselves.
+    const bool ownWizard = isWindow() || g_nCurrentViewID.load() != VIEW_CHART;
+    if (ownWizard && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && !event->text().isEmpty()) {
         // The keyboard wizard, centred over the view, with the typed digit.
         auto *dlg = new findstockDlg(this);
         dlg->setAttribute(Qt::WA_DeleteOnClose);

@@ -23,6 +23,8 @@
 #include "step_clock.h"
 #include "stock_pool_dock.h"
 #include "view_ids.h"
+#include "qimageviewer.h"
+#include "zooming.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -137,6 +139,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_pMyThread->start(QThread::InheritPriority);
 
     build_chart_page();
+    m_pZooming = new zooming(m_pChartPage);
+    m_pZooming->hide();
 
     m_pHelpButton = new QPushButton(m_pChartPage);
     m_pHelpButton->setStyleSheet(QString::fromLatin1(kHelpButtonStyle));
@@ -216,19 +220,33 @@ MainWindow::~MainWindow()
         m_nTimer2000 = 0;
     }
 
+    delete m_pZooming;
+    m_pZooming = nullptr;
+
     // Every request and connect under way ends now, so no thread below waits for an answer,
     // a reconnect or a connect time-out; the threads then stop within one of their steps.
     m_pMyThread->stop();
     services.cancel_requests();
     stop_and_wait(m_pMyThread);
 
-    // Pages stop and wait for their own threads when they go; they go before the data files,
-    // so no thread writes a mapped file after it is unmapped. The separate chart windows first,
-    // then those of the tab widget, then the page.
+    // Pages and views stop and wait for their own threads when they go; they go before the data
+    // files, so no thread writes a mapped file after it is unmapped. The separate windows first,
+    // then the views and windows of the page, then the page.
+    if (fractal_host() == this)
+        set_fractal_host(nullptr);
+    m_chartViewAction = nullptr;
+    for (QImageViewer *&v : m_pFullView) {
+        delete v;
+        v = nullptr;
+    }
     delete m_pKline2;
     m_pKline2 = nullptr;
     delete m_pFline2;
     m_pFline2 = nullptr;
+    for (QImageViewer *&v : m_pView) {
+        delete v;
+        v = nullptr;
+    }
     delete m_pKline;
     m_pKline = nullptr;
     delete m_pFline;
@@ -446,17 +464,6 @@ void MainWindow::timerEvent(QTimerEvent *event)
         QMainWindow::timerEvent(event);
 }
 
-void MainWindow::onmovefangxiangpan()
-{
-    const int w = m_pChartPage->width();
-    const int h = m_pChartPage->height();
-    if (w == m_nPlacedWidth && h == m_nPlacedHeight)
-        return;
-    m_nPlacedWidth = w;
-    m_nPlacedHeight = h;
-    m_pHelpButton->move(w - m_pHelpButton->width(), 0);
-}
-
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
@@ -488,12 +495,6 @@ void MainWindow::on_actionToolBar_triggered()
         ui->mainToolBar->show();
     else
         ui->mainToolBar->hide();
-}
-
-void MainWindow::change_chart_code(const QString &code)
-{
-    qDebug().noquote() << "MainWindow::change_chart_code()" << code;
-    set_chart_windows_code(code);
 }
 
 void MainWindow::show_help()

@@ -2,6 +2,8 @@
 // right, the server label, the connection watch thread and the two timers. Its destructor is
 // the program's shutdown.
 #pragma once
+#include "fractal_host.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -10,6 +12,7 @@ namespace Ui {
 class MainWindow;
 }
 class QDockWidget;
+class QImageViewer;
 class QKline;
 class QFline;
 class QTabWidget;
@@ -28,6 +31,7 @@ class QpageBase;
 class StockPoolDock;
 class QWebDlg;
 class qzidongjiankong;
+class zooming;
 
 // What the window calls outside itself when it starts, restarts and shuts down. The defaults
 // are the program's own functions; tests replace single entries to watch the order or to keep
@@ -51,7 +55,7 @@ MainWindowServices &main_window_services();
 // Puts every entry back to the program's own function.
 void reset_main_window_services();
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public FractalHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -69,8 +73,15 @@ public:
     // 1 once closeEvent has run; announcements are no longer shown then.
     int closing() const { return m_nClosing; }
 
-    // Shows a security code on the chart page (filled by the chart page).
+    // Shows a security code on the chart page: the market index of its exchange and board in
+    // the upper views, the code itself in the lower views and the chart windows.
     void change_chart_code(const QString &code);
+
+    // The chart page as the fractal views' host: view 0's trading date, the side views 2, 3, 12
+    // and 13, and the code change with a given index code.
+    int32_t fractalToday() const override;
+    QList<QImageViewer *> sideViews() const override;
+    void showCodes(const QString &indexCode, const QString &code) override;
     // Shows the help page of the current view id (filled by the help viewer).
     void show_help();
 
@@ -92,6 +103,10 @@ public:
     QFline *fline_window() const { return m_pFline; }
     QKline *kline_window_full() const { return m_pKline2; }
     QFline *fline_window_full() const { return m_pFline2; }
+    // Fractal views by view number: 0..3 on the page, 10..13 their separate windows; null for
+    // any other number.
+    QImageViewer *chart_view(int number) const;
+    zooming *zoom_panel() const { return m_pZooming; }
 
     // What the page action 日内交易 wakes: the feed threads of views 0 and 1 of the chart page
     // (set by the chart page when it builds them).
@@ -120,6 +135,7 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -154,12 +170,18 @@ private:
     void build_chart_page();
     // Step 5 of a code change: both K-line and both intraday windows.
     void set_chart_windows_code(const QString &code);
+    // Up (+1) or Down (-1): one zoom step of views 0 and 1 and of the index page's grid.
+    void zoom_fractal_views(int step);
+    void open_keyboard_wizard(const QString &digit);
     QTabWidget *m_pChartTabs = nullptr;
+    QImageViewer *m_pView[4] = {};      // views 0..3
+    QImageViewer *m_pFullView[4] = {};  // views 10..13
     QKline *m_pKline = nullptr;
     QFline *m_pFline = nullptr;
     QKline *m_pKline2 = nullptr;
     QFline *m_pFline2 = nullptr;
     QPushButton *m_pHelpButton = nullptr;
+    zooming *m_pZooming = nullptr;
     int m_nPlacedWidth = 0;
     int m_nPlacedHeight = 0;
     QDockWidget *m_pDock[3] = {};  // 公告信息, 资讯信息, 分形股池
