@@ -3,10 +3,10 @@
 #include "dat_files.h"
 #include "sid_map.h"
 
-#include <QReadLocker>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <shared_mutex>
 #include <vector>
 
 namespace {
@@ -75,7 +75,7 @@ FractalLevels lookup_fractal_levels(const QString &sid6)
     const QByteArray code = sid6.toLatin1();
     const QByteArray key = sid6_to_sid8(sid6).toLatin1();
     {
-        QReadLocker lock(&g_shared_lists_lock);
+        std::shared_lock<std::shared_mutex> lock(g_shared_lists_lock);
         if (const YALIZHICHENG_DATA *r = find_yalizhicheng(g_pYalizhicheng, YALIZHICHENG_COUNT, code))
             l.pressure = *r;
         if (const YINLICHANG_DATA *r = find_yinlichang(g_pYinlichangToday, YINLICHANG_COUNT, key))
