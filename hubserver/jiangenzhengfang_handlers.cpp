@@ -10,6 +10,7 @@
 #include "list_histories.h"
 #include "market.h"
 #include "records/jiangenzhengfang.h"
+#include "showcase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,14 +61,16 @@ JIANGENZHENGFANG_HIS_DAY day_record(const std::vector<DayBar> &bars, size_t at)
     return d;
 }
 
-void make_day(const Market &, int, const std::vector<DayBar> &bars, size_t at, void *day)
+void make_day(const Market &m, int sec, const std::vector<DayBar> &bars, size_t at, void *day)
 {
-    const JIANGENZHENGFANG_HIS_DAY d = day_record(bars, at);
+    JIANGENZHENGFANG_HIS_DAY d = day_record(bars, at);
+    if (hub_showcase(m, sec))
+        showcase_turn_levels(showcase_offset(m, bars, at), &d.pho1, &d.phi1);
     std::memcpy(day, &d, sizeof d);
 }
 
 const ListAnswers answers{sizeof(JIANGENZHENGFANG_DATA), sizeof(JIANGENZHENGFANG_HIS_DAY),
-                          JIANGENZHENGFANG_STAMP_OFFSET, make_day};
+                          JIANGENZHENGFANG_STAMP_OFFSET, make_day, ListKey::Text, true};
 
 }  // namespace
 

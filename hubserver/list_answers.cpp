@@ -1,6 +1,7 @@
 #include "list_answers.h"
 
 #include "records/list_records.h"
+#include "showcase.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,8 +27,10 @@ bool hub_is_date(int32_t v)
     return y >= 1990 && y <= 2100 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31;
 }
 
-ListAnswers::ListAnswers(int recordSize, int daySize, int stampOffset, ListDayMaker makeDay, ListKey key)
+ListAnswers::ListAnswers(int recordSize, int daySize, int stampOffset, ListDayMaker makeDay, ListKey key,
+                         bool withFuture)
     : m_recordSize(recordSize), m_daySize(daySize), m_stampOffset(stampOffset), m_makeDay(makeDay), m_key(key),
+      m_withFuture(withFuture),
       m_keyBytes(key == ListKey::Int32 ? int(sizeof(int32_t)) : LIST_CODE_BYTES)
 {
 }
@@ -55,7 +58,7 @@ QByteArray ListAnswers::historyOf(int sec) const
     const Market &m = hub_market();
     QByteArray bytes(m_keyBytes + LIST_HIS_DAYS * m_daySize, '\0');
     set_code(bytes.data(), m_key, m.security(sec).key);
-    const std::vector<DayBar> bars = m.bars(sec);
+    const std::vector<DayBar> bars = m_withFuture && hub_showcase(m, sec) ? showcase_bars(m, sec) : m.bars(sec);
     for (int day = 0; day < LIST_HIS_DAYS && size_t(day) < bars.size(); ++day)
         m_makeDay(m, sec, bars, bars.size() - 1 - size_t(day),
                   bytes.data() + m_keyBytes + size_t(day) * size_t(m_daySize));

@@ -26,7 +26,9 @@ enum class ListKey { Text, Int32 };
 
 class ListAnswers {
 public:
-    ListAnswers(int recordSize, int daySize, int stampOffset, ListDayMaker makeDay, ListKey key = ListKey::Text);
+    // withFuture: the histories of the showcase securities (showcase.h) run past today.
+    ListAnswers(int recordSize, int daySize, int stampOffset, ListDayMaker makeDay, ListKey key = ListKey::Text,
+                bool withFuture = false);
 
     // The today table (computed once). A request that is not one today record is refused.
     HubAnswer today(const HubRequest &request) const;
@@ -44,6 +46,7 @@ private:
     const int m_stampOffset;
     const ListDayMaker m_makeDay;
     const ListKey m_key;
+    const bool m_withFuture;
     const int m_keyBytes;
     mutable std::once_flag m_todayOnce;
     mutable QByteArray m_todayBytes;

@@ -13,6 +13,7 @@
 #include "records/sid_info.h"
 #include "records/yalizhicheng.h"
 #include "records/yinlichang.h"
+#include "showcase.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
@@ -68,13 +69,20 @@ QByteArray build_yinlichang(const Market &m)
             hi = std::max(hi, b.high);
             lo = std::min(lo, b.low);
         }
-        const double step = std::max(double(tick), (hi - lo) / 12.0);
+        double step = std::max(double(tick), (hi - lo) / 12.0);
         YINLICHANG_DATA &r = recs[i];
         std::memcpy(r.code, s.key.constData(), size_t(std::min(s.key.size(), 31)));
         float *levels[] = {&r.B4, &r.B3, &r.B2, &r.B1, &r.T1, &r.T2, &r.T3,
                            &r.T4, &r.T5, &r.T6, &r.T7, &r.T8, &r.T9};
+        // The showcase: gates two fifths of today's range apart, the close half a step from B1
+        // and T1, so today's line crosses some of them.
+        const bool shaped = hub_showcase(m, i);
+        const DayBar &today = bars.back();
+        if (shaped)
+            step = std::max(double(tick), (today.high - today.low) / 2.5);
         for (int k = 0; k < 13; ++k)
-            *levels[k] = std::max(tick, round_to(lo + step * k, tick));
+            *levels[k] = std::max(tick, shaped ? round_to(today.close + step * (k - 3.5), tick)
+                                               : round_to(lo + step * k, tick));
         r.close = bars.back().close;
         r.ddate = m.today_int();
     }
@@ -103,6 +111,12 @@ QByteArray build_yalizhicheng(const Market &m)
         r.date = m.today_int();
         extremes(10, &r.zhicheng1, &r.yali1);
         extremes(30, &r.zhicheng2, &r.yali2);
+        if (hub_showcase(m, i)) {  // the nearer pair inside today's range
+            const DayBar &today = bars.back();
+            const float tick = Market::tick(s.kind);
+            r.zhicheng1 = round_to(today.low + 0.3 * (today.high - today.low), tick);
+            r.yali1 = round_to(today.high - 0.3 * (today.high - today.low), tick);
+        }
     }
     return bytes;
 }

@@ -40,7 +40,8 @@ void make_day(const Market &, int, const std::vector<DayBar> &bars, size_t at, v
     std::memcpy(day, &d, sizeof d);
 }
 
-const ListAnswers answers{sizeof(SHIJIANMIDU_DATA), sizeof(SHIJIANMIDU_HIS_DAY), SHIJIANMIDU_STAMP_OFFSET, make_day};
+const ListAnswers answers{sizeof(SHIJIANMIDU_DATA), sizeof(SHIJIANMIDU_HIS_DAY), SHIJIANMIDU_STAMP_OFFSET, make_day,
+                          ListKey::Text, true};
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 // batch request for all of its codes and stores the answer into the chart caches; then it
 // signals updateView(). The view that owns it repaints itself and its siblings.
 #pragma once
+#include "records/fenxing_levels.h"
 #include "records/fenxing_zonghe.h"
+#include "records/new_data.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,11 @@ public:
     // them.
     int FenXingData_recv_zonghe2();
     int FenXingData_recv_zonghe_one(const QString &code);
+
+    // The quote and the level record of the view's code, read by the signal marks. Nothing
+    // fills them yet, so they stay zero (the marks then fall back on the day's own prices).
+    NEW_DATA m_quote{};
+    FENXING_LEVELS m_levels{};
 
 signals:
     void getCursor();

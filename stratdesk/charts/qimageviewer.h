@@ -57,6 +57,16 @@ public:
     // Where the hover tips look for the cursor, in view coordinates (the real cursor unless a
     // test sets one).
     void setCursorSource(std::function<QPoint()> source) { m_cursorSource = std::move(source); }
+    QPoint cursorPos() const;
+
+    // The view's overlay of a kind; null when none registered.
+    template <class T> T *overlay() const
+    {
+        for (const auto &o : m_overlays)
+            if (auto *t = dynamic_cast<T *>(o.get()))
+                return t;
+        return nullptr;
+    }
 
     // Fonts and child widgets
     QFont m_fontText;
@@ -151,7 +161,6 @@ private:
     // H and L marks of one fractal, with its hover tips.
     void drawExtremes(QPainter &p, int xHigh, float high, int32_t timeHigh, int xLow, float low, int32_t timeLow);
     void paintOverlays(FractalStage stage, QPainter &p);
-    QPoint cursorPos() const;
     int32_t referenceToday() const;
 
     std::vector<std::unique_ptr<FractalOverlay>> m_overlays;

@@ -16,6 +16,7 @@
 #include "qpage5.h"
 #include "qpage6.h"
 #include "qpage7.h"
+#include "qsetup.h"
 #include "qwebdlg.h"
 #include "qzidongjiankong.h"
 #include "server_select.h"
@@ -127,6 +128,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_pServerLabel->setText(server_label());
 
     setContextMenuPolicy(Qt::NoContextMenu);
+
+    m_pSetup = new QSetup(this);
 
     find_page_buttons();
     if (m_pPageButton[0])
@@ -485,8 +488,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::on_actionSystemsetup_triggered()
 {
-    // Opens the chart-overlay options once the chart subsystem provides them.
-    qDebug() << "MainWindow::on_actionSystemsetup_triggered()";
+    m_pSetup->show();
 }
 
 void MainWindow::on_actionToolBar_triggered()

@@ -30,6 +30,7 @@ class Qpage7;
 class QpageBase;
 class StockPoolDock;
 class QWebDlg;
+class QSetup;
 class qzidongjiankong;
 class zooming;
 
@@ -98,6 +99,7 @@ public:
     QWidget *chart_page() const { return m_pChartPage; }
     // The chart windows of the chart page: in the tab widget, and their separate full-screen
     // copies (view numbers 4 and 5 open the copies).
+    QSetup *options_panel() const { return m_pSetup; }
     QTabWidget *chart_tabs() const { return m_pChartTabs; }
     QKline *kline_window() const { return m_pKline; }
     QFline *fline_window() const { return m_pFline; }
@@ -151,6 +153,7 @@ private:
 
     Ui::MainWindow *ui = nullptr;
     QWebDlg *m_pWebDlg = nullptr;  // the help viewer, made on first use and reused
+    QSetup *m_pSetup = nullptr;    // the options panel of the fractal overlays ("系统设置")
     QString m_strStartDate;
     int m_nClosing = 0;
     bool m_bRestarting = false;

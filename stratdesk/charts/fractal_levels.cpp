@@ -1,0 +1,173 @@
+#include "fractal_levels.h"
+
+#include "dat_files.h"
+#include "sid_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <shared_mutex>
+#include <vector>
+
+namespace {
+
+constexpr size_t k_codeBytes = sizeof(YALIZHICHENG_DATA::code);
+
+// The 6-digit form of a key field (as sid8_to_sid6 gives it) compared in place: the lists hold
+// 7000 records and every paint searches them.
+bool key_field_shows(const char *field, const QByteArray &sid6)
+{
+    const size_t n = strnlen(field, k_codeBytes);
+    if (n == 0)
+        return false;
+    if (n == 8 && std::memcmp(field, "10000001", 8) == 0)
+        return sid6 == "999999";
+    const char *shown = n == 8 ? field + 2 : field;
+    const size_t len = n == 8 ? 6 : n;
+    return size_t(sid6.size()) == len && std::memcmp(shown, sid6.constData(), len) == 0;
+}
+
+float fit_step(float min)
+{
+    if (min > 100)
+        return 1.0f;
+    if (min > 10)
+        return 0.1f;
+    return 0.05f;
+}
+
+}  // namespace
+
+const YALIZHICHENG_DATA *find_yalizhicheng(const YALIZHICHENG_DATA *table, int count, const QByteArray &sid6)
+{
+    for (int i = 0; table && i < count; ++i)
+        if (key_field_shows(table[i].code, sid6))
+            return &table[i];
+    return nullptr;
+}
+
+const YINLICHANG_DATA *find_yinlichang(const YINLICHANG_DATA *table, int count, const QByteArray &key8)
+{
+    if (key8.isEmpty() || size_t(key8.size()) >= k_codeBytes)
+        return nullptr;
+    for (int i = 0; table && i < count; ++i)
+        if (strnlen(table[i].code, k_codeBytes) == size_t(key8.size()) &&
+            std::memcmp(table[i].code, key8.constData(), size_t(key8.size())) == 0)
+            return &table[i];
+    return nullptr;
+}
+
+void fill_level_values(FractalLevels *l)
+{
+    const YALIZHICHENG_DATA &p = l->pressure;
+    const float levels[PRESSURE_LEVELS] = {p.zhicheng1, p.zhicheng2, p.yali1, p.yali2};
+    std::copy(std::begin(levels), std::end(levels), l->levels);
+    const YINLICHANG_DATA &g = l->gates;
+    const float gates[SPACE_GATES] = {g.B1, g.B2, g.B3, g.B4, g.T1, g.T2, g.T3, g.T4, g.T5, g.T6, g.T7, g.T8, g.T9};
+    std::copy(std::begin(gates), std::end(gates), l->sortedGates);
+    std::sort(std::begin(l->sortedGates), std::end(l->sortedGates));
+}
+
+FractalLevels lookup_fractal_levels(const QString &sid6)
+{
+    FractalLevels l;
+    std::memset(&l, 0, sizeof l);
+    const QByteArray code = sid6.toLatin1();
+    const QByteArray key = sid6_to_sid8(sid6).toLatin1();
+    {
+        std::shared_lock<std::shared_mutex> lock(g_shared_lists_lock);
+        if (const YALIZHICHENG_DATA *r = find_yalizhicheng(g_pYalizhicheng, YALIZHICHENG_COUNT, code))
+            l.pressure = *r;
+        if (const YINLICHANG_DATA *r = find_yinlichang(g_pYinlichangToday, YINLICHANG_COUNT, key))
+            l.gates = *r;
+    }
+    fill_level_values(&l);
+    return l;
+}
+
+void fit_price_range(const FractalLevels &l, float *min, float *max)
+{
+    float all[PRESSURE_LEVELS + SPACE_GATES];
+    std::copy(std::begin(l.levels), std::end(l.levels), all);
+    std::copy(std::begin(l.sortedGates), std::end(l.sortedGates), all + PRESSURE_LEVELS);
+    std::sort(std::begin(all), std::end(all));
+    const float step = fit_step(*min);
+    for (auto it = std::rbegin(all); it != std::rend(all); ++it)
+        if (*it > 0 && *min > *it) {
+            *min = *it - step;
+            break;
+        }
+    for (const float c : all)
+        if (c > *max) {
+            *max = c + step;
+            break;
+        }
+}
+
+void fit_future_range(const FractalLevels &l, float ref, float *min2, float *max2)
+{
+    // The nearest value of one sorted family below and above the range (0 when none).
+    auto nearest = [&](const float *begin, const float *end, float *below, float *above) {
+        std::vector<float> v(begin, end);
+        std::sort(v.begin(), v.end());
+        *below = 0;
+        *above = 0;
+        for (const float c : v)
+            if (*min2 > c)
+                *below = c;
+        for (auto it = v.rbegin(); it != v.rend(); ++it)
+            if (*it > *max2)
+                *above = *it;
+    };
+    float c[4];
+    nearest(std::begin(l.levels), std::end(l.levels), &c[0], &c[1]);
+    nearest(std::begin(l.sortedGates), std::end(l.sortedGates), &c[2], &c[3]);
+    std::sort(std::begin(c), std::end(c));
+    const float step = ref > 100 ? 1.0f : 0.1f;
+    for (const float v : c)
+        if (v > 0 && *min2 > v) {
+            *min2 = v - step;
+            break;
+        }
+    for (auto it = std::rbegin(c); it != std::rend(c); ++it)
+        if (*it > 0 && *it > *max2)
+            *max2 = *it + step;
+}
+
+float level_mark_threshold(int32_t key) { return key == 10000001 || key > 20399000 ? 0.2f : 0.3f; }
+
+LevelMark level_mark(const MinuteRow *rows, int last, float level, float preClose, int32_t key)
+{
+    LevelMark m;
+    if (last < 0)
+        return m;
+    last = std::min(last, FRACTAL_SLOTS - 1);
+    for (int i = last; i >= 1; --i) {
+        const float p = rows[i].price, q = rows[i - 1].price;
+        if (q <= level && level < p) {
+            m = {true, true, true, i};
+            return m;
+        }
+        if (p < level && level <= q) {
+            m = {true, false, true, i};
+            return m;
+        }
+    }
+    float best = 10000.0f;
+    int at = last;
+    for (int i = last; i >= 0; --i) {
+        const float d = std::fabs(level - rows[i].price);
+        if (d < best) {
+            best = d;
+            at = i;
+        }
+    }
+    if (!(preClose > 0) || !(best / preClose * 100 < level_mark_threshold(key)))
+        return m;
+    const float p = rows[at].price;
+    if (level < p)
+        m = {true, true, false, at};
+    else if (level > p)
+        m = {true, false, false, at};
+    return m;
+}
