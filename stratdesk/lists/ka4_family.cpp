@@ -20,6 +20,7 @@ ListFamilySpec make_spec()
     s.todayThreadName = "KA4Thread";
     s.hisThreadName = "KA4Thread_HIS";
     s.viewId = VIEW_KA4;
+    s.alsoViewId = VIEW_ETF;  // the fund list page shows the same tables
     s.todayCode = CTL_4KA_TODAY;
     s.hisCode = CTL_4KA_HIS;
     s.recordSize = sizeof(KA4_DATA);

@@ -212,7 +212,7 @@ uint32_t ka4_flag_argb(int state, const QString &kind)
     return state == 1 ? red : state == -1 ? green : KA4_TRANSPARENT_ARGB;
 }
 
-Ka4StageTexts ka4_stage_texts(const QString &code, int row, const KA4_HIS_DAY *days)
+Ka4StageTexts ka4_stage_texts(const QString &code, int row, const KA4_HIS_DAY *days, bool betaMark)
 {
     Ka4StageTexts t;
     if (!days || row < 0 || row > LAST_DAY)
@@ -248,7 +248,7 @@ Ka4StageTexts ka4_stage_texts(const QString &code, int row, const KA4_HIS_DAY *d
 
     QString s2 = BLANKS;
     bool t0 = false;
-    if (d.f2 == 2 && row < LAST_DAY && days[row + 1].f2 == -2) {
+    if (betaMark && d.f2 == 2 && row < LAST_DAY && days[row + 1].f2 == -2) {
         s2 = QStringLiteral("       β  ");
         t.beta = true;
     } else if (d.f2 == -2 && d.f3 != -2 && d.f4 == 2) {

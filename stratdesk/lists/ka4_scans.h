@@ -33,5 +33,6 @@ struct Ka4StageTexts {
     bool top = false;     // KA1 carries "绝顶": purple background
     bool beta = false;    // KA2 carries "β": white text
 };
-// code: the 6-digit code of the security; row 0 ... 299.
-Ka4StageTexts ka4_stage_texts(const QString &code, int row, const KA4_HIS_DAY *days);
+// code: the 6-digit code of the security; row 0 ... 299. betaMark: KA2 of a day with f2 = 2
+// after a day with f2 = -2 reads "β" (the 4KA page; the fund page leaves it out).
+Ka4StageTexts ka4_stage_texts(const QString &code, int row, const KA4_HIS_DAY *days, bool betaMark = true);

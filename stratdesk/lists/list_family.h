@@ -31,6 +31,7 @@ struct ListFamilySpec {
     const char *todayThreadName;  // class name written in the today thread's debug line
     const char *hisThreadName;
     int32_t viewId;
+    int32_t alsoViewId = -1;  // a second view whose page shows the family's tables; -1: none
     int32_t todayCode;
     int32_t hisCode;
     int32_t recordSize;   // R: one today record, also the history request
@@ -59,6 +60,12 @@ struct ListFamilySpec {
     void (*buildHisRequest)(int32_t key, const char *cached, char *request) = nullptr;
 };
 
+
+// Whether the view id is one of the family's views (its threads fetch only then).
+inline bool list_view_current(const ListFamilySpec &spec, int32_t id)
+{
+    return id == spec.viewId || (spec.alsoViewId >= 0 && id == spec.alsoViewId);
+}
 
 // Result of a request made while the family's files are not mapped.
 constexpr int LIST_ERR_NOT_MAPPED = -2000;

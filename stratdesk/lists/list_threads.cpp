@@ -9,8 +9,6 @@
 
 namespace {
 
-int refresh_interval_secs() { return std::max<int32_t>(60, g_update_time_module); }
-
 void log_pass(const char *line, const char *threadName)
 {
     if (line)
@@ -20,6 +18,22 @@ void log_pass(const char *line, const char *threadName)
 }
 
 }  // namespace
+
+int list_refresh_interval_secs() { return std::max<int32_t>(60, g_update_time_module); }
+
+bool wait_steps(std::atomic<bool> &wake, const std::atomic<bool> &stop, int steps, int stepMs)
+{
+    bool stopped = false;
+    for (int i = 0; i < steps; ++i) {
+        if (wake.exchange(false))
+            break;
+        if (stopped)
+            return false;
+        step_clock()->sleep_ms(stepMs);
+        stopped = stop.load();
+    }
+    return !stopped;
+}
 
 TodayOutcome today_outcome(StampRule rule, bool online, int rc)
 {
@@ -48,7 +62,7 @@ TodayOutcome today_outcome(const ListFamilySpec &spec, bool online, int rc)
 
 bool today_pass_due(const ListFamilySpec &spec, int32_t currentView, qint64 secsSinceFetch, int intervalSecs)
 {
-    if (currentView != spec.viewId)
+    if (!list_view_current(spec, currentView))
         return false;
     switch (spec.intervalTest) {
     case IntervalTest::AtLeast:
@@ -90,16 +104,7 @@ ListTodayThread::ListTodayThread(ListFamily &family, QObject *parent)
 bool ListTodayThread::waitForTurn()
 {
     const ListFamilySpec &s = m_family.spec();
-    bool stopped = false;
-    for (int i = 0; i < s.waitSteps; ++i) {
-        if (bWake.exchange(false))
-            break;
-        if (stopped)
-            return false;
-        step_clock()->sleep_ms(s.stepMs);
-        stopped = bStop.load();
-    }
-    return !stopped;
+    return wait_steps(bWake, bStop, s.waitSteps, s.stepMs);
 }
 
 void ListTodayThread::loop()
@@ -111,7 +116,7 @@ void ListTodayThread::loop()
         if (!waitForTurn())
             return;
         const QDateTime now = step_clock()->now();
-        const int interval = s.fixedIntervalSecs > 0 ? s.fixedIntervalSecs : refresh_interval_secs();
+        const int interval = s.fixedIntervalSecs > 0 ? s.fixedIntervalSecs : list_refresh_interval_secs();
         if (today_pass_due(s, g_nCurrentViewID.load(), lastFetch.secsTo(now), interval)) {
             const bool online = list_connection_open();
             const int rc = online ? requestToday() : 0;
@@ -172,7 +177,7 @@ void ListHisThread::loop()
     for (;;) {
         if (!waitForWake())
             return;
-        if (g_nCurrentViewID.load() != s.viewId)
+        if (!list_view_current(s, g_nCurrentViewID.load()))
             continue;
         if (list_connection_open())
             requestHis(sid());

@@ -27,6 +27,12 @@ TodayOutcome today_outcome(const ListFamilySpec &spec, bool online, int rc);
 // test, enough time has passed since the last fetch.
 bool today_pass_due(const ListFamilySpec &spec, int32_t currentView, qint64 secsSinceFetch, int intervalSecs);
 
+// The refresh interval of the lists in seconds: /MODULE/module, never below 60.
+int list_refresh_interval_secs();
+// A wait of up to steps sleeps of stepMs on the step clock that ends early when wake is set
+// (clearing it); false when stop was seen instead.
+bool wait_steps(std::atomic<bool> &wake, const std::atomic<bool> &stop, int steps, int stepMs);
+
 // Stop and wake flags shared by both threads, and a join that also makes the end of the
 // thread's work visible to the joining thread (Qt's own wait does so through locking that
 // thread checkers cannot see).

@@ -3,6 +3,7 @@
 #include "fadongji_thread.h"
 #include "list_threads.h"
 #include "q4ka.h"
+#include "qetf.h"
 #include "qjunzhi.h"
 #include "qyouxiang.h"
 #include "qyuceliangchuanyuenway.h"
@@ -30,5 +31,12 @@ Qpage4::Qpage4(QWidget *parent) : QpageBase(PAGE_4, parent)
     m_pyuceliangchuanyuenway = new Qyuceliangchuanyuenway(this);
     add_page_tab(3, m_pyuceliangchuanyuenway, QStringLiteral("量高能区"));
     set_view_action(VIEW_YUCELIANGCHUANYUENWAY, [page = m_pyuceliangchuanyuenway] { page->todayThread->wake(); });
+    // The fund page shows the 4KA tables: it refills after the 4KA page does, and the 4KA
+    // threads also fetch while it is on screen.
+    m_pEtf = new QEtf(m_p4ka, this);
+    connect(m_p4ka, &Q4ka::updateView_etf, m_pEtf, &QEtf::onUpdateView);
+    connect(m_p4ka, &Q4ka::updateView_HIS_etf, m_pEtf, &QEtf::onUpdateView_HIS);
+    add_page_tab(4, m_pEtf, QStringLiteral("基金"));
+    set_view_action(VIEW_ETF, [page = m_p4ka] { page->todayThread->wake(); });
     finish_building(m_pTabWidget);
 }

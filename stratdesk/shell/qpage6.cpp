@@ -4,6 +4,8 @@
 #include "gongzhen_list.h"
 #include "qak.h"
 #include "qgongzhen.h"
+#include "qsearch.h"
+#include "search_thread.h"
 #include "view_ids.h"
 
 #include <QTabWidget>
@@ -18,5 +20,8 @@ Qpage6::Qpage6(QWidget *parent) : QpageBase(PAGE_6, parent)
     m_pGongZhen = new QGongZhen(this);
     add_page_tab(1, m_pGongZhen, QStringLiteral("共振"));
     set_view_action(VIEW_GONGZHEN, [page = m_pGongZhen] { page->m_pThread->wake(); });
+    m_pSearch = new QSearch(this);
+    add_page_tab(2, m_pSearch, QStringLiteral("自动搜索"));
+    set_view_action(VIEW_SEARCH, [page = m_pSearch] { page->m_pThread->wake(); });
     finish_building(m_pTabWidget);
 }

@@ -1,4 +1,4 @@
-// Tool-bar page 结构选股: AK picks and resonance. The screening page (tab 2) is not built.
+// Tool-bar page 结构选股: AK picks, resonance and the automatic search.
 #pragma once
 #include "qpage_base.h"
 
@@ -13,5 +13,5 @@ public:
 
     QAk *m_pAk = nullptr;              // tab 0 "AK"
     QGongZhen *m_pGongZhen = nullptr;  // tab 1 "共振"
-    QSearch *m_pSearch = nullptr;      // never built
+    QSearch *m_pSearch = nullptr;      // tab 2 "自动搜索"
 };

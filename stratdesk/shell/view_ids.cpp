@@ -30,7 +30,7 @@ int32_t tab_view_id(int page, int tab)
     switch (page) {
     case PAGE_2: tabs = 3; break;
     case PAGE_3: tabs = 2; break;
-    case PAGE_4: tabs = 4; break;
+    case PAGE_4: tabs = 5; break;
     case PAGE_6: tabs = 3; break;
     case PAGE_7: tabs = 2; break;
     default: return -1;  // the chart page and Qpage5 have no tab slot

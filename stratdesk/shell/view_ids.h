@@ -22,11 +22,12 @@ enum ViewId : int32_t {
     VIEW_YOUXIANG = 401,           // Qpage4 tab 1 "油箱"
     VIEW_JUNZHI = 402,             // Qpage4 tab 2 "均值"
     VIEW_YUCELIANGCHUANYUENWAY = 403,  // Qpage4 tab 3 "量高能区" (also polled by the predicted-volume threads)
+    VIEW_ETF = 404,                // Qpage4 tab 4 "基金" (the 4KA threads also fetch for it)
     VIEW_INFOALL = 500,            // Qpage5: tabs 0..2 of the combined-information page are 500..502
     VIEW_INFOALL_LAST = 599,       // the combined-information thread polls 500..599
     VIEW_AK = 600,                 // Qpage6 tab 0 "AK"
     VIEW_GONGZHEN = 601,           // Qpage6 tab 1 "共振"
-    VIEW_SEARCH = 602,             // Qpage6 tab 2 (the screening page; never built)
+    VIEW_SEARCH = 602,             // Qpage6 tab 2 "自动搜索"
     VIEW_INDEX = 700,              // Qpage7 tab 0 "指数分形"
     VIEW_INDEX_TAB1 = 701,         // Qpage7 tab 1 (never built)
 };

@@ -211,7 +211,7 @@ void TstMainWindow::installSpies(MainWindow *w)
     SpyThread *chart = spyFor(VIEW_CHART, w->chart_page());
     w->m_chartViewAction = [chart] { chart->wake(); };
     const QList<QPair<int, QList<int>>> ids = {
-        {PAGE_2, {200, 201, 202}}, {PAGE_3, {300, 301}}, {PAGE_4, {400, 401, 402, 403}},
+        {PAGE_2, {200, 201, 202}}, {PAGE_3, {300, 301}}, {PAGE_4, {400, 401, 402, 403, 404}},
         {PAGE_6, {600, 601, 602}}, {PAGE_7, {700}}};
     for (const auto &page : ids) {
         QpageBase *c = w->page_container(page.first);
@@ -278,7 +278,7 @@ void TstMainWindow::pageActions_data()
     QTest::newRow("能量结构 tab 1") << int(PAGE_4) << 1 << 401 << QList<int>{401};
     QTest::newRow("能量结构 tab 2") << int(PAGE_4) << 2 << 402 << QList<int>{402};
     QTest::newRow("能量结构 tab 3") << int(PAGE_4) << 3 << 403 << QList<int>{403};
-    QTest::newRow("能量结构 tab 4: no wake") << int(PAGE_4) << 4 << 404 << QList<int>{};
+    QTest::newRow("能量结构 tab 4 基金") << int(PAGE_4) << 4 << 404 << QList<int>{404};
     QTest::newRow("综合结构") << int(PAGE_5) << 0 << 500 << QList<int>{500};
     QTest::newRow("结构选股 tab 0") << int(PAGE_6) << 0 << 600 << QList<int>{600};
     QTest::newRow("结构选股 tab 1") << int(PAGE_6) << 1 << 601 << QList<int>{601};
@@ -363,7 +363,8 @@ void TstMainWindow::tabChanges_data()
     QTest::newRow("Qpage4 1") << int(PAGE_4) << 1 << 401 << QList<int>{401};
     QTest::newRow("Qpage4 2") << int(PAGE_4) << 2 << 402 << QList<int>{402};
     QTest::newRow("Qpage4 3") << int(PAGE_4) << 3 << 403 << QList<int>{403};
-    QTest::newRow("Qpage4 4: stored only") << int(PAGE_4) << 4 << -1 << QList<int>{};
+    QTest::newRow("Qpage4 4") << int(PAGE_4) << 4 << 404 << QList<int>{404};
+    QTest::newRow("Qpage4 5: stored only") << int(PAGE_4) << 5 << -1 << QList<int>{};
     QTest::newRow("Qpage6 0") << int(PAGE_6) << 0 << 600 << QList<int>{600};
     QTest::newRow("Qpage6 1") << int(PAGE_6) << 1 << 601 << QList<int>{601};
     QTest::newRow("Qpage6 2") << int(PAGE_6) << 2 << 602 << QList<int>{602};
