@@ -136,7 +136,7 @@ int main(int argc, char **argv)
     macdGrid bottom;
     AutoGrid *panes[3] = {&top, &middle, &bottom};
     const int heights[3] = {400, 200, 200};
-    top.code = middle.code = bottom.code = QStringLiteral("600000");
+    top.win.code = middle.win.code = bottom.win.code = QStringLiteral("600000");
     for (int k = 0; k < 3; ++k)
         panes[k]->resize(1280, heights[k]);
     QImage image(1280, 800, QImage::Format_RGB32);

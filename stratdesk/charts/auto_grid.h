@@ -2,6 +2,8 @@
 // drawing area inside them, a horizontal grid whose row count follows from the height, and the
 // two grid elements all panes share (dotted rows with ticks, the right border).
 #pragma once
+#include "bar_window.h"
+
 #include <QWidget>
 
 class AutoGrid : public QWidget {
@@ -64,6 +66,9 @@ public:
     int textHeight;
     int labelWidth = 0;
     int rightReserve;
+    BarWindow win;
+
+    bool acceptCode(const QString &c) { return win.series.acceptCode(c); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -60,7 +60,7 @@ void draw_volume_axis(AutoGrid *pane, const VolumeScale &scale)
                          QStringLiteral("X%1").arg(scale.volumeUnit));
 }
 
-KeyMove move_bar_window(int key, int n, int c, double step, int leftEdge, int rightEdge, BarWindowRef w)
+KeyMove move_bar_window(int key, int n, int c, double step, int leftEdge, int rightEdge, BarWindow &w)
 {
     switch (key) {
     case Qt::Key_Up: {

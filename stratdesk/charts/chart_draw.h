@@ -1,6 +1,7 @@
 // Small helpers the classic panes share: the pixel conversion every drawing step uses, the
 // right-hand scale label, and the volume scale of the day and minute volume panes.
 #pragma once
+#include "bar_window.h"
 #include "kline_series.h"
 
 #include <QString>
@@ -24,33 +25,12 @@ inline int px(double v)
     return int(v);
 }
 
-// The window of the newest 150 bars (all of them when fewer) that the day panes show.
-inline void reset_bar_window(int n, int &beginIndex, int &endIndex, int &visibleCount, int &cursorIndex)
-{
-    endIndex = n;
-    if (n >= 150) {
-        visibleCount = 150;
-        beginIndex = n - 150;
-        cursorIndex = n - 75;
-    } else {
-        visibleCount = n;
-        beginIndex = 0;
-        cursorIndex = n / 2;
-    }
-}
-
 // What an arrow key does to a bar window (begin, end, visible count) and the keyboard
 // cross-hair's x: Up halves the window around the cursor bar, Down doubles it, Left and Right move
 // the cross-hair one bar step and shift the window at the edges of the drawing area.
 enum class KeyMove { Other, Unchanged, Moved };
-struct BarWindowRef {
-    int &beginIndex;
-    int &endIndex;
-    int &visibleCount;
-    int &mouseX;
-};
 KeyMove move_bar_window(int key, int barCount, int cursorIndex, double step, int leftEdge, int rightEdge,
-                        BarWindowRef w);
+                        BarWindow &w);
 
 // The black ground of a pane; with leftBorder the frame line at its left margin.
 void fill_pane(AutoGrid *pane, bool leftBorder);

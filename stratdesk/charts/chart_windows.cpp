@@ -77,9 +77,9 @@ QKline::QKline(QWidget *parent) : ChartWindow(4, parent)
 void QKline::setCode(const QString &c)
 {
     code = c;
-    topPane->code = c;
-    middlePane->code = c;
-    bottomPane->code = c;
+    topPane->win.code = c;
+    middlePane->win.code = c;
+    bottomPane->win.code = c;
     update();
     topPane->update();
     middlePane->update();
@@ -108,9 +108,9 @@ QFline::QFline(QWidget *parent) : ChartWindow(5, parent)
 void QFline::setCode(const QString &c)
 {
     code = c;
-    topPane->code = c;
-    middlePane->code = c;
-    bottomPane->code = c;
+    topPane->win.code = c;
+    middlePane->win.code = c;
+    bottomPane->win.code = c;
     update();
     topPane->update();
     middlePane->update();

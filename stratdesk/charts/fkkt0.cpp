@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-fkkt0::fkkt0(QWidget *parent) : AutoGrid(parent), code(QStringLiteral("399300"))
+fkkt0::fkkt0(QWidget *parent) : AutoGrid(parent)
 {
     upImage.load(QStringLiteral(":/view/qrc/111.png"));
     downImage.load(QStringLiteral(":/view/qrc/222.png"));
@@ -16,15 +16,15 @@ fkkt0::fkkt0(QWidget *parent) : AutoGrid(parent), code(QStringLiteral("399300"))
 
 void fkkt0::readData()
 {
-    series.loadFenShi(code);
+    win.series.loadFenShi(win.code);
     minutesPerDay = 240;
-    beginIndex = 0;
+    win.beginIndex = 0;
     maxValue = 4.0;
-    barCount = std::min<int>(int(series.bars.size()), KKT0_MINUTES);
+    barCount = std::min<int>(int(win.series.bars.size()), KKT0_MINUTES);
     calcKkt0();
 }
 
-void fkkt0::calcKkt0() { calc_kkt0(series.bars, kkt0); }
+void fkkt0::calcKkt0() { calc_kkt0(win.series.bars, kkt0); }
 
 void fkkt0::paintEvent(QPaintEvent *event)
 {
@@ -99,7 +99,7 @@ void fkkt0::drawKkt0()
                                     : (kkt0[i - 1] >= level && level > kkt0[i]);
             if (crossed) {
                 if (!image.isNull())
-                    painter.drawImage(px(leftMargin + (i - beginIndex) * w - 8), px(Y(level) - (up ? 6 : 8)), image);
+                    painter.drawImage(px(leftMargin + (i - win.beginIndex) * w - 8), px(Y(level) - (up ? 6 : 8)), image);
                 i += 21;
             } else {
                 ++i;
@@ -151,10 +151,10 @@ void fkkt0::drawVolumeMALine(int period)
     const double w = minuteWidth();
     const double s = gridHeight / maxValue;
     if (field) {
-        for (int i = beginIndex; i < barCount; ++i) {
-            const double v = series.bars[i].*field;
+        for (int i = win.beginIndex; i < barCount; ++i) {
+            const double v = win.series.bars[i].*field;
             if (v != 0)
-                line << QPoint(px(columnWidth / 2 + leftMargin + (i - beginIndex) * w),
+                line << QPoint(px(columnWidth / 2 + leftMargin + (i - win.beginIndex) * w),
                                px(widgetHeight - (v / volumeDivisor) * s - bottomMargin));
         }
     }

@@ -19,16 +19,12 @@ public:
     void drawTimeAxis();
     void drawTitle();
     void drawVolumeMALine(int period);
-    bool acceptCode(const QString &c) { return series.acceptCode(c); }
 
-    KLineSeries series;
-    int beginIndex = 0;
     int barCount = 0;
     int minutesPerDay = 240;
     double maxValue = 4.0;
     int32_t volumeDivisor = 1;
     float columnWidth = 0;
-    QString code;
     float kkt0[KKT0_MINUTES] = {};
     QImage upImage;
     QImage downImage;
@@ -41,6 +37,6 @@ protected:
 
 private:
     double minuteWidth() const { return gridWidth / minutesPerDay; }
-    double X(int i) const { return leftMargin + minuteWidth() / 2 + (i - beginIndex) * minuteWidth(); }
+    double X(int i) const { return leftMargin + minuteWidth() / 2 + (i - win.beginIndex) * minuteWidth(); }
     double Y(double v) const { return widgetHeight - gridHeight / maxValue * v - bottomMargin; }
 };

@@ -52,7 +52,7 @@ float line_value(const KLINE_DATA &b, const IndicatorLine &line)
 }  // namespace
 
 FLineGridBase::FLineGridBase(const LineSet &lines, QWidget *parent)
-    : AutoGrid(parent), code(QStringLiteral("399300")), m_lines(lines)
+    : AutoGrid(parent), m_lines(lines)
 {
     initPaneSettings();
     setAttribute(Qt::WA_MouseTracking);
@@ -83,15 +83,15 @@ void FLineGridBase::initPaneSettings()
 
 void FLineGridBase::readData()
 {
-    series.loadDay(code, 0);
-    reset_bar_window(int(series.bars.size()), beginIndex, endIndex, visibleCount, cursorIndex);
-    highestPrice = 0.0;
-    lowestPrice = 100000.0;
+    win.series.loadDay(win.code, 0);
+    win.reset();
+    win.highestPrice = 0.0;
+    win.lowestPrice = 100000.0;
 }
 
 bool FLineGridBase::fundCode() const
 {
-    return code.startsWith(QLatin1Char('1')) || code.startsWith(QLatin1Char('5'));
+    return win.code.startsWith(QLatin1Char('1')) || win.code.startsWith(QLatin1Char('5'));
 }
 
 int FLineGridBase::x(int i) const
@@ -111,8 +111,8 @@ int FLineGridBase::y(float v) const
 std::vector<float> FLineGridBase::closes() const
 {
     std::vector<float> c;
-    c.reserve(series.bars.size());
-    for (const KLINE_DATA &b : series.bars)
+    c.reserve(win.series.bars.size());
+    for (const KLINE_DATA &b : win.series.bars)
         c.push_back(float(b.close));
     return c;
 }
@@ -135,15 +135,15 @@ void FLineGridBase::paintEvent(QPaintEvent *event)
 
 void FLineGridBase::loadIntraday()
 {
-    series.loadFenShi(code);
+    win.series.loadFenShi(win.code);
     prevClose = g_fPreClose;
     lastIndex = 0;
-    if (series.bars.empty())
+    if (win.series.bars.empty())
         return;
-    lastIndex = int(series.bars.size()) - 1;
+    lastIndex = int(win.series.bars.size()) - 1;
     lowClose = highClose = prevClose;
     for (int i = firstIndex; i <= lastIndex; ++i) {
-        const float c = float(series.bars[i].close);
+        const float c = float(win.series.bars[i].close);
         // A minute without a price is no price level.
         if (!(c > 0))
             continue;
@@ -232,7 +232,7 @@ void FLineGridBase::drawPriceAxis(QPainter &painter)
                                                                                   : QColor(0, 255, 0);
         painter.setPen(colour);
         painter.drawText(QRect(L - leftLabelWidth, yy - top, leftLabelWidth - 3, lineHeight), Qt::AlignRight,
-                         format_price_ref(code, v, highClose));
+                         format_price_ref(win.code, v, highClose));
         if (yy >= T - 1 && yy < B - 4 && prevClose > 0) {
             const QString change = QString::number((v - prevClose) * 100 / prevClose, 'f', 2) + QLatin1Char('%');
             painter.drawText(QRect(R, yy - top, rightLabelWidth - 3, lineHeight), Qt::AlignRight, change);
@@ -246,12 +246,12 @@ void FLineGridBase::drawPriceLines(QPainter &painter)
         highClose += 0.001f;
         lowClose -= 0.001f;
     }
-    if (!(plotBottom - plotTop > 1) || firstIndex > lastIndex || series.bars.empty())
+    if (!(plotBottom - plotTop > 1) || firstIndex > lastIndex || win.series.bars.empty())
         return;
     painter.setPen(QPen(QColor(255, 255, 255), 2));
-    QPoint previous(x(firstIndex), y(float(series.bars[0].close)));
+    QPoint previous(x(firstIndex), y(float(win.series.bars[0].close)));
     for (int i = std::max(firstIndex, 0); i <= lastIndex; ++i) {
-        const QPoint point(x(i), y(float(series.bars[i].close)));
+        const QPoint point(x(i), y(float(win.series.bars[i].close)));
         painter.drawLine(QLineF(previous, point));
         previous = point;
     }
@@ -273,14 +273,14 @@ void FLineGridBase::drawLineLabel(QPainter &painter, int x0, int top, const QStr
 
 void FLineGridBase::drawIndicatorLine(QPainter &painter, int index, const QColor &colour, int width, bool dotted)
 {
-    if (index < 0 || index >= 10 || series.bars.empty())
+    if (index < 0 || index >= 10 || win.series.bars.empty())
         return;
     const IndicatorLine &line = m_lines.lines[index];
     painter.setPen(QPen(colour, width, dotted ? Qt::DotLine : Qt::SolidLine));
-    const int last = std::min(lastIndex, int(series.bars.size()) - 1);
+    const int last = std::min(lastIndex, int(win.series.bars.size()) - 1);
     QPoint previous;
     for (int i = std::max(firstIndex, 0); i <= last; ++i) {
-        const KLINE_DATA &b = series.bars[i];
+        const KLINE_DATA &b = win.series.bars[i];
         const QPoint point(x(i), y(line_value(b, line)));
         const bool drawn = line.when == 0 || (line.when < 0 && b.*m_lines.slow <= 20) ||
                            (line.when > 0 && b.*m_lines.slow >= 80);
@@ -308,7 +308,7 @@ void FLineGridBase::drawIndicatorLine(QPainter &painter, int index, const QColor
 void FLineGridBase::drawTurnLine(QPainter &painter, int i, const QColor &colour)
 {
     painter.setPen(QPen(colour, 2));
-    const int yy = y(float(series.bars[i].close));
+    const int yy = y(float(win.series.bars[i].close));
     painter.drawLine(x(i), yy, x(lastIndex), yy);
 }
 
@@ -318,14 +318,14 @@ void FLineGridBase::drawTitle()
     painter.setPen(Qt::white);
     const int x0 = leftLabelWidth + leftMargin + 2;
     const int yy = lineHeight - 3;
-    painter.drawText(x0, yy, code);
-    if (series.bars.empty())
+    painter.drawText(x0, yy, win.code);
+    if (win.series.bars.empty())
         return;
-    const KLINE_DATA &b = series.bars.back();
+    const KLINE_DATA &b = win.series.bars.back();
     const float base = b.*m_lines.base;
     const float width = b.*m_lines.up25 - base;
     const QString first = QString::asprintf("  [带宽:%.3f元 ", width);
-    const int x1 = x0 + painter.fontMetrics().horizontalAdvance(code);
+    const int x1 = x0 + painter.fontMetrics().horizontalAdvance(win.code);
     painter.setPen(QColor(0, 204, 255));
     painter.drawText(x1, yy, first);
     // A band around 0 has no ratio.
@@ -338,16 +338,16 @@ void FLineGridBase::drawTitle()
 
 void FLineGridBase::mouseMoveEvent(QMouseEvent *event)
 {
-    mouseX = qRound(event->localPos().x());
-    mouseY = qRound(event->localPos().y());
-    keyMode = false;
+    win.mouseX = qRound(event->localPos().x());
+    win.mouseY = qRound(event->localPos().y());
+    win.keyMode = false;
     update();
 }
 
 void FLineGridBase::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        crossShown = !crossShown;
+        win.crossShown = !win.crossShown;
         update();
     }
     QWidget::mousePressEvent(event);
@@ -356,17 +356,17 @@ void FLineGridBase::mousePressEvent(QMouseEvent *event)
 void FLineGridBase::resizeEvent(QResizeEvent *event)
 {
     AutoGrid::resizeEvent(event);
-    crossShown = false;
+    win.crossShown = false;
 }
 
 void FLineGridBase::keyPressEvent(QKeyEvent *event)
 {
-    keyMode = true;
-    cursorIndex = gridWidth > 0 ? px(beginIndex + visibleCount * (mouseX - leftMargin) / gridWidth) : beginIndex;
-    cursorIndex = std::max(std::max(beginIndex, 0), std::min(cursorIndex, endIndex - 1));
+    win.keyMode = true;
+    win.cursorIndex = gridWidth > 0 ? px(win.beginIndex + win.visibleCount * (win.mouseX - leftMargin) / gridWidth) : win.beginIndex;
+    win.clampCursor();
     // Other keys are ignored and not passed on.
-    if (move_bar_window(event->key(), int(series.bars.size()), cursorIndex, kStep(), leftMargin,
-                        widgetWidth - rightMargin, {beginIndex, endIndex, visibleCount, mouseX}) == KeyMove::Moved)
+    if (move_bar_window(event->key(), int(win.series.bars.size()), win.cursorIndex, kStep(), leftMargin,
+                        widgetWidth - rightMargin, win) == KeyMove::Moved)
         update();
 }
 
@@ -403,13 +403,13 @@ void FLineGridBase::drawLegacyLine(QPainter &painter, int index, const QColor &c
 {
     static float KLINE_DATA::*const fields[8] = {&K::zoneTop,   &K::zoneBottom, &K::zoneBase,  &K::zoneUp1,
                                                  &K::zoneUp2,   &K::zoneDown1,  &K::zoneDown2, &K::zoneTrend};
-    if (series.bars.empty())
+    if (win.series.bars.empty())
         return;
     painter.setPen(QPen(colour, width, dotted ? Qt::DotLine : Qt::SolidLine));
-    const int last = std::min(lastIndex, int(series.bars.size()) - 1);
+    const int last = std::min(lastIndex, int(win.series.bars.size()) - 1);
     QPoint previous;
     for (int i = std::max(firstIndex, 0); i <= last; ++i) {
-        const float v = index >= 0 && index < 8 ? series.bars[i].*fields[index] : 0.0f;
+        const float v = index >= 0 && index < 8 ? win.series.bars[i].*fields[index] : 0.0f;
         const QPoint point(x(i), y(v));
         if (i != 0)
             painter.drawLine(previous, point);
@@ -425,22 +425,22 @@ void FLineGridBase::drawLegacyLine(QPainter &painter, int index, const QColor &c
 
 void FLineGridBase::calcPriceRange()
 {
-    highestPrice = 0.0;
-    lowestPrice = 100000.0;
-    highestIndex = lowestIndex = beginIndex;
-    for (int i = std::max(beginIndex, 0); i < endIndex && i < int(series.bars.size()); ++i) {
-        if (series.bars[i].high > highestPrice) {
-            highestPrice = series.bars[i].high;
-            highestIndex = i;
+    win.highestPrice = 0.0;
+    win.lowestPrice = 100000.0;
+    win.highestIndex = win.lowestIndex = win.beginIndex;
+    for (int i = std::max(win.beginIndex, 0); i < win.endIndex && i < int(win.series.bars.size()); ++i) {
+        if (win.series.bars[i].high > win.highestPrice) {
+            win.highestPrice = win.series.bars[i].high;
+            win.highestIndex = i;
         }
-        if (series.bars[i].low < lowestPrice) {
-            lowestPrice = series.bars[i].low;
-            lowestIndex = i;
+        if (win.series.bars[i].low < win.lowestPrice) {
+            win.lowestPrice = win.series.bars[i].low;
+            win.lowestIndex = i;
         }
     }
 }
 
-int FLineGridBase::yk(double v) const { return px(widgetHeight - (v - lowestPrice) * pixelsPerPrice - bottomMargin); }
+int FLineGridBase::yk(double v) const { return px(widgetHeight - (v - win.lowestPrice) * win.pixelsPerPrice - bottomMargin); }
 
 void FLineGridBase::drawKPriceLabels()
 {
@@ -450,27 +450,27 @@ void FLineGridBase::drawKPriceLabels()
     const int half = (lineHeight - 4) / 2;
     auto label = [&](double price, int yy) {
         draw_scale_label(painter, x0, yy, half, leftLabelWidth - 2,
-                         format_price_ref(code, float(price), float(highestPrice)) + QLatin1Char(' '));
+                         format_price_ref(win.code, float(price), float(win.highestPrice)) + QLatin1Char(' '));
     };
     if (hGridCount <= 0) {
-        label(lowestPrice, widgetHeight - bottomMargin);
-        label(highestPrice, topMargin);
+        label(win.lowestPrice, widgetHeight - bottomMargin);
+        label(win.highestPrice, topMargin);
         return;
     }
     for (int i = 1; i < hGridCount; ++i)
-        label(lowestPrice + (highestPrice - lowestPrice) / hGridCount * i,
+        label(win.lowestPrice + (win.highestPrice - win.lowestPrice) / hGridCount * i,
               px(widgetHeight - bottomMargin - rowSpacing * i));
 }
 
 void FLineGridBase::drawGoldenLevels()
 {
-    if (highestPrice != lowestPrice)
-        pixelsPerPrice = gridHeight / (highestPrice - lowestPrice);
+    if (win.highestPrice != win.lowestPrice)
+        win.pixelsPerPrice = gridHeight / (win.highestPrice - win.lowestPrice);
     static const char *const texts[7] = {"顶点", "低点", "%12.5", "%38.2", "%50", "%61.8", "%87.5"};
     const QColor colours[7] = {Qt::white, Qt::white, Qt::yellow, Qt::magenta, Qt::red, Qt::magenta, Qt::magenta};
     QPainter painter(this);
     for (int k = 0; k < 7; ++k) {
-        const int yy = yk(series.goldenLevels[k]);
+        const int yy = yk(win.series.goldenLevels[k]);
         painter.setPen(QPen(colours[k], 1));
         painter.drawLine(leftMargin, yy, px(gridWidth), yy);
         painter.drawText(QRect(widgetWidth - rightMargin - rightReserve, yy - (lineHeight - 4) / 2, leftLabelWidth - 2,
@@ -481,21 +481,21 @@ void FLineGridBase::drawGoldenLevels()
 
 void FLineGridBase::drawCandles()
 {
-    if (beginIndex < 0 || visibleCount <= 0)
+    if (win.beginIndex < 0 || win.visibleCount <= 0)
         return;
-    if (highestPrice != lowestPrice)
-        pixelsPerPrice = gridHeight / (highestPrice - lowestPrice);
+    if (win.highestPrice != win.lowestPrice)
+        win.pixelsPerPrice = gridHeight / (win.highestPrice - win.lowestPrice);
     const double step = kStep();
     const int s = px(step);
-    candleWidth = std::max(3, px(s - 0.2 * s));
+    win.candleWidth = std::max(3, px(s - 0.2 * s));
     QPainter painter(this);
-    for (int i = beginIndex; i < endIndex && i < int(series.bars.size()); ++i) {
-        const KLINE_DATA &b = series.bars[i];
-        const int lx = px(leftMargin + (i - beginIndex) * step);
-        const int rx = px(leftMargin + (i - beginIndex) * step + candleWidth);
-        const int cx = px(leftMargin + (i - beginIndex) * step + candleWidth / 2);
+    for (int i = win.beginIndex; i < win.endIndex && i < int(win.series.bars.size()); ++i) {
+        const KLINE_DATA &b = win.series.bars[i];
+        const int lx = px(leftMargin + (i - win.beginIndex) * step);
+        const int rx = px(leftMargin + (i - win.beginIndex) * step + win.candleWidth);
+        const int cx = px(leftMargin + (i - win.beginIndex) * step + win.candleWidth / 2);
         if (b.close < b.open) {
-            painter.setPen(QPen(QColor(85, 252, 252), candleWidth, Qt::SolidLine, Qt::FlatCap));
+            painter.setPen(QPen(QColor(85, 252, 252), win.candleWidth, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(cx, yk(b.open), cx, yk(b.close));
             painter.setPen(QPen(QColor(85, 252, 252), 1));
             painter.drawLine(cx, yk(b.high), cx, yk(b.low));
@@ -518,14 +518,14 @@ void FLineGridBase::drawMALine(int period)
                               : period == 30 ? &K::ma30 : period == 60 ? &K::ma60 : nullptr;
     const QColor colour = period == 5 ? QColor(Qt::white) : period == 10 ? QColor(Qt::yellow)
                         : period == 20 ? QColor(Qt::magenta) : period == 30 ? QColor(Qt::green) : QColor(Qt::cyan);
-    if (highestPrice != lowestPrice)
-        pixelsPerPrice = gridHeight / (highestPrice - lowestPrice);
+    if (win.highestPrice != win.lowestPrice)
+        win.pixelsPerPrice = gridHeight / (win.highestPrice - win.lowestPrice);
     QPolygon line;
     if (field) {
-        for (int i = std::max(beginIndex, 0); i < endIndex && i < int(series.bars.size()); ++i) {
-            const double v = series.bars[i].*field;
+        for (int i = std::max(win.beginIndex, 0); i < win.endIndex && i < int(win.series.bars.size()); ++i) {
+            const double v = win.series.bars[i].*field;
             if (v != 0)
-                line << QPoint(px(leftMargin + (i - beginIndex) * kStep() + candleWidth / 2), yk(v));
+                line << QPoint(px(leftMargin + (i - win.beginIndex) * kStep() + win.candleWidth / 2), yk(v));
         }
     }
     QPainter painter(this);
@@ -535,10 +535,10 @@ void FLineGridBase::drawMALine(int period)
 
 int FLineGridBase::kBarAtMouse() const
 {
-    int index = beginIndex;
+    int index = win.beginIndex;
     if (gridWidth > 0)
-        index = px(double(int64_t(mouseX - leftMargin) * visibleCount) / gridWidth + beginIndex);
-    return std::max(std::max(beginIndex, 0), std::min(index, std::min(endIndex, int(series.bars.size())) - 1));
+        index = px(double(int64_t(win.mouseX - leftMargin) * win.visibleCount) / gridWidth + win.beginIndex);
+    return std::max(std::max(win.beginIndex, 0), std::min(index, std::min(win.endIndex, int(win.series.bars.size())) - 1));
 }
 
 void FLineGridBase::drawCursorVLine()
@@ -547,9 +547,9 @@ void FLineGridBase::drawCursorVLine()
     if (!(step > 0))
         return;
     double xx = leftMargin;
-    while (mouseX - xx > step)
+    while (win.mouseX - xx > step)
         xx += step;
-    xx += candleWidth * 0.5;
+    xx += win.candleWidth * 0.5;
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawLine(px(xx), topMargin, px(xx), widgetHeight - bottomMargin);
@@ -559,22 +559,22 @@ void FLineGridBase::drawMouseVLine()
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(mouseX, topMargin, mouseX, widgetHeight - bottomMargin);
+    painter.drawLine(win.mouseX, topMargin, win.mouseX, widgetHeight - bottomMargin);
 }
 
 void FLineGridBase::drawMouseHLine()
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(leftMargin, mouseY, widgetWidth - rightMargin, mouseY);
+    painter.drawLine(leftMargin, win.mouseY, widgetWidth - rightMargin, win.mouseY);
 }
 
 void FLineGridBase::drawCursorHLine()
 {
-    if (series.bars.empty() || endIndex <= beginIndex)
+    if (win.series.bars.empty() || win.endIndex <= win.beginIndex)
         return;
-    cursorIndex = kBarAtMouse();
-    const int yy = yk(series.bars[cursorIndex].close);
+    win.cursorIndex = kBarAtMouse();
+    const int yy = yk(win.series.bars[win.cursorIndex].close);
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawLine(leftMargin, yy, widgetWidth - rightMargin, yy);
@@ -582,27 +582,27 @@ void FLineGridBase::drawCursorHLine()
 
 void FLineGridBase::drawCursorTip()
 {
-    if (series.bars.empty() || endIndex <= beginIndex)
+    if (win.series.bars.empty() || win.endIndex <= win.beginIndex)
         return;
     const int c = kBarAtMouse();
-    const double y0 = widgetHeight - bottomMargin - (series.bars[c].close - lowestPrice) * pixelsPerPrice;
+    const double y0 = widgetHeight - bottomMargin - (win.series.bars[c].close - win.lowestPrice) * win.pixelsPerPrice;
     QPainter painter(this);
     painter.setBrush(QColor(64, 0, 128));
     painter.setPen(Qt::white);
     painter.drawRect(widgetWidth - rightMargin, px(y0 - 10), 60, 20);
     painter.drawText(QRect(widgetWidth - rightMargin + 15, px(y0 - 5), 60, 20), 0,
-                     QString::asprintf("%.2f", series.bars[c].close));
+                     QString::asprintf("%.2f", win.series.bars[c].close));
 }
 
 void FLineGridBase::drawPriceTip()
 {
-    const double price = pixelsPerPrice != 0 ? highestPrice - (mouseY - topMargin) / pixelsPerPrice : highestPrice;
+    const double price = win.pixelsPerPrice != 0 ? win.highestPrice - (win.mouseY - topMargin) / win.pixelsPerPrice : win.highestPrice;
     const int x0 = widgetWidth - rightMargin;
     QPainter painter(this);
     painter.setBrush(QColor(64, 0, 128));
     painter.setPen(Qt::white);
-    painter.drawRect(x0, px(mouseY - 10.0), 60, 20);
-    painter.drawText(QRect(x0 + 3, px(mouseY - 5.0), 60, 20), 0,
+    painter.drawRect(x0, px(win.mouseY - 10.0), 60, 20);
+    painter.drawText(QRect(x0 + 3, px(win.mouseY - 5.0), 60, 20), 0,
                      QString::asprintf(fundCode() ? "%.3f" : "%.2f", price));
 }
 
@@ -624,12 +624,12 @@ void FLineGridBase::drawKLineLayer()
 {
     drawHGrid();
     calcPriceRange();
-    if (!series.bars.empty()) {
+    if (!win.series.bars.empty()) {
         drawKPriceLabels();
         drawCandles();
     }
-    if (crossShown) {
-        if (keyMode)
+    if (win.crossShown) {
+        if (win.keyMode)
             drawCursorCross();
         else
             drawMouseCross();
@@ -640,16 +640,16 @@ FLineGrid3::FLineGrid3(QWidget *parent) : FLineGridBase(kDayLines, parent) {}
 
 void FLineGrid3::drawTurnMarkers(QPainter &painter)
 {
-    if (series.bars.empty())
+    if (win.series.bars.empty())
         return;
-    lastIndex = int(series.bars.size()) - 1;
+    lastIndex = int(win.series.bars.size()) - 1;
     const TurnPoints t = find_turn_points(closes(), firstIndex, 2);
     const int d = markSize;
     auto dot = [&](int i, const QColor &line, const QColor &colour) {
         drawTurnLine(painter, i, line);
         painter.setPen(colour);
         painter.setBrush(colour);
-        painter.drawEllipse(x(i) - d / 2, y(float(series.bars[i].close)), d, d);
+        painter.drawEllipse(x(i) - d / 2, y(float(win.series.bars[i].close)), d, d);
     };
     if (t.upper >= 0) {
         qDebug().nospace() << "H6_index = " << t.upper << "----------";
@@ -663,13 +663,13 @@ FLineGrid2::FLineGrid2(QWidget *parent) : FLineGridBase(kAltLines, parent) {}
 
 void FLineGrid2::drawEntryExitLines(QPainter &painter)
 {
-    if (series.bars.empty())
+    if (win.series.bars.empty())
         return;
-    lastIndex = int(series.bars.size()) - 1;
+    lastIndex = int(win.series.bars.size()) - 1;
     const TurnPoints t = find_turn_points(closes(), firstIndex, 4);
     auto mark = [&](int i, const QColor &colour, const char *text) {
         drawTurnLine(painter, i, colour);
-        drawLineLabel(painter, x(i), y(float(series.bars[i].close)) - lineHeight / 2, QString::fromUtf8(text), 0);
+        drawLineLabel(painter, x(i), y(float(win.series.bars[i].close)) - lineHeight / 2, QString::fromUtf8(text), 0);
     };
     if (t.upper >= 0) {
         qDebug().nospace() << "H6_index = " << t.upper << "----------";

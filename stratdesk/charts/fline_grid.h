@@ -41,7 +41,6 @@ public:
 
     void initPaneSettings();
     void readData() override;
-    bool acceptCode(const QString &c) { return series.acceptCode(c); }
 
     // Paint steps.
     void loadIntraday();
@@ -79,22 +78,6 @@ public:
     void drawMouseCross();
     void drawKLineLayer();
 
-    KLineSeries series;
-    int beginIndex = 0;
-    int endIndex = 0;
-    int visibleCount = 0;
-    int cursorIndex = 0;
-    int highestIndex = 0;
-    int lowestIndex = 0;
-    double highestPrice = 0;
-    double lowestPrice = 100000.0;
-    double pixelsPerPrice = 0;
-    bool crossShown = false;
-    int mouseX = 0;
-    int mouseY = 0;
-    int candleWidth = 3;
-    bool keyMode = false;
-    QString code;
     QFont paneFont;
     int16_t openHour = 9, openMinute = 30;
     int16_t afternoonHour = 13, afternoonMinute = 0;
@@ -133,7 +116,7 @@ protected:
     const LineSet &m_lines;
 
 private:
-    double kStep() const { return visibleCount > 0 ? gridWidth / visibleCount : 0.0; }
+    double kStep() const { return win.visibleCount > 0 ? gridWidth / win.visibleCount : 0.0; }
     int yk(double v) const;
     int kBarAtMouse() const;
 };

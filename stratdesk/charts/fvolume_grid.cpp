@@ -4,8 +4,10 @@
 
 #include <QPainter>
 
-fVolumeGrid::fVolumeGrid(QWidget *parent) : AutoGrid(parent), code(QStringLiteral("399300"))
+fVolumeGrid::fVolumeGrid(QWidget *parent) : AutoGrid(parent)
 {
+    win.visibleCount = 240;
+    win.candleWidth = 0;
     setRightReserve(0);
     setMinRowSpacing(15.0);
     readData();
@@ -15,11 +17,11 @@ fVolumeGrid::fVolumeGrid(QWidget *parent) : AutoGrid(parent), code(QStringLitera
 
 void fVolumeGrid::readData()
 {
-    series.loadFenShi(code);
-    visibleCount = 240;
-    beginIndex = 0;
+    win.series.loadFenShi(win.code);
+    win.visibleCount = 240;
+    win.beginIndex = 0;
     maxVolume = 0.0;
-    endIndex = int(series.bars.size());
+    win.endIndex = int(win.series.bars.size());
 }
 
 void fVolumeGrid::paintEvent(QPaintEvent *event)
@@ -30,7 +32,7 @@ void fVolumeGrid::paintEvent(QPaintEvent *event)
     drawRightBorder();
     drawHGrid();
 
-    const VolumeScale scale = volume_scale(series.bars, beginIndex, endIndex);
+    const VolumeScale scale = volume_scale(win.series.bars, win.beginIndex, win.endIndex);
     maxVolume = scale.maxVolume;
     volumeUnit = scale.volumeUnit;
     draw_volume_axis(this, scale);
@@ -38,14 +40,14 @@ void fVolumeGrid::paintEvent(QPaintEvent *event)
     // No scale without volume.
     if (!(maxVolume > 0))
         return;
-    candleWidth = px(gridWidth / visibleCount);
-    const float step = float(gridWidth / visibleCount);
+    win.candleWidth = px(gridWidth / win.visibleCount);
+    const float step = float(gridWidth / win.visibleCount);
     const double perVolume = gridHeight / maxVolume;
     QPainter painter(this);
     painter.setPen(QPen(QColor(192, 192, 0), 1));
-    for (int i = beginIndex; i < endIndex; ++i) {
-        const double x = leftMargin + step * 0.5 + step * (i - beginIndex);
-        const int64_t v = int64_t(series.bars[i].volume / volumeUnit);
+    for (int i = win.beginIndex; i < win.endIndex; ++i) {
+        const double x = leftMargin + step * 0.5 + step * (i - win.beginIndex);
+        const int64_t v = int64_t(win.series.bars[i].volume / volumeUnit);
         painter.drawLine(QLineF(x, widgetHeight - v * perVolume - bottomMargin, x, widgetHeight - bottomMargin));
     }
 }
@@ -55,13 +57,13 @@ void fVolumeGrid::drawVolumeMA(int period)
     double KLINE_DATA::*field = period == 5 ? &KLINE_DATA::volMa1 : period == 10 ? &KLINE_DATA::volMa2 : nullptr;
     if (!field || !(maxVolume > 0))
         return;
-    const double step = gridWidth / visibleCount;
+    const double step = gridWidth / win.visibleCount;
     const double perVolume = gridHeight / maxVolume;
     QPolygon line;
-    for (int i = beginIndex; i < endIndex; ++i) {
-        const double v = series.bars[i].*field;
+    for (int i = win.beginIndex; i < win.endIndex; ++i) {
+        const double v = win.series.bars[i].*field;
         if (v != 0)
-            line << QPoint(px(candleWidth * 0.5 + leftMargin + (i - beginIndex) * step),
+            line << QPoint(px(win.candleWidth * 0.5 + leftMargin + (i - win.beginIndex) * step),
                            px(widgetHeight - (v / volumeUnit) * perVolume - bottomMargin));
     }
     QPainter painter(this);

@@ -11,16 +11,9 @@ public:
 
     void readData() override;
     void drawVolumeMA(int period);
-    bool acceptCode(const QString &c) { return series.acceptCode(c); }
 
-    KLineSeries series;
-    int beginIndex = 0;
-    int endIndex = 0;
-    int visibleCount = 240;
     double maxVolume = 0;
     int32_t volumeUnit = 1;
-    int candleWidth = 0;
-    QString code;
 
 public slots:
     void updateView() { update(); }

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <cmath>
 
-KLineGrid::KLineGrid(QWidget *parent) : AutoGrid(parent), code(QStringLiteral("399300"))
+KLineGrid::KLineGrid(QWidget *parent) : AutoGrid(parent)
 {
     // The WELOG dialog keeps its values in para.ini; the passes of the next run start from them.
     loadWelogParams();
@@ -21,13 +21,13 @@ KLineGrid::KLineGrid(QWidget *parent) : AutoGrid(parent), code(QStringLiteral("3
 
 void KLineGrid::readData()
 {
-    series.loadDay(code, 0);
-    reset_bar_window(int(series.bars.size()), beginIndex, endIndex, visibleCount, cursorIndex);
-    highestPrice = 0.0;
-    lowestPrice = 100000.0;
+    win.series.loadDay(win.code, 0);
+    win.reset();
+    win.highestPrice = 0.0;
+    win.lowestPrice = 100000.0;
 }
 
-double KLineGrid::barStep() const { return visibleCount > 0 ? gridWidth / visibleCount : 0.0; }
+double KLineGrid::barStep() const { return win.visibleCount > 0 ? gridWidth / win.visibleCount : 0.0; }
 
 void KLineGrid::OnClickedButton_para() { qDebug() << "--------------------------------------------------"; }
 
@@ -37,7 +37,7 @@ void KLineGrid::paintEvent(QPaintEvent *event)
     qDebug() << "KLineGrid::paintEvent(QPaintEvent *event) --------------";
     readData();
     fill_pane(this, false);
-    if (series.bars.empty())
+    if (win.series.bars.empty())
         return;
     drawRightBorder();
     if (axisMode != 2)
@@ -49,21 +49,21 @@ void KLineGrid::paintEvent(QPaintEvent *event)
 void KLineGrid::resizeEvent(QResizeEvent *event)
 {
     AutoGrid::resizeEvent(event);
-    crossShown = false;
+    win.crossShown = false;
 }
 
 void KLineGrid::mouseMoveEvent(QMouseEvent *event)
 {
-    mouseX = qRound(event->localPos().x());
-    mouseY = qRound(event->localPos().y());
-    keyMode = false;
+    win.mouseX = qRound(event->localPos().x());
+    win.mouseY = qRound(event->localPos().y());
+    win.keyMode = false;
     update();
 }
 
 void KLineGrid::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        crossShown = !crossShown;
+        win.crossShown = !win.crossShown;
         update();
     }
     QWidget::mousePressEvent(event);
@@ -71,20 +71,20 @@ void KLineGrid::mousePressEvent(QMouseEvent *event)
 
 int KLineGrid::barAtMouse() const
 {
-    int index = beginIndex;
+    int index = win.beginIndex;
     if (gridWidth > 0)
-        index = px(beginIndex + double(int64_t(mouseX - leftMargin) * visibleCount) / gridWidth);
-    return std::max(std::max(beginIndex, 0), std::min(index, endIndex - 1));
+        index = px(win.beginIndex + double(int64_t(win.mouseX - leftMargin) * win.visibleCount) / gridWidth);
+    return std::max(std::max(win.beginIndex, 0), std::min(index, win.endIndex - 1));
 }
 
 void KLineGrid::keyPressEvent(QKeyEvent *event)
 {
-    keyMode = true;
-    cursorIndex = gridWidth > 0 ? px((mouseX - leftMargin) / gridWidth * visibleCount + beginIndex) : beginIndex;
+    win.keyMode = true;
+    win.cursorIndex = gridWidth > 0 ? px((win.mouseX - leftMargin) / gridWidth * win.visibleCount + win.beginIndex) : win.beginIndex;
     // The cursor stays on a bar of the window whatever the mouse did before.
-    cursorIndex = std::max(std::max(beginIndex, 0), std::min(cursorIndex, endIndex - 1));
-    const KeyMove move = move_bar_window(event->key(), int(series.bars.size()), cursorIndex, barStep(), leftMargin,
-                                         widgetWidth - rightMargin, {beginIndex, endIndex, visibleCount, mouseX});
+    win.clampCursor();
+    const KeyMove move = move_bar_window(event->key(), int(win.series.bars.size()), win.cursorIndex, barStep(), leftMargin,
+                                         widgetWidth - rightMargin, win);
     if (move == KeyMove::Unchanged)
         return;
     if (move == KeyMove::Moved)
@@ -94,42 +94,42 @@ void KLineGrid::keyPressEvent(QKeyEvent *event)
 
 void KLineGrid::calcPriceRange()
 {
-    highestPrice = 0.0;
-    lowestPrice = 100000.0;
-    highestIndex = lowestIndex = beginIndex;
-    if (beginIndex >= endIndex) {
-        lowestPrice = 99000.0;
+    win.highestPrice = 0.0;
+    win.lowestPrice = 100000.0;
+    win.highestIndex = win.lowestIndex = win.beginIndex;
+    if (win.beginIndex >= win.endIndex) {
+        win.lowestPrice = 99000.0;
         return;
     }
-    for (int i = std::max(beginIndex, 0); i < endIndex && i < int(series.bars.size()); ++i) {
-        const KLINE_DATA &b = series.bars[i];
-        if (b.high > highestPrice) {
-            highestPrice = b.high;
-            highestIndex = i;
+    for (int i = std::max(win.beginIndex, 0); i < win.endIndex && i < int(win.series.bars.size()); ++i) {
+        const KLINE_DATA &b = win.series.bars[i];
+        if (b.high > win.highestPrice) {
+            win.highestPrice = b.high;
+            win.highestIndex = i;
         }
-        if (b.low < lowestPrice) {
-            lowestPrice = b.low;
-            lowestIndex = i;
+        if (b.low < win.lowestPrice) {
+            win.lowestPrice = b.low;
+            win.lowestIndex = i;
         }
     }
-    highestPrice *= 1.01;
-    lowestPrice *= 0.99;
+    win.highestPrice *= 1.01;
+    win.lowestPrice *= 0.99;
 }
 
 float KLineGrid::priceToY(float price)
 {
-    if (highestPrice - lowestPrice == 0)
+    if (win.highestPrice - win.lowestPrice == 0)
         return -10.0f;
     if (axisMode != 2) {
-        pixelsPerPrice = gridHeight / (highestPrice - lowestPrice);
-        return float(widgetHeight - (price - lowestPrice) * pixelsPerPrice - bottomMargin);
+        win.pixelsPerPrice = gridHeight / (win.highestPrice - win.lowestPrice);
+        return float(widgetHeight - (price - win.lowestPrice) * win.pixelsPerPrice - bottomMargin);
     }
-    if (highestPrice <= 0 || lowestPrice <= 0 || price <= 0)
+    if (win.highestPrice <= 0 || win.lowestPrice <= 0 || price <= 0)
         return 0.0f;
     const double b = widgetHeight - bottomMargin;
     const double t = topMargin;
-    return float(b - (b - t) * (std::log10(price) - std::log10(lowestPrice)) /
-                         (std::log10(highestPrice) - std::log10(lowestPrice)) +
+    return float(b - (b - t) * (std::log10(price) - std::log10(win.lowestPrice)) /
+                         (std::log10(win.highestPrice) - std::log10(win.lowestPrice)) +
                  0.5);
 }
 
@@ -137,7 +137,7 @@ void KLineGrid::drawCode()
 {
     QPainter painter(this);
     painter.setPen(Qt::white);
-    painter.drawText(leftMargin + 2, textHeight - 3, code);
+    painter.drawText(leftMargin + 2, textHeight - 3, win.code);
 }
 
 void KLineGrid::drawAll()
@@ -145,8 +145,8 @@ void KLineGrid::drawAll()
     calcPriceRange();
     drawPriceAxis();
     drawBars();
-    if (crossShown) {
-        if (!keyMode) {
+    if (win.crossShown) {
+        if (!win.keyMode) {
             drawMouseCross();
         } else {
             drawCursorVLine();
@@ -164,38 +164,38 @@ void KLineGrid::drawPriceAxis()
     const int n = hGridCount;
     auto label = [&](float price, int y) {
         draw_scale_label(painter, x0, y, half, labelWidth - 2,
-                         format_price_ref(code, price, float(highestPrice)) + QLatin1Char(' '));
+                         format_price_ref(win.code, price, float(win.highestPrice)) + QLatin1Char(' '));
     };
     if (axisMode == 0) {
         if (n >= 1) {
             for (int i = 1; i < n; ++i)
-                label(float(lowestPrice + (highestPrice - lowestPrice) / n * i),
+                label(float(win.lowestPrice + (win.highestPrice - win.lowestPrice) / n * i),
                       px(widgetHeight - bottomMargin - rowSpacing * i));
         } else {
-            label(float(lowestPrice), widgetHeight - bottomMargin);
-            label(float(highestPrice), topMargin);
+            label(float(win.lowestPrice), widgetHeight - bottomMargin);
+            label(float(win.highestPrice), topMargin);
         }
         return;
     }
     if (axisMode != 2)
         return;
     // No logarithm of a price of 0 or less, and no ratio from a grid without rows.
-    if (lowestPrice <= 0 || highestPrice <= 0 || n <= 0)
+    if (win.lowestPrice <= 0 || win.highestPrice <= 0 || n <= 0)
         return;
-    const double r = std::pow(10.0, (std::log10(highestPrice) - std::log10(lowestPrice)) / n);
+    const double r = std::pow(10.0, (std::log10(win.highestPrice) - std::log10(win.lowestPrice)) / n);
     if (!(r > 1))
         return;
     const float r2 = float(int(r * 100)) / 100 + 0.01f;
     if (r2 <= 1)
         return;
-    float v = float(highestPrice);
+    float v = float(win.highestPrice);
     int m = 0;
-    while (v > lowestPrice && m < 5001) {
+    while (v > win.lowestPrice && m < 5001) {
         v /= r2;
         ++m;
     }
     for (int j = m - 1; j >= 0; --j) {
-        const float price = float(highestPrice / std::pow(double(r2), j));
+        const float price = float(win.highestPrice / std::pow(double(r2), j));
         const int y = px(priceToY(price));
         painter.setPen(QPen(QColor(255, 0, 0)));
         painter.drawLine(x0 + 1, y, x0 + 6, y);
@@ -205,19 +205,19 @@ void KLineGrid::drawPriceAxis()
 
 void KLineGrid::drawBars()
 {
-    if (beginIndex < 0)
+    if (win.beginIndex < 0)
         return;
-    if (highestPrice != lowestPrice)
-        pixelsPerPrice = gridHeight / (highestPrice - lowestPrice);
+    if (win.highestPrice != win.lowestPrice)
+        win.pixelsPerPrice = gridHeight / (win.highestPrice - win.lowestPrice);
     const int s = px(barStep());
-    candleWidth = std::max(3, px(s - 0.2 * s));
+    win.candleWidth = std::max(3, px(s - 0.2 * s));
     QPainter painter(this);
     const QPoint cursor = mapFromGlobal(QCursor::pos());
-    const int end = std::min(endIndex, int(series.bars.size()));
-    for (int i = beginIndex; i < end; ++i) {
-        const KLINE_DATA &b = series.bars[i];
+    const int end = std::min(win.endIndex, int(win.series.bars.size()));
+    for (int i = win.beginIndex; i < end; ++i) {
+        const KLINE_DATA &b = win.series.bars[i];
         const double lx = leftX(i);
-        const double rx = lx + candleWidth;
+        const double rx = lx + win.candleWidth;
         const double cx = centreX(i);
         const int d = markSize;
         const int xm = px(cx);
@@ -241,7 +241,7 @@ void KLineGrid::drawBars()
         const double yHigh = priceToY(float(b.high));
         const double yLow = priceToY(float(b.low));
         if (b.open > b.close) {
-            QPen pen(colour, candleWidth, Qt::SolidLine, Qt::FlatCap);
+            QPen pen(colour, win.candleWidth, Qt::SolidLine, Qt::FlatCap);
             painter.setPen(pen);
             int top = px(yOpen), bottom = px(yClose);
             if (bottom < top + 1)
@@ -270,14 +270,14 @@ void KLineGrid::drawBars()
 
     // Trend line from the last marked day before the last real bar through its close.
     int a = -1, last = -1;
-    for (int i = beginIndex; i < end; ++i) {
-        if (series.bars[i].date == series.lastBarDate)
+    for (int i = win.beginIndex; i < end; ++i) {
+        if (win.series.bars[i].date == win.series.lastBarDate)
             a = i;
-        if (series.bars[i].date == series.lastCachedDate)
+        if (win.series.bars[i].date == win.series.lastCachedDate)
             last = i;
     }
     if (a >= 0) {
-        auto marked = [&](int i) { return series.bars[i].redMark == 1 || series.bars[i].blueMark == 1; };
+        auto marked = [&](int i) { return win.series.bars[i].redMark == 1 || win.series.bars[i].blueMark == 1; };
         int s0 = 0;
         for (int i = a - 1; i > 0; --i) {
             if (marked(i)) {
@@ -294,23 +294,23 @@ void KLineGrid::drawBars()
         }
         // One bar has no slope.
         if (last >= 0 && a != s0) {
-            const float slope = float((series.bars[a].close - series.bars[s0].high) / (a - s0));
-            const float p = float(series.bars[a].close + (e - a) * slope);
-            painter.setPen(QPen(p >= series.bars[s0].high ? QColor(Qt::yellow) : QColor(Qt::green), 2));
-            painter.drawLine(px(centreX(s0)), px(priceToY(float(series.bars[s0].high))), px(centreX(e)),
+            const float slope = float((win.series.bars[a].close - win.series.bars[s0].high) / (a - s0));
+            const float p = float(win.series.bars[a].close + (e - a) * slope);
+            painter.setPen(QPen(p >= win.series.bars[s0].high ? QColor(Qt::yellow) : QColor(Qt::green), 2));
+            painter.drawLine(px(centreX(s0)), px(priceToY(float(win.series.bars[s0].high))), px(centreX(e)),
                              px(priceToY(p)));
         }
     }
 
     painter.setPen(Qt::white);
-    if (highestIndex >= 0 && highestIndex < int(series.bars.size())) {
-        const double h = series.bars[highestIndex].high;
-        painter.drawText(px(centreX(highestIndex)), px((textHeight - 2) / 2 + priceToY(float(h))),
+    if (win.highestIndex >= 0 && win.highestIndex < int(win.series.bars.size())) {
+        const double h = win.series.bars[win.highestIndex].high;
+        painter.drawText(px(centreX(win.highestIndex)), px((textHeight - 2) / 2 + priceToY(float(h))),
                          QStringLiteral("←%1").arg(h, 0, 'g'));
     }
-    if (lowestIndex >= 0 && lowestIndex < int(series.bars.size())) {
-        const double l = series.bars[lowestIndex].low;
-        painter.drawText(px(centreX(lowestIndex)), px((textHeight - 2) / 2 + priceToY(float(l))),
+    if (win.lowestIndex >= 0 && win.lowestIndex < int(win.series.bars.size())) {
+        const double l = win.series.bars[win.lowestIndex].low;
+        painter.drawText(px(centreX(win.lowestIndex)), px((textHeight - 2) / 2 + priceToY(float(l))),
                          QStringLiteral("←%1").arg(l, 0, 'g'));
     }
 }
@@ -330,39 +330,39 @@ static bool inside_area(const AutoGrid *g, int x, int y)
 
 void KLineGrid::drawMouseHLine()
 {
-    if (!inside_area(this, mouseX, mouseY))
+    if (!inside_area(this, win.mouseX, win.mouseY))
         return;
     QPainter painter(this);
     painter.setPen(QPen(QColor(QStringLiteral("#FFFFFF")), 1));
-    painter.drawLine(leftMargin, mouseY, widgetWidth - rightMargin, mouseY);
+    painter.drawLine(leftMargin, win.mouseY, widgetWidth - rightMargin, win.mouseY);
 }
 
 void KLineGrid::drawMouseVLine()
 {
-    if (!inside_area(this, mouseX, mouseY))
+    if (!inside_area(this, win.mouseX, win.mouseY))
         return;
     QPainter painter(this);
     painter.setPen(QPen(QColor(QStringLiteral("#FFFFFF")), 1));
-    painter.drawLine(mouseX, topMargin, mouseX, widgetHeight - bottomMargin);
+    painter.drawLine(win.mouseX, topMargin, win.mouseX, widgetHeight - bottomMargin);
 }
 
 void KLineGrid::drawPriceTip()
 {
-    if (!inside_area(this, mouseX, mouseY))
+    if (!inside_area(this, win.mouseX, win.mouseY))
         return;
-    double price = pixelsPerPrice != 0 ? highestPrice - (mouseY - topMargin) / pixelsPerPrice : highestPrice;
+    double price = win.pixelsPerPrice != 0 ? win.highestPrice - (win.mouseY - topMargin) / win.pixelsPerPrice : win.highestPrice;
     const int b = widgetHeight - bottomMargin;
-    if (axisMode == 2 && lowestPrice > 0 && highestPrice > 0 && topMargin != b) {
-        const float lh = std::log10(float(highestPrice)), ll = std::log10(float(lowestPrice));
-        price = std::pow(10.0f, (lh - ll) * float(mouseY - b) / float(topMargin - b) + ll);
+    if (axisMode == 2 && win.lowestPrice > 0 && win.highestPrice > 0 && topMargin != b) {
+        const float lh = std::log10(float(win.highestPrice)), ll = std::log10(float(win.lowestPrice));
+        price = std::pow(10.0f, (lh - ll) * float(win.mouseY - b) / float(topMargin - b) + ll);
     }
     QPainter painter(this);
     const int x0 = widgetWidth - rightMargin;
     painter.setBrush(QColor(64, 0, 128));
     painter.setPen(Qt::white);
-    painter.drawRect(x0, px(mouseY - 10.0), 60, 20);
-    const bool fund = code.startsWith(QLatin1Char('1')) || code.startsWith(QLatin1Char('5'));
-    painter.drawText(QRect(x0 + 3, px(mouseY - 5.0), 60, 20), 0,
+    painter.drawRect(x0, px(win.mouseY - 10.0), 60, 20);
+    const bool fund = win.code.startsWith(QLatin1Char('1')) || win.code.startsWith(QLatin1Char('5'));
+    painter.drawText(QRect(x0 + 3, px(win.mouseY - 5.0), 60, 20), 0,
                      QString::asprintf(fund ? "%.3f" : "%.2f", price));
 }
 
@@ -373,9 +373,9 @@ void KLineGrid::drawCursorVLine()
     if (!(step > 0))
         return;
     double x = leftMargin;
-    while (mouseX - x > step)
+    while (win.mouseX - x > step)
         x += step;
-    x += candleWidth * 0.5;
+    x += win.candleWidth * 0.5;
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawLine(px(x), topMargin, px(x), widgetHeight - bottomMargin);
@@ -383,10 +383,10 @@ void KLineGrid::drawCursorVLine()
 
 void KLineGrid::drawCursorHLine()
 {
-    if (endIndex <= beginIndex || series.bars.empty())
+    if (win.endIndex <= win.beginIndex || win.series.bars.empty())
         return;
-    cursorIndex = std::min(barAtMouse(), int(series.bars.size()) - 1);
-    const int y = px(priceToY(float(series.bars[cursorIndex].close)));
+    win.cursorIndex = std::min(barAtMouse(), int(win.series.bars.size()) - 1);
+    const int y = px(priceToY(float(win.series.bars[win.cursorIndex].close)));
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawLine(leftMargin, y, widgetWidth - rightMargin, y);
@@ -404,9 +404,9 @@ void KLineGrid::drawPolyline(T KLINE_DATA::*field, const QColor &colour)
     QPainter painter(this);
     painter.setPen(colour);
     QPolygon line;
-    const int end = std::min(endIndex, int(series.bars.size()));
-    for (int i = std::max(beginIndex, 0); i < end; ++i) {
-        const T v = series.bars[i].*field;
+    const int end = std::min(win.endIndex, int(win.series.bars.size()));
+    for (int i = std::max(win.beginIndex, 0); i < end; ++i) {
+        const T v = win.series.bars[i].*field;
         if (v != 0)
             line << QPoint(px(centreX(i)), px(priceToY(float(v))));
     }
@@ -435,9 +435,9 @@ void KLineGrid::drawWelogLine(int which)
 
 void KLineGrid::drawGoldenBand()
 {
-    const float h = series.bandHigh, l = series.bandLow, d = h - l;
-    const int start = int(series.bars.size()) - series.bandSpan;
-    const double x1 = start > beginIndex ? leftMargin + (start - beginIndex) * barStep() : leftMargin;
+    const float h = win.series.bandHigh, l = win.series.bandLow, d = h - l;
+    const int start = int(win.series.bars.size()) - win.series.bandSpan;
+    const double x1 = start > win.beginIndex ? leftMargin + (start - win.beginIndex) * barStep() : leftMargin;
     const int top = px(priceToY(l + 0.618f * d));
     const int bottom = px(priceToY(l + 0.382f * d));
     QPainter painter(this);
@@ -446,11 +446,11 @@ void KLineGrid::drawGoldenBand()
 
 void KLineGrid::drawBandMark(QPainter &painter, int index, int label)
 {
-    if (index < beginIndex || index >= endIndex)
+    if (index < win.beginIndex || index >= win.endIndex)
         return;
     const int x = px(centreX(index) - 1.0);
     painter.setPen(QPen(QColor(51, 51, 51), 2));
-    painter.drawLine(x, px(priceToY(series.bandHigh)), x, px(priceToY(series.bandLow)));
+    painter.drawLine(x, px(priceToY(win.series.bandHigh)), x, px(priceToY(win.series.bandLow)));
     painter.setPen(Qt::white);
-    painter.drawText(x + 1, px(priceToY(series.bandLow)) - 2, QString::number(label));
+    painter.drawText(x + 1, px(priceToY(win.series.bandLow)) - 2, QString::number(label));
 }

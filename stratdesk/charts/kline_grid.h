@@ -29,24 +29,7 @@ public:
     void drawWelogLine(int which);
     void drawGoldenBand();
     void drawBandMark(QPainter &painter, int index, int label);
-    bool acceptCode(const QString &c) { return series.acceptCode(c); }
 
-    KLineSeries series;
-    int beginIndex = 0;
-    int endIndex = 0;
-    int visibleCount = 0;
-    int cursorIndex = 0;
-    int highestIndex = 0;
-    int lowestIndex = 0;
-    double highestPrice = 0;
-    double lowestPrice = 100000.0;
-    double pixelsPerPrice = 0;
-    bool crossShown = false;
-    int mouseX = 0;
-    int mouseY = 0;
-    int candleWidth = 3;
-    bool keyMode = false;
-    QString code;
     int markSize = 6;
     int axisMode = 2;
 
@@ -70,8 +53,8 @@ protected:
 
 private:
     double barStep() const;
-    double leftX(int i) const { return leftMargin + (i - beginIndex) * barStep(); }
-    double centreX(int i) const { return leftX(i) + candleWidth * 0.5; }
+    double leftX(int i) const { return leftMargin + (i - win.beginIndex) * barStep(); }
+    double centreX(int i) const { return leftX(i) + win.candleWidth * 0.5; }
     // The bar under mouseX, kept inside the window.
     int barAtMouse() const;
     template <typename T>

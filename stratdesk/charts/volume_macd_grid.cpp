@@ -52,7 +52,7 @@ int candle_width(double step)
 
 }  // namespace
 
-kVolumeGrid::kVolumeGrid(QWidget *parent) : AutoGrid(parent), code(QStringLiteral("399300"))
+kVolumeGrid::kVolumeGrid(QWidget *parent) : AutoGrid(parent)
 {
     loadVolParams();
     paramButton = make_param_button(this);
@@ -73,12 +73,12 @@ kVolumeGrid::~kVolumeGrid()
 
 void kVolumeGrid::readData()
 {
-    series.loadDay(code, 0);
-    reset_bar_window(int(series.bars.size()), beginIndex, endIndex, visibleCount, cursorIndex);
+    win.series.loadDay(win.code, 0);
+    win.reset();
     maxVolume = 0.0;
 }
 
-int kVolumeGrid::drawEnd() const { return draw_end(series, beginIndex, endIndex); }
+int kVolumeGrid::drawEnd() const { return draw_end(win.series, win.beginIndex, win.endIndex); }
 
 void kVolumeGrid::OnClickedButton1()
 {
@@ -106,7 +106,7 @@ void kVolumeGrid::resizeEvent(QResizeEvent *event)
 
 void kVolumeGrid::calcVolumeRange()
 {
-    const VolumeScale s = volume_scale(series.bars, beginIndex, endIndex);
+    const VolumeScale s = volume_scale(win.series.bars, win.beginIndex, win.endIndex);
     maxVolume = s.maxVolume;
     volumeUnit = s.volumeUnit;
 }
@@ -125,26 +125,26 @@ void kVolumeGrid::drawVolumeAxis()
 void kVolumeGrid::drawVolumeBars()
 {
     // A window without volume has no scale.
-    if (!(maxVolume > 0) || visibleCount <= 0)
+    if (!(maxVolume > 0) || win.visibleCount <= 0)
         return;
-    const double step = gridWidth / visibleCount;
+    const double step = gridWidth / win.visibleCount;
     const double scale = gridHeight / maxVolume;
-    candleWidth = candle_width(step);
+    win.candleWidth = candle_width(step);
     QPainter painter(this);
     const int base = widgetHeight - bottomMargin;
-    for (int i = std::max(beginIndex, 0); i < drawEnd(); ++i) {
-        const KLINE_DATA &b = series.bars[i];
+    for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
+        const KLINE_DATA &b = win.series.bars[i];
         const QColor colour = b.close < b.open ? QColor(85, 252, 252) : QColor(Qt::red);
         const int64_t v = int64_t(b.volume / volumeUnit);
         const int top = px(widgetHeight - v * scale - bottomMargin);
-        const double x = leftMargin + (i - beginIndex) * step;
+        const double x = leftMargin + (i - win.beginIndex) * step;
         if (b.open > b.close) {
-            painter.setPen(QPen(colour, candleWidth, Qt::SolidLine, Qt::FlatCap));
-            const int cx = px(candleWidth * 0.5 + x);
+            painter.setPen(QPen(colour, win.candleWidth, Qt::SolidLine, Qt::FlatCap));
+            const int cx = px(win.candleWidth * 0.5 + x);
             painter.drawLine(cx, top, cx, base);
         } else {
             painter.setPen(QPen(colour, 1));
-            const int left = px(x), right = px(x + candleWidth);
+            const int left = px(x), right = px(x + win.candleWidth);
             painter.drawLine(left, top, right, top);
             painter.drawLine(right, top, right, base);
             painter.drawLine(right, base, left, base);
@@ -166,15 +166,15 @@ void kVolumeGrid::drawVolumeMA(int period)
     } else {
         return;
     }
-    if (!(maxVolume > 0) || visibleCount <= 0)
+    if (!(maxVolume > 0) || win.visibleCount <= 0)
         return;
-    const double step = gridWidth / visibleCount;
+    const double step = gridWidth / win.visibleCount;
     const double scale = gridHeight / maxVolume;
     QPolygon line;
-    for (int i = std::max(beginIndex, 0); i < drawEnd(); ++i) {
-        const double v = series.bars[i].*field;
+    for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
+        const double v = win.series.bars[i].*field;
         if (v != 0)
-            line << QPoint(px(candleWidth * 0.5 + leftMargin + (i - beginIndex) * step),
+            line << QPoint(px(win.candleWidth * 0.5 + leftMargin + (i - win.beginIndex) * step),
                            px(widgetHeight - (v / volumeUnit) * scale - bottomMargin));
     }
     QPainter painter(this);
@@ -190,7 +190,7 @@ void kVolumeGrid::paintEvent(QPaintEvent *event)
     drawVolumeTitle();
     drawRightBorder();
     drawHGrid();
-    if (series.bars.empty())
+    if (win.series.bars.empty())
         return;
     drawVolumeAxis();
     drawVolumeBars();
@@ -198,7 +198,7 @@ void kVolumeGrid::paintEvent(QPaintEvent *event)
     drawVolumeMA(10);
 }
 
-macdGrid::macdGrid(QWidget *parent) : AutoGrid(parent), code(QStringLiteral("399300"))
+macdGrid::macdGrid(QWidget *parent) : AutoGrid(parent)
 {
     loadMacdParams();
     paramButton = make_param_button(this);
@@ -218,12 +218,12 @@ macdGrid::~macdGrid()
 
 void macdGrid::readData()
 {
-    series.loadDay(code, 0);
-    reset_bar_window(int(series.bars.size()), beginIndex, endIndex, visibleCount, cursorIndex);
+    win.series.loadDay(win.code, 0);
+    win.reset();
     macdRange = 0.0;
 }
 
-int macdGrid::drawEnd() const { return draw_end(series, beginIndex, endIndex); }
+int macdGrid::drawEnd() const { return draw_end(win.series, win.beginIndex, win.endIndex); }
 
 void macdGrid::OnClickedButton1()
 {
@@ -255,13 +255,13 @@ void macdGrid::calcMacdRange()
     macdMax = 0;
     macdMin = 100000.0;
     const int end = drawEnd();
-    if (std::max(beginIndex, 0) >= end) {
+    if (std::max(win.beginIndex, 0) >= end) {
         macdMin = 0;
         macdRange = 1.0;
         return;
     }
-    for (int i = std::max(beginIndex, 0); i < end; ++i) {
-        const KLINE_DATA &b = series.bars[i];
+    for (int i = std::max(win.beginIndex, 0); i < end; ++i) {
+        const KLINE_DATA &b = win.series.bars[i];
         macdMax = std::max({macdMax, b.dif, b.dea, b.macd});
         macdMin = std::min({macdMin, b.dif, b.dea, b.macd});
     }
@@ -308,27 +308,27 @@ void macdGrid::drawMacdAxis()
 
 void macdGrid::drawMacdBars()
 {
-    if (visibleCount <= 0)
+    if (win.visibleCount <= 0)
         return;
-    const double step = gridWidth / visibleCount;
+    const double step = gridWidth / win.visibleCount;
     const double scale = gridHeight / macdRange;
     auto y = [&](double v) { return px(widgetHeight - (v - macdMin) * scale - bottomMargin); };
-    candleWidth = candle_width(step);
+    win.candleWidth = candle_width(step);
     QPainter painter(this);
-    for (int i = std::max(beginIndex, 0); i < drawEnd(); ++i) {
-        const KLINE_DATA &b = series.bars[i];
+    for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
+        const KLINE_DATA &b = win.series.bars[i];
         painter.setPen(QPen(b.close < b.open ? QColor(85, 252, 252) : QColor(Qt::red), 1));
-        const int x = px(candleWidth * 0.5 + leftMargin + (i - beginIndex) * step);
+        const int x = px(win.candleWidth * 0.5 + leftMargin + (i - win.beginIndex) * step);
         painter.drawLine(x, y(0), x, y(b.macd));
     }
 }
 
 void macdGrid::drawMacdLine(int which)
 {
-    if (visibleCount <= 0)
+    if (win.visibleCount <= 0)
         return;
-    const double step = gridWidth / visibleCount;
-    candleWidth = candle_width(step);
+    const double step = gridWidth / win.visibleCount;
+    win.candleWidth = candle_width(step);
     double KLINE_DATA::*field = nullptr;
     QColor colour;
     if (which == 5) {
@@ -342,10 +342,10 @@ void macdGrid::drawMacdLine(int which)
     }
     const double scale = gridHeight / macdRange;
     QPolygon line;
-    for (int i = std::max(beginIndex, 0); i < drawEnd(); ++i) {
-        const KLINE_DATA &b = series.bars[i];
+    for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
+        const KLINE_DATA &b = win.series.bars[i];
         if (b.close != 0)
-            line << QPoint(px(candleWidth * 0.5 + leftMargin + (i - beginIndex) * step),
+            line << QPoint(px(win.candleWidth * 0.5 + leftMargin + (i - win.beginIndex) * step),
                            px(widgetHeight - (b.*field - macdMin) * scale - bottomMargin));
     }
     QPainter painter(this);

@@ -21,16 +21,11 @@ public:
     void drawVolumeBars();
     void drawVolumeMA(int period);
     void placeParamButton();
-    bool acceptCode(const QString &c) { return series.acceptCode(c); }
     // The last bar the pane draws, one past: no projected day.
     int drawEnd() const;
 
-    KLineSeries series;
-    int beginIndex = 0, endIndex = 0, visibleCount = 0, cursorIndex = 0;
     double maxVolume = 0;
     int32_t volumeUnit = 1;
-    int candleWidth = 3;
-    QString code;
     QPushButton *paramButton = nullptr;
     reset_vol_para_Dlg *paramDialog = nullptr;
 
@@ -56,16 +51,11 @@ public:
     void drawMacdBars();
     void drawMacdLine(int which);
     void placeParamButton();
-    bool acceptCode(const QString &c) { return series.acceptCode(c); }
     int drawEnd() const;
 
-    KLineSeries series;
-    int beginIndex = 0, endIndex = 0, visibleCount = 0, cursorIndex = 0;
     double macdRange = 0;
     double macdMax = 0;
     double macdMin = 0;
-    int candleWidth = 3;
-    QString code;
     QPushButton *paramButton = nullptr;
     reset_macd_para_Dlg *paramDialog = nullptr;
 

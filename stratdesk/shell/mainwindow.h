@@ -97,9 +97,9 @@ public:
     StockPoolDock *stock_pool() const { return m_pStockPool; }
     QDockWidget *dock(int index) const { return (index >= 0 && index < 3) ? m_pDock[index] : nullptr; }
     QWidget *chart_page() const { return m_pChartPage; }
+    QSetup *options_panel() const { return m_pSetup; }
     // The chart windows of the chart page: in the tab widget, and their separate full-screen
     // copies (view numbers 4 and 5 open the copies).
-    QSetup *options_panel() const { return m_pSetup; }
     QTabWidget *chart_tabs() const { return m_pChartTabs; }
     QKline *kline_window() const { return m_pKline; }
     QFline *fline_window() const { return m_pFline; }

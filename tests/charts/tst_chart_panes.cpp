@@ -272,12 +272,12 @@ private slots:
         store_day(day_line(200, 150, 120));
         store_today(today_record(10));
         KLineGrid pane;
-        pane.code = kCode;
+        pane.win.code = kCode;
         pane.axisMode = axisMode;
         const QImage img = paint(pane, 600, 400);
-        QCOMPARE(pane.beginIndex, 11);
-        QCOMPARE(pane.highestPrice, 20.0 * 1.01);
-        QCOMPARE(pane.lowestPrice, 10.0 * 0.99);
+        QCOMPARE(pane.win.beginIndex, 11);
+        QCOMPARE(pane.win.highestPrice, 20.0 * 1.01);
+        QCOMPARE(pane.win.lowestPrice, 10.0 * 0.99);
         const double lo = 9.9, hi = 20.2;
         auto y = [&](double price) {
             if (axisMode == 2)
@@ -286,15 +286,15 @@ private slots:
         };
         // Bar 100 (a rising day): its wick above the body at 13.5, black inside the body.
         const double step = pane.gridWidth / 150;
-        const int cx = int(pane.leftMargin + (100 - 11) * step + pane.candleWidth * 0.5);
+        const int cx = int(pane.leftMargin + (100 - 11) * step + pane.win.candleWidth * 0.5);
         QCOMPARE(img.pixel(cx, y(13.5)) & 0xffffff, QColor(Qt::red).rgb() & 0xffffff);
         QVERIFY(has_colour(img, QRect(cx - 1, y(11.5) - 1, 3, 3), QColor(Qt::red).rgb()));
         QVERIFY(!has_colour(img, QRect(cx - 1, y(16) - 1, 3, 3), QColor(Qt::red).rgb()));
         // The highest bar reaches 20.
-        const int hx = int(pane.leftMargin + (110 - 11) * step + pane.candleWidth * 0.5);
+        const int hx = int(pane.leftMargin + (110 - 11) * step + pane.win.candleWidth * 0.5);
         QVERIFY(has_colour(img, QRect(hx, y(19.5), 1, 1), QColor(Qt::red).rgb()));
-        QCOMPARE(pane.highestIndex, 110);
-        QCOMPARE(pane.lowestIndex, 80);
+        QCOMPARE(pane.win.highestIndex, 110);
+        QCOMPARE(pane.win.lowestIndex, 80);
     }
 
     void volume_and_macd_end_at_the_last_real_bar()
@@ -303,16 +303,16 @@ private slots:
         store_today(today_record(10));
         store_history(trading_days(200));
         kVolumeGrid volume;
-        volume.code = kCode;
+        volume.win.code = kCode;
         const QImage vimg = paint(volume, 600, 200);
         macdGrid macd;
-        macd.code = kCode;
+        macd.win.code = kCode;
         const QImage mimg = paint(macd, 600, 200);
-        QCOMPARE(volume.series.realBars, 161);
-        QCOMPARE(int(volume.series.bars.size()), 173);
+        QCOMPARE(volume.win.series.realBars, 161);
+        QCOMPARE(int(volume.win.series.bars.size()), 173);
 
         const double step = volume.gridWidth / 150;
-        const int lastX = int(volume.leftMargin + (160 - 23) * step + volume.candleWidth);
+        const int lastX = int(volume.leftMargin + (160 - 23) * step + volume.win.candleWidth);
         const QRect past(lastX + 2, volume.topMargin, volume.widgetWidth - volume.rightMargin - lastX - 3,
                          int(volume.gridHeight) - 1);
         const QRect before(volume.leftMargin, volume.topMargin, lastX - volume.leftMargin, int(volume.gridHeight));
@@ -329,7 +329,7 @@ private slots:
         FENSHI_DATA t = make_fenshi(600000, kToday, 120, 10.0f, 0.01f, 10.5f);
         store_today(t);
         FLineGrid3 price;
-        price.code = kCode;
+        price.win.code = kCode;
         const QImage pimg = paint(price, 600, 300);
         QCOMPARE(price.prevClose, 10.5f);
         QCOMPARE(price.lastIndex, 119);
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(!has_colour(pimg, right, qRgb(255, 255, 255)));
 
         fVolumeGrid volume;
-        volume.code = kCode;
+        volume.win.code = kCode;
         volume.setLeftMargin(price.leftLabelWidth);
         const QImage vimg = paint(volume, 600, 120);
         const double step = volume.gridWidth / 240;
@@ -354,7 +354,7 @@ private slots:
                             qRgb(192, 192, 0)));
 
         fkkt0 kkt;
-        kkt.code = kCode;
+        kkt.win.code = kCode;
         const QImage kimg = paint(kkt, 600, 150);
         QCOMPARE(kkt.barCount, 120);
         QVERIFY(has_colour(kimg, kimg.rect(), qRgb(168, 168, 168)));
@@ -389,46 +389,46 @@ private slots:
         store_today(t);
 
         KLineGrid k;
-        k.code = kCode;
-        k.crossShown = true;
-        k.mouseX = 10;
-        k.mouseY = 10;
+        k.win.code = kCode;
+        k.win.crossShown = true;
+        k.win.mouseX = 10;
+        k.win.mouseY = 10;
         paint(k, size.width(), size.height());
-        QVERIFY(std::isfinite(k.pixelsPerPrice));
-        QVERIFY(std::isfinite(k.highestPrice) && std::isfinite(k.lowestPrice));
+        QVERIFY(std::isfinite(k.win.pixelsPerPrice));
+        QVERIFY(std::isfinite(k.win.highestPrice) && std::isfinite(k.win.lowestPrice));
         kVolumeGrid v;
-        v.code = kCode;
+        v.win.code = kCode;
         const QImage vimg = paint(v, size.width(), size.height());
         QVERIFY(std::isfinite(v.maxVolume));
         if (volume == 0 && !vimg.isNull())
             QVERIFY(!has_colour(vimg, vimg.rect(), QColor(Qt::red).rgb()));
         macdGrid m;
-        m.code = kCode;
+        m.win.code = kCode;
         paint(m, size.width(), size.height());
         QVERIFY(std::isfinite(m.macdRange) && m.macdRange > 0);
         FLineGrid3 f;
-        f.code = kCode;
+        f.win.code = kCode;
         paint(f, size.width(), size.height());
         QVERIFY(std::isfinite(f.lowClose) && std::isfinite(f.highClose));
         fVolumeGrid fv;
-        fv.code = kCode;
+        fv.win.code = kCode;
         paint(fv, size.width(), size.height());
         QVERIFY(std::isfinite(fv.maxVolume));
         fkkt0 kk;
-        kk.code = kCode;
+        kk.win.code = kCode;
         paint(kk, size.width(), size.height());
         for (float value : kk.kkt0)
             QVERIFY(std::isfinite(value) && value >= 0 && value <= 4);
         FLineGrid2 f2;
-        f2.code = kCode;
+        f2.win.code = kCode;
         paint(f2, size.width(), size.height());
         KLineLayerPane layer;
-        layer.code = kCode;
+        layer.win.code = kCode;
         layer.readData();
-        layer.crossShown = true;
-        layer.keyMode = true;
+        layer.win.crossShown = true;
+        layer.win.keyMode = true;
         paint(layer, size.width(), size.height());
-        QVERIFY(std::isfinite(layer.pixelsPerPrice));
+        QVERIFY(std::isfinite(layer.win.pixelsPerPrice));
     }
 };
 

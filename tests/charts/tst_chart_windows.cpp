@@ -68,11 +68,11 @@ private slots:
     {
         QKline k;
         QCOMPARE(k.code, QStringLiteral("399300"));
-        QCOMPARE(k.topPane->code, QStringLiteral("399300"));
-        QCOMPARE(k.middlePane->code, QStringLiteral("399300"));
-        QCOMPARE(k.bottomPane->code, QStringLiteral("399300"));
+        QCOMPARE(k.topPane->win.code, QStringLiteral("399300"));
+        QCOMPARE(k.middlePane->win.code, QStringLiteral("399300"));
+        QCOMPARE(k.bottomPane->win.code, QStringLiteral("399300"));
         QFline f;
-        QCOMPARE(f.bottomPane->code, QStringLiteral("399300"));
+        QCOMPARE(f.bottomPane->win.code, QStringLiteral("399300"));
         // The lower intraday panes line up with the price pane's drawing area.
         QCOMPARE(f.middlePane->leftMargin, f.topPane->leftLabelWidth);
         QCOMPARE(f.bottomPane->leftMargin, f.topPane->leftLabelWidth);
@@ -131,17 +131,17 @@ private slots:
         QKline k;
         k.showFullScreen();
         QVERIFY(QTest::qWaitForWindowExposed(&k));
-        QCOMPARE(k.topPane->series.bars.size(), size_t(0));
+        QCOMPARE(k.topPane->win.series.bars.size(), size_t(0));
         m_wizard.target = &k;
         m_wizard.choose = QStringLiteral("600000");
         QTest::keyClick(&k, Qt::Key_6);
         QCOMPARE(m_wizard.opened, 1);
         QCOMPARE(m_wizard.typed, QStringLiteral("6"));
         // Every pane paints the chosen code at its next paint.
-        QTRY_COMPARE(k.topPane->series.bars.size(), size_t(30));
-        QTRY_COMPARE(k.middlePane->series.bars.size(), size_t(30));
-        QTRY_COMPARE(k.bottomPane->series.bars.size(), size_t(30));
-        QCOMPARE(k.bottomPane->code, QStringLiteral("600000"));
+        QTRY_COMPARE(k.topPane->win.series.bars.size(), size_t(30));
+        QTRY_COMPARE(k.middlePane->win.series.bars.size(), size_t(30));
+        QTRY_COMPARE(k.bottomPane->win.series.bars.size(), size_t(30));
+        QCOMPARE(k.bottomPane->win.code, QStringLiteral("600000"));
     }
 };
 

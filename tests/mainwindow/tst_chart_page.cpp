@@ -245,8 +245,8 @@ void TstChartPage::codeChange()
                            static_cast<ChartWindow *>(w.kline_window_full()),
                            static_cast<ChartWindow *>(w.fline_window_full())})
         QCOMPARE(c->code, code);
-    QCOMPARE(w.kline_window()->bottomPane->code, code);
-    QCOMPARE(w.fline_window_full()->topPane->code, code);
+    QCOMPARE(w.kline_window()->bottomPane->win.code, code);
+    QCOMPARE(w.fline_window_full()->topPane->win.code, code);
 
     // The keyboard wizard reaches the same change through the host.
     fractal_host()->showCodes(QStringLiteral("399006"), QStringLiteral("300001"));
@@ -374,13 +374,13 @@ void TstChartPage::chosenCodeFillsPage()
     // Every pane of both chart windows paints the stock from the caches.
     w.chart_tabs()->setCurrentWidget(w.kline_window());
     w.kline_window()->grab();
-    const size_t bars = w.kline_window()->topPane->series.bars.size();
+    const size_t bars = w.kline_window()->topPane->win.series.bars.size();
     QVERIFY2(bars > 150, qPrintable(QString::number(bars)));
-    QCOMPARE(w.kline_window()->middlePane->series.bars.size(), bars);
-    QCOMPARE(w.kline_window()->bottomPane->series.bars.size(), bars);
+    QCOMPARE(w.kline_window()->middlePane->win.series.bars.size(), bars);
+    QCOMPARE(w.kline_window()->bottomPane->win.series.bars.size(), bars);
     w.chart_tabs()->setCurrentWidget(w.fline_window());
     w.fline_window()->grab();
-    QCOMPARE(int(w.fline_window()->topPane->series.bars.size()), 100);
+    QCOMPARE(int(w.fline_window()->topPane->win.series.bars.size()), 100);
     // The fractal views paint the pair: the index above, the stock in the tab "分形".
     w.chart_view(0)->grab();
     QCOMPARE(w.chart_view(0)->m_nLastToday, 99);

@@ -461,7 +461,7 @@ void TstMainWindow::chartWindowsOpenFullScreen()
                            static_cast<ChartWindow *>(w->kline_window_full()),
                            static_cast<ChartWindow *>(w->fline_window_full())})
         QCOMPARE(c->code, QStringLiteral("600000"));
-    QCOMPARE(w->fline_window_full()->bottomPane->code, QStringLiteral("600000"));
+    QCOMPARE(w->fline_window_full()->bottomPane->win.code, QStringLiteral("600000"));
 }
 
 void TstMainWindow::titleShowsBrokenLink()
