@@ -6,13 +6,14 @@
 #include "list_answers.h"
 #include "list_histories.h"
 #include "records/shijianmidu.h"
+#include "showcase.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-void make_day(const Market &, int, const std::vector<DayBar> &bars, size_t at, void *day)
+void make_day(const Market &m, int sec, const std::vector<DayBar> &bars, size_t at, void *day)
 {
     SHIJIANMIDU_HIS_DAY d;
     std::memset(&d, 0, sizeof d);
@@ -29,6 +30,10 @@ void make_day(const Market &, int, const std::vector<DayBar> &bars, size_t at, v
     d.quarter_density = density(120);
     d.year_density = density(250);
     d.total_density = density(at + 1);
+    // The showcase counts the whole history in thousandths of its days, the scale of the
+    // fractal views' density calendar.
+    if (hub_showcase(m, sec))
+        d.total_density = int32_t(1000 * int64_t(d.total_density) / int64_t(at + 1));
     d.high = bars[at].high;
     d.low = bars[at].low;
     for (size_t k = at + 1 - std::min<size_t>(20, at + 1); k <= at; ++k) {

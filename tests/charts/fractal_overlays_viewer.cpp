@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     window.move(0, 0);
     window.show();
     QSetup setup(&window);
-    setup.move(1180, 380);
+    setup.move(window.width() + 20, 40);
     setup.show();
     QTimer::singleShot(500, [main] {
         if (FractalOverlaySet *set = fractal_overlays_of(*main))

@@ -8,6 +8,7 @@
 #include "ctl_codes.h"
 #include "dat_files.h"
 #include "fenshi_cache.h"
+#include "fenxing_thread.h"
 #include "fixed_text.h"
 #include "fractal_history.h"
 #include "fractal_levels.h"
@@ -16,13 +17,17 @@
 #include "fractal_signals.h"
 #include "fractal_switches.h"
 #include "globals.h"
+#include "hub_process.h"
 #include "jiangenzhengfang_family.h"
 #include "jiangenzhengfang_price_time.h"
 #include "kline_series.h"
+#include "list_demo_link.h"
 #include "qimageviewer.h"
 #include "qsetup.h"
 #include "settings.h"
 #include "shijianmidu_family.h"
+#include "sid_map.h"
+#include "view_ids.h"
 #include "view_rig.h"
 
 #include <QCheckBox>
@@ -190,6 +195,7 @@ private slots:
     void sideView();
     void optionsPanel();
     void optionsSurviveRestart();
+    void showcaseFromTheServer();
 };
 
 void TstFractalOverlays::levelLists()
@@ -836,6 +842,56 @@ void TstFractalOverlays::optionsSurviveRestart()
     QVERIFY(again.findChild<QCheckBox *>(QStringLiteral("checkBox_5"))->isChecked());
     QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("checkBox_7"))->isChecked());
     QVERIFY(again.findChild<QCheckBox *>(QStringLiteral("checkBox_9"))->isChecked());
+}
+
+void TstFractalOverlays::showcaseFromTheServer()
+{
+    // The server's showcase: the chart page's two indices have levels inside today's range,
+    // turns on the trading date and the days beside it, and density days after it.
+    HubProcess hub({"--seed", "7"}, QByteArray("[market]\ntoday=20261211\nminutes=240\n"));
+    QVERIFY(hub.started());
+    ListDemoLink link(hub.port());
+    QVERIFY(link.open());
+    g_nCurrentViewID = VIEW_CHART;
+    FenXingThread feed(nullptr);
+    feed.setSids(QStringLiteral("999999"), QStringLiteral("399300"));
+    QCOMPARE(feed.FenXingData_recv_zonghe(), 0);
+    g_nCurrentViewID = 0;
+    all_switches(true);
+    for (const QString code : {QStringLiteral("999999"), QStringLiteral("399300")}) {
+        QImageViewer main(nullptr, code);
+        main.resize(1280, 800);
+        main.setCursorSource([] { return QPoint(-100, -100); });
+        render(main);
+        QCOMPARE(main.m_nDateToday, 20261211);
+        float lo = 1e30f, hi = 0;
+        for (int i = 0; i <= main.m_nLastToday; ++i) {
+            lo = std::min(lo, main.m_rowsToday[i].price);
+            hi = std::max(hi, main.m_rowsToday[i].price);
+        }
+        const FractalLevels &l = fractal_overlays_of(main)->levels();
+        const int gatesInside = int(std::count_if(std::begin(l.sortedGates), std::end(l.sortedGates),
+                                                  [&](float v) { return lo <= v && v <= hi; }));
+        const int levelsInside =
+            int(std::count_if(std::begin(l.levels), std::end(l.levels), [&](float v) { return lo <= v && v <= hi; }));
+        QVERIFY2(gatesInside >= 2 && levelsInside >= 1, qPrintable(code));
+        QVERIFY(!fractal_overlays_of(main)->arrowMarks().isEmpty());
+
+        auto turns = std::make_unique<JIANGENZHENGFANG_HIS_DATA>();
+        std::memset(turns.get(), 0, sizeof *turns);
+        lookup_jiangenzhengfang_his(sid6_to_sid8(code).toLatin1().constData(), turns.get());
+        const int i = turn_day_index(turns->days, 20261211);
+        QVERIFY(i > 0);
+        QVERIFY(is_turn(turn_texts(turns->days, i, 1).today) && is_turn(turn_texts(turns->days, i, 0).today));
+        QVERIFY(is_turn(turn_texts(turns->days, i, 1).yesterday) && is_turn(turn_texts(turns->days, i, 1).tomorrow));
+
+        QImageViewer side(nullptr, code);
+        side.m_nViewKind = 1;
+        side.resize(480, 640);
+        render(side);
+        QCOMPARE(side.m_nHisCount, 1 + i);
+        QVERIFY(side.m_nHisCount > 5);
+    }
 }
 
 QTEST_MAIN(TstFractalOverlays)
