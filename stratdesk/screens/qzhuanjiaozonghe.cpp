@@ -22,6 +22,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -148,6 +149,19 @@ void QZhuanJiaoZongHe::initChart()
         m_pSeries[m]->attachAxis(axisY);
         m_pSeries[m]->setName(zonghe_model_name(m));
     }
+    // The default theme has five line colours, so the sixth line would look like the first.
+    const QColor spare[] = {QColor(64, 64, 64), QColor(0, 128, 128), QColor(200, 0, 160)};
+    int used = 0;
+    for (int m = 1; m < ZONGHE_MODELS; ++m) {
+        for (int k = 0; k < m; ++k) {
+            if (m_pSeries[m]->color() == m_pSeries[k]->color()) {
+                m_pSeries[m]->setColor(spare[used++ % 3]);
+                break;
+            }
+        }
+    }
+    // Ten value labels need some height; a squeezed chart would show only ellipses.
+    m_pChartView->setMinimumHeight(240);
 }
 
 void QZhuanJiaoZongHe::initTodayTab()
@@ -159,7 +173,6 @@ void QZhuanJiaoZongHe::initTodayTab()
     m_pTodayModel = new ListTableModel(zonghe_table_headers(), this);
     m_pTodayView->setModel(m_pTodayModel);
     style_table_view(m_pTodayView);
-    m_pTodayView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
     layout->addWidget(m_pTodayView);
     m_pTabWidget->addTab(tab, QStringLiteral("当天"));
 }
@@ -173,7 +186,6 @@ void QZhuanJiaoZongHe::initHisTab()
     m_pHisModel = new ListTableModel(zonghe_table_headers(), this);
     m_pHisView->setModel(m_pHisModel);
     style_table_view(m_pHisView);
-    m_pHisView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
     layout->addWidget(m_pHisView);
     m_pTabWidget->addTab(tab, QStringLiteral("个股历史"));
 }
@@ -258,6 +270,17 @@ void QZhuanJiaoZongHe::updateChart()
     if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0))) {
         x->setRange(data.axes.xMin, data.axes.xMax);
         x->setTickCount(data.axes.xTicks);
+        // A tick per day: up to 250 labels, which run into each other. Beyond what the plot's
+        // width holds (about 40 pixels a label), only every step-th day is labelled.
+        const double plotWidth = m_pChart->plotArea().width();
+        const int maxLabels = plotWidth > 0 ? std::clamp(int(plotWidth / 40), 5, 25) : 25;
+        if (data.axes.xTicks <= maxLabels) {
+            x->setTickType(QValueAxis::TicksFixed);
+        } else {
+            x->setTickType(QValueAxis::TicksDynamic);
+            x->setTickAnchor(0);
+            x->setTickInterval(zonghe_x_label_step(data.axes.xMax, maxLabels));
+        }
     }
     if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0))) {
         y->setRange(data.axes.yMin, data.axes.yMax);
