@@ -160,8 +160,9 @@ void QZhuanJiaoZongHe::initChart()
             }
         }
     }
-    // Ten value labels need some height; a squeezed chart would show only ellipses.
-    m_pChartView->setMinimumHeight(240);
+    m_pChartView->setMinimumHeight(200);
+    // The labels that fit depend on the plot's size, which changes with the window and docks.
+    connect(m_pChart, &QChart::plotAreaChanged, this, [this] { fitAxisLabels(); }, Qt::QueuedConnection);
 }
 
 void QZhuanJiaoZongHe::initTodayTab()
@@ -267,26 +268,34 @@ void QZhuanJiaoZongHe::updateChart()
     const ZongheChartData data = zonghe_chart_data(*blob);
     for (int m = 0; m < ZONGHE_MODELS; ++m)
         m_pSeries[m]->replace(data.series[m]);
-    if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0))) {
+    m_axes = data.axes;
+    if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0)))
         x->setRange(data.axes.xMin, data.axes.xMax);
-        x->setTickCount(data.axes.xTicks);
-        // A tick per day: up to 250 labels, which run into each other. Beyond what the plot's
-        // width holds (about 40 pixels a label), only every step-th day is labelled.
-        const double plotWidth = m_pChart->plotArea().width();
-        const int maxLabels = plotWidth > 0 ? std::clamp(int(plotWidth / 40), 5, 25) : 25;
-        if (data.axes.xTicks <= maxLabels) {
+    if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0)))
+        y->setRange(data.axes.yMin, data.axes.yMax);
+    fitAxisLabels();
+    m_pChart->setTitle(QString::asprintf("%d 累积涨幅", m_nKey));
+}
+
+void QZhuanJiaoZongHe::fitAxisLabels()
+{
+    // A tick per day gives up to 250 labels, and ten value labels need some height: where the
+    // plot is too small for them (about 40 pixels a day label, 20 a value label), only every
+    // step-th day is labelled and fewer values are. The lines themselves do not change.
+    const QRectF plot = m_pChart->plotArea();
+    if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0))) {
+        x->setTickCount(m_axes.xTicks);
+        const int maxLabels = plot.width() > 0 ? std::clamp(int(plot.width() / 40), 5, 25) : 25;
+        if (m_axes.xTicks <= maxLabels) {
             x->setTickType(QValueAxis::TicksFixed);
         } else {
             x->setTickType(QValueAxis::TicksDynamic);
             x->setTickAnchor(0);
-            x->setTickInterval(zonghe_x_label_step(data.axes.xMax, maxLabels));
+            x->setTickInterval(zonghe_x_label_step(m_axes.xMax, maxLabels));
         }
     }
-    if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0))) {
-        y->setRange(data.axes.yMin, data.axes.yMax);
-        y->setTickCount(data.axes.yTicks);
-    }
-    m_pChart->setTitle(QString::asprintf("%d 累积涨幅", m_nKey));
+    if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0)))
+        y->setTickCount(plot.height() > 0 ? std::clamp(int(plot.height() / 20), 2, m_axes.yTicks) : m_axes.yTicks);
 }
 
 void QZhuanJiaoZongHe::onClicked(const QModelIndex &index)
