@@ -1,7 +1,8 @@
 // The volume energy zone lists, keyed by the market key's number. For periods of 1, 5, 20 and
 // 60 days the period volumes are summed in blocks, newest first; each count code is the run of
-// blocks in which a series kept rising (+n) or falling (-n), n blocks long, or 0 when there are
-// too few blocks to compare: the block volume itself, and its 5- and 60-block means.
+// blocks in which a series kept rising or falling, n blocks long, sent offset by one as +(n + 1)
+// or -(n + 1) (the page shows n), or 0 when there are too few blocks to compare or the last two
+// are equal: the block volume itself, and its 5- and 60-block means.
 #include "bar_means.h"
 #include "ctl_codes.h"
 #include "list_answers.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int MAX_RUN = 30;
 
-// Run code of a series given newest first: +n / -n for n steps of rise / fall; 0 for none.
+// Run code of a series given newest first: +(n + 1) / -(n + 1) for n steps of rise / fall; 0 for none.
 int32_t run_code(const std::vector<double> &s)
 {
     if (s.size() < 2 || s[0] == s[1])
@@ -23,7 +24,7 @@ int32_t run_code(const std::vector<double> &s)
     int32_t n = 0;
     while (size_t(n) + 1 < s.size() && n < MAX_RUN && (up ? s[size_t(n)] > s[size_t(n) + 1] : s[size_t(n)] < s[size_t(n) + 1]))
         ++n;
-    return up ? n : -n;
+    return up ? n + 1 : -(n + 1);
 }
 
 // Means over `window` blocks, newest first, as long as whole windows exist (at most MAX_RUN + 1).

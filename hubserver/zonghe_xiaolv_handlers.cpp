@@ -40,8 +40,8 @@ bool picks(int m, const std::vector<DayBar> &b, size_t t)
         return turnedYesterday && c(0) > hi;
     }
     case 1: return !upToday && !upYesterday && b[t].low > b[t - 1].low;  // may turn tomorrow
-    case 2: return !upYesterday && upToday && yang;                        // turned up today
-    case 3: return upYesterday && !upToday;                                // turned down today
+    case 2: return !upBefore && !upYesterday && upToday && yang;           // turned up today
+    case 3: return upBefore && upYesterday && !upToday;                    // turned down today
     case 4: return turnedYesterday && yang;
     case 5: return turnedBefore && yang;
     default: return false;

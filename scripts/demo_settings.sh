@@ -31,5 +31,13 @@ for sec, key, val in (("SERVERIP", "SERVERIP1", "127.0.0.1"), ("PORT", "PORT", p
 with open(path, "w") as f: c.write(f, space_around_delimiters=False)
 PY
 chmod 600 "$demo/para.ini"
+# The trading terminals the broker dialog offers (the list is kept by hand in this file, in GB2312).
+[ -f "$demo/quanshang.ini" ] || python3 - "$demo/quanshang.ini" <<'PY'
+import sys
+text = ("[QUANSHANG]\nTIJIAO_BUY=1\nTIJIAO_SELL=1\n"
+        "[SELECT_QUANSHANG_NAME]\nNAME=通达信网上交易\n"
+        "[QUANSHANG_NAME]\nNAME1=通达信网上交易\nNAME2=文华交易客户端\n")
+open(sys.argv[1], "wb").write(text.encode("gb2312"))
+PY
 printf '[SERVER0]\nIP=127.0.0.1\nPORT=%s\n[SERVER1]\nIP=127.0.0.1\nPORT=%s\n[SERVER2]\nIP=127.0.0.1\nPORT=%s\n' \
   "$port" "$port" "$port" > "$demo/serverIP.ini"

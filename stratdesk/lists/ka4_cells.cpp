@@ -78,8 +78,8 @@ void ka4_history_cells(ListRows &rows, const char *blob, int day, bool betaMark)
     }
     if (t.top)
         rows.setBackground(KA4_COL_KA1, argb(KA4_TOP_ARGB));
-    rows.setAlignment(KA4_COL_KA1 + 2, Qt::AlignRight);
+    rows.setAlignment(KA4_COL_KA1 + 2, Qt::AlignRight | Qt::AlignVCenter);
     rows.setForeground(KA4_COL_KA1 + 2, t.beta ? QColor(255, 255, 255) : QColor(0, 0, 0));
-    rows.setAlignment(KA4_COL_KA1 + 4, Qt::AlignRight);
+    rows.setAlignment(KA4_COL_KA1 + 4, Qt::AlignRight | Qt::AlignVCenter);
     set_gains_and_events(rows, d);
 }

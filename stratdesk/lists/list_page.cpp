@@ -103,6 +103,9 @@ QWidget *ListPage::createTodayTab()
 
     todayView = new QTableView(tab);
     todayModel = new ListTableModel(m_spec.headers);
+    // Headers are sized with room for the sort arrow, which would otherwise cover their ends.
+    if (m_spec.sortable && m_spec.headerSorts)
+        todayView->horizontalHeader()->setSortIndicatorShown(true);
     setupTable(todayView, todayModel, m_spec.sizingRow);
     if (m_spec.sortable) {
         todayView->setSortingEnabled(m_spec.headerSorts);

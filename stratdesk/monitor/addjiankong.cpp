@@ -23,7 +23,13 @@ addjiankong::addjiankong(qzidongjiankong *page, QWidget *parent) : QWidget(paren
     m_tableWidget->setHorizontalHeaderLabels({QStringLiteral("证券代码"), QStringLiteral("证券名称"),
                                               QStringLiteral("可卖数量"), QStringLiteral("成本价")});
     m_pSheZhi = new jiankongshezhi(this, page);
+    // The form places its widgets at fixed positions: squeezed by the layout it would cut off
+    // its right-hand group and its bottom buttons, so it keeps room for all of them and the
+    // window grows to show them beside the positions.
+    const QRect used = m_pSheZhi->childrenRect();
+    m_pSheZhi->setMinimumSize(used.right() + 12, used.bottom() + 10);
     ui->verticalLayout->addWidget(m_pSheZhi);
+    resize(size().expandedTo(sizeHint()));
     m_pSheZhi->m_lineEditCode->setFocus(Qt::OtherFocusReason);
 }
 

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -108,9 +109,16 @@ void qzidongjiankong::setup_table()
 {
     style_table_view(m_tableWidget);
     m_tableWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The widths hold the texts of a smaller font; with the table's 15-pixel font a column
+    // widens where its longest text would not fit (a window, a date), and a window that does not
+    // fit is cut at its end rather than wrapped into an unreadable first line.
     const int widths[kColumns - 1] = {50, 130, 80, 80, 60, 60, 80, 80, 60};
+    const char *longest[kColumns - 1] = {"", "23:59:59-23:59:59", "999999", "上证指数", "1000000",
+                                         "买入", "235959", "20261231", "9999.99"};
+    const QFontMetrics metrics(m_tableWidget->font());
     for (int c = 0; c < kColumns - 1; ++c)
-        m_tableWidget->setColumnWidth(c, widths[c]);
+        m_tableWidget->setColumnWidth(c, std::max(widths[c], metrics.horizontalAdvance(QString::fromUtf8(longest[c])) + 12));
+    m_tableWidget->setWordWrap(false);
     m_tableWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_tableWidget->addAction(m_actDeleteOne);
     m_tableWidget->addAction(m_actDeleteAll);

@@ -22,6 +22,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -148,6 +149,20 @@ void QZhuanJiaoZongHe::initChart()
         m_pSeries[m]->attachAxis(axisY);
         m_pSeries[m]->setName(zonghe_model_name(m));
     }
+    // The default theme has five line colours, so the sixth line would look like the first.
+    const QColor spare[] = {QColor(64, 64, 64), QColor(0, 128, 128), QColor(200, 0, 160)};
+    int used = 0;
+    for (int m = 1; m < ZONGHE_MODELS; ++m) {
+        for (int k = 0; k < m; ++k) {
+            if (m_pSeries[m]->color() == m_pSeries[k]->color()) {
+                m_pSeries[m]->setColor(spare[used++ % 3]);
+                break;
+            }
+        }
+    }
+    m_pChartView->setMinimumHeight(200);
+    // The labels that fit depend on the plot's size, which changes with the window and docks.
+    connect(m_pChart, &QChart::plotAreaChanged, this, [this] { fitAxisLabels(); }, Qt::QueuedConnection);
 }
 
 void QZhuanJiaoZongHe::initTodayTab()
@@ -159,7 +174,6 @@ void QZhuanJiaoZongHe::initTodayTab()
     m_pTodayModel = new ListTableModel(zonghe_table_headers(), this);
     m_pTodayView->setModel(m_pTodayModel);
     style_table_view(m_pTodayView);
-    m_pTodayView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
     layout->addWidget(m_pTodayView);
     m_pTabWidget->addTab(tab, QStringLiteral("当天"));
 }
@@ -173,7 +187,6 @@ void QZhuanJiaoZongHe::initHisTab()
     m_pHisModel = new ListTableModel(zonghe_table_headers(), this);
     m_pHisView->setModel(m_pHisModel);
     style_table_view(m_pHisView);
-    m_pHisView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
     layout->addWidget(m_pHisView);
     m_pTabWidget->addTab(tab, QStringLiteral("个股历史"));
 }
@@ -255,15 +268,34 @@ void QZhuanJiaoZongHe::updateChart()
     const ZongheChartData data = zonghe_chart_data(*blob);
     for (int m = 0; m < ZONGHE_MODELS; ++m)
         m_pSeries[m]->replace(data.series[m]);
-    if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0))) {
+    m_axes = data.axes;
+    if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0)))
         x->setRange(data.axes.xMin, data.axes.xMax);
-        x->setTickCount(data.axes.xTicks);
-    }
-    if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0))) {
+    if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0)))
         y->setRange(data.axes.yMin, data.axes.yMax);
-        y->setTickCount(data.axes.yTicks);
-    }
+    fitAxisLabels();
     m_pChart->setTitle(QString::asprintf("%d 累积涨幅", m_nKey));
+}
+
+void QZhuanJiaoZongHe::fitAxisLabels()
+{
+    // A tick per day gives up to 250 labels, and ten value labels need some height: where the
+    // plot is too small for them (about 40 pixels a day label, 20 a value label), only every
+    // step-th day is labelled and fewer values are. The lines themselves do not change.
+    const QRectF plot = m_pChart->plotArea();
+    if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0))) {
+        x->setTickCount(m_axes.xTicks);
+        const int maxLabels = plot.width() > 0 ? std::clamp(int(plot.width() / 40), 5, 25) : 25;
+        if (m_axes.xTicks <= maxLabels) {
+            x->setTickType(QValueAxis::TicksFixed);
+        } else {
+            x->setTickType(QValueAxis::TicksDynamic);
+            x->setTickAnchor(0);
+            x->setTickInterval(zonghe_x_label_step(m_axes.xMax, maxLabels));
+        }
+    }
+    if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0)))
+        y->setTickCount(plot.height() > 0 ? std::clamp(int(plot.height() / 20), 2, m_axes.yTicks) : m_axes.yTicks);
 }
 
 void QZhuanJiaoZongHe::onClicked(const QModelIndex &index)

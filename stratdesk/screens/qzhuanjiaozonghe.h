@@ -3,6 +3,7 @@
 // cumulative-gain chart of the chosen buy date.
 #pragma once
 #include "records/zonghe_xiaolv.h"
+#include "zonghe_chart_data.h"
 
 #include <QModelIndex>
 #include <QWidget>
@@ -66,6 +67,9 @@ private:
     void fillTodayTable(QTableView *view, ListTableModel *model);
     void fillHisTable(QTableView *view, ListTableModel *model);
     void setKey(int key);
+    void fitAxisLabels();
+
+    ZongheAxes m_axes = zonghe_initial_axes();  // the axes of the chart's current lines
 };
 
 // The 20 headers of the today and history tables.

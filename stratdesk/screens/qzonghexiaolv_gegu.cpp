@@ -23,8 +23,6 @@ QZongHeXiaoLv_GeGu::QZongHeXiaoLv_GeGu(QWidget *parent) : QWidget(parent)
     style_table_view(m_pTableView);
     m_pTableView->resizeColumnsToContents();
     m_pTableView->verticalHeader()->setVisible(true);
-    // Up to 1200 rows: columns are sized by their first rows, not by measuring every cell.
-    m_pTableView->horizontalHeader()->setResizeContentsPrecision(ZONGHE_SIZING_ROWS);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pTableView);

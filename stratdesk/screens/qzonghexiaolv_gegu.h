@@ -8,9 +8,6 @@ class ListTableModel;
 class QTableView;
 struct ZONGHE_XIAOLV_HIS_DATA;
 
-// Rows measured when the composite tables size their columns.
-constexpr int ZONGHE_SIZING_ROWS = 60;
-
 class QZongHeXiaoLv_GeGu : public QWidget {
     Q_OBJECT
 public:

@@ -1,8 +1,22 @@
 #include "zonghe_chart_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 ZongheAxes zonghe_initial_axes() { return {0, 100, 5, -10, 10, 5}; }
+
+int zonghe_x_label_step(double xMax, int maxLabels)
+{
+    maxLabels = std::max(maxLabels, 2);
+    const double span = xMax > 0 ? xMax : 0.0;  // NaN too
+    for (int scale = 1;; scale *= 10) {
+        for (int m : {1, 2, 5}) {
+            const int step = m * scale;
+            if (std::floor(span / step) + 1 <= maxLabels || step >= 1000000000 / 10)
+                return step;
+        }
+    }
+}
 
 ZongheChartData zonghe_chart_data(const ZONGHE_XIAOLV_HIS_DATA &blob)
 {

@@ -13,6 +13,11 @@ struct ZongheAxes {
     int yTicks;
 };
 
+// The step between labelled day ticks: the smallest of 1, 2, 5, 10, 20, 50, ... days that puts
+// at most maxLabels labels on 0 .. xMax, so 250 days do not print 250 overlapping numbers.
+// Every label stays a whole day counted from the buy date.
+int zonghe_x_label_step(double xMax, int maxLabels);
+
 // The axes before any history and whenever there is nothing to draw.
 ZongheAxes zonghe_initial_axes();
 

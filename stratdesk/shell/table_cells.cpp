@@ -11,7 +11,9 @@
 #include <QSound>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,12 +130,33 @@ void setup_table_view(QTableView *view, QStandardItemModel *model, const QString
 
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
 {
+    // The widest text of a column may sit in any row (a late row of a long table holds the
+    // largest figures), so every text is measured, but only the widest cell is laid out: far
+    // cheaper than sizing every cell of a table of a thousand rows.
+    view->ensurePolished();  // a style sheet may set the font and the cell padding
     const int columns = model->columnCount();
-    if (columns > 1) {
-        for (int c = 0; c < columns - 1; ++c)
-            view->resizeColumnToContents(c);
+    const int rows = model->rowCount();
+    const QFontMetrics metrics(view->font());
+    const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegate());
+    const QLocale locale = view->locale();
+    QHeaderView *header = view->horizontalHeader();
+    for (int c = 0; c + 1 < columns; ++c) {
+        int widest = -1;
+        int widestRow = -1;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant value = model->data(model->index(r, c), Qt::DisplayRole);
+            const int w = metrics.horizontalAdvance(delegate ? delegate->displayText(value, locale) : value.toString());
+            if (w > widest) {
+                widest = w;
+                widestRow = r;
+            }
+        }
+        int width = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        if (widestRow >= 0)
+            width = std::max(width, view->sizeHintForIndex(model->index(widestRow, c)).width() + (view->showGrid() ? 1 : 0));
+        header->resizeSection(c, width);
     }
-    view->horizontalHeader()->setStretchLastSection(true);
+    header->setStretchLastSection(true);
 }
 
 QColor cell_transparent() { return QColor(1, 0, 0, 0); }

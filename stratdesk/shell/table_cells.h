@@ -34,7 +34,8 @@ int style_table_view(QTableView *view);
 // Header labels, the shared look (style_table_view), columns sized to their contents with the
 // last one stretched.
 void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
-// Every column but the last to its contents, the last stretched.
+// Every column but the last as wide as its widest cell (of all rows) or its header, the last
+// stretched.
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model);
 
 // Cell backgrounds: a solid brush in the item's background role. The families' colour rules

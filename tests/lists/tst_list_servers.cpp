@@ -10,6 +10,7 @@
 #include "teyishuzi_family.h"
 #include "sid_map.h"
 #include "wirehub.h"
+#include "yuceliangchuanyuenway_family.h"
 
 #include <QtTest>
 #include <cstring>
@@ -69,6 +70,7 @@ private slots:
     void shijianmiduValues();
     void ka4FlagsAndValues();
     void teyishuziLimitsFollowCloses();
+    void volumeZoneCountsAreOffsetByOne();
 
 private:
     std::unique_ptr<HubProcess> hub;
@@ -221,6 +223,31 @@ void TstListServers::teyishuziLimitsFollowCloses()
     lookup_teyishuzi_his("10600000", &his);
     const double mid2 = (double(his.days[0].limit_up) + double(his.days[0].limit_down)) / 2;
     QVERIFY(qAbs(double(his.days[0].limit_up) / mid2 - 1.1) < 0.01);
+    f.attachToday(nullptr);
+    f.attachPool(nullptr);
+}
+
+void TstListServers::volumeZoneCountsAreOffsetByOne()
+{
+    ListFamily &f = yuceliangchuanyuenway_family();
+    Mapped m(f);
+    QCOMPARE(f.fetchToday(), 0);
+    const auto *recs = reinterpret_cast<const YUCELIANGCHUANYUENWAY_DATA *>(m.today.data());
+    QSet<int> codes;
+    int n = 0;
+    for (; n < LIST_TODAY_RECORDS && recs[n].code >= 1; ++n) {
+        for (const YUCELIANGCHUANYUENWAY_PERIOD &p : recs[n].day.period) {
+            // A run of k blocks travels as k + 1 and the page shows k: a run is never empty.
+            for (int32_t v : {p.vma5, p.vma60, p.count}) {
+                QVERIFY2(v != 1 && v != -1, qPrintable(QString::number(recs[n].code)));
+                codes.insert(v);
+            }
+        }
+    }
+    QVERIFY(n > 6000);
+    // Rises and falls of several lengths, and cells with no value.
+    for (int v : {0, 2, -2, 3, -3, 4, -4})
+        QVERIFY2(codes.contains(v), qPrintable(QString::number(v)));
     f.attachToday(nullptr);
     f.attachPool(nullptr);
 }

@@ -300,7 +300,7 @@ void TstQ4ka::historyShowsStagesOfItsCode()
     QCOMPARE(m->text(1, 2), QStringLiteral("5.00 - 主升浪"));
     QCOMPARE(m->text(1, 4), QStringLiteral("0.00       β  "));
     QCOMPARE(m->data(m->index(1, 4), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 255, 255));
-    QCOMPARE(m->data(m->index(1, 4), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+    QCOMPARE(m->data(m->index(1, 4), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     QCOMPARE(m->data(m->index(0, 4), Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 0));
     QCOMPARE(m->text(0, 17), QStringLiteral("20261211"));
     QCOMPARE(page.hisView->columnWidth(16), 0);

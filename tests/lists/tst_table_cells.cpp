@@ -21,6 +21,7 @@ private slots:
     void allDigits_data();
     void allDigits();
     void tableShowsNumbersInCLocale();
+    void fittedColumnsHoldTheWidestCellOfAnyRow();
 };
 
 void TstTableCells::formatPrice_data()
@@ -137,6 +138,40 @@ void TstTableCells::tableShowsNumbersInCLocale()
     QCOMPARE(view.editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!view.verticalHeader()->isVisible());
     QLocale::setDefault(QLocale::c());
+}
+
+void TstTableCells::fittedColumnsHoldTheWidestCellOfAnyRow()
+{
+    // A long table whose widest figures sit far below the first rows, as in a list of 250 buy
+    // dates whose oldest gains are the largest.
+    QStandardItemModel model;
+    for (int r = 0; r < 600; ++r) {
+        set_cell_float2(&model, r == 590 ? -1234.56f : 1.5f, r, 0);
+        set_cell_int(&model, r == 420 ? 20261214 : 7, r, 1);
+        model.setItem(r, 2, new QStandardItem(r == 10 ? QStringLiteral("上证指数上证指数") : QStringLiteral("甲")));
+        model.setItem(r, 3, new QStandardItem(QStringLiteral("last")));
+    }
+    // The program's style sheet sets the table font; it applies once the hidden view is polished.
+    const QString sheet = QStringLiteral("QTableView { font-size: 24px; }");
+    QTableView view;
+    setup_table_view(&view, &model, {"a", "b", "a long header", "d"});
+    view.setStyleSheet(sheet);
+    view.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    fit_table_columns(&view, &model);
+
+    // What measuring every cell of every row gives.
+    QTableView full;
+    setup_table_view(&full, &model, {"a", "b", "a long header", "d"});
+    full.setStyleSheet(sheet);
+    full.horizontalHeader()->setResizeContentsPrecision(-1);
+    for (int c = 0; c < 3; ++c) {
+        full.resizeColumnToContents(c);
+        QCOMPARE(view.columnWidth(c), full.columnWidth(c));
+    }
+    QVERIFY(view.columnWidth(0) >= view.sizeHintForIndex(model.index(590, 0)).width());
+    QVERIFY(view.columnWidth(1) > view.sizeHintForIndex(model.index(0, 1)).width());
+    QVERIFY(view.columnWidth(2) >= view.horizontalHeader()->sectionSizeHint(2));
+    QVERIFY(view.horizontalHeader()->stretchLastSection());
 }
 
 QTEST_MAIN(TstTableCells)

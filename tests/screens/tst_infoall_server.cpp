@@ -11,6 +11,7 @@
 #include "zonghe_xiaolv_family.h"
 
 #include <QtTest>
+#include <set>
 #include <cstring>
 #include <memory>
 
@@ -139,6 +140,14 @@ void TstInfoallServer::compositeListAgreesWithHistories()
     QCOMPARE(list[0].buyDate, 20261211);
     for (int r = 1; r < n; ++r)
         QVERIFY(list[size_t(r)].buyDate < list[size_t(r - 1)].buyDate);
+    // Each model picks a number that changes with the day, not the cap on every date.
+    for (int m = 0; m < ZONGHE_MODELS; ++m) {
+        std::set<int32_t> counts;
+        for (int r = 0; r < n; ++r)
+            counts.insert(list[size_t(r)].count[m]);
+        QVERIFY2(counts.size() > 10, qPrintable(QString("model %1").arg(m)));
+        QVERIFY2(*counts.rbegin() < ZONGHE_GEGU_MAX, qPrintable(QString("model %1").arg(m)));
+    }
 
     // The newest date, one in the middle and the oldest, whose history is cut at 250 days.
     for (int r : {0, 1, 120, n - 1}) {

@@ -79,6 +79,8 @@ private slots:
     void todayThreadRefreshesAtMostEvery30s();
     void chartAxes_data();
     void chartAxes();
+    void dayLabelStep_data();
+    void dayLabelStep();
 
 private:
     std::unique_ptr<ScriptedServer> server;
@@ -271,6 +273,34 @@ void TstZongHeXiaoLv::chartAxes()
     QCOMPARE(data.axes.yMin, yMin);
     QCOMPARE(data.axes.yMax, yMax);
     QVERIFY(data.axes.xMax > data.axes.xMin && data.axes.yMax > data.axes.yMin);
+}
+
+void TstZongHeXiaoLv::dayLabelStep_data()
+{
+    QTest::addColumn<double>("xMax");
+    QTest::addColumn<int>("maxLabels");
+    QTest::addColumn<int>("step");
+    QTest::newRow("250 days, room for 25") << 249.0 << 25 << 10;
+    QTest::newRow("250 days, room for 12") << 249.0 << 12 << 50;
+    QTest::newRow("250 days, room for 5") << 249.0 << 5 << 50;
+    QTest::newRow("exactly fits: 0..240 by 10") << 240.0 << 25 << 10;
+    QTest::newRow("one over: 0..250 by 10 is 26") << 250.0 << 25 << 20;
+    QTest::newRow("few days: every day") << 2.0 << 25 << 1;
+    QTest::newRow("one day") << 1.0 << 25 << 1;
+    QTest::newRow("no span") << 0.0 << 25 << 1;
+    QTest::newRow("negative span") << -1.0 << 25 << 1;
+    QTest::newRow("NaN span") << qQNaN() << 25 << 1;
+    QTest::newRow("room for one is taken as two") << 9.0 << 1 << 5;
+}
+
+void TstZongHeXiaoLv::dayLabelStep()
+{
+    QFETCH(double, xMax);
+    QFETCH(int, maxLabels);
+    QFETCH(int, step);
+    QCOMPARE(zonghe_x_label_step(xMax, maxLabels), step);
+    if (xMax > 0)  // the labels 0, step, 2 step, ... up to xMax fit
+        QVERIFY(int(xMax / step) + 1 <= std::max(maxLabels, 2));
 }
 
 QTEST_GUILESS_MAIN(TstZongHeXiaoLv)
