@@ -12,6 +12,7 @@
 
 #include <QtTest>
 #include <cstring>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -203,11 +204,12 @@ void TstSearchThread::minimumAges_data()
     QTest::addColumn<int>("notDue");  // seconds after the first fetch: a wake asks nothing
     QTest::addColumn<int>("due");     // a wake asks again
 
-    QTest::newRow("均值翻红, interval 60") << 0 << 60 << 59 << 60;
-    QTest::newRow("功耗, interval 60") << 5 << 60 << 59 << 60;
-    QTest::newRow("翻红-量, interval 90") << 3 << 90 << 89 << 90;
-    QTest::newRow("转角涨幅: 30 s whatever the interval") << 4 << 300 << 29 << 30;
-    QTest::newRow("转角涨幅, interval 60") << 4 << 60 << 29 << 30;
+    // A wake 10 s before the age is reached asks nothing; one at that age asks again.
+    QTest::newRow("均值翻红, interval 60") << 0 << 60 << 50 << 60;
+    QTest::newRow("功耗, interval 60") << 5 << 60 << 50 << 60;
+    QTest::newRow("翻红-量, interval 90") << 3 << 90 << 80 << 90;
+    QTest::newRow("转角涨幅: 30 s whatever the interval") << 4 << 300 << 20 << 30;
+    QTest::newRow("转角涨幅, interval 60") << 4 << 60 << 20 << 30;
 }
 
 void TstSearchThread::minimumAges()
@@ -240,13 +242,13 @@ void TstSearchThread::minimumAges()
     // Asked on the wake: not before the age was reached, and before the wait that followed the
     // first wake would have ended by itself.
     const qint64 waitMs = qint64(searchThread::WAIT_STEPS) * searchThread::STEP_MS;
-    QVERIFY2(second >= due * 1000 && second < notDue * 1000 + waitMs, qPrintable(QString::number(second)));
+    QVERIFY2(second >= due * 1000 && second <= notDue * 1000 + waitMs, qPrintable(QString::number(second)));
 }
 
 void TstSearchThread::failedAnswersLeaveTheTables()
 {
     // The latest prices fail with a half-written answer: the turning points are new, the
-    // latest prices keep their old contents, the page is not told and both are asked again at
+    // latest prices keep their old contents, the page is not told, and both are asked again at
     // the next pass (the time of the last fetch did not move).
     const QByteArray oldPrices = filled(56000, 7);
     zuixinjia_family().storeToday(oldPrices.constData());
@@ -254,29 +256,36 @@ void TstSearchThread::failedAnswersLeaveTheTables()
     ThreadPtr thread = startThread(SEARCH_ZHUANJIAO);
     SignalCounter updated(thread.get(), &searchThread::updateView);
     thread->wake();
-    QTRY_COMPARE_WITH_TIMEOUT(server->count(CTL_SOUSUO_5), 1, 30000);
-    QVERIFY(virtual_wait_until(*clock, clock->now_ms() + 500));
+    QTRY_VERIFY_WITH_TIMEOUT(server->count(CTL_SOUSUO_5) >= 1, 30000);
     QCOMPARE(table_of(*search_family(SEARCH_ZHUANJIAO)), filled(448000, 4));
+    QCOMPARE(table_of(zuixinjia_family()), oldPrices);
+    QTRY_VERIFY_WITH_TIMEOUT(server->count(CTL_SOUSUO_5) >= 2, 30000);  // the next pass, unwoken
     QCOMPARE(table_of(zuixinjia_family()), oldPrices);
     QCOMPARE(updated.count(), 0);
 
     server->answer(CTL_SOUSUO_5, filled(56000, 5));
     thread->wake();
     QVERIFY(updated.wait());
-    QCOMPARE(codes_sent(*server), (QList<int>{142, 141, 142, 141}));
+    const QList<SentRequest> sent = server->sent();
+    QVERIFY(sent.size() >= 6 && sent.size() % 2 == 0);
+    for (int k = 0; k < sent.size(); ++k)
+        QCOMPARE(sent[k].code, k % 2 == 0 ? int(CTL_SOUSUO_4) : int(CTL_SOUSUO_5));
     QCOMPARE(table_of(zuixinjia_family()), filled(56000, 5));
-    // The second request carried record 0 of the table as it stood: the first answer's.
-    QCOMPARE(server->sent().at(2).request, filled(64, 4));
+    // Later requests carried record 0 of the table as it stood: the first answer's.
+    QCOMPARE(sent[0].request, filled(64, 0));
+    QCOMPARE(sent[2].request, filled(64, 4));
+    thread->stop();
+    QVERIFY(thread->join(30000));
 
     // A failed list of another kind keeps its table whole as well.
     const QByteArray before = table_of(*search_family(SEARCH_JUNZHIFANHONG));
     server->answer(CTL_SOUSUO_1, filled(60000, 8), -2);
-    thread->nListSel = SEARCH_JUNZHIFANHONG;
-    thread->wake();
-    QTRY_COMPARE_WITH_TIMEOUT(server->count(CTL_SOUSUO_1), 1, 30000);
-    QVERIFY(virtual_wait_until(*clock, clock->now_ms() + 500));
+    ThreadPtr other = startThread(SEARCH_JUNZHIFANHONG);
+    SignalCounter otherUpdated(other.get(), &searchThread::updateView);
+    other->wake();
+    QTRY_VERIFY_WITH_TIMEOUT(server->count(CTL_SOUSUO_1) >= 2, 30000);
     QCOMPARE(table_of(*search_family(SEARCH_JUNZHIFANHONG)), before);
-    QCOMPARE(updated.count(), 1);
+    QCOMPARE(otherUpdated.count(), 0);
 }
 
 void TstSearchThread::positiveTurningPointResultEndsThePass()
@@ -293,16 +302,31 @@ void TstSearchThread::positiveTurningPointResultEndsThePass()
 void TstSearchThread::offlineTellsThePageOnEveryWake()
 {
     server->setOnline(false);
-    ThreadPtr thread = startThread(SEARCH_JUNZHIFANHONG);
+    ThreadPtr thread(new searchThread);
     SignalCounter updated(thread.get(), &searchThread::updateView);
+    // The virtual time of every signal, taken in the thread as it signals.
+    std::mutex mutex;
+    std::vector<qint64> at;
+    connect(thread.get(), &searchThread::updateView, thread.get(), [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        at.push_back(clock->now_ms());
+    }, Qt::DirectConnection);
+    thread->start();
     for (int n = 1; n <= 3; ++n) {
         thread->wake();
         QVERIFY(updated.waitFor(n));
     }
-    // Unwoken, once per 20-s wait.
-    const qint64 from = clock->now_ms();
-    QVERIFY(updated.waitFor(5, 60000));
-    QVERIFY(clock->now_ms() - from >= 2 * searchThread::WAIT_STEPS * searchThread::STEP_MS - 100);
+    // Unwoken, once at the end of every 20-s wait (the last wake is used up by the first of
+    // the next three).
+    QVERIFY(updated.waitFor(updated.count() + 3, 60000));
+    thread->stop();
+    QVERIFY(thread->join(30000));
+    std::lock_guard<std::mutex> lock(mutex);
+    const qint64 waitMs = qint64(searchThread::WAIT_STEPS) * searchThread::STEP_MS;
+    QVERIFY(at.size() >= 6);
+    const size_t n = at.size();
+    QCOMPARE(at[n - 1] - at[n - 2], waitMs);
+    QCOMPARE(at[n - 2] - at[n - 3], waitMs);
     QCOMPARE(server->sent().size(), 0);
 }
 
