@@ -104,34 +104,51 @@ void fit_price_range(const FractalLevels &l, float *min, float *max)
         }
 }
 
-void fit_future_range(const FractalLevels &l, float ref, float *min2, float *max2)
+namespace {
+
+// The nearest candidates of two families outside [min, max] (0 where a family has none) widen
+// the range: the lowest positive one below min and the highest above max, each by step.
+void widen_to_candidates(const std::vector<float> &first, const std::vector<float> &second, float step, float *min,
+                         float *max)
 {
-    // The nearest value of one sorted family below and above the range (0 when none).
-    auto nearest = [&](const float *begin, const float *end, float *below, float *above) {
-        std::vector<float> v(begin, end);
+    float c[4] = {0, 0, 0, 0};
+    auto nearest = [&](std::vector<float> v, float *below, float *above) {
         std::sort(v.begin(), v.end());
-        *below = 0;
-        *above = 0;
-        for (const float c : v)
-            if (*min2 > c)
-                *below = c;
+        for (const float x : v)
+            if (*min > x)
+                *below = x;
         for (auto it = v.rbegin(); it != v.rend(); ++it)
-            if (*it > *max2)
+            if (*it > *max)
                 *above = *it;
     };
-    float c[4];
-    nearest(std::begin(l.levels), std::end(l.levels), &c[0], &c[1]);
-    nearest(std::begin(l.sortedGates), std::end(l.sortedGates), &c[2], &c[3]);
+    nearest(first, &c[0], &c[1]);
+    nearest(second, &c[2], &c[3]);
     std::sort(std::begin(c), std::end(c));
-    const float step = ref > 100 ? 1.0f : 0.1f;
     for (const float v : c)
-        if (v > 0 && *min2 > v) {
-            *min2 = v - step;
+        if (v > 0 && *min > v) {
+            *min = v - step;
             break;
         }
     for (auto it = std::rbegin(c); it != std::rend(c); ++it)
-        if (*it > 0 && *it > *max2)
-            *max2 = *it + step;
+        if (*it > 0 && *it > *max)
+            *max = *it + step;
+}
+
+}  // namespace
+
+void fit_price_range_levels(const FractalLevels &l, float *min, float *max)
+{
+    const YINLICHANG_DATA &g = l.gates;
+    widen_to_candidates(std::vector<float>(std::begin(l.levels), std::end(l.levels)),
+                        {g.B4, g.B3, g.B2, g.B1, g.T1, g.T2, g.T3, g.T4, g.T5, g.T6}, *min > 100 ? 1.0f : 0.1f, min,
+                        max);
+}
+
+void fit_future_range(const FractalLevels &l, float ref, float *min2, float *max2)
+{
+    widen_to_candidates(std::vector<float>(std::begin(l.levels), std::end(l.levels)),
+                        std::vector<float>(std::begin(l.sortedGates), std::end(l.sortedGates)), ref > 100 ? 1.0f : 0.1f,
+                        min2, max2);
 }
 
 float level_mark_threshold(int32_t key) { return key == 10000001 || key > 20399000 ? 0.2f : 0.3f; }

@@ -40,6 +40,10 @@ FractalLevels lookup_fractal_levels(const QString &sid6);
 // step, the smallest one above max moves max to it plus the step (1.0 above 100, 0.1 above 10,
 // else 0.05, judged by min).
 void fit_price_range(const FractalLevels &levels, float *min, float *max);
+// The variant nothing calls: the nearest pressure/support level and the nearest of the ten
+// gates B4..B1, T1..T6 below min and above max are the candidates; the lowest positive one
+// below min and the highest above max widen the range by 1.0 (min above 100) or 0.1.
+void fit_price_range_levels(const FractalLevels &levels, float *min, float *max);
 // Side view: the nearest level of each family below min2 and above max2 are the candidates;
 // the lowest positive one below min2 and the highest above max2 widen the range by a step of
 // 1.0 (reference above 100) or 0.1.

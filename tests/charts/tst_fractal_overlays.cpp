@@ -291,6 +291,15 @@ void TstFractalOverlays::fitFutureRange()
     // The lowest candidate below the range and the highest above it, 0.1 beyond.
     QCOMPARE(min2, 9.5f - 0.1f);
     QCOMPARE(max2, 11.0f + 0.1f);
+    // The variant that nothing calls reads ten gates only (B4..T6, up to 10.5 here): without a
+    // pressure level above the range its maximum stays, where the side view's reaches T7.
+    const FractalLevels low = levels_of(pressure_record("10600000", 10.0f, 9.5f, 9.0f, 10.0f, 10.2f), gates);
+    float vmin = 9.6f, vmax = 10.6f, smin = 9.6f, smax = 10.6f;
+    fit_price_range_levels(low, &vmin, &vmax);
+    fit_future_range(low, 10.0f, &smin, &smax);
+    QCOMPARE(vmin, 9.5f - 0.1f);
+    QCOMPARE(vmax, 10.6f);
+    QCOMPARE(smax, 8.7f + 0.2f * 10 + 0.1f);
     // Nothing outside: unchanged; a reference above 100 steps by 1.0.
     float a = 1.0f, b = 20.0f;
     fit_future_range(l, 10.0f, &a, &b);
