@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +74,9 @@ void MainWindow::build_chart_page()
     m_pChartTabs = new QTabWidget(nullptr);
     m_pChartTabs->setStyleSheet(QStringLiteral("background-color:black;"));
     m_pChartTabs->setAttribute(Qt::WA_StyledBackground);
+    // On the black ground the captions of the tabs not shown need a light text.
+    m_pChartTabs->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab{color: rgb(192, 192, 192);} QTabBar::tab:selected{color: black;}"));
     m_pChartTabs->addTab(m_pView[1], QStringLiteral("分形"));
     m_pChartTabs->addTab(m_pFline, QStringLiteral("Z-Odad XL"));
     m_pChartTabs->addTab(m_pKline, QStringLiteral("K线"));
