@@ -4,16 +4,13 @@
 // rows and the paint that follows. Prints one row per family (median and worst of the runs)
 // against the targets: refill under 50 ms, whole refresh under 100 ms, no GUI-thread stretch
 // over 50 ms; for the 4KA page also a click on a filter box, which refills once (under 50 ms).
-#include "app_dir.h"
+#include "bench_series.h"
 #include "ctl_codes.h"
 #include "dat_files.h"
-#include "dat_sync.h"
-#include "globals.h"
-#include "hub_process.h"
-#include "list_demo_link.h"
 #include "jiangenzhengfang_family.h"
 #include "junzhi_family.h"
 #include "ka4_family.h"
+#include "list_bench.h"
 #include "net_ctl.h"
 #include "q4ka.h"
 #include "qjiangenzhengfang.h"
@@ -26,17 +23,13 @@
 #include "qyuceliangchuanyuenway.h"
 #include "shijianmidu_family.h"
 #include "teyishuzi_family.h"
-#include "wirehub.h"
 #include "youxianggonghao_family.h"
 #include "yuceliang_family.h"
 #include "yuceliangchuanyuenway_family.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QElapsedTimer>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -47,18 +40,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-struct Series {
-    std::vector<double> v;
-    double median() const
-    {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double worst() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-};
+double ms(const QElapsedTimer &t) { return elapsed_ms(t); }
 
 // A shared list's refresh: the request into a scratch buffer, then the copy under the lock.
 int fetch_shared(int32_t code, void *view, int recordSize, int bytes)
@@ -77,25 +59,18 @@ struct Row {
     const char *name;
     std::function<int()> fetch;
     ListPage *page;  // null: the family has no page
-    Series fetchMs, refillMs, paintMs, wholeMs;
+    Series fetchMs{"fetch", {}}, refillMs{"refill", {}}, paintMs{"paint", {}}, wholeMs{"whole", {}};
 };
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? atoi(argv[1]) : 20;
-
-    HubProcess hub({"--seed", "7"});
-    if (!hub.started()) {
-        fprintf(stderr, "hubserver did not start\n");
+    ListBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
-    ListDemoLink link(hub.port());
-    if (!link.open())
-        return 1;
+    QApplication &app = bench.app;
+    const int runs = bench.runs;
 
     std::vector<std::unique_ptr<ListPage>> pages;
     auto page = [&pages](ListPage *p) {
@@ -174,7 +149,7 @@ int main(int argc, char **argv)
     }
 
     // A click on one of the 4KA filter boxes refills the table once, with the user's sort.
-    Series click;
+    Series click{"KA4 check-box click", {}};
     ka4->todayView->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
     QCheckBox *order[3] = {ka4->showA, ka4->showEtf, ka4->showAll};
     for (int i = 0; i < runs * 3; ++i) {
