@@ -31,10 +31,8 @@ ListFamilySpec polled_list_spec(const char *threadName, int32_t viewId, int32_t 
 
 QString sid_name_of_key(const QString &key)
 {
-    SidInfo info{};
     const QByteArray text = key.toLatin1();
-    find_sid_info(text.constData(), &info);
-    return sid_info_name(info);
+    return find_sid_name(text.constData());
 }
 
 QTabWidget *single_tab_frame(QWidget *page, QWidget *content)
