@@ -60,6 +60,7 @@ struct Row {
     std::function<int()> fetch;
     ListPage *page;  // null: the family has no page
     Series fetchMs{"fetch", {}}, refillMs{"refill", {}}, paintMs{"paint", {}}, wholeMs{"whole", {}};
+    Series refillCpuMs{"refill CPU", {}};
 };
 
 }  // namespace
@@ -112,11 +113,13 @@ int main(int argc, char **argv)
             t.start();
             const int rc = row.fetch();
             const double tFetch = ms(t);
-            double tRefill = 0, tPaint = 0;
+            double tRefill = 0, tPaint = 0, tRefillCpu = 0;
             if (row.page) {
                 t.restart();
+                const double cpu = thread_cpu_ms();
                 row.page->onUpdateView();
                 tRefill = ms(t);
+                tRefillCpu = thread_cpu_ms() - cpu;
                 t.restart();
                 row.page->todayView->viewport()->repaint();
                 app.processEvents();
@@ -130,39 +133,44 @@ int main(int argc, char **argv)
                 continue;  // the first run warms the server's tables
             row.fetchMs.v.push_back(tFetch);
             row.refillMs.v.push_back(tRefill);
+            row.refillCpuMs.v.push_back(tRefillCpu);
             row.paintMs.v.push_back(tPaint);
             row.wholeMs.v.push_back(tFetch + tRefill);
         }
     }
 
-    printf("runs: %d; times in ms as median / worst\n", runs);
-    printf("%-42s %6s %15s %15s %15s %15s  %s\n", "family", "rows", "fetch", "refill", "paint", "whole", "targets");
+    printf("runs: %d; times in ms as median / worst; refill CPU: the GUI thread's own CPU time\n", runs);
+    printf("%-42s %6s %15s %15s %15s %15s %15s  %s\n", "family", "rows", "fetch", "refill", "refill CPU", "paint",
+           "whole", "targets");
     bool all = true;
     for (const Row &r : rows) {
         const int n = r.page ? r.page->todayModel->rowCount() : 0;
         const double gui = std::max(r.refillMs.worst(), r.paintMs.worst());
         const bool met = r.refillMs.worst() < 50 && r.wholeMs.worst() < 100 && gui < 50;
         all = all && met;
-        printf("%-42s %6d %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f  %s\n", r.name, n, r.fetchMs.median(),
-               r.fetchMs.worst(), r.refillMs.median(), r.refillMs.worst(), r.paintMs.median(), r.paintMs.worst(),
-               r.wholeMs.median(), r.wholeMs.worst(), met ? "met" : "MISSED");
+        printf("%-42s %6d %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f  %s\n", r.name, n,
+               r.fetchMs.median(), r.fetchMs.worst(), r.refillMs.median(), r.refillMs.worst(), r.refillCpuMs.median(),
+               r.refillCpuMs.worst(), r.paintMs.median(), r.paintMs.worst(), r.wholeMs.median(), r.wholeMs.worst(),
+               met ? "met" : "MISSED");
     }
 
     // A click on one of the 4KA filter boxes refills the table once, with the user's sort.
-    Series click{"KA4 check-box click", {}};
+    Series click{"KA4 check-box click", {}}, clickCpu{"KA4 check-box click CPU", {}};
     ka4->todayView->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
     QCheckBox *order[3] = {ka4->showA, ka4->showEtf, ka4->showAll};
     for (int i = 0; i < runs * 3; ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpu = thread_cpu_ms();
         order[i % 3]->click();
         click.v.push_back(ms(t));
+        clickCpu.v.push_back(thread_cpu_ms() - cpu);
         app.processEvents();
     }
     const bool clickMet = click.worst() < 50;
     all = all && clickMet;
-    printf("%-42s %6s %15s %7.2f/%7.2f %15s %15s  %s\n", "KA4 check-box click (refill)", "", "", click.median(),
-           click.worst(), "", "", clickMet ? "met" : "MISSED");
+    printf("%-42s %6s %15s %7.2f/%7.2f %7.2f/%7.2f %15s %15s  %s\n", "KA4 check-box click (refill)", "", "",
+           click.median(), click.worst(), clickCpu.median(), clickCpu.worst(), "", "", clickMet ? "met" : "MISSED");
     printf("targets (refill < 50, whole < 100, GUI stretch < 50, click < 50): %s\n", all ? "all met" : "some MISSED");
 
     pages.clear();
