@@ -151,7 +151,7 @@ void CrefresherDlg::OnDestroy()
     // reports are shown meanwhile.
     if (m_worker) {
         g_bRunning = 0;
-        while (!m_worker->wait(MAIL_INTERVAL_MS)) {
+        while (!m_worker->join(MAIL_INTERVAL_MS)) {
             deliverMail();
             QCoreApplication::processEvents();
         }

@@ -50,7 +50,7 @@ bool covers_all(std::vector<std::pair<qint64, qint64>> chunks, qint64 length)
 
 }  // namespace
 
-void UpdateThread::run() { UpdateThreadProc(); }
+void UpdateThread::work() { UpdateThreadProc(); }
 
 QString UpdateThread::versions() const
 {

@@ -2,8 +2,9 @@
 // latest version, downloads the package in chunks, unpacks, checks and installs it. It needs
 // no window: it reports through signals that the dialog shows.
 #pragma once
+#include "joinable_thread.h"
+
 #include <QString>
-#include <QThread>
 #include <cstdint>
 
 // The only program the updater stops and starts again.
@@ -11,10 +12,10 @@ extern const char *const MAIN_PROGRAM_NAME;
 // Folder inside the updater's folder where a package is unpacked before it is checked.
 extern const char *const UNPACK_FOLDER;
 
-class UpdateThread : public QThread {
+class UpdateThread : public JoinableThread {
     Q_OBJECT
 public:
-    using QThread::QThread;
+    using JoinableThread::JoinableThread;
 
     // The whole worker; returns 1.
     int UpdateThreadProc();
@@ -39,7 +40,7 @@ signals:
     void closeRequested();
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     void setStatus(const QString &text) { emit statusChanged(text); }

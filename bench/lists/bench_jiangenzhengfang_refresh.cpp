@@ -3,25 +3,16 @@
 // with its sort, and the paint that follows. Prints each part's time (median and worst of the
 // runs) against the targets: refill under 50 ms, whole refresh under 100 ms, and no single
 // stretch of GUI-thread work over 50 ms.
-#include "app_dir.h"
 #include "bench_series.h"
 #include "ctl_codes.h"
-#include "dat_files.h"
-#include "dat_sync.h"
-#include "globals.h"
-#include "hub_process.h"
-#include "list_demo_link.h"
 #include "jiangenzhengfang_family.h"
+#include "list_bench.h"
 #include "net_ctl.h"
 #include "qjiangenzhengfang.h"
-#include "wirehub.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMutex>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -35,18 +26,11 @@ double ms(const QElapsedTimer &t) { return elapsed_ms(t); }
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? atoi(argv[1]) : 20;
-
-    HubProcess hub({"--seed", "7"});
-    if (!hub.started()) {
-        fprintf(stderr, "hubserver did not start\n");
+    ListBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
-    ListDemoLink link(hub.port());
-    if (!link.open())
-        return 1;
+    QApplication &app = bench.app;
+    const int runs = bench.runs;
 
     QJiangEnZhengFang page;
     page.resize(1400, 820);

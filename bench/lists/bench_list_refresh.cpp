@@ -4,16 +4,13 @@
 // rows and the paint that follows. Prints one row per family (median and worst of the runs)
 // against the targets: refill under 50 ms, whole refresh under 100 ms, no GUI-thread stretch
 // over 50 ms; for the 4KA page also a click on a filter box, which refills once (under 50 ms).
-#include "app_dir.h"
+#include "bench_series.h"
 #include "ctl_codes.h"
 #include "dat_files.h"
-#include "dat_sync.h"
-#include "globals.h"
-#include "hub_process.h"
-#include "list_demo_link.h"
 #include "jiangenzhengfang_family.h"
 #include "junzhi_family.h"
 #include "ka4_family.h"
+#include "list_bench.h"
 #include "net_ctl.h"
 #include "q4ka.h"
 #include "qjiangenzhengfang.h"
@@ -26,17 +23,13 @@
 #include "qyuceliangchuanyuenway.h"
 #include "shijianmidu_family.h"
 #include "teyishuzi_family.h"
-#include "wirehub.h"
 #include "youxianggonghao_family.h"
 #include "yuceliang_family.h"
 #include "yuceliangchuanyuenway_family.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QElapsedTimer>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -47,18 +40,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-struct Series {
-    std::vector<double> v;
-    double median() const
-    {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double worst() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-};
+double ms(const QElapsedTimer &t) { return elapsed_ms(t); }
 
 // A shared list's refresh: the request into a scratch buffer, then the copy under the lock.
 int fetch_shared(int32_t code, void *view, int recordSize, int bytes)
@@ -77,25 +59,19 @@ struct Row {
     const char *name;
     std::function<int()> fetch;
     ListPage *page;  // null: the family has no page
-    Series fetchMs, refillMs, paintMs, wholeMs;
+    Series fetchMs{"fetch", {}}, refillMs{"refill", {}}, paintMs{"paint", {}}, wholeMs{"whole", {}};
+    Series refillCpuMs{"refill CPU", {}};
 };
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? atoi(argv[1]) : 20;
-
-    HubProcess hub({"--seed", "7"});
-    if (!hub.started()) {
-        fprintf(stderr, "hubserver did not start\n");
+    ListBench bench(argc, argv);
+    if (!bench.ready())
         return 1;
-    }
-    ListDemoLink link(hub.port());
-    if (!link.open())
-        return 1;
+    QApplication &app = bench.app;
+    const int runs = bench.runs;
 
     std::vector<std::unique_ptr<ListPage>> pages;
     auto page = [&pages](ListPage *p) {
@@ -137,11 +113,13 @@ int main(int argc, char **argv)
             t.start();
             const int rc = row.fetch();
             const double tFetch = ms(t);
-            double tRefill = 0, tPaint = 0;
+            double tRefill = 0, tPaint = 0, tRefillCpu = 0;
             if (row.page) {
                 t.restart();
+                const double cpu = thread_cpu_ms();
                 row.page->onUpdateView();
                 tRefill = ms(t);
+                tRefillCpu = thread_cpu_ms() - cpu;
                 t.restart();
                 row.page->todayView->viewport()->repaint();
                 app.processEvents();
@@ -155,39 +133,44 @@ int main(int argc, char **argv)
                 continue;  // the first run warms the server's tables
             row.fetchMs.v.push_back(tFetch);
             row.refillMs.v.push_back(tRefill);
+            row.refillCpuMs.v.push_back(tRefillCpu);
             row.paintMs.v.push_back(tPaint);
             row.wholeMs.v.push_back(tFetch + tRefill);
         }
     }
 
-    printf("runs: %d; times in ms as median / worst\n", runs);
-    printf("%-42s %6s %15s %15s %15s %15s  %s\n", "family", "rows", "fetch", "refill", "paint", "whole", "targets");
+    printf("runs: %d; times in ms as median / worst; refill CPU: the GUI thread's own CPU time\n", runs);
+    printf("%-42s %6s %15s %15s %15s %15s %15s  %s\n", "family", "rows", "fetch", "refill", "refill CPU", "paint",
+           "whole", "targets");
     bool all = true;
     for (const Row &r : rows) {
         const int n = r.page ? r.page->todayModel->rowCount() : 0;
         const double gui = std::max(r.refillMs.worst(), r.paintMs.worst());
         const bool met = r.refillMs.worst() < 50 && r.wholeMs.worst() < 100 && gui < 50;
         all = all && met;
-        printf("%-42s %6d %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f  %s\n", r.name, n, r.fetchMs.median(),
-               r.fetchMs.worst(), r.refillMs.median(), r.refillMs.worst(), r.paintMs.median(), r.paintMs.worst(),
-               r.wholeMs.median(), r.wholeMs.worst(), met ? "met" : "MISSED");
+        printf("%-42s %6d %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f %7.2f/%7.2f  %s\n", r.name, n,
+               r.fetchMs.median(), r.fetchMs.worst(), r.refillMs.median(), r.refillMs.worst(), r.refillCpuMs.median(),
+               r.refillCpuMs.worst(), r.paintMs.median(), r.paintMs.worst(), r.wholeMs.median(), r.wholeMs.worst(),
+               met ? "met" : "MISSED");
     }
 
     // A click on one of the 4KA filter boxes refills the table once, with the user's sort.
-    Series click;
+    Series click{"KA4 check-box click", {}}, clickCpu{"KA4 check-box click CPU", {}};
     ka4->todayView->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
     QCheckBox *order[3] = {ka4->showA, ka4->showEtf, ka4->showAll};
     for (int i = 0; i < runs * 3; ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpu = thread_cpu_ms();
         order[i % 3]->click();
         click.v.push_back(ms(t));
+        clickCpu.v.push_back(thread_cpu_ms() - cpu);
         app.processEvents();
     }
     const bool clickMet = click.worst() < 50;
     all = all && clickMet;
-    printf("%-42s %6s %15s %7.2f/%7.2f %15s %15s  %s\n", "KA4 check-box click (refill)", "", "", click.median(),
-           click.worst(), "", "", clickMet ? "met" : "MISSED");
+    printf("%-42s %6s %15s %7.2f/%7.2f %7.2f/%7.2f %15s %15s  %s\n", "KA4 check-box click (refill)", "", "",
+           click.median(), click.worst(), clickCpu.median(), clickCpu.worst(), "", "", clickMet ? "met" : "MISSED");
     printf("targets (refill < 50, whole < 100, GUI stretch < 50, click < 50): %s\n", all ? "all met" : "some MISSED");
 
     pages.clear();

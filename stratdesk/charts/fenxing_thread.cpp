@@ -19,7 +19,7 @@ const char *const k_index_codes[ZONGHE_CODES_MAX] = {"999999", "399300", "399001
 }  // namespace
 
 FenXingThread::FenXingThread(QObject *parent)
-    : QThread(parent), m_strSid(QStringLiteral("0")),
+    : JoinableThread(parent), m_strSid(QStringLiteral("0")),
       m_strSids{QStringLiteral("999999"), QStringLiteral("399300")}, m_pRecvBuf(size_t(ZONGHE_ANSWER_BYTES), 0)
 {
     setObjectName(QStringLiteral("FenXingThread"));
@@ -29,13 +29,6 @@ FenXingThread::~FenXingThread()
 {
     stop();
     join();
-}
-
-bool FenXingThread::join(unsigned long ms)
-{
-    const bool ended = wait(ms);
-    m_done.load(std::memory_order_acquire);
-    return ended;
 }
 
 void FenXingThread::setIndexMode()
@@ -87,7 +80,7 @@ bool FenXingThread::waitForTurn()
     return !m_bStop.load();
 }
 
-void FenXingThread::run()
+void FenXingThread::work()
 {
     while (!m_bStop.load() && waitForTurn()) {
         const int32_t view = g_nCurrentViewID.load();
@@ -100,7 +93,6 @@ void FenXingThread::run()
         qDebug() << "QTime.currentTime =" << t.elapsed() << "ms   FenXingData_recv_zonghe-----------------------";
         emit updateView();
     }
-    m_done.store(true, std::memory_order_release);
 }
 
 int FenXingThread::exchange(int32_t code, const std::vector<ZONGHE_ENTRY> &entries, int entryBytes, int itemBytes)

@@ -3,19 +3,18 @@
 // batch request for all of its codes and stores the answer into the chart caches; then it
 // signals updateView(). The view that owns it repaints itself and its siblings.
 #pragma once
+#include "joinable_thread.h"
 #include "records/fenxing_levels.h"
 #include "records/fenxing_zonghe.h"
 #include "records/new_data.h"
 
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <atomic>
-#include <climits>
 #include <mutex>
 #include <vector>
 
-class FenXingThread : public QThread {
+class FenXingThread : public JoinableThread {
     Q_OBJECT
 public:
     static constexpr int STEP_MS = 10;
@@ -26,8 +25,6 @@ public:
     // Any thread.
     void stop() { m_bStop = true; }
     void wake() { m_bWake = true; }
-    // Waits for the thread to end; false when it is still running after ms.
-    bool join(unsigned long ms = ULONG_MAX);
 
     // The codes, handed over from the GUI thread. The index page's feed carries the nine index
     // codes and fetches while view 700 is shown; the chart page's feed carries two codes
@@ -57,7 +54,7 @@ signals:
     void updateView();
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     bool waitForTurn();  // false when stopped
@@ -65,7 +62,6 @@ private:
 
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bWake{false};
-    std::atomic<bool> m_done{false};
     std::atomic<int32_t> m_nIndexMode{0};
     mutable std::mutex m_sidMutex;  // guards the codes
     QString m_strSid;

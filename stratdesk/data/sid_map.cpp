@@ -7,7 +7,7 @@
 #include <cstring>
 
 QMutex g_mapSid_mutex;
-std::map<int32_t, const SidInfo *> g_mapSid;
+std::map<int32_t, SidEntry> g_mapSid;
 
 QString sid6_to_sid8(QString code)
 {
@@ -68,7 +68,7 @@ void index_list()
         const SidInfo *rec = g_pModuleSid + i;
         if (rec->sid[0] == '\0')
             break;
-        g_mapSid.emplace(sid_key(rec->sid), rec);  // keeps the first of equal keys
+        g_mapSid.emplace(sid_key(rec->sid), SidEntry{rec, QString()});  // keeps the first of equal keys
     }
 }
 
@@ -80,8 +80,23 @@ int find_sid_info(const char *sid, SidInfo *out)
     QMutexLocker lock(&g_mapSid_mutex);
     auto it = g_mapSid.find(key);
     if (it != g_mapSid.end())
-        std::memcpy(out, it->second, sizeof(SidInfo));
+        std::memcpy(out, it->second.rec, sizeof(SidInfo));
     return 0;
+}
+
+QString find_sid_name(const char *sid)
+{
+    const int32_t key = sid_key(sid);
+    QMutexLocker lock(&g_mapSid_mutex);
+    auto it = g_mapSid.find(key);
+    if (it == g_mapSid.end())
+        return QString();
+    SidEntry &e = it->second;
+    if (!e.named) {
+        e.name = sid_info_name(*e.rec);
+        e.named = true;
+    }
+    return e.name;
 }
 
 void load_sid_map(const void *list)

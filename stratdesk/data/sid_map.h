@@ -18,14 +18,25 @@ QString sid8_to_sid6(QString key);
 // Integer key of a sid text: its leading decimal digits (atoi), read within the 32-byte field.
 int32_t sid_key(const char *sid);
 
-// Key -> record inside the mapped module_sid.dat. Guarded by g_mapSid_mutex, which also guards
-// every direct scan of g_pModuleSid (dat_files.h): hold it while scanning the list.
+// One indexed security: its record inside the mapped list, and its name once decoded (GBK
+// decoding costs more than all other cells of a list row, and pages ask at every fill).
+struct SidEntry {
+    const SidInfo *rec;
+    QString name;
+    bool named = false;
+};
+
+// Key -> entry of module_sid.dat. Guarded by g_mapSid_mutex, which also guards every direct
+// scan of g_pModuleSid (dat_files.h): hold it while scanning the list.
 extern QMutex g_mapSid_mutex;
-extern std::map<int32_t, const SidInfo *> g_mapSid;
+extern std::map<int32_t, SidEntry> g_mapSid;
 
 // Copies the record of sid (8-character key, terminated) into out; leaves out exactly as it was
 // when the key is not in the list. Always 0. Callers zero out first.
 int find_sid_info(const char *sid, SidInfo *out);
+// The name of sid (8-character key, terminated), decoded once per loaded list; empty when the
+// key is not in the list. The same text as sid_info_name of the record.
+QString find_sid_name(const char *sid);
 
 // Replaces the mapped list with a complete 448000-byte list and indexes it, in one step under
 // the mutex. Does nothing for a null list; leaves the index empty when the file is not mapped.

@@ -44,7 +44,13 @@ void ListPage::log_count(const ListTableModel *model) const
     qDebug("n:%d", model->rowCount());
 }
 
-QString list_display_code(const QByteArray &code) { return sid8_to_sid6(QString::fromLatin1(code)); }
+QString list_display_code(const QByteArray &code)
+{
+    // sid8_to_sid6 without the intermediate copy: this runs for every row of every fill.
+    if (code.size() == 8 && code != "10000001")
+        return QString::fromLatin1(code.constData() + 2, 6);
+    return sid8_to_sid6(QString::fromLatin1(code));
+}
 
 ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent)
     : QWidget(parent), columnCount(spec.headers.size()), m_family(family), m_spec(spec)
@@ -216,13 +222,9 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
             break;
         if (!acceptRecord(code, record))
             continue;
-        SidInfo info;
-        memset(&info, 0, sizeof info);
-        if (list_connection_open())
-            find_sid_info(code.constData(), &info);
         rows.addRow();
         rows.setText(0, list_display_code(code));
-        rows.setText(1, sid_info_name(info));
+        rows.setText(1, list_connection_open() ? find_sid_name(code.constData()) : QString());
         todayRow(rows, record);
     }
     log_count(model);
@@ -260,12 +262,8 @@ void ListPage::fillHistory(QTableView *view, ListTableModel *model)
     std::vector<char> blob(size_t(m_family.spec().blobSize), 0);
     m_family.lookupHis(historyKey(), blob.data());
     const QByteArray code = blobCode(blob.data());
-    SidInfo info;
-    memset(&info, 0, sizeof info);
-    if (!code.isEmpty())
-        find_sid_info(code.constData(), &info);
     const QString shown = list_display_code(code);
-    const QString name = sid_info_name(info);
+    const QString name = code.isEmpty() ? QString() : find_sid_name(code.constData());
 
     ListRows rows(columnCount);
     for (int day = 0; day < m_spec.hisRowLimit && day < LIST_HIS_DAYS; ++day) {

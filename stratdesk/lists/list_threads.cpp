@@ -76,23 +76,10 @@ bool today_pass_due(const ListFamilySpec &spec, int32_t currentView, qint64 secs
 }
 
 ListWorkerThread::ListWorkerThread(ListFamily &family, const char *name, QObject *parent)
-    : QThread(parent), m_family(family)
+    : JoinableThread(parent), m_family(family)
 {
     // Named here, so the starting thread takes its name without reading this object's class.
     setObjectName(QString::fromLatin1(name));
-}
-
-void ListWorkerThread::run()
-{
-    loop();
-    m_done.store(true, std::memory_order_release);
-}
-
-bool ListWorkerThread::join(unsigned long ms)
-{
-    const bool ended = wait(ms);
-    m_done.load(std::memory_order_acquire);
-    return ended;
 }
 
 ListTodayThread::ListTodayThread(ListFamily &family, QObject *parent)
@@ -107,7 +94,7 @@ bool ListTodayThread::waitForTurn()
     return wait_steps(bWake, bStop, s.waitSteps, s.stepMs);
 }
 
-void ListTodayThread::loop()
+void ListTodayThread::work()
 {
     const ListFamilySpec &s = m_family.spec();
     if (bStop)
@@ -169,7 +156,7 @@ bool ListHisThread::waitForWake()
     }
 }
 
-void ListHisThread::loop()
+void ListHisThread::work()
 {
     const ListFamilySpec &s = m_family.spec();
     if (bStop)

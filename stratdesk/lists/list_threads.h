@@ -3,13 +3,12 @@
 // history when the page hands it a code. Neither touches a widget: they signal the page.
 // Waits run in steps of the injectable step clock, so tests run them in milliseconds.
 #pragma once
+#include "joinable_thread.h"
 #include "list_family.h"
 
 #include <QDateTime>
 #include <QString>
-#include <QThread>
 #include <atomic>
-#include <climits>
 #include <mutex>
 
 // What a due pass of the today thread keeps, given whether a connection was open and the
@@ -33,29 +32,19 @@ int list_refresh_interval_secs();
 // (clearing it); false when stop was seen instead.
 bool wait_steps(std::atomic<bool> &wake, const std::atomic<bool> &stop, int steps, int stepMs);
 
-// Stop and wake flags shared by both threads, and a join that also makes the end of the
-// thread's work visible to the joining thread (Qt's own wait does so through locking that
-// thread checkers cannot see).
-class ListWorkerThread : public QThread {
+// Stop and wake flags shared by both threads.
+class ListWorkerThread : public JoinableThread {
     Q_OBJECT
 public:
     ListWorkerThread(ListFamily &family, const char *name, QObject *parent);
     void stop() { bStop = true; }
     void wake() { bWake = true; }
-    // Waits for the thread to end; false when it is still running after ms.
-    bool join(unsigned long ms = ULONG_MAX);
     ListFamily &family() const { return m_family; }
 
 protected:
-    void run() final;
-    virtual void loop() = 0;
-
     ListFamily &m_family;
     std::atomic<bool> bStop{false};
     std::atomic<bool> bWake{false};
-
-private:
-    std::atomic<bool> m_done{false};
 };
 
 class ListTodayThread : public ListWorkerThread {
@@ -67,7 +56,7 @@ signals:
     void updateView();
 
 protected:
-    void loop() override;
+    void work() override;
     // One request of the today table; a family that asks differently overrides it.
     virtual int requestToday() { return m_family.fetchToday(); }
 
@@ -90,7 +79,7 @@ signals:
     void updateView_HIS();
 
 protected:
-    void loop() override;
+    void work() override;
     // One history request; a family that asks differently overrides it.
     virtual int requestHis(const QString &code) { return m_family.fetchHis(code); }
 

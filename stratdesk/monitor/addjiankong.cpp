@@ -2,6 +2,7 @@
 #include "ui_addjiankong.h"
 
 #include "broker_settings.h"
+#include "joinable_thread.h"
 #include "jiankongshezhi.h"
 #include "positions.h"
 #include "table_cells.h"
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
-#include <QThread>
 #include <memory>
 
 addjiankong::addjiankong(qzidongjiankong *page, QWidget *parent) : QWidget(parent), ui(new Ui::addjiankong)
@@ -36,7 +36,7 @@ addjiankong::addjiankong(qzidongjiankong *page, QWidget *parent) : QWidget(paren
 addjiankong::~addjiankong()
 {
     if (m_pSync) {
-        m_pSync->wait();
+        m_pSync->join();
         delete m_pSync;
         m_pSync = nullptr;
     }
@@ -61,13 +61,14 @@ void addjiankong::on_pushButton_clicked()
     if (sync_running())
         return;
     if (m_pSync) {
+        m_pSync->join();
         delete m_pSync;
         m_pSync = nullptr;
     }
     // the terminal can take seconds; the 769,552-byte record lives on the heap
     const QByteArray title = quanshang_title();
     QPointer<addjiankong> self(this);
-    m_pSync = QThread::create([self, title] {
+    m_pSync = JoinableThread::create([self, title] {
         std::shared_ptr<TableRecord> record(new TableRecord());
         const int result = Get_ChiCangInfo(record.get(), title.constData());
         QVector<QStringList> rows;

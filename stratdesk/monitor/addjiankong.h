@@ -11,7 +11,7 @@ namespace Ui {
 class addjiankong;
 }
 class QTableWidget;
-class QThread;
+class JoinableThread;
 class jiankongshezhi;
 class qzidongjiankong;
 
@@ -45,5 +45,5 @@ private:
 
     Ui::addjiankong *ui;
     jiankongshezhi *m_pSheZhi = nullptr;
-    QThread *m_pSync = nullptr;
+    JoinableThread *m_pSync = nullptr;
 };

@@ -23,7 +23,7 @@ int32_t today_number()
 }  // namespace
 
 jiankongThread::jiankongThread(JianKongModel *model, QObject *parent)
-    : QThread(parent), m_pModel(model), m_rows(new JIANKONG_DATA[JIANKONG_COPY_MAX]),
+    : JoinableThread(parent), m_pModel(model), m_rows(new JIANKONG_DATA[JIANKONG_COPY_MAX]),
       m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT])
 {
     qRegisterMetaType<NEW_DATA>("NEW_DATA");
@@ -39,7 +39,7 @@ bool jiankongThread::pause(int ms)
     return !m_bStop;
 }
 
-void jiankongThread::run()
+void jiankongThread::work()
 {
     if (m_nBuyNow == 1) {
         const QString r = buy_by_quanshang(m_strCode, m_strCount.toInt());

@@ -3,17 +3,17 @@
 // buy-now and sell-now modes place one order and end.
 #pragma once
 #include "jiankong_model.h"
+#include "joinable_thread.h"
 #include "records/new_data.h"
 
 #include <QMetaType>
 #include <QString>
-#include <QThread>
 #include <atomic>
 #include <memory>
 
 Q_DECLARE_METATYPE(NEW_DATA)
 
-class jiankongThread : public QThread {
+class jiankongThread : public JoinableThread {
     Q_OBJECT
 public:
     // model: the rows to watch and where log lines go; it outlives the thread.
@@ -42,7 +42,7 @@ signals:
     void update_check(quint64 id);
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     // Sleeps up to ms in short steps; false when the stop flag was set meanwhile.

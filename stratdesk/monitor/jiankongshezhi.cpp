@@ -41,12 +41,12 @@ jiankongshezhi::~jiankongshezhi()
 {
     if (m_pThread) {
         m_pThread->stop();
-        m_pThread->wait();
+        m_pThread->join();
         m_pThread = nullptr;
     }
     // an immediate order may still be typing into the terminal
     for (jiankongThread *t : m_immediate)
-        t->wait();
+        t->join();
     delete ui;
 }
 
@@ -242,7 +242,7 @@ void jiankongshezhi::order_now(bool buy)
                                      [](jiankongThread *t) {
                                          if (t->isRunning())
                                              return false;
-                                         t->wait();
+                                         t->join();
                                          delete t;
                                          return true;
                                      }),

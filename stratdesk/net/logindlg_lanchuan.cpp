@@ -228,7 +228,7 @@ void loginDlg_lanchuan::version_tick()
     bool all_ended = true;
     for (MyThread *t : m_pVersionThread) {
         t->stop();
-        all_ended = t->wait(deadline) && all_ended;
+        all_ended = t->join(deadline) && all_ended;
     }
     select_server_lanchuan();
     const int32_t versions[3] = {g_server_version[0].load(), g_server_version[1].load(), g_server_version[2].load()};

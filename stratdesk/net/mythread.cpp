@@ -13,13 +13,13 @@
 
 #include <QDebug>
 
-MyThread::MyThread(QObject *parent) : QThread(parent) {}
+MyThread::MyThread(QObject *parent) : JoinableThread(parent) {}
 
 int stop_and_wait(MyThread *thread)
 {
     if (thread) {
         thread->stop();
-        thread->wait();
+        thread->join();
     }
     return 0;
 }
@@ -35,7 +35,7 @@ void MyThread::wait_steps(int steps, int step_ms)
     }
 }
 
-void MyThread::run()
+void MyThread::work()
 {
     if (m_nProbe == 1)
         run_probe();

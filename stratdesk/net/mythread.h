@@ -2,12 +2,13 @@
 // watch (the main window's connection watch), probe (delays for the network dialog),
 // version (one server's program version for the phone login).
 #pragma once
-#include <QThread>
+#include "joinable_thread.h"
+
 #include <atomic>
 
 struct ClientHandle;
 
-class MyThread : public QThread {
+class MyThread : public JoinableThread {
     Q_OBJECT
 public:
     explicit MyThread(QObject *parent = nullptr);
@@ -29,7 +30,7 @@ signals:
     void reboot();
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     // Sleeps up to steps x step_ms; a wake or stop request ends the wait within one step.

@@ -13,17 +13,10 @@ constexpr int WAIT_STEPS = 1000;
 constexpr int STEP_MS = 100;
 }  // namespace
 
-infoallThread::infoallThread(QObject *parent) : QThread(parent)
+infoallThread::infoallThread(QObject *parent) : JoinableThread(parent)
 {
     std::memset(&m_info, 0, sizeof m_info);
     setObjectName(QStringLiteral("infoallThread"));
-}
-
-bool infoallThread::join(unsigned long ms)
-{
-    const bool ended = wait(ms);
-    m_done.load(std::memory_order_acquire);
-    return ended;
 }
 
 void infoallThread::setSid(const QString &sid)
@@ -71,7 +64,7 @@ bool infoallThread::waitForTurn()
     return !bStop.load();
 }
 
-void infoallThread::run()
+void infoallThread::work()
 {
     step_clock()->sleep_ms(1);
     while (!bStop.load()) {
@@ -98,5 +91,4 @@ void infoallThread::run()
         emit updateView();
         qDebug("infoallThread :: ++++++++++++++++++++++++++++++");
     }
-    m_done.store(true, std::memory_order_release);
 }

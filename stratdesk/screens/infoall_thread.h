@@ -3,23 +3,20 @@
 // replaces the page's copy only when the request succeeded; the page reads a copy under the
 // thread's lock, so it never sees a record half written.
 #pragma once
+#include "joinable_thread.h"
 #include "records/infoall.h"
 
 #include <QString>
-#include <QThread>
 #include <atomic>
-#include <climits>
 #include <mutex>
 
-class infoallThread : public QThread {
+class infoallThread : public JoinableThread {
     Q_OBJECT
 public:
     explicit infoallThread(QObject *parent);
 
     void stop() { bStop = true; }
     void wake() { bWake = true; }
-    // Waits for the thread to end; false when it is still running after ms.
-    bool join(unsigned long ms = ULONG_MAX);
 
     // The code to request, as the 8-character market key ("10000001" at first).
     void setSid(const QString &sid);
@@ -38,7 +35,7 @@ signals:
     void updateView();
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     bool waitForTurn();  // false when stopped
@@ -49,5 +46,4 @@ private:
     QString m_infoSid;
     std::atomic<bool> bStop{false};
     std::atomic<bool> bWake{false};
-    std::atomic<bool> m_done{false};
 };

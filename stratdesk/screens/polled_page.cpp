@@ -1,8 +1,11 @@
 #include "polled_page.h"
 
+#include "list_threads.h"
 #include "sid_map.h"
 
+#include <QKeyEvent>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 ListFamilySpec polled_list_spec(const char *threadName, int32_t viewId, int32_t code, int32_t recordSize,
@@ -28,10 +31,8 @@ ListFamilySpec polled_list_spec(const char *threadName, int32_t viewId, int32_t 
 
 QString sid_name_of_key(const QString &key)
 {
-    SidInfo info{};
     const QByteArray text = key.toLatin1();
-    find_sid_info(text.constData(), &info);
-    return sid_info_name(info);
+    return find_sid_name(text.constData());
 }
 
 QTabWidget *single_tab_frame(QWidget *page, QWidget *content)
@@ -44,3 +45,38 @@ QTabWidget *single_tab_frame(QWidget *page, QWidget *content)
     tabs->setStyleSheet(QStringLiteral("QTabBar:tab:only-one {margin: 0;}"));
     return tabs;
 }
+
+PolledPage::PolledPage(QWidget *parent) : QWidget(parent) {}
+
+PolledPage::~PolledPage()
+{
+    if (m_pThread) {
+        m_pThread->stop();
+        m_pThread->join();
+    }
+}
+
+void PolledPage::frameViews(std::initializer_list<QTableView *> views)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setSpacing(2);
+    layout->setContentsMargins(2, 0, 0, 0);
+    for (QTableView *view : views)
+        layout->addWidget(view);
+    m_pView = *views.begin();
+    m_pTabWidget = single_tab_frame(this, page);
+}
+
+void PolledPage::startThread(ListTodayThread *thread)
+{
+    m_pThread = thread;
+    connect(m_pThread, &ListTodayThread::updateView, this, &PolledPage::onUpdateView);
+    m_pThread->start(QThread::InheritPriority);
+}
+
+void PolledPage::RowDoubleClicked(const QModelIndex &) {}
+
+void PolledPage::tabcurrentChanged(int) {}
+
+void PolledPage::keyPressEvent(QKeyEvent *event) { event->accept(); }

@@ -1,13 +1,17 @@
 // What the polled pages of this folder share: the spec of a list that a page polls whole with
 // no request body, a security's name by its market key, and the frame of a page that shows its
-// content in one tab.
+// grids in one tab while its list's thread refreshes them.
 #pragma once
 #include "list_family.h"
 
+#include <QModelIndex>
 #include <QString>
+#include <QWidget>
+#include <initializer_list>
 
+class ListTodayThread;
 class QTabWidget;
-class QWidget;
+class QTableView;
 
 // A table of records of recordSize bytes fetched whole with no request body while viewId is on
 // screen, more than the refresh interval after the last success; the page is told also when
@@ -20,3 +24,28 @@ QString sid_name_of_key(const QString &key);
 
 // Lays page out around a new tab widget whose one untitled tab is content; returns the tab widget.
 QTabWidget *single_tab_frame(QWidget *page, QWidget *content);
+
+// A page whose grids sit in one column on a single tab and are refreshed by its list's today
+// thread, which lives and ends with the page. The grids take no keys and no double clicks.
+class PolledPage : public QWidget {
+    Q_OBJECT
+public:
+    ~PolledPage() override;
+
+    QTableView *m_pView = nullptr;  // the first grid
+    QTabWidget *m_pTabWidget = nullptr;
+    ListTodayThread *m_pThread = nullptr;
+
+public slots:
+    virtual void onUpdateView() = 0;
+    void RowDoubleClicked(const QModelIndex &index);
+    void tabcurrentChanged(int index);
+
+protected:
+    explicit PolledPage(QWidget *parent);
+    // Puts the grids on the page's tab, the first of them as m_pView.
+    void frameViews(std::initializer_list<QTableView *> views);
+    // Takes the thread (a child of the page), lets it announce fills and starts it.
+    void startThread(ListTodayThread *thread);
+    void keyPressEvent(QKeyEvent *event) override;
+};

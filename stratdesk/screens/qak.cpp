@@ -7,12 +7,8 @@
 #include "table_cells.h"
 
 #include <QDebug>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QStandardItemModel>
-#include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 void fill_ak_rows(QStandardItemModel *model, const AK_DATA *rows, const std::function<QString(const QString &)> &name)
 {
@@ -29,20 +25,11 @@ void fill_ak_rows(QStandardItemModel *model, const AK_DATA *rows, const std::fun
     }
 }
 
-QAk::QAk(QWidget *parent) : QWidget(parent)
+QAk::QAk(QWidget *parent) : PolledPage(parent)
 {
     clear_ak_list();
     initTab();
-
-    m_pThread = new QAkThread(this);
-    connect(m_pThread, &QAkThread::updateView, this, &QAk::onUpdateView);
-    m_pThread->start(QThread::InheritPriority);
-}
-
-QAk::~QAk()
-{
-    m_pThread->stop();
-    m_pThread->join();
+    startThread(new QAkThread(this));
 }
 
 void QAk::setupTable(QTableView *view, QStandardItemModel *model)
@@ -64,15 +51,10 @@ void QAk::setupTable(QTableView *view, QStandardItemModel *model)
 
 void QAk::initTab()
 {
-    m_pView = new QTableView;
+    auto *view = new QTableView;
     m_pModel = new QStandardItemModel(this);
-    setupTable(m_pView, m_pModel);
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setSpacing(2);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->addWidget(m_pView);
-    m_pTabWidget = single_tab_frame(this, page);
+    setupTable(view, m_pModel);
+    frameViews({view});
 }
 
 void QAk::fillTable(QStandardItemModel *model)
@@ -90,9 +72,3 @@ void QAk::onUpdateView()
     fillTable(m_pModel);
     qDebug("QAk::onUpdateView()");
 }
-
-void QAk::RowDoubleClicked(const QModelIndex &) {}
-
-void QAk::tabcurrentChanged(int) {}
-
-void QAk::keyPressEvent(QKeyEvent *event) { event->accept(); }

@@ -9,11 +9,8 @@
 
 #include <QDebug>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTime>
-#include <QVBoxLayout>
 #include <vector>
 
 namespace {
@@ -22,20 +19,11 @@ const int COLUMN_WIDTHS[GZ_COLUMNS - 1] = {70, 80, 70, 40, 70, 40, 70, 40, 70, 4
 
 }  // namespace
 
-QGongZhen::QGongZhen(QWidget *parent) : QWidget(parent)
+QGongZhen::QGongZhen(QWidget *parent) : PolledPage(parent)
 {
     clear_gongzhen_list();
     initTab();
-
-    m_pThread = new QGongZhenThread(this);
-    connect(m_pThread, &QGongZhenThread::updateView, this, &QGongZhen::onUpdateView);
-    m_pThread->start(QThread::InheritPriority);
-}
-
-QGongZhen::~QGongZhen()
-{
-    m_pThread->stop();
-    m_pThread->join();
+    startThread(new QGongZhenThread(this));
 }
 
 void QGongZhen::setupTable(QTableView *view, ListTableModel *model)
@@ -49,23 +37,17 @@ void QGongZhen::setupTable(QTableView *view, ListTableModel *model)
 
 void QGongZhen::initTab()
 {
-    m_pView = new QTableView;
+    auto *view = new QTableView;
     m_pViewFlagged = new QTableView;
     m_pModel = new ListTableModel(gongzhen_headers(), this);
     m_pModelFlagged = new ListTableModel(gongzhen_headers(), this);
-    setupTable(m_pView, m_pModel);
+    setupTable(view, m_pModel);
     setupTable(m_pViewFlagged, m_pModelFlagged);
-    for (QTableView *view : {m_pView, m_pViewFlagged}) {
-        view->setSortingEnabled(true);
-        view->sortByColumn(GZ_D, Qt::DescendingOrder);
+    for (QTableView *v : {view, m_pViewFlagged}) {
+        v->setSortingEnabled(true);
+        v->sortByColumn(GZ_D, Qt::DescendingOrder);
     }
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setSpacing(2);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->addWidget(m_pView);
-    layout->addWidget(m_pViewFlagged);
-    m_pTabWidget = single_tab_frame(this, page);
+    frameViews({view, m_pViewFlagged});
 }
 
 void QGongZhen::fill(QTableView *view, ListTableModel *model, bool flaggedOnly)
@@ -95,9 +77,3 @@ void QGongZhen::onUpdateView()
     fillTableFlagged(m_pViewFlagged, m_pModelFlagged);
     qDebug("QGongZhen::onUpdateView()");
 }
-
-void QGongZhen::RowDoubleClicked(const QModelIndex &) {}
-
-void QGongZhen::tabcurrentChanged(int) {}
-
-void QGongZhen::keyPressEvent(QKeyEvent *event) { event->accept(); }

@@ -2,38 +2,25 @@
 // lower one, refreshed by QGongZhenThread while the view is on screen. A sort the user picks by
 // clicking a header survives every refresh.
 #pragma once
-#include <QModelIndex>
-#include <QWidget>
+#include "polled_page.h"
 
 class ListTableModel;
-class QGongZhenThread;
-class QTabWidget;
-class QTableView;
 
-class QGongZhen : public QWidget {
+class QGongZhen : public PolledPage {
     Q_OBJECT
 public:
     explicit QGongZhen(QWidget *parent = nullptr);
-    ~QGongZhen() override;
 
-    QTableView *m_pView = nullptr;
     QTableView *m_pViewFlagged = nullptr;
     ListTableModel *m_pModel = nullptr;
     ListTableModel *m_pModelFlagged = nullptr;
-    QTabWidget *m_pTabWidget = nullptr;
-    QGongZhenThread *m_pThread = nullptr;
 
     // Fills a grid from a copy of the list (nothing without a connection).
     void fillTable(QTableView *view, ListTableModel *model);
     void fillTableFlagged(QTableView *view, ListTableModel *model);
 
 public slots:
-    void onUpdateView();
-    void RowDoubleClicked(const QModelIndex &index);
-    void tabcurrentChanged(int index);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void onUpdateView() override;
 
 private:
     void initTab();

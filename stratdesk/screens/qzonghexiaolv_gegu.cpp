@@ -55,11 +55,9 @@ void QZongHeXiaoLv_GeGu::fillFrom(const ZONGHE_XIAOLV_HIS_DATA &blob, int m)
     for (int r = 0; r < count; ++r) {
         const ZONGHE_XIAOLV_GEGU_DATA &g = blob.gegu[m][r];
         const QByteArray key = QByteArray::number(g.sid);
-        SidInfo info{};
-        find_sid_info(key.constData(), &info);
         rows.addRow();
         rows.setText(0, sid8_to_sid6(QString::fromLatin1(key)));
-        rows.setText(1, sid_info_name(info));
+        rows.setText(1, find_sid_name(key.constData()));
         rows.setText(2, modelName);
         rows.setFloat(3, round_cell(g.buyPrice, 2));
         rows.setFloat(4, round_cell(g.close, 2));

@@ -7,7 +7,7 @@
 
 #include <QDebug>
 
-searchThread::searchThread(QObject *parent) : QThread(parent)
+searchThread::searchThread(QObject *parent) : JoinableThread(parent)
 {
     setObjectName(QStringLiteral("searchThread"));
     // Every list is due at its first chance.
@@ -17,14 +17,7 @@ searchThread::searchThread(QObject *parent) : QThread(parent)
         t = start;
 }
 
-bool searchThread::join(unsigned long ms)
-{
-    const bool ended = wait(ms);
-    m_done.load(std::memory_order_acquire);
-    return ended;
-}
-
-void searchThread::run()
+void searchThread::work()
 {
     for (;;) {
         if (!wait_steps(bWake, bStop, WAIT_STEPS, STEP_MS))
@@ -39,7 +32,6 @@ void searchThread::run()
         if (bStop)
             break;
     }
-    m_done.store(true, std::memory_order_release);
 }
 
 bool searchThread::servePass(int32_t selector)

@@ -3,13 +3,13 @@
 // and the list is old enough: the turning-point pair after 30 seconds, the other lists after
 // the refresh interval. After each fetch it tells the page, which rebuilds the current tab.
 #pragma once
+#include "joinable_thread.h"
+
 #include <QDateTime>
-#include <QThread>
 #include <atomic>
-#include <climits>
 #include <cstdint>
 
-class searchThread : public QThread {
+class searchThread : public JoinableThread {
     Q_OBJECT
 public:
     static constexpr int WAIT_STEPS = 1000;
@@ -20,8 +20,6 @@ public:
 
     void stop() { bStop = true; }
     void wake() { bWake = true; }
-    // Waits for the thread to end; false when it still runs after ms.
-    bool join(unsigned long ms = ULONG_MAX);
 
     // The list selector (SearchList); written by the page, read by the thread at each pass.
     std::atomic<int32_t> nListSel{0};
@@ -30,7 +28,7 @@ signals:
     void updateView();
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     // One pass with the view current: false when the page is not to be told (the list is not
@@ -40,5 +38,4 @@ private:
     QDateTime lastFetch[6];  // per selector; that of the big orders is never used
     std::atomic<bool> bStop{false};
     std::atomic<bool> bWake{false};
-    std::atomic<bool> m_done{false};
 };

@@ -28,9 +28,9 @@ void QSystemSetup::on_BTN_Resetpassword_clicked() {}
 
 void QSystemSetup::on_BTN_ResetUserInfo_clicked() {}
 
-loginThread::loginThread(QObject *parent) : QThread(parent), m_pParent(parent) {}
+loginThread::loginThread(QObject *parent) : JoinableThread(parent), m_pParent(parent) {}
 
-void loginThread::run() {}
+void loginThread::work() {}
 
 int ping_test(const QString &address)
 {

@@ -1,8 +1,9 @@
 // System settings dialog (change password, user information), the login thread and the ping
 // reachability test. None of them is used by the rest of the program.
 #pragma once
+#include "joinable_thread.h"
+
 #include <QDialog>
-#include <QThread>
 #include <atomic>
 
 namespace Ui {
@@ -23,7 +24,7 @@ private:
     Ui::QSystemSetup *ui;
 };
 
-class loginThread : public QThread {
+class loginThread : public JoinableThread {
     Q_OBJECT
 public:
     explicit loginThread(QObject *parent = nullptr);
@@ -31,7 +32,7 @@ public:
     bool stopRequested() const { return m_bStop; }
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     QObject *m_pParent;

@@ -56,7 +56,9 @@ QString format_price_ref(const QString &code, float value, float reference)
 
 float round_cell(float value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    // Exact powers of ten by table: pow() was a tenth of a list fill.
+    static const double k_scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double scale = decimals >= 0 && decimals <= 6 ? k_scales[decimals] : std::pow(10.0, decimals);
     const double v = double(value) * scale;
     const double n = std::trunc(v >= 0 ? v + 0.5 : v - 0.5);
     return float(n / scale);
@@ -75,8 +77,8 @@ int clamp_to_int(double value)
 
 int cell_price_decimals(const QString &code)
 {
-    const int first = code.left(1).toInt();
-    return first == 1 || first == 5 ? 3 : 2;
+    const QChar first = code.isEmpty() ? QChar() : code.at(0);
+    return first == QLatin1Char('1') || first == QLatin1Char('5') ? 3 : 2;
 }
 
 void set_cell_price(QStandardItemModel *model, float value, int row, int column, const QString &code)

@@ -1,8 +1,8 @@
 #include "ctl_codes.h"
 #include "globals.h"
+#include "joinable_thread.h"
 #include "net_ctl.h"
 
-#include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <set>
@@ -34,12 +34,12 @@ void TstNetCtl::waitsForTheRequestLock()
     g_pclient_handle = nullptr;
     std::atomic<int> result{1};
     g_ctl_mutex.lock();
-    QThread *caller = QThread::create([&result] { result = net_ctl(nullptr, CTL_JIJIN, nullptr, 0, nullptr, 0); });
+    JoinableThread *caller = JoinableThread::create([&result] { result = net_ctl(nullptr, CTL_JIJIN, nullptr, 0, nullptr, 0); });
     caller->start();
-    QVERIFY(!caller->wait(200));
+    QVERIFY(!caller->join(200));
     QCOMPARE(result.load(), 1);
     g_ctl_mutex.unlock();
-    QVERIFY(caller->wait(10000));
+    QVERIFY(caller->join(10000));
     QCOMPARE(result.load(), NET_ERR_NO_CONNECTION);
     delete caller;
 }

@@ -7,6 +7,7 @@
 #include "ctl_codes.h"
 #include "gonggao_test_client.h"
 #include "globals.h"
+#include "joinable_thread.h"
 #include "hub_process.h"
 #include "temp_app_dir.h"
 
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
 
     GonggaoPoller::instance()->set_interval_ms(200);
     std::atomic<bool> stop{false};
-    QThread *poll = QThread::create([&stop] {
+    JoinableThread *poll = JoinableThread::create([&stop] {
         while (!stop) {
             gonggao_poll_pass();
             QThread::msleep(50);
@@ -80,7 +81,7 @@ int main(int argc, char **argv)
     });
     const int rc = app.exec();
     stop = true;
-    poll->wait();
+    poll->join();
     delete poll;
     g_pclient_handle = nullptr;
     ir_close_not_unint(me);

@@ -5,6 +5,7 @@
 #include "gonggao_store.h"
 #include "gonggao_test_client.h"
 #include "globals.h"
+#include "joinable_thread.h"
 #include "hub_process.h"
 #include "ctl_codes.h"
 #include "fixed_text.h"
@@ -27,12 +28,12 @@
 namespace {
 
 // The watch thread's share in these tests: one poll per pass.
-class PollLoop : public QThread {
+class PollLoop : public JoinableThread {
 public:
     std::atomic<bool> stop{false};
 
 protected:
-    void run() override
+    void work() override
     {
         while (!stop) {
             gonggao_poll_pass();
@@ -229,7 +230,7 @@ private slots:
         poll.start();
         auto stop_poll = qScopeGuard([&poll, bob] {
             poll.stop = true;
-            poll.wait();
+            poll.join();
             ir_close_not_unint(bob);
         });
 

@@ -75,7 +75,7 @@ private slots:
         loginThread t;
         QVERIFY(!t.stopRequested());
         t.start();
-        QVERIFY(t.wait(20000));  // its work is empty
+        QVERIFY(t.join(20000));  // its work is empty
         t.stop();
         QVERIFY(t.stopRequested());
     }

@@ -5,6 +5,7 @@
 #include "jiangenzhengfang_family.h"
 #include "list_family.h"
 #include "list_fixture.h"
+#include "small_cache_family.h"
 
 #include <QtTest>
 #include <cstring>
@@ -13,30 +14,10 @@
 namespace {
 
 constexpr int SLOTS = 3;
-constexpr int BLOB = int(sizeof(JIANGENZHENGFANG_HIS_DATA));
 
 // The JiangEnZhengFang family on buffers of its own, with a cache of SLOTS slots.
-struct TestFamily {
-    ListFamilySpec spec = [] {
-        ListFamilySpec s = jiangenzhengfang_spec();
-        s.cacheSlots = SLOTS;
-        return s;
-    }();
-    ListFamily family{spec};
-    std::vector<char> pool = std::vector<char>(size_t(SLOTS) * BLOB, '\x77');
-    std::vector<char> today = std::vector<char>(size_t(JIANGENZHENGFANG_TODAY_BYTES), 0);
-    TestFamily()
-    {
-        family.attachPool(pool.data());
-        family.attachToday(today.data());
-    }
-    JIANGENZHENGFANG_HIS_DATA lookup(const char *code)
-    {
-        JIANGENZHENGFANG_HIS_DATA out;
-        memset(&out, 0, sizeof out);
-        family.lookupHis(code, &out);
-        return out;
-    }
+struct TestFamily : SmallCacheFamily<JIANGENZHENGFANG_HIS_DATA> {
+    TestFamily() : SmallCacheFamily(jiangenzhengfang_spec(), SLOTS) {}
 };
 
 int32_t stamp_of(const QByteArray &request)
@@ -119,8 +100,8 @@ void TstHisCache::sixDigitCodeIsNotAKey()
     TestFamily t;
     const JIANGENZHENGFANG_HIS_DATA h = make_his("10000001", 5, 20260101);
     QCOMPARE(t.family.storeHis("10000001", &h), 0);
-    QCOMPARE(t.lookup("999999").days[0].date, 0);
-    QCOMPARE(t.lookup("10000001").days[0].date, 20260101);
+    QCOMPARE(t.lookup("999999")->days[0].date, 0);
+    QCOMPARE(t.lookup("10000001")->days[0].date, 20260101);
 }
 
 void TstHisCache::storeTurnsScreenCodeIntoKey()
@@ -130,7 +111,7 @@ void TstHisCache::storeTurnsScreenCodeIntoKey()
     QString code = QStringLiteral("999999");
     QCOMPARE(t.family.storeHis(code, &h), 0);
     QCOMPARE(code, QStringLiteral("999999"));
-    QCOMPARE(t.lookup("10000001").days[0].date, 20260101);
+    QCOMPARE(t.lookup("10000001")->days[0].date, 20260101);
     QCOMPARE(t.family.storeHis("600000", nullptr), -1);
     QCOMPARE(t.family.storeHis("abc", &h), 0);
     QCOMPARE(t.family.cache().count(), 1);
@@ -163,7 +144,7 @@ void TstHisCache::fetchSendsCodeAndCachedStamp()
     QCOMPARE(stamp_of(sent[0].request), 0);
     QCOMPARE(stamp_of(sent[1].request), 20261214);
     QCOMPARE(t.family.cache().count(), 1);
-    QCOMPARE(t.lookup("10000001").days[9].date, 20261214 - 9);
+    QCOMPARE(t.lookup("10000001")->days[9].date, 20261214 - 9);
 }
 
 void TstHisCache::fetchOfflineSendsNothing()
@@ -194,9 +175,9 @@ void TstHisCache::failedFetchStoresNothing()
     QCOMPARE(t.family.fetchHis("10600000"), -10);
 
     QCOMPARE(t.family.cache().count(), SLOTS);
-    QCOMPARE(t.lookup("10600001").days[0].date, 0);
-    QCOMPARE(t.lookup("10600000").days[0].date, 20261201);
-    QCOMPARE(t.lookup("10600000").days[3].date, 0);
+    QCOMPARE(t.lookup("10600001")->days[0].date, 0);
+    QCOMPARE(t.lookup("10600000")->days[0].date, 20261201);
+    QCOMPARE(t.lookup("10600000")->days[3].date, 0);
 }
 
 void TstHisCache::answerForAnotherCodeIsNotKept()
@@ -206,8 +187,8 @@ void TstHisCache::answerForAnotherCodeIsNotKept()
     server.answer(CTL_JIANGENZHENGFANG_HIS, bytes_of(make_his("20000002", 9, 20261214)));
     QCOMPARE(t.family.fetchHis("20000001"), 0);
     QCOMPARE(t.family.cache().count(), 0);
-    QCOMPARE(t.lookup("20000002").days[0].date, 0);
-    QCOMPARE(t.lookup("20000001").days[0].date, 0);
+    QCOMPARE(t.lookup("20000002")->days[0].date, 0);
+    QCOMPARE(t.lookup("20000001")->days[0].date, 0);
 }
 
 void TstHisCache::todayAnswerReachesTableOnlyOnSuccess_data()

@@ -2,22 +2,19 @@
 // counts its wakes, and stops and waits for itself when it goes, as the pages' threads do.
 // Standard mutex and condition variable, which ThreadSanitizer sees through.
 #pragma once
-#include <QThread>
+#include "joinable_thread.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 
-class SpyThread : public QThread {
+class SpyThread : public JoinableThread {
 public:
-    explicit SpyThread(QObject *parent = nullptr) : QThread(parent) { start(); }
+    explicit SpyThread(QObject *parent = nullptr) : JoinableThread(parent) { start(); }
     ~SpyThread() override
     {
         stop();
-        wait();
-        // QThread::wait synchronises inside Qt, out of the sanitizer's sight; this handshake
-        // orders the thread's last accesses before the members go.
-        while (!m_done.load(std::memory_order_acquire))
-            QThread::yieldCurrentThread();
+        join();
     }
     void wake()
     {
@@ -36,7 +33,7 @@ public:
     int seen() const { return m_seen.load(); }
 
 protected:
-    void run() override
+    void work() override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_stop) {
@@ -45,8 +42,6 @@ protected:
             else
                 m_cond.wait(lock);
         }
-        lock.unlock();
-        m_done.store(true, std::memory_order_release);
     }
 
 private:
@@ -55,5 +50,4 @@ private:
     bool m_stop = false;
     std::atomic<int> m_requested{0};
     std::atomic<int> m_seen{0};
-    std::atomic<bool> m_done{false};
 };

@@ -45,7 +45,7 @@ struct Monitor {
     ~Monitor()
     {
         thread->stop();
-        thread->wait();
+        thread->join();
     }
 };
 

@@ -3,7 +3,6 @@
 #include "ctl_codes.h"
 #include "fixed_text.h"
 #include "globals.h"
-#include "mythread.h"
 #include "records/login.h"
 #include "records/user_info.h"
 #include "startup.h"
@@ -54,13 +53,6 @@ void reset_connection_state()
     set_chosen_server(QString(), QString());
     std::lock_guard<std::mutex> lock(g_server_mutex);
     g_serverip.clear();
-}
-
-MyThread &new_thread()
-{
-    static QVector<MyThread *> kept;
-    kept.append(new MyThread);
-    return *kept.last();
 }
 
 void NetTest::initTestCase()

@@ -9,9 +9,6 @@
 #include <QVector>
 #include <memory>
 
-class MyThread;
-
-
 // Settings INI of a test server: [server] version and the accounts
 //   alice / secret1 (id 1001), 13800138000 / phonepw (id 2002), noid / secret1 (no id),
 //   and switch accounts s_m5, s_m4, s_p1 that answer the status -5, -4 and 1 for any password.
@@ -22,11 +19,6 @@ void set_server_ports(const QVector<int> &ports);
 
 // Closes any connection and puts every value of the connection back to its start value.
 void reset_connection_state();
-
-// A new thread for a test, never freed: Qt ends a QThread through its own futex-based locking,
-// which ThreadSanitizer does not see, so freeing one (or reusing its memory) right after wait()
-// would be reported although wait() orders it.
-MyThread &new_thread();
 
 // Base of the connection test classes: the network library for the whole run, with timeouts
 // short enough for killed servers, and the connection state put back before and after each case.

@@ -96,7 +96,7 @@ struct StopOnExit {
 // A new thread in one mode (the given flag set to 1) with its signals recorded, started; stopped
 // whenever the test leaves, as StopOnExit does.
 struct RecordedThread {
-    MyThread &t = new_thread();
+    MyThread t;
     Recorder rec;
     explicit RecordedThread(std::atomic<int32_t> MyThread::*mode)
     {
@@ -141,10 +141,10 @@ void TestWatchThread::link_status_callback()
 
 void TestWatchThread::no_mode_ends_at_once()
 {
-    MyThread &t = new_thread();
+    MyThread t;
     t.start();
     StopOnExit guard{t};
-    QVERIFY(t.wait(10000));
+    QVERIFY(t.join(10000));
 }
 
 void TestWatchThread::probe_mode_reports_each_server()
@@ -182,7 +182,7 @@ void TestWatchThread::stop_during_probe_reports_nothing_more()
     // The first probe is under way (its open waits on the slow path) when the stop comes.
     QTRY_VERIFY_WITH_TIMEOUT(slow.accepted() > 0, 10000);
     t.stop();
-    QVERIFY(t.wait(20000));
+    QVERIFY(t.join(20000));
     QCoreApplication::processEvents();
     QTest::qWait(50);
     QVERIFY2(rec.delays.isEmpty(), "no delay reported after the stop");
@@ -197,7 +197,8 @@ void TestWatchThread::version_mode_three_at_once()
     QVERIFY(hub0.started() && hub1.started() && hub2.started());
     set_server_ports({hub0.port(), hub1.port(), hub2.port()});
     hub2.kill();
-    MyThread *threads[3] = {&new_thread(), &new_thread(), &new_thread()};
+    MyThread own[3];
+    MyThread *threads[3] = {&own[0], &own[1], &own[2]};
     Recorder rec;
     for (int i = 0; i < 3; ++i) {
         rec.attach(threads[i]);
@@ -208,7 +209,7 @@ void TestWatchThread::version_mode_three_at_once()
         t->start();
     // Each thread ends by itself after its one query.
     for (MyThread *t : threads)
-        QVERIFY(t->wait(20000));
+        QVERIFY(t->join(20000));
     QCOMPARE(g_server_version[0].load(), 21);
     QCOMPARE(g_server_version[1].load(), 22);
     QCOMPARE(g_server_version[2].load(), 0);
@@ -287,7 +288,7 @@ void TestWatchThread::reconnect_after_phone_login()
     LogCapture log;
     FakeClock clock;
     g_last_reconnect_time = clock.now();
-    MyThread &t = new_thread();
+    MyThread t;
     Recorder rec;
     rec.attach(&t);
     std::atomic<bool> up_again{false};
@@ -344,7 +345,7 @@ void TestWatchThread::library_reconnect_reannounces_once()
     QCOMPARE(login_on_connection(QStringLiteral("alice"), QStringLiteral("secret1"), CTL_LOGIN), 0);
     ClientHandle *h = g_pclient_handle.load();
     FakeClock clock;
-    MyThread &t = new_thread();
+    MyThread t;
     t.m_nWatch = 1;
     t.start();
     StopOnExit guard{t};

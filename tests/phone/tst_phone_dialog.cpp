@@ -340,7 +340,7 @@ void TestPhoneDialog::phone_login_and_reconnect()
     LogCapture log;
     FakeClock clock;
     g_last_reconnect_time = clock.now();
-    MyThread &watch = new_thread();
+    MyThread watch;
     watch.m_nWatch = 1;
     watch.start();
     struct StopOnExit {

@@ -106,14 +106,14 @@ WorkerRun::WorkerRun() : thread(new UpdateThread)
     close.reset(new QSignalSpy(thread.get(), &UpdateThread::closeRequested));
 }
 
-WorkerRun::~WorkerRun() { thread->wait(); }
+WorkerRun::~WorkerRun() { thread->join(); }
 
 bool WorkerRun::run(int timeout_ms)
 {
     ReadParaIni();
     ReadServerIni();
     thread->start();
-    return thread->wait(ulong(timeout_ms)) && g_bFinished == 1;
+    return thread->join(ulong(timeout_ms)) && g_bFinished == 1;
 }
 
 static QStringList texts(const QSignalSpy &spy)

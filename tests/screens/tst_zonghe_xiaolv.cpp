@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "../lists/list_fixture.h"
 #include "list_threads.h"
+#include "small_cache_family.h"
 #include "view_ids.h"
 #include "zonghe_chart_data.h"
 #include "zonghe_xiaolv_family.h"
@@ -19,25 +20,8 @@ namespace {
 constexpr int SLOTS = 3;
 constexpr int BLOB = int(sizeof(ZONGHE_XIAOLV_HIS_DATA));
 
-struct TestFamily {
-    ListFamilySpec spec = [] {
-        ListFamilySpec s = zonghe_xiaolv_spec();
-        s.cacheSlots = SLOTS;
-        return s;
-    }();
-    ListFamily family{spec};
-    std::vector<char> pool = std::vector<char>(size_t(SLOTS) * BLOB, '\x77');
-    std::vector<char> today = std::vector<char>(size_t(ZONGHE_TODAY_BYTES), 0);
-    TestFamily()
-    {
-        family.attachPool(pool.data());
-        family.attachToday(today.data());
-    }
-    bool cached(int key)
-    {
-        auto out = std::make_unique<ZONGHE_XIAOLV_HIS_DATA>();
-        return family.cache().lookup(key, out.get());
-    }
+struct TestFamily : SmallCacheFamily<ZONGHE_XIAOLV_HIS_DATA> {
+    TestFamily() : SmallCacheFamily(zonghe_xiaolv_spec(), SLOTS) {}
 };
 
 // A history of `days` days from the buy date, with `picks` stocks for model 2.
