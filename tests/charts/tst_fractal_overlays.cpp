@@ -867,7 +867,7 @@ void TstFractalOverlays::showcaseFromTheServer()
     QCOMPARE(feed.FenXingData_recv_zonghe(), 0);
     g_nCurrentViewID = 0;
     all_switches(true);
-    for (const QString code : {QStringLiteral("999999"), QStringLiteral("399300")}) {
+    for (const QString &code : {QStringLiteral("999999"), QStringLiteral("399300")}) {
         QImageViewer main(nullptr, code);
         main.resize(1280, 800);
         main.setCursorSource([] { return QPoint(-100, -100); });
