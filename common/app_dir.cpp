@@ -1,16 +1,16 @@
 #include "app_dir.h"
 
 #include <QCoreApplication>
-#include <QMutex>
+#include <mutex>
 
 namespace {
-QMutex g_dir_mutex;
+std::mutex g_dir_mutex;
 QString g_dir_override;
 }
 
 QString app_dir()
 {
-    QMutexLocker lock(&g_dir_mutex);
+    std::lock_guard<std::mutex> lock(g_dir_mutex);
     if (!g_dir_override.isEmpty())
         return g_dir_override;
     return QCoreApplication::applicationDirPath();
@@ -18,7 +18,7 @@ QString app_dir()
 
 void set_app_dir(const QString &dir)
 {
-    QMutexLocker lock(&g_dir_mutex);
+    std::lock_guard<std::mutex> lock(g_dir_mutex);
     g_dir_override = dir;
 }
 

@@ -5,11 +5,11 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QMutex>
+#include <mutex>
 
 namespace {
 // Both threads write lines; one at a time keeps lines whole.
-QMutex g_log_mutex;
+std::mutex g_log_mutex;
 }
 
 QByteArray err_info_line(const QDateTime &when, const QString &text)
@@ -23,7 +23,7 @@ QByteArray err_info_line(const QDateTime &when, const QString &text)
 
 void TrimErrInfo()
 {
-    QMutexLocker lock(&g_log_mutex);
+    std::lock_guard<std::mutex> lock(g_log_mutex);
     QFile f(g_strErrInfoPath);
     if (!f.open(QIODevice::ReadWrite)) {
         qDebug().noquote() << QStringLiteral("TrimErrInfo()  打开ErrInfo.txt文件出错！---%1").arg(int(f.error()));
@@ -40,7 +40,7 @@ void TrimErrInfo()
 void AppendErrInfo(const QString &text)
 {
     const QByteArray line = err_info_line(step_clock()->now(), text);
-    QMutexLocker lock(&g_log_mutex);
+    std::lock_guard<std::mutex> lock(g_log_mutex);
     QFile f(g_strErrInfoPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
         qDebug().noquote() << QStringLiteral("AppendErrInfo()  打开ErrInfo.txt文件出错！---%1").arg(int(f.error()));

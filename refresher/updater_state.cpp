@@ -2,8 +2,8 @@
 
 #include "app_dir.h"
 
-#include <QMutex>
 #include <cstring>
+#include <mutex>
 
 std::atomic<int32_t> g_bRunning{0};
 std::atomic<int32_t> g_bFinished{0};
@@ -22,19 +22,19 @@ QString g_strErrInfoPath;
 QByteArray g_pZipBuffer;
 
 namespace {
-QMutex g_restart_mutex;
+std::mutex g_restart_mutex;
 QString g_szRestartPath;
 }
 
 QString restart_path()
 {
-    QMutexLocker lock(&g_restart_mutex);
+    std::lock_guard<std::mutex> lock(g_restart_mutex);
     return g_szRestartPath;
 }
 
 void set_restart_path(const QString &path)
 {
-    QMutexLocker lock(&g_restart_mutex);
+    std::lock_guard<std::mutex> lock(g_restart_mutex);
     g_szRestartPath = path;
 }
 

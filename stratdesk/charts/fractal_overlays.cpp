@@ -3,7 +3,6 @@
 
 #include "qimageviewer.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 #include <cstring>
 
@@ -38,7 +37,7 @@ void FractalOverlaySet::paint(FractalStage stage, QPainter &p, QImageViewer &vie
     case FractalStage::Side: {
         load_levels(view);
         {
-            QMutexLocker lock(&view.m_mutex);
+            std::lock_guard<std::mutex> lock(view.m_mutex);
             load_his_copies(view);
             draw_shijianmidu(p, view);
         }
@@ -46,7 +45,7 @@ void FractalOverlaySet::paint(FractalStage stage, QPainter &p, QImageViewer &vie
         draw_weilaishikong(p, view);
         view.m_fontText.setPixelSize(15);
         p.setFont(view.m_fontText);
-        QMutexLocker lock(&view.m_mutex);
+        std::lock_guard<std::mutex> lock(view.m_mutex);
         draw_shijianmidu_info(p, view);
         break;
     }

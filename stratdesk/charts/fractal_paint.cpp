@@ -7,7 +7,6 @@
 #include "list_family.h"
 #include "sid_map.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -197,7 +196,7 @@ void QImageViewer::paintEvent(QPaintEvent *event)
         drawFractalLayer(p, 1);
         paintOverlays(FractalStage::MainLevels, p);
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             paintOverlays(FractalStage::MainHistory, p);
         }
         paintOverlays(FractalStage::MainTips, p);

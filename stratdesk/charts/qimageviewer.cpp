@@ -13,9 +13,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -175,7 +175,7 @@ void QImageViewer::zoomOut()
     if (m_nZoomLevel > 1) {
         --m_nZoomLevel;
     } else {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_nScroll = 0;
         m_nScrollFirst = 0;
     }
@@ -185,7 +185,7 @@ void QImageViewer::zoomOut()
 void QImageViewer::scrollBack()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (m_nScroll < m_nHisCount) {
             ++m_nScroll;
             ++m_nScrollFirst;
@@ -197,7 +197,7 @@ void QImageViewer::scrollBack()
 void QImageViewer::scrollForward()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (m_nScroll > 0) {
             --m_nScroll;
             --m_nScrollFirst;
@@ -209,7 +209,7 @@ void QImageViewer::scrollForward()
 void QImageViewer::resetView()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_nScroll = 0;
         m_nScrollFirst = 0;
         m_nZoomLevel = 1;

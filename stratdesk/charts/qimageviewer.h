@@ -9,7 +9,6 @@
 
 #include <QFont>
 #include <QList>
-#include <QMutex>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -17,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <mutex>
 
 class FenXingThread;
 class QLineEdit;
@@ -113,7 +113,7 @@ public:
     float m_dispYesterday[FRACTAL_SLOTS]{};
 
     // Side-view state and the history copies the overlays fill, under m_mutex.
-    QMutex m_mutex;
+    std::mutex m_mutex;
     float m_fJezfFirst = 0;
     int32_t m_nScroll = 0, m_nScrollFirst = 0, m_nScrollLast = 0;
     int32_t m_nZoomLevel = 1;

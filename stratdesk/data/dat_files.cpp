@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QMutexLocker>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -237,7 +236,7 @@ int unmap_all_dat_files()
 {
     {
         // The index points into module_sid.dat: it goes with the view.
-        QMutexLocker lock(&g_mapSid_mutex);
+        std::lock_guard<std::mutex> lock(g_mapSid_mutex);
         g_mapSid.clear();
         unmap_data_file(&s_hModuleSid);
     }

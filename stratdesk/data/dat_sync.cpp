@@ -9,8 +9,6 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <mutex>
 #include <cstring>
 #include <vector>
@@ -108,7 +106,7 @@ int sync_shared_list(const SharedList &list)
     return r;
 }
 
-QMutex s_sync_mutex;  // one refresh at a time (start-up and the watch thread)
+std::mutex s_sync_mutex;  // one refresh at a time (start-up and the watch thread)
 
 }  // namespace
 
@@ -116,7 +114,7 @@ int sync_today_files()
 {
     if (!g_pclient_handle.load())
         return SYNC_ERR_NO_CONNECTION;
-    QMutexLocker serial(&s_sync_mutex);
+    std::lock_guard<std::mutex> serial(s_sync_mutex);
 
     const SharedList lists[] = {
         {"yinlichang_today.dat", CTL_YINLICHANG_TODAY_MD5, CTL_YINLICHANG_TODAY_ALL, g_pYinlichangToday,
@@ -132,7 +130,7 @@ int sync_today_files()
     // The index points into module_sid.dat, so the list comes into a buffer of its own and
     // load_sid_map swaps it in under the map mutex.
     {
-        QMutexLocker lock(&g_mapSid_mutex);
+        std::lock_guard<std::mutex> lock(g_mapSid_mutex);
         if (!g_pModuleSid)
             return 0;
     }

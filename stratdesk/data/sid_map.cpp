@@ -3,10 +3,10 @@
 #include "dat_files.h"
 #include "fixed_text.h"
 
-#include <QMutexLocker>
 #include <cstring>
+#include <mutex>
 
-QMutex g_mapSid_mutex;
+std::mutex g_mapSid_mutex;
 std::map<int32_t, SidEntry> g_mapSid;
 
 QString sid6_to_sid8(QString code)
@@ -77,7 +77,7 @@ void index_list()
 int find_sid_info(const char *sid, SidInfo *out)
 {
     const int32_t key = sid_key(sid);
-    QMutexLocker lock(&g_mapSid_mutex);
+    std::lock_guard<std::mutex> lock(g_mapSid_mutex);
     auto it = g_mapSid.find(key);
     if (it != g_mapSid.end())
         std::memcpy(out, it->second.rec, sizeof(SidInfo));
@@ -87,7 +87,7 @@ int find_sid_info(const char *sid, SidInfo *out)
 QString find_sid_name(const char *sid)
 {
     const int32_t key = sid_key(sid);
-    QMutexLocker lock(&g_mapSid_mutex);
+    std::lock_guard<std::mutex> lock(g_mapSid_mutex);
     auto it = g_mapSid.find(key);
     if (it == g_mapSid.end())
         return QString();
@@ -103,7 +103,7 @@ void load_sid_map(const void *list)
 {
     if (!list)
         return;
-    QMutexLocker lock(&g_mapSid_mutex);
+    std::lock_guard<std::mutex> lock(g_mapSid_mutex);
     g_mapSid.clear();
     if (!g_pModuleSid)
         return;
@@ -113,7 +113,7 @@ void load_sid_map(const void *list)
 
 void build_sid_map()
 {
-    QMutexLocker lock(&g_mapSid_mutex);
+    std::lock_guard<std::mutex> lock(g_mapSid_mutex);
     index_list();
 }
 

@@ -3,10 +3,10 @@
 #pragma once
 #include "records/sid_info.h"
 
-#include <QMutex>
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <mutex>
 
 // "999999" -> "10000001"; codes beginning with 6 get "10", with 0, 3 or 8 "20", with 1 or 5
 // "30" ("159949" and "900016" are fixed pairs); anything else comes back unchanged.
@@ -28,7 +28,7 @@ struct SidEntry {
 
 // Key -> entry of module_sid.dat. Guarded by g_mapSid_mutex, which also guards every direct
 // scan of g_pModuleSid (dat_files.h): hold it while scanning the list.
-extern QMutex g_mapSid_mutex;
+extern std::mutex g_mapSid_mutex;
 extern std::map<int32_t, SidEntry> g_mapSid;
 
 // Copies the record of sid (8-character key, terminated) into out; leaves out exactly as it was

@@ -6,7 +6,6 @@
 #include "step_clock.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QTime>
 
 int32_t on_link_status(LinkStatus *status)

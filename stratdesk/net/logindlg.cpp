@@ -13,7 +13,6 @@
 #include "ui_logindlg.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <cstring>
 
 namespace {

@@ -9,7 +9,6 @@
 #include "startup.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QRect>
 #include <cstring>
 

@@ -9,15 +9,15 @@
 #include <QDebug>
 #include <QIntValidator>
 #include <QKeyEvent>
-#include <QMutexLocker>
 #include <QScrollBar>
+#include <mutex>
 
 QStringList findstock_rows(const QString &typed)
 {
     QStringList rows;
     if (!g_pclient_handle.load())
         return rows;
-    QMutexLocker lock(&g_mapSid_mutex);
+    std::lock_guard<std::mutex> lock(g_mapSid_mutex);
     if (!g_pModuleSid)
         return rows;
     for (int i = 0; i < SID_INFO_COUNT; ++i) {

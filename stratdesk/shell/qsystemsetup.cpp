@@ -4,7 +4,6 @@
 #include "ui_qsystemsetup.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QProcess>
 
 QSystemSetup::QSystemSetup(QWidget *parent) : QDialog(parent), ui(new Ui::QSystemSetup)

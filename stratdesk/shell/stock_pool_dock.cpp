@@ -11,11 +11,11 @@
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QMutexLocker>
 #include <QSqlError>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <cstring>
+#include <mutex>
 
 namespace {
 constexpr int kSidRecords = 7000;
@@ -105,7 +105,7 @@ QString StockPoolDock::name_of_code(const QString &code)
     if (code.size() != 6)
         return QString();
     const QByteArray key = sid6_to_sid8(code).toLatin1();
-    QMutexLocker lock(&g_mapSid_mutex);
+    std::lock_guard<std::mutex> lock(g_mapSid_mutex);
     if (!g_pModuleSid)
         return QString();
     for (int i = 0; i < kSidRecords; ++i) {

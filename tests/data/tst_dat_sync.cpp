@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QtTest>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -101,7 +102,7 @@ private slots:
         find_sid_info("10000001", &info);
         QCOMPARE(sid_info_name(info), QStringLiteral("上证指数"));
         {
-            QMutexLocker lock(&g_mapSid_mutex);
+            std::lock_guard<std::mutex> lock(g_mapSid_mutex);
             QCOMPARE(g_mapSid.size(), size_t(7000));
         }
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <cstring>
 #include <vector>
+#include <mutex>
 
 namespace {
 
@@ -116,7 +117,7 @@ private slots:
                                                    {"10600000", QStringLiteral("浦发银行")}}));
         map_all_dat_files();
         {
-            QMutexLocker lock(&g_mapSid_mutex);
+            std::lock_guard<std::mutex> lock(g_mapSid_mutex);
             QCOMPARE(g_mapSid.size(), size_t(3));
         }
 

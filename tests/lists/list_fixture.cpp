@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QThread>
 #include <cstring>
 
@@ -54,6 +53,13 @@ int ScriptedServer::count(int32_t code) const
     return n;
 }
 
+void ScriptedServer::release()
+{
+    std::lock_guard<std::mutex> gate(m_gateMutex);
+    ++m_gatePasses;
+    m_gateOpened.notify_all();
+}
+
 void ScriptedServer::setOnline(bool online) { g_pclient_handle = online ? &g_fake_handle : nullptr; }
 
 int ScriptedServer::handle(int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len)
@@ -62,8 +68,11 @@ int ScriptedServer::handle(int32_t code, const void *in, int32_t in_len, void *o
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sent.append({code, QByteArray(static_cast<const char *>(in), in_len), step_clock()->now_ms()});
     }
-    if (m_hold.load() == code)
-        m_gate.acquire();
+    if (m_hold.load() == code) {
+        std::unique_lock<std::mutex> gate(m_gateMutex);
+        m_gateOpened.wait(gate, [this] { return m_gatePasses > 0; });
+        --m_gatePasses;
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_answers.constFind(code);
     if (it == m_answers.constEnd())

@@ -7,11 +7,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QPair>
-#include <QSemaphore>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -31,7 +30,7 @@ public:
     void answer(int32_t code, const QByteArray &bytes, int rc = 0);
     // While set, a request of this code waits for release() before it answers.
     void holdCode(int32_t code) { m_hold = code; }
-    void release() { m_gate.release(); }
+    void release();
 
     QList<SentRequest> sent() const;
     int count(int32_t code) const;
@@ -45,7 +44,10 @@ private:
     QHash<int32_t, QPair<QByteArray, int>> m_answers;
     QList<SentRequest> m_sent;
     std::atomic<int32_t> m_hold{0};
-    QSemaphore m_gate;
+    // The gate of held requests: standard primitives, which ThreadSanitizer sees through.
+    std::mutex m_gateMutex;
+    std::condition_variable m_gateOpened;
+    int m_gatePasses = 0;
 };
 
 // Counts a signal of a worker thread's object in the test's thread (queued, so the count is

@@ -42,6 +42,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <mutex>
 
 namespace {
 
@@ -50,17 +51,17 @@ class DateClock : public StepClock {
 public:
     QDateTime now() const override
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_now;
     }
     void set(const QDateTime &t)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_now = t;
     }
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QDateTime m_now{QDate(2026, 12, 14), QTime(10, 0)};
 };
 
