@@ -26,7 +26,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -113,9 +112,19 @@ int main(int argc, char **argv)
         w.show();
         QTest::qWaitForWindowExposed(&w);
         FenXingThread *feed = w.chart_view(0)->m_pThread;
+        // Feed answers counted on this thread (the feed emits on its own).
+        int fed = 0;
+        QObject counter;
+        QObject::connect(feed, &FenXingThread::updateView, &counter, [&fed] { ++fed; }, Qt::QueuedConnection);
+        auto wait_fed = [&fed](int n) {
+            QElapsedTimer t;
+            t.start();
+            while (fed < n && t.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            return fed >= n;
+        };
         // The starting pair's first exchange is over before the first choice.
-        QSignalSpy started(feed, &FenXingThread::updateView);
-        if (!started.wait(30000))
+        if (!wait_fed(1))
             return 4;
 
         // Codes of the three boards, each with its index; the first round fills the caches.
@@ -128,7 +137,7 @@ int main(int argc, char **argv)
         Series warm{"wizard Enter -> all panes repainted (codes cached)", {}};
         Series fetched{"wizard Enter -> feed exchange -> all panes repainted", {}};
         for (const QString &code : codes) {
-            QSignalSpy fed(feed, &FenXingThread::updateView);
+            const int before = fed;
             QElapsedTimer t;
             t.start();
             if (!choose_in_wizard(w, code)) {
@@ -136,9 +145,8 @@ int main(int argc, char **argv)
                 return 3;
             }
             // The feed's answer arrives queued; the view repaints its siblings, then the page.
-            if (!fed.wait(30000))
+            if (!wait_fed(before + 1))
                 return 4;
-            QCoreApplication::processEvents();
             repaint_page(w);
             fetched.v.push_back(double(t.nsecsElapsed()) / 1e6);
         }

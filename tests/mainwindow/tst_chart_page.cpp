@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -364,9 +363,11 @@ void TstChartPage::chosenCodeFillsPage()
     // The feed may first bring the starting pair; the chosen one follows on the wake.
     std::vector<FENSHI_DATA> day(1);
     QTRY_VERIFY_WITH_TIMEOUT(lookup_fenshi_n("600000", day.data()) == 0 && day[0].head.count == 100, 30000);
-    QSignalSpy fed(w.chart_view(0)->m_pThread, &FenXingThread::updateView);
+    // Counted on this thread: the feed emits on its own.
+    int fed = 0;
+    connect(w.chart_view(0)->m_pThread, &FenXingThread::updateView, this, [&fed] { ++fed; }, Qt::QueuedConnection);
     w.chart_view(0)->OnClickedFindSid();
-    QVERIFY(fed.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(fed > 0, 30000);
     QCoreApplication::processEvents();
     QCOMPARE(lookup_fenshi_n("999999", day.data()), 0);
     QCOMPARE(day[0].head.count, 100);
