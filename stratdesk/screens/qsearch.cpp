@@ -99,6 +99,17 @@ void QSearch::newTable(int table, const QStringList &headers)
     fit_table_columns(m_pView[table], m_pModel[table]);
 }
 
+void QSearch::sizeColumns(int table, const QStringList &sizingRow)
+{
+    ListRows sizing(sizingRow.size());
+    sizing.addRow();
+    for (int c = 0; c < sizingRow.size(); ++c)
+        sizing.setText(c, sizingRow.at(c));
+    m_pModel[table]->setRows(std::move(sizing));
+    fit_table_columns(m_pView[table], m_pModel[table]);
+    m_pModel[table]->clearRows();
+}
+
 QWidget *QSearch::createListTab(int table, bool withSearch)
 {
     static const int32_t SELECTOR[T_COUNT] = {SEARCH_JUNZHIFANHONG, SEARCH_DADAN, SEARCH_ZHUANXIANGJIAO,
@@ -110,6 +121,8 @@ QWidget *QSearch::createListTab(int table, bool withSearch)
         layout->setContentsMargins(2, 0, 0, 0);
         layout->addWidget(m_pView[table]);
         if (table == T_GONGHAO) {
+            sizeColumns(table, {"999999", "上证指数 ", "-99.99", "100.00", "-999.99", "-999.99", "-999.99", "-999.99",
+                                "-999.99", "20160101"});
             m_pView[table]->setSortingEnabled(true);
             m_pView[table]->sortByColumn(4, Qt::DescendingOrder);  // "G0"
         }
@@ -245,9 +258,12 @@ void QSearch::fillList(int32_t selector)
     qDebug("n---");
     qDebug("n:%d", model->rowCount());
     model->setRows(std::move(rows));
+    // The power-consumption table (7000 rows) keeps the widths of its sizing row: fitting its
+    // columns to their contents after every fill would cost several times the whole refill.
     if (selector == SEARCH_GONGHAO)
         model->sort(sortColumn, view->horizontalHeader()->sortIndicatorOrder());
-    fit_table_columns(view, model);
+    else
+        fit_table_columns(view, model);
 }
 
 void QSearch::fillZhuanjiao()

@@ -74,6 +74,8 @@ private:
     QWidget *createListTab(int table, bool withSearch);
     QWidget *createZhuanjiaoTab();
     void newTable(int table, const QStringList &headers);
+    // Sizes the columns of a table once from one row of texts.
+    void sizeColumns(int table, const QStringList &sizingRow);
     // Rebuilds the table of a list from a copy of it (nothing without a connection).
     void fillList(int32_t selector);
     void fillZhuanjiao();

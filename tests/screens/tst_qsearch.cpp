@@ -26,7 +26,8 @@ namespace {
 template <class T> void put_list(ListFamily &family, const std::vector<T> &records)
 {
     QByteArray bytes(family.todayBytes(), '\0');
-    memcpy(bytes.data(), records.data(), records.size() * sizeof(T));
+    if (!records.empty())
+        memcpy(bytes.data(), records.data(), records.size() * sizeof(T));
     QVERIFY(family.storeToday(bytes.constData()));
 }
 

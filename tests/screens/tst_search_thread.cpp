@@ -11,6 +11,8 @@
 #include "youxianggonghao_family.h"
 
 #include <QtTest>
+#include <QElapsedTimer>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <memory>
@@ -37,6 +39,31 @@ QByteArray table_of(ListFamily &family)
     family.copyToday(out.data());
     return out;
 }
+
+// Counts the thread's signals as they are emitted, in the thread (no posted event hands them
+// over). Waits name the count they wait for.
+class DirectCounter {
+public:
+    explicit DirectCounter(searchThread *thread) : m_count(std::make_shared<std::atomic<int>>(0))
+    {
+        QObject::connect(thread, &searchThread::updateView, thread, [c = m_count] { ++*c; }, Qt::DirectConnection);
+    }
+    int count() const { return m_count->load(); }
+    bool waitFor(int n, int timeout_ms = 30000) const
+    {
+        QElapsedTimer t;
+        t.start();
+        while (count() < n) {
+            if (t.elapsed() > timeout_ms)
+                return false;
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_count;
+};
 
 QList<int> codes_sent(const ScriptedServer &server)
 {
@@ -129,9 +156,9 @@ void TstSearchThread::servesTheSelectedList()
     QFETCH(int, fill);
 
     ThreadPtr thread = startThread(selector);
-    SignalCounter updated(thread.get(), &searchThread::updateView);
+    DirectCounter updated(thread.get());
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(1));
     QCOMPARE(codes_sent(*server), codes);
     for (int k = 0; k < bodies.size(); ++k)
         QCOMPARE(server->sent().at(k).request.size(), bodies[k]);
@@ -150,7 +177,7 @@ void TstSearchThread::onlyWhileTheScreeningViewIsCurrent()
 {
     g_nCurrentViewID = VIEW_GONGZHEN;
     ThreadPtr thread = startThread(SEARCH_JUNZHIFANHONG);
-    SignalCounter updated(thread.get(), &searchThread::updateView);
+    DirectCounter updated(thread.get());
     for (int i = 0; i < 5; ++i) {
         thread->wake();
         QVERIFY(virtual_wait_until(*clock, clock->now_ms() + 30000));
@@ -162,14 +189,14 @@ void TstSearchThread::onlyWhileTheScreeningViewIsCurrent()
     g_nCurrentViewID = VIEW_SEARCH;
     const qint64 woken = clock->now_ms();
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(1));
     QCOMPARE(codes_sent(*server), QList<int>{CTL_SOUSUO_1});
     QVERIFY(server->sent().at(0).at_ms - woken < 1000);  // on the wake, not at the end of a wait
 
     // A tab switch to another list with the view current asks for that list only.
     thread->nListSel = SEARCH_FANHONGLIANG;
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(2));
     QCOMPARE(codes_sent(*server), (QList<int>{CTL_SOUSUO_1, CTL_SOUSUO_2}));
 }
 
@@ -177,7 +204,7 @@ void TstSearchThread::powerTableNotMapped()
 {
     youxianggonghao_family().attachToday(nullptr);
     ThreadPtr thread = startThread(SEARCH_GONGHAO);
-    SignalCounter updated(thread.get(), &searchThread::updateView);
+    DirectCounter updated(thread.get());
     for (bool online : {true, false}) {
         server->setOnline(online);
         for (int i = 0; i < 3; ++i) {
@@ -192,9 +219,9 @@ void TstSearchThread::powerTableNotMapped()
     server->setOnline(true);
     youxianggonghao_family().attachToday(gonghao.data());
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(1));
     QCOMPARE(codes_sent(*server), QList<int>{CTL_YOUXIANGGONGHAO_TODAY});
-    QCOMPARE(gonghao.front(), char(10));
+    QCOMPARE(table_of(youxianggonghao_family()), filled(588000, 10));
 }
 
 void TstSearchThread::minimumAges_data()
@@ -222,9 +249,9 @@ void TstSearchThread::minimumAges()
     const int perPass = selector == SEARCH_ZHUANJIAO ? 2 : 1;
 
     ThreadPtr thread = startThread(selector);
-    SignalCounter updated(thread.get(), &searchThread::updateView);
+    DirectCounter updated(thread.get());
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(1));
     const qint64 first = server->sent().at(0).at_ms;
 
     // Too young: the wake ends the wait, nothing is asked and the page is not told.
@@ -236,7 +263,7 @@ void TstSearchThread::minimumAges()
 
     QVERIFY(virtual_wait_until(*clock, first + due * 1000));
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(2));
     QCOMPARE(server->sent().size(), 2 * perPass);
     const qint64 second = server->sent().at(perPass).at_ms - first;
     // Asked on the wake: not before the age was reached, and before the wait that followed the
@@ -254,7 +281,7 @@ void TstSearchThread::failedAnswersLeaveTheTables()
     zuixinjia_family().storeToday(oldPrices.constData());
     server->answer(CTL_SOUSUO_5, filled(30000, 9), -4);
     ThreadPtr thread = startThread(SEARCH_ZHUANJIAO);
-    SignalCounter updated(thread.get(), &searchThread::updateView);
+    DirectCounter updated(thread.get());
     thread->wake();
     QTRY_VERIFY_WITH_TIMEOUT(server->count(CTL_SOUSUO_5) >= 1, 30000);
     QCOMPARE(table_of(*search_family(SEARCH_ZHUANJIAO)), filled(448000, 4));
@@ -265,7 +292,7 @@ void TstSearchThread::failedAnswersLeaveTheTables()
 
     server->answer(CTL_SOUSUO_5, filled(56000, 5));
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(1));
     const QList<SentRequest> sent = server->sent();
     QVERIFY(sent.size() >= 6 && sent.size() % 2 == 0);
     for (int k = 0; k < sent.size(); ++k)
@@ -281,7 +308,7 @@ void TstSearchThread::failedAnswersLeaveTheTables()
     const QByteArray before = table_of(*search_family(SEARCH_JUNZHIFANHONG));
     server->answer(CTL_SOUSUO_1, filled(60000, 8), -2);
     ThreadPtr other = startThread(SEARCH_JUNZHIFANHONG);
-    SignalCounter otherUpdated(other.get(), &searchThread::updateView);
+    DirectCounter otherUpdated(other.get());
     other->wake();
     QTRY_VERIFY_WITH_TIMEOUT(server->count(CTL_SOUSUO_1) >= 2, 30000);
     QCOMPARE(table_of(*search_family(SEARCH_JUNZHIFANHONG)), before);
@@ -292,9 +319,9 @@ void TstSearchThread::positiveTurningPointResultEndsThePass()
 {
     server->answer(CTL_SOUSUO_4, filled(448000, 6), 1);
     ThreadPtr thread = startThread(SEARCH_ZHUANJIAO);
-    SignalCounter updated(thread.get(), &searchThread::updateView);
+    DirectCounter updated(thread.get());
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(1));
     QCOMPARE(codes_sent(*server), QList<int>{CTL_SOUSUO_4});
     QCOMPARE(table_of(*search_family(SEARCH_ZHUANJIAO)), filled(448000, 6));
 }
@@ -303,7 +330,7 @@ void TstSearchThread::offlineTellsThePageOnEveryWake()
 {
     server->setOnline(false);
     ThreadPtr thread(new searchThread);
-    SignalCounter updated(thread.get(), &searchThread::updateView);
+    DirectCounter updated(thread.get());
     // The virtual time of every signal, taken in the thread as it signals.
     std::mutex mutex;
     std::vector<qint64> at;
@@ -333,9 +360,9 @@ void TstSearchThread::offlineTellsThePageOnEveryWake()
 void TstSearchThread::stopIsPrompt()
 {
     ThreadPtr thread = startThread(SEARCH_JUNZHIFANHONG);
-    SignalCounter updated(thread.get(), &searchThread::updateView);
+    DirectCounter updated(thread.get());
     thread->wake();
-    QVERIFY(updated.wait());
+    QVERIFY(updated.waitFor(1));
     QVERIFY(virtual_wait_until(*clock, clock->now_ms() + 3000));
     const qint64 before = clock->now_ms();
     thread->stop();
