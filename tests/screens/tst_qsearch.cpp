@@ -183,12 +183,17 @@ void TstQSearch::tabsSelectTheirLists()
     QCOMPARE(page.m_pThread->nListSel.load(), int32_t(SEARCH_JUNZHIFANHONG));
     QCOMPARE(server->sent().size(), 0);
 
-    // On screen, a tab switch wakes the thread, which fetches that tab's list and the tab fills.
-    g_nCurrentViewID = VIEW_SEARCH;
+    // On screen the thread serves the list of the tab shown, and the tab fills from it.
     page.m_pTabWidget->setCurrentIndex(1);
+    g_nCurrentViewID = VIEW_SEARCH;
+    page.m_pThread->wake();
     QTRY_COMPARE_WITH_TIMEOUT(page.m_pModel[QSearch::T_ZHUANXIANGJIAO]->rowCount(), 1, 30000);
-    QCOMPARE(server->sent().at(0).code, int(CTL_SOUSUO_3));
+    for (const SentRequest &r : server->sent())
+        QCOMPARE(r.code, int(CTL_SOUSUO_3));
     QCOMPARE(page.m_pModel[QSearch::T_ZHUANXIANGJIAO]->text(0, 0), QStringLiteral("600000"));
+    // A switch on screen asks for the new tab's list.
+    page.m_pTabWidget->setCurrentIndex(2);
+    QTRY_VERIFY_WITH_TIMEOUT(server->count(CTL_SOUSUO_2) >= 1, 30000);
 }
 
 void TstQSearch::meanTurnsRedAndSearch()
