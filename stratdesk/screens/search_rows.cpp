@@ -84,6 +84,7 @@ QColor t0_color(float t0)
 ListRows junzhifanhong_rows(const JUNZHIFANHONG_DATA *list, int count, const SidNameFn &name)
 {
     ListRows rows(9);
+    rows.reserve(count);
     for (int i = 0; list && i < count && start_row(rows, list[i].code, name); ++i) {
         const JUNZHIFANHONG_DATA &r = list[i];
         set_rates(rows, 2, r);
@@ -97,6 +98,7 @@ ListRows junzhifanhong_rows(const JUNZHIFANHONG_DATA *list, int count, const Sid
 ListRows dadan_rows(const DADAN_DATA *list, int count, const SidNameFn &name)
 {
     ListRows rows(7);
+    rows.reserve(count);
     for (int i = 0; list && i < count && start_row(rows, list[i].code, name, true); ++i) {
         const DADAN_DATA &r = list[i];
         rows.setBackground(1, buy_color(r.direction));
@@ -115,6 +117,7 @@ ListRows dadan_rows(const DADAN_DATA *list, int count, const SidNameFn &name)
 ListRows zhuanxiangjiao_rows(const ZHUANXIANGJIAO_DATA *list, int count, const SidNameFn &name)
 {
     ListRows rows(11);
+    rows.reserve(count);
     for (int i = 0; list && i < count; ++i) {
         const ZHUANXIANGJIAO_DATA &r = list[i];
         if (fixed_bytes(r.head.code, LIST_CODE_BYTES).isEmpty())
@@ -135,6 +138,7 @@ ListRows zhuanxiangjiao_rows(const ZHUANXIANGJIAO_DATA *list, int count, const S
 ListRows fanhongliang_rows(const FANHONGLIANG_DATA *list, int count, const SidNameFn &name)
 {
     ListRows rows(11);
+    rows.reserve(count);
     for (int i = 0; list && i < count && start_row(rows, list[i].code, name); ++i) {
         const FANHONGLIANG_DATA &r = list[i];
         for (int k = 0; k < 3; ++k) {
@@ -153,6 +157,7 @@ ListRows fanhongliang_rows(const FANHONGLIANG_DATA *list, int count, const SidNa
 ListRows gonghao_rows(const YOUXIANGGONGHAO_DATA *list, int count, const SidNameFn &name)
 {
     ListRows rows(10);
+    rows.reserve(count);
     for (int i = 0; list && i < count && start_row(rows, list[i].code, name); ++i) {
         const YOUXIANGGONGHAO_HIS_DAY &d = list[i].day;
         set_float2(rows, 2, d.gain);
