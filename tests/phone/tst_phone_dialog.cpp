@@ -158,7 +158,10 @@ void TestPhoneDialog::message_label()
     QCOMPARE(label->pos(), QPoint(200 - label->width() / 2, 200 - 35 / 2));
 
     // A second message replaces the first at once and starts its 3 seconds again.
-    g_proxy.nqiyong = 1;
+    // The dialog's version probes read the proxy meanwhile: it changes under its lock.
+    ProxyRecord proxy = proxy_snapshot();
+    proxy.nqiyong = 1;
+    set_proxy_record(proxy);
     dlg.show_message(QStringLiteral("第二条"));
     QCOMPARE(label->text(), QStringLiteral("网络代理启用  第二条"));
     QVERIFY(dlg.timer_id_msg() != 0);
