@@ -17,6 +17,7 @@
 #include "ui_jiankongshezhi.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QSqlQuery>
@@ -68,6 +69,7 @@ private slots:
     void shutdown_while_ordering();
     void positions_by_column_titles();
     void sync_without_terminal_keeps_table();
+    void form_widgets_inside_their_groups();
 
 private:
     std::unique_ptr<TempAppDir> m_app;
@@ -356,6 +358,23 @@ void TstMonitorPage::sync_without_terminal_keeps_table()
     QVERIFY(synced.wait(20000));
     QVERIFY(synced[0][0].toInt() != 0);
     QCOMPARE(w->m_tableWidget->rowCount(), 1);
+}
+
+// The form is laid out by fixed geometry: a control reaching past its group box is cut off.
+void TstMonitorPage::form_widgets_inside_their_groups()
+{
+    addjiankong *w = m_page->add_window();
+    const QList<QWidget *> all = w->settings_form()->findChildren<QWidget *>();
+    int checked = 0;
+    for (QWidget *child : all) {
+        QWidget *parent = child->parentWidget();
+        if (!child->isVisibleTo(w) || !qobject_cast<QGroupBox *>(parent))
+            continue;
+        QVERIFY2(parent->rect().contains(child->geometry()),
+                 qPrintable(child->objectName() + " leaves " + parent->objectName()));
+        ++checked;
+    }
+    QVERIFY(checked > 20);
 }
 
 QTEST_MAIN(TstMonitorPage)
