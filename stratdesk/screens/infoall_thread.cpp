@@ -2,6 +2,7 @@
 
 #include "ctl_codes.h"
 #include "list_family.h"
+#include "list_threads.h"
 #include "step_clock.h"
 #include "view_ids.h"
 
@@ -52,16 +53,7 @@ int32_t infoallThread::requestValue(const QString &sid)
 
 bool infoallThread::waitForTurn()
 {
-    bool stopped = false;
-    for (int i = 0; i < WAIT_STEPS; ++i) {
-        if (bWake.exchange(false))
-            break;
-        if (stopped)
-            return false;
-        step_clock()->sleep_ms(STEP_MS);
-        stopped = bStop.load();
-    }
-    return !bStop.load();
+    return wait_steps(bWake, bStop, WAIT_STEPS, STEP_MS) && !bStop.load();
 }
 
 void infoallThread::work()
