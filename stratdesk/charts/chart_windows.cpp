@@ -22,6 +22,9 @@ ChartWindow::ChartWindow(int view, QWidget *parent) : QWidget(parent), code(QStr
 
 void ChartWindow::stack(AutoGrid *top, AutoGrid *middle, AutoGrid *bottom, int s1, int s2, int s3)
 {
+    m_panes[0] = top;
+    m_panes[1] = middle;
+    m_panes[2] = bottom;
     QVBoxLayout *layout = new QVBoxLayout(this);
     layout->addWidget(top, s1);
     layout->addWidget(middle, s2);
@@ -29,6 +32,16 @@ void ChartWindow::stack(AutoGrid *top, AutoGrid *middle, AutoGrid *bottom, int s
     layout->setSpacing(1);
     layout->setContentsMargins(0, 0, 0, 0);
     setStyleSheet(QStringLiteral("background-color: rgba(255,0,0,255)"));
+}
+
+void ChartWindow::setCode(const QString &c)
+{
+    code = c;
+    update();
+    for (AutoGrid *pane : m_panes) {
+        pane->win.code = c;
+        pane->update();
+    }
 }
 
 void ChartWindow::mouseDoubleClickEvent(QMouseEvent *)
@@ -74,18 +87,6 @@ QKline::QKline(QWidget *parent) : ChartWindow(4, parent)
     connect(topPane, &KLineGrid::updateView, this, &QKline::updateView);
 }
 
-void QKline::setCode(const QString &c)
-{
-    code = c;
-    topPane->win.code = c;
-    middlePane->win.code = c;
-    bottomPane->win.code = c;
-    update();
-    topPane->update();
-    middlePane->update();
-    bottomPane->update();
-}
-
 void QKline::keyPressEvent(QKeyEvent *event)
 {
     qDebug() << "QKline::keyPressEvent---99999999999999999999";
@@ -103,18 +104,6 @@ QFline::QFline(QWidget *parent) : ChartWindow(5, parent)
     bottomPane = new fkkt0(this);
     bottomPane->setLeftMargin(topPane->leftLabelWidth);
     stack(topPane, middlePane, bottomPane, 5, 1, 2);
-}
-
-void QFline::setCode(const QString &c)
-{
-    code = c;
-    topPane->win.code = c;
-    middlePane->win.code = c;
-    bottomPane->win.code = c;
-    update();
-    topPane->update();
-    middlePane->update();
-    bottomPane->update();
 }
 
 void QFline::toggleFullScreen()

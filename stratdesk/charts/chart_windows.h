@@ -27,7 +27,8 @@ public:
     // view: the number the window sends with its double click (4 K-line, 5 intraday).
     ChartWindow(int view, QWidget *parent);
 
-    virtual void setCode(const QString &code) = 0;
+    // The window's code and its three panes'.
+    void setCode(const QString &code);
     int view() const { return m_nView; }
 
     QString code;
@@ -48,13 +49,13 @@ protected:
 
 private:
     const int m_nView;
+    AutoGrid *m_panes[3] = {};
 };
 
 class QKline : public ChartWindow {
     Q_OBJECT
 public:
     explicit QKline(QWidget *parent = nullptr);
-    void setCode(const QString &code) override;
 
     KLineGrid *topPane = nullptr;
     kVolumeGrid *middlePane = nullptr;
@@ -70,7 +71,6 @@ class QFline : public ChartWindow {
     Q_OBJECT
 public:
     explicit QFline(QWidget *parent = nullptr);
-    void setCode(const QString &code) override;
     void toggleFullScreen();
 
     FLineGrid3 *topPane = nullptr;
