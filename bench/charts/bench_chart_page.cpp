@@ -4,30 +4,25 @@
 // Measured twice: from the caches the feed already filled for the codes, and including the
 // feed's exchange for a code not fetched before, until its updateView has repainted the page.
 // Target 100 ms. Prints median and worst of the runs and the load average.
-#include "app_dir.h"
 #include "chart_windows.h"
 #include "dat_files.h"
-#include "dat_sync.h"
 #include "fenxing_thread.h"
 #include "findstockdlg.h"
 #include "globals.h"
-#include "hub_process.h"
+#include "hub_bench.h"
 #include "fline_grid.h"
 #include "kline_grid.h"
 #include "mainwindow.h"
 #include "qimageviewer.h"
 #include "view_ids.h"
-#include "wirehub.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
@@ -85,22 +80,10 @@ double load_average()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? atoi(argv[1]) : 20;
-    HubProcess hub({"--seed", "7"});
-    if (!hub.started())
+    HubBench bench(argc, argv);  // also fetches the security list the wizard searches
+    if (!bench.ready())
         return 1;
-    QTemporaryDir dir;
-    set_app_dir(dir.path());
-    QDir(dir.path()).mkdir(QStringLiteral("dat"));
-    map_all_dat_files();
-    init_wirehub();
-    ClientHandle *handle = nullptr;
-    if (ir_open_not_init(&handle, "127.0.0.1", hub.port(), 7, nullptr, 0) != 0)
-        return 2;
-    g_pclient_handle = handle;
-    sync_today_files();  // the security list the wizard searches
+    const int runs = bench.runs;
 
     // The program's services, except that the bench owns the connection and the files.
     main_window_services().close_connection = [] {};
@@ -170,9 +153,5 @@ int main(int argc, char **argv)
         fetched.print();
         std::printf("load average (1 min) %.2f on %d cores\n", load_average(), QThread::idealThreadCount());
     }
-    g_pclient_handle = nullptr;
-    ir_close_not_unint(handle);
-    uninit_wirehub();
-    unmap_all_dat_files();
     return 0;
 }

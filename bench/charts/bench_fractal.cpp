@@ -2,21 +2,17 @@
 // (request through net_ctl, answer checked and stored in all caches), one paint of a fractal
 // view with its layer at 1280x800, and one repaint of the nine-view index page. Prints the
 // median and worst of the runs against the targets: 5 ms, 8 ms and 50 ms.
-#include "app_dir.h"
 #include "dat_files.h"
 #include "fenxing_thread.h"
 #include "globals.h"
-#include "hub_process.h"
+#include "hub_bench.h"
 #include "qimageviewer.h"
 #include "qpage7.h"
 #include "view_ids.h"
-#include "wirehub.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -50,21 +46,10 @@ template <class F> void measure(Series &s, int runs, F &&f)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? atoi(argv[1]) : 30;
-    HubProcess hub({"--seed", "7"});
-    if (!hub.started())
+    HubBench bench(argc, argv, 30);
+    if (!bench.ready())
         return 1;
-    QTemporaryDir dir;
-    set_app_dir(dir.path());
-    QDir(dir.path()).mkdir(QStringLiteral("dat"));
-    map_all_dat_files();
-    init_wirehub();
-    ClientHandle *handle = nullptr;
-    if (ir_open_not_init(&handle, "127.0.0.1", hub.port(), 7, nullptr, 0) != 0)
-        return 2;
-    g_pclient_handle = handle;
+    const int runs = bench.runs;
 
     g_nCurrentViewID = VIEW_INDEX;
     FenXingThread feed(nullptr);
@@ -94,9 +79,5 @@ int main(int argc, char **argv)
     steady.print();
     paint.print();
     grid.print();
-    g_pclient_handle = nullptr;
-    ir_close_not_unint(handle);
-    uninit_wirehub();
-    unmap_all_dat_files();
     return 0;
 }

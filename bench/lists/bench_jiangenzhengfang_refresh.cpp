@@ -6,7 +6,7 @@
 #include "bench_series.h"
 #include "ctl_codes.h"
 #include "jiangenzhengfang_family.h"
-#include "list_bench.h"
+#include "hub_bench.h"
 #include "net_ctl.h"
 #include "qjiangenzhengfang.h"
 
@@ -26,7 +26,7 @@ double ms(const QElapsedTimer &t) { return elapsed_ms(t); }
 
 int main(int argc, char **argv)
 {
-    ListBench bench(argc, argv);
+    HubBench bench(argc, argv);
     if (!bench.ready())
         return 1;
     QApplication &app = bench.app;

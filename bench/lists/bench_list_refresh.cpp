@@ -10,7 +10,7 @@
 #include "jiangenzhengfang_family.h"
 #include "junzhi_family.h"
 #include "ka4_family.h"
-#include "list_bench.h"
+#include "hub_bench.h"
 #include "net_ctl.h"
 #include "q4ka.h"
 #include "qjiangenzhengfang.h"
@@ -67,7 +67,7 @@ struct Row {
 
 int main(int argc, char **argv)
 {
-    ListBench bench(argc, argv);
+    HubBench bench(argc, argv);
     if (!bench.ready())
         return 1;
     QApplication &app = bench.app;

@@ -1,6 +1,7 @@
-// The common start of the list benchmarks: quiet debug output, the application, the number of
-// runs (first argument, 20 by default), a hubserver with the fixed market seed, and the
-// logged-in link to it with every data file mapped and the shared lists fetched.
+// The common start of the benchmarks against a local server: quiet debug output, the
+// application, the number of runs (first argument, else the bench's default), a hubserver with
+// the fixed market seed, and the logged-in link to it with every data file mapped and the
+// shared lists fetched.
 #pragma once
 #include "hub_process.h"
 #include "list_demo_link.h"
@@ -10,10 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
-class ListBench {
+class HubBench {
 public:
-    ListBench(int &argc, char **argv)
-        : app(quiet(argc), argv), runs(argc > 1 ? atoi(argv[1]) : 20), m_hub({"--seed", "7"})
+    HubBench(int &argc, char **argv, int defaultRuns = 20)
+        : app(quiet(argc), argv), runs(argc > 1 ? atoi(argv[1]) : defaultRuns), m_hub({"--seed", "7"})
     {
         if (!m_hub.started())
             fprintf(stderr, "hubserver did not start\n");
