@@ -28,14 +28,14 @@ VolumeScale volume_scale(const std::vector<KLINE_DATA> &bars, int begin, int end
     end = std::min(end, int(bars.size()));
     if (begin >= end)
         return s;
+    // Index volumes run past 32 bits; a volume that is no number does not set the scale.
     for (int i = begin; i < end; ++i)
-        if (bars[i].volume > s.maxVolume)
+        if (std::isfinite(bars[i].volume) && bars[i].volume > s.maxVolume)
             s.maxVolume = bars[i].volume;
-    // Index volumes run past 32 bits.
-    const int64_t q = int64_t(s.maxVolume / 100000.0);
+    const int64_t q = volume_int(s.maxVolume / 100000.0);
     if (q >= 1) {
         int64_t unit = 1;
-        for (int64_t v = q; v > 0; v /= 10)
+        for (int64_t v = q; v > 0 && unit < 1000000000; v /= 10)
             unit *= 10;
         s.volumeUnit = int32_t(std::min<int64_t>(unit, 1000000000));
         s.maxVolume /= s.volumeUnit;
@@ -51,7 +51,7 @@ void draw_volume_axis(AutoGrid *pane, const VolumeScale &scale)
     const int x0 = pane->widgetWidth - pane->rightMargin;
     const int half = (pane->textHeight - 4) / 2;
     for (int i = 1; i < n; ++i) {
-        const int64_t value = int64_t(scale.maxVolume / n * i);
+        const int64_t value = volume_int(scale.maxVolume / n * i);
         const int y = px(pane->widgetHeight - pane->bottomMargin - pane->rowSpacing * i);
         draw_scale_label(painter, x0, y, half, pane->labelWidth - 2, QString::number(value) + QLatin1Char(' '));
     }

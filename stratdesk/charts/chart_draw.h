@@ -25,6 +25,19 @@ inline int px(double v)
     return int(v);
 }
 
+// A volume from the caches as a whole number, truncated toward zero: NaN gives 0, a value beyond
+// the int64 range (infinities too) the nearest end of it.
+inline int64_t volume_int(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 9.2e18)
+        return INT64_MAX;
+    if (v <= -9.2e18)
+        return INT64_MIN;
+    return int64_t(v);
+}
+
 // What an arrow key does to a bar window (begin, end, visible count) and the keyboard
 // cross-hair's x: Up halves the window around the cursor bar, Down doubles it, Left and Right move
 // the cross-hair one bar step and shift the window at the edges of the drawing area.

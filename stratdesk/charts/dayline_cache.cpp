@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDebug>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -51,10 +52,36 @@ int unmap_dayline_file()
 }
 
 namespace {
+std::vector<void (*)()> &dayline_tables()
+{
+    static std::vector<void (*)()> tables;
+    return tables;
+}
+}  // namespace
+
+bool register_dayline_table(void (*clear)())
+{
+    dayline_tables().push_back(clear);
+    return true;
+}
+
+int clear_dayline_tables()
+{
+    for (void (*clear)() : dayline_tables())
+        clear();
+    return 0;
+}
+
+namespace {
+int map_dayline_family()
+{
+    clear_dayline_tables();
+    return map_dayline_file();
+}
 void unmap_dayline_family() { unmap_dayline_file(); }
 }  // namespace
 
-SD_REGISTER_DAT_FAMILY(dayline, map_dayline_file, unmap_dayline_family)
+SD_REGISTER_DAT_FAMILY(dayline, map_dayline_family, unmap_dayline_family)
 
 bool dayline_valid(const DAYLINE_BLOCK &block) { return block.count >= 0 && block.count <= DAYLINE_DAYS_MAX; }
 

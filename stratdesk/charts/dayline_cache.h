@@ -13,6 +13,14 @@ HisCache &dayline_cache();
 
 int map_dayline_file();
 int unmap_dayline_file();
+// The start-up clearing of the tables that go with the day line (map_all_dat_files runs it
+// before mapping the file, before any monitor thread): each table registered by its owner is
+// cleared; the order monitor registers its one-minute table g_minute_bar, whose entries are
+// zeroed and count left as it is. The previous day has no table to clear: it is read from the
+// day-line cache, whose index starts empty with the mapping. Returns 0.
+int clear_dayline_tables();
+// Adds a table to that clearing (from a static initialiser of its owner). Always true.
+bool register_dayline_table(void (*clear)());
 
 // A block whose count lies within 0..200; no other block is ever copied into the cache.
 bool dayline_valid(const DAYLINE_BLOCK &block);

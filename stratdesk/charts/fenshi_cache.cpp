@@ -86,9 +86,16 @@ int store_fenshi(const char *code, const FENSHI_DATA *rec, int32_t kind)
 {
     if (!rec || !fenshi_valid(*rec))
         return 0;
-    if (kind == CTL_FENSHI_Y)
-        fenshi_y_cache().store(fenshi_key(code), rec);
-    else if (kind == CTL_FENSHI_N)
+    if (kind == CTL_FENSHI_Y) {
+        // An answer older than the day already held (a late or stale server) is dropped.
+        fenshi_y_cache().storeOrMerge(fenshi_key(code), rec, [rec](char *slot) {
+            auto *held = reinterpret_cast<FENSHI_DATA *>(slot);
+            if (rec->head.date < held->head.date)
+                return false;
+            std::memcpy(held, rec, sizeof *held);
+            return true;
+        });
+    } else if (kind == CTL_FENSHI_N)
         fenshi_n_cache().store(fenshi_key(code), rec);
     return 0;
 }

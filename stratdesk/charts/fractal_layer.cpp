@@ -152,7 +152,10 @@ void QImageViewer::drawFractals(QPainter &p, int flag)
     auto xs = [&](int i) { return int(float(left) + step / 2 + float(i - first) * step); };
     auto xp = [&](int i) { return int(float(left) + (step + 1) / 2 + float(i - first) * step); };
 
-    m_bTipShown = 0;
+    // The tip belongs to the pass that draws the H and L marks: the third fractal's pass runs
+    // after it and must not forget a tip the marks showed.
+    if (flag == 1)
+        m_bTipShown = 0;
     if (m_fMax == m_fMin) {
         m_fMax += 0.001f;
         m_fMin -= 0.001f;

@@ -57,32 +57,53 @@ const YINLICHANG_DATA *find_yinlichang(const YINLICHANG_DATA *table, int count, 
     return nullptr;
 }
 
-void fill_level_values(FractalLevels *l)
+namespace {
+
+void fill_pressure_values(FractalLevels *l)
 {
     const YALIZHICHENG_DATA &p = l->pressure;
     const float levels[PRESSURE_LEVELS] = {p.zhicheng1, p.zhicheng2, p.yali1, p.yali2};
     std::copy(std::begin(levels), std::end(levels), l->levels);
+}
+
+void fill_gate_values(FractalLevels *l)
+{
     const YINLICHANG_DATA &g = l->gates;
     const float gates[SPACE_GATES] = {g.B1, g.B2, g.B3, g.B4, g.T1, g.T2, g.T3, g.T4, g.T5, g.T6, g.T7, g.T8, g.T9};
     std::copy(std::begin(gates), std::end(gates), l->sortedGates);
     std::sort(std::begin(l->sortedGates), std::end(l->sortedGates));
 }
 
-FractalLevels lookup_fractal_levels(const QString &sid6)
+}  // namespace
+
+void fill_level_values(FractalLevels *l)
 {
-    FractalLevels l;
-    std::memset(&l, 0, sizeof l);
-    const QByteArray code = sid6.toLatin1();
+    fill_pressure_values(l);
+    fill_gate_values(l);
+}
+
+void load_yinlichang(const QString &sid6, FractalLevels *l)
+{
     const QByteArray key = sid6_to_sid8(sid6).toLatin1();
+    std::memset(&l->gates, 0, sizeof l->gates);
+    {
+        std::shared_lock<std::shared_mutex> lock(g_shared_lists_lock);
+        if (const YINLICHANG_DATA *r = find_yinlichang(g_pYinlichangToday, YINLICHANG_COUNT, key))
+            l->gates = *r;
+    }
+    fill_gate_values(l);
+}
+
+void load_yalizhicheng(const QString &sid6, FractalLevels *l)
+{
+    const QByteArray code = sid6.toLatin1();
+    std::memset(&l->pressure, 0, sizeof l->pressure);
     {
         std::shared_lock<std::shared_mutex> lock(g_shared_lists_lock);
         if (const YALIZHICHENG_DATA *r = find_yalizhicheng(g_pYalizhicheng, YALIZHICHENG_COUNT, code))
-            l.pressure = *r;
-        if (const YINLICHANG_DATA *r = find_yinlichang(g_pYinlichangToday, YINLICHANG_COUNT, key))
-            l.gates = *r;
+            l->pressure = *r;
     }
-    fill_level_values(&l);
-    return l;
+    fill_pressure_values(l);
 }
 
 void fit_price_range(const FractalLevels &l, float *min, float *max)

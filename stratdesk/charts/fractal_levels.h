@@ -32,9 +32,12 @@ const YINLICHANG_DATA *find_yinlichang(const YINLICHANG_DATA *table, int count, 
 
 // Fills the values of levels from its two records.
 void fill_level_values(FractalLevels *levels);
-// Looks the 6-digit code up in both mapped lists under g_shared_lists_lock, whether or not a
-// connection is open (the lists are local files). A list that is not mapped gives zeros.
-FractalLevels lookup_fractal_levels(const QString &sid6);
+// The view's two loads of a 6-digit code, each from its mapped list under g_shared_lists_lock,
+// whether or not a connection is open (the lists are local files): the space-gate record (found
+// by the market key) into gates with sortedGates, the pressure/support record into pressure with
+// levels. Each touches only its own half; no record, or a list that is not mapped, gives zeros.
+void load_yinlichang(const QString &sid6, FractalLevels *levels);
+void load_yalizhicheng(const QString &sid6, FractalLevels *levels);
 
 // Main view: from the 17 levels, the largest positive one below min moves min to it less a
 // step, the smallest one above max moves max to it plus the step (1.0 above 100, 0.1 above 10,

@@ -28,7 +28,8 @@ int32_t key_number(const QString &sid6) { return sid6_to_sid8(sid6).toInt(); }
 
 void FractalOverlaySet::load_levels(QImageViewer &view)
 {
-    m_levels = lookup_fractal_levels(view.m_strSid);
+    load_yinlichang(view.m_strSid, &m_levels);
+    load_yalizhicheng(view.m_strSid, &m_levels);
     view.m_fRef2 = m_levels.pressure.price;
     view.m_fMin2 = view.m_fMin;
     view.m_fMax2 = view.m_fMax;

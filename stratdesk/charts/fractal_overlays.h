@@ -23,7 +23,8 @@ public:
     FractalOverlaySet();
     void paint(FractalStage stage, QPainter &p, QImageViewer &view) override;
 
-    // Levels (fractal_levels_paint.cpp)
+    // Levels (fractal_levels_paint.cpp): load_yinlichang, then load_yalizhicheng, then the
+    // secondary range and its reference copied from the view.
     void load_levels(QImageViewer &view);
     void draw_yinlichang_lines(QPainter &p, QImageViewer &view);
     void draw_yalizhicheng_lines(QPainter &p, QImageViewer &view);

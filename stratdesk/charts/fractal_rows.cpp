@@ -24,14 +24,19 @@ int load_minute_rows(const FENSHI_DATA &day, MinuteRow rows[FRACTAL_SLOTS])
     std::memset(rows, 0, sizeof(MinuteRow) * FRACTAL_SLOTS);
     const int count = std::clamp(day.head.count, 0, FENSHI_POINTS_MAX);
     int last = 0;
+    const FENSHI_POINT *first = nullptr;
     for (int i = 0; i < count; ++i) {
         const FENSHI_POINT &p = day.points[i];
         const int slot = minute_slot(p.time);
+        if (slot == NO_MINUTE_SLOT)
+            continue;
         rows[slot] = {p.time, day.head.preclose, day.head.open, p.high, p.low, p.price};
         last = slot;
+        if (!first)
+            first = &p;
     }
-    if (rows[0].price == 0.0f && count > 0)
-        rows[0].price = day.points[0].price;
+    if (rows[0].price == 0.0f && first)
+        rows[0].price = first->price;
     for (int i = 1; i < FRACTAL_SLOTS; ++i)
         if (!(rows[i].price > 0.0f))
             rows[i] = rows[i - 1];

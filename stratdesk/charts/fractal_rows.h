@@ -24,8 +24,9 @@ struct MinuteRow {
 QString tip_time_text(int32_t hhmmss);
 
 // Fills 240 rows from a day's record (its point count clamped to 0..300): each point lands in
-// the slot of its time, a later point of the same slot wins, an empty row repeats the row before
-// it. Returns the slot of the last point (0 when there is none).
+// the slot of its time, a later point of the same slot wins, a point whose time has no slot is
+// skipped, an empty row repeats the row before it. Returns the slot of the last point kept (0
+// when there is none).
 int load_minute_rows(const FENSHI_DATA &day, MinuteRow rows[FRACTAL_SLOTS]);
 
 // The display slot of a source slot n (n up to 90: 0; 239: 239).

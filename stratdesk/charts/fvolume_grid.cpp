@@ -47,7 +47,7 @@ void fVolumeGrid::paintEvent(QPaintEvent *event)
     painter.setPen(QPen(QColor(192, 192, 0), 1));
     for (int i = win.beginIndex; i < win.endIndex; ++i) {
         const double x = leftMargin + step * 0.5 + step * (i - win.beginIndex);
-        const int64_t v = int64_t(win.series.bars[i].volume / volumeUnit);
+        const int64_t v = volume_int(win.series.bars[i].volume / volumeUnit);
         painter.drawLine(QLineF(x, widgetHeight - v * perVolume - bottomMargin, x, widgetHeight - bottomMargin));
     }
 }

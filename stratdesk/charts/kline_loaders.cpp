@@ -87,9 +87,14 @@ void KLineSeries::buildMinutes(const FENSHI_POINT *points, int count, bool index
     count = std::clamp(count, 0, FENSHI_POINTS_MAX);
     FENSHI_POINT grid[240];
     std::memset(grid, 0, sizeof grid);
-    for (int i = 0; i < count; ++i)
-        grid[minute_slot(points[i].time)] = points[i];
-    const int barCount = count > 0 ? minute_slot(points[count - 1].time) + 1 : 0;
+    int barCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const int slot = minute_slot(points[i].time);
+        if (slot == NO_MINUTE_SLOT)
+            continue;
+        grid[slot] = points[i];
+        barCount = slot + 1;
+    }
 
     // Minutes before the first trade show the first traded price, not a zero that would pull
     // the price scale down to 0.

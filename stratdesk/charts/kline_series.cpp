@@ -59,11 +59,12 @@ int32_t day_of_week(int32_t date) { return strftime_number(date, "%w"); }
 
 int minute_slot(int32_t hhmmss)
 {
-    int hhmm = hhmmss / 100;
-    if (hhmm <= 929)
-        hhmm = 930;
-    if (hhmm >= 1500)
-        hhmm = 1459;
+    // Times come from the server unchecked: anything off the trading clock has no slot.
+    const int hhmm = hhmmss / 100;
+    if (hhmm < 930 || hhmm > 1500 || hhmm % 100 >= 60)
+        return NO_MINUTE_SLOT;
+    if (hhmm == 1500)
+        return 239;
     if (hhmm <= 1129)
         return (hhmm - 900) - 40 * ((hhmm - 900) / 100) - 30;
     if (hhmm <= 1199)

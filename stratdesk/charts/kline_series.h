@@ -40,7 +40,10 @@ bool is_index_code(int value);
 // strftime "%W" and "%w" of a yyyyMMdd date taken at 23:00 local time.
 int32_t week_of_year(int32_t date);
 int32_t day_of_week(int32_t date);
-// Minute slot (0 .. 239) of a HHMMSS time; the lunch break takes no room.
+// Minute slot (0 .. 239) of a HHMMSS time; the lunch break takes no room (11:30 to 11:59 count
+// as 11:29, 12:00 to 12:59 as 13:00) and the closing minute 15:00 counts as 14:59. -1 for a time
+// that is no trading minute: minutes of 60 or more, before 09:30, after 15:00.
+constexpr int NO_MINUTE_SLOT = -1;
 int minute_slot(int32_t hhmmss);
 // HHMMSS of the start of a slot (0 -> 093000, 120 -> 130000).
 int32_t slot_time(int slot);
@@ -61,8 +64,9 @@ public:
     void buildDays(const std::vector<KLINE_DATA> &days, int period, bool indexCode,
                    const JIANGENZHENGFANG_HIS_DATA *his);
     // Steps 2 to 8 of loadFenShi over a day's points (count clamped to 0 .. 300), after the
-    // caller set g_fPreClose: the 240-slot grid, the gaps filled, one bar per slot up to the
-    // last point's, the day band of each minute and the averages.
+    // caller set g_fPreClose: the 240-slot grid (points whose time has no slot skipped), the gaps
+    // filled, one bar per slot up to the last kept point's, the day band of each minute and the
+    // averages.
     void buildMinutes(const FENSHI_POINT *points, int count, bool indexCode);
     // Weekly and monthly aggregation of raw day records, in single precision as the cache holds
     // them. The first weekly bar is usually partial; buildDays drops it.

@@ -135,7 +135,7 @@ void kVolumeGrid::drawVolumeBars()
     for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
         const KLINE_DATA &b = win.series.bars[i];
         const QColor colour = b.close < b.open ? QColor(85, 252, 252) : QColor(Qt::red);
-        const int64_t v = int64_t(b.volume / volumeUnit);
+        const int64_t v = volume_int(b.volume / volumeUnit);
         const int top = px(widgetHeight - v * scale - bottomMargin);
         const double x = leftMargin + (i - win.beginIndex) * step;
         if (b.open > b.close) {

@@ -83,15 +83,16 @@ int ListFamily::fetchToday()
         if (!request.empty())
             memcpy(request.data(), m_today, request.size());
     }
-    m_todayScratch.assign(size_t(todayBytes()), 0);
+    // Each call its own answer buffer: two callers of one family never write into one another's.
+    std::vector<char> answer(size_t(todayBytes()), 0);
     const int rc = list_request(m_spec.todayCode, requestBytes ? request.data() : nullptr, requestBytes,
-                                m_todayScratch.data(), todayBytes());
+                                answer.data(), todayBytes());
     if (rc < 0)
         return rc;
     std::lock_guard<std::mutex> lock(m_todayMutex);
     if (!m_today)
         return LIST_ERR_NOT_MAPPED;
-    memcpy(m_today, m_todayScratch.data(), m_todayScratch.size());
+    memcpy(m_today, answer.data(), answer.size());
     return rc;
 }
 

@@ -108,9 +108,10 @@ public:
     int dayBytes() const { return (m_spec.blobSize - m_spec.hisHeaderBytes) / LIST_HIS_DAYS; }
     int32_t dayDate(const char *blob, int day) const;
 
-    // One refresh of the today table: record 0 as the request, the answer into a scratch
-    // buffer, and the answer copied into the mapped table only when the request succeeded.
-    // Returns the request's result, or LIST_ERR_NOT_MAPPED.
+    // One refresh of the today table: record 0 as the request, the answer into a buffer of the
+    // call's own, and the answer copied into the mapped table only when the request succeeded.
+    // Callers on several threads may refresh one family at once. Returns the request's result,
+    // or LIST_ERR_NOT_MAPPED.
     int fetchToday();
 
     // Copies the cached history of code (the market key text) into out; out is untouched when
@@ -133,7 +134,6 @@ private:
     HisCache m_cache;
     mutable std::mutex m_todayMutex;
     char *m_today = nullptr;
-    std::vector<char> m_todayScratch;  // used by the today thread only
 };
 
 // The 8-character market key for a code of exactly 6 characters; other codes unchanged.

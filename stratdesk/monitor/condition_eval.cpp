@@ -74,6 +74,8 @@ bool level_rule(const QString &s, const QuoteValues &q, int d, const PrevDay &pr
 }  // namespace
 
 MinuteBars g_minute_bar;
+// Its entries are zeroed at start-up with the day-line tables.
+[[maybe_unused]] static const bool s_minuteBarCleared = register_dayline_table([] { g_minute_bar.zeroEntries(); });
 
 QuoteValues quote_values(const NEW_DATA &q)
 {
@@ -188,9 +190,14 @@ int MinuteBars::update(int32_t code, const QuoteValues &q, int minute)
 
 void MinuteBars::clear()
 {
+    zeroEntries();
+    m_count = 0;
+}
+
+void MinuteBars::zeroEntries()
+{
     for (MinuteBar &b : m_bars)
         b = MinuteBar{};
-    m_count = 0;
 }
 
 int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today, MinuteBars &bars, bool *holds)

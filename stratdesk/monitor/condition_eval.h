@@ -46,6 +46,8 @@ public:
     // Moves the stock's entry to the quote's minute and returns its direction.
     int update(int32_t code, const QuoteValues &q, int minute);
     void clear();
+    // Zeroes every entry and leaves the count (the start-up clearing of clear_dayline_tables).
+    void zeroEntries();
     int count() const { return m_count; }
 
 private:

@@ -21,8 +21,6 @@ ListPageSpec make_page_spec() { return ka4_page_spec("QEtf", QStringLiteral("减
 
 QString box_key(int n) { return QStringLiteral("/%1/checkbox%2").arg(QStringLiteral("ETF")).arg(n); }
 
-qint64 fund_key(int32_t code, int32_t kind) { return (qint64(code) << 8) | qint64(kind & 0xff); }
-
 }  // namespace
 
 int etf_mode(bool etf, bool lof, bool graded)
@@ -128,7 +126,7 @@ void QEtf::fillToday(QTableView *view, ListTableModel *model)
             for (const JIJIN_DATA &f : funds) {
                 if (f.code == 0)
                     break;
-                m_funds.insert(fund_key(f.code, f.kind));
+                m_funds.insert(qMakePair(f.code, f.kind));
             }
         }
     }
@@ -139,7 +137,7 @@ bool QEtf::acceptRecord(const QByteArray &code, const char *) const
 {
     if (!code.startsWith('3'))
         return false;
-    return m_fillMode == 0 || m_funds.contains(fund_key(code.toInt(), m_fillMode));
+    return m_fillMode == 0 || m_funds.contains(qMakePair(int32_t(code.toInt()), int32_t(m_fillMode)));
 }
 
 void QEtf::todayRow(ListRows &rows, const char *record) { ka4_today_cells(rows, record); }
@@ -157,11 +155,16 @@ void QEtf::showHistory(const QString &key)
 
 void QEtf::onUpdateView_HIS()
 {
-    fillHistory(hisView, hisModel);
-    for (int c = KA4_COL_KA1; c <= KA4_COL_KA1 + 6; c += 2)
-        hisView->resizeColumnToContents(c);
-    hideColumns(hisView);
+    ReadData_list2(hisView, hisModel);
     qDebug("QEtf::onUpdateView_HIS()");
+}
+
+void QEtf::ReadData_list2(QTableView *view, ListTableModel *model)
+{
+    fillHistory(view, model);
+    for (int c = KA4_COL_KA1; c <= KA4_COL_KA1 + 6; c += 2)
+        view->resizeColumnToContents(c);
+    hideColumns(view);
 }
 
 // The stage texts go by the fund's own code (column 0 of the row), without the 4KA page's "β".

@@ -6,6 +6,7 @@
 #pragma once
 #include "list_page.h"
 
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 
@@ -29,6 +30,9 @@ public:
     // history table and shows the history tab.
     void showHistory(const QString &key) override;
     int mode() const;
+    // The history fill of the history tab: the fund's days with their stage texts, the KA
+    // columns sized to their texts, the flag and price columns hidden.
+    void ReadData_list2(QTableView *view, ListTableModel *model);
 
     QString historyCode;  // market key of the fund whose history is shown
     QCheckBox *box1 = nullptr;  // "全部显示"
@@ -60,5 +64,5 @@ private:
 
     QPointer<Q4ka> m_ka4;
     int m_fillMode = 0;
-    QSet<qint64> m_funds;  // (code, kind) of jijin.dat, for the fill under way
+    QSet<QPair<int32_t, int32_t>> m_funds;  // (code, kind) of jijin.dat, for the fill under way
 };

@@ -2,7 +2,8 @@
 // overlays by eye:   fractal_overlays_viewer PORT CODE1 CODE2
 // fetches both codes by the fractal feed, switches every overlay on, and shows a main view of
 // CODE1 (left), a side view of CODE1 (right) and the options panel. Prints the centre of each
-// arrow's hover box in screen coordinates, so that a script can hover one.
+// arrow's hover box and a point on the first fractal's H mark in screen coordinates, so that a
+// script can hover one.
 #include "fenxing_thread.h"
 #include "fractal_overlays.h"
 #include "fractal_switches.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -62,6 +64,13 @@ int main(int argc, char **argv)
                 const QPoint c = main->mapToGlobal(m.box.center());
                 printf("arrow %d %d %.3f %d\n", c.x(), c.y(), double(m.row.price), m.row.time);
             }
+        int minute = 0;
+        for (int i = 1; i <= std::min(30, main->m_nLastToday); ++i)
+            if (main->m_rowsToday[i].price > main->m_rowsToday[minute].price)
+                minute = i;
+        const float high = main->m_rowsToday[minute].price;
+        const QPoint h = main->mapToGlobal(QPoint(main->slotToX(7 * minute + 30), main->priceToY(high) - 5));
+        printf("high %d %d %.3f\n", h.x(), h.y(), double(high));
         fflush(stdout);
     });
     return app.exec();

@@ -2,6 +2,7 @@
 // intraday caches and the day line, a full cache, an unmapped pool, the fractal table and the
 // previous trading day the order monitor reads.
 #include "chart_fixture.h"
+#include "condition_eval.h"
 #include "ctl_codes.h"
 #include "dat_files.h"
 #include "dayline_cache.h"
@@ -47,6 +48,8 @@ private slots:
     void merge_data();
     void merge();
     void mergeStoresANewCodeWhole();
+    void previousDayKeepsTheNewer_data();
+    void previousDayKeepsTheNewer();
     void fullCacheKeepsItsCodes();
     void unknownLookupsLeaveTheBufferAlone();
     void unmappedPoolsStoreAndFindNothing();
@@ -57,6 +60,7 @@ private slots:
     void prevDayFromTheCachedDayLine();
     void fenxingTable();
     void mappedWithAllDataFiles();
+    void dayLineTablesClearedAtStartUp();
 };
 
 void TstChartCaches::merge_data()
@@ -141,6 +145,32 @@ void TstChartCaches::mergeStoresANewCodeWhole()
     QCOMPARE(store_fenshi("000001", &bad, CTL_FENSHI_Y), 0);
     QCOMPARE(fenshi_n_cache().count(), 1);
     QCOMPARE(fenshi_y_cache().count(), 0);
+}
+
+void TstChartCaches::previousDayKeepsTheNewer_data()
+{
+    QTest::addColumn<int>("date");
+    QTest::addColumn<bool>("replaces");
+    QTest::newRow("older") << DAY - 3 << false;
+    QTest::newRow("date 0") << 0 << false;
+    QTest::newRow("same day") << DAY << true;
+    QTest::newRow("newer") << DAY + 1 << true;
+}
+
+void TstChartCaches::previousDayKeepsTheNewer()
+{
+    QFETCH(int, date);
+    QFETCH(bool, replaces);
+    MappedChartCaches caches;
+    const FENSHI_DATA held = make_fenshi(600000, DAY, 240, 10.0f);
+    store_fenshi("600000", &held, CTL_FENSHI_Y);
+    const FENSHI_DATA answer = make_fenshi(600000, date, 30, 20.0f);
+    QCOMPARE(store_fenshi("600000", &answer, CTL_FENSHI_Y), 0);
+    FENSHI_DATA out;
+    std::memset(&out, 0, sizeof out);
+    lookup_fenshi_y("600000", &out);
+    QVERIFY(same_bytes(&out, replaces ? &answer : &held, sizeof out));
+    QCOMPARE(fenshi_y_cache().count(), 1);
 }
 
 void TstChartCaches::fullCacheKeepsItsCodes()
@@ -355,6 +385,30 @@ void TstChartCaches::mappedWithAllDataFiles()
     QCOMPARE(map_all_dat_files(), 0);
     QCOMPARE(fenshi_y_cache().count(), 0);
     QCOMPARE(unmap_all_dat_files(), 0);
+}
+
+void TstChartCaches::dayLineTablesClearedAtStartUp()
+{
+    // A stock the one-minute table holds is found again (no new entry) until the clearing; then
+    // it takes a new entry behind the zeroed ones, whose count stays.
+    QuoteValues q;
+    q.latest = 10.0f;
+    g_minute_bar.clear();
+    g_minute_bar.update(10600000, q, 930);
+    g_minute_bar.update(10000001, q, 930);
+    g_minute_bar.update(10600000, q, 931);
+    QCOMPARE(g_minute_bar.count(), 2);
+    QCOMPARE(clear_dayline_tables(), 0);
+    QCOMPARE(g_minute_bar.count(), 2);
+    g_minute_bar.update(10600000, q, 932);
+    QCOMPARE(g_minute_bar.count(), 3);
+    // The mapping at start-up runs it.
+    TempAppDir dir;
+    QCOMPARE(map_all_dat_files(), 0);
+    g_minute_bar.update(10600000, q, 933);
+    QCOMPARE(g_minute_bar.count(), 4);
+    QCOMPARE(unmap_all_dat_files(), 0);
+    g_minute_bar.clear();
 }
 
 QTEST_GUILESS_MAIN(TstChartCaches)

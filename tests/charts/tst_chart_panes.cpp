@@ -18,6 +18,7 @@
 #include <QtTest>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -358,6 +359,42 @@ private slots:
         const QImage kimg = paint(kkt, 600, 150);
         QCOMPARE(kkt.barCount, 120);
         QVERIFY(has_colour(kimg, kimg.rect(), qRgb(168, 168, 168)));
+    }
+
+    // A cached volume no scale can hold: one day and one minute carry it, both volume panes
+    // paint, their scales stay finite, and a value that is no number leaves the scale to the
+    // other bars.
+    void volumes_off_the_scale_data()
+    {
+        QTest::addColumn<float>("volume");
+        QTest::newRow("3e38") << 3e38f;
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity();
+        QTest::newRow("minus infinite") << -std::numeric_limits<float>::infinity();
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
+    }
+    void volumes_off_the_scale()
+    {
+        QFETCH(float, volume);
+        DAYLINE_BLOCK b = day_line(60, -1, -1, 1000);
+        b.days[30].volume = volume;
+        store_day(b);
+        FENSHI_DATA t = make_fenshi(600000, kToday, 60, 10.0f, 0.01f, 10.0f);
+        t.points[30].volume = volume;
+        store_today(t);
+
+        kVolumeGrid v;
+        v.win.code = kCode;
+        const QImage vimg = paint(v, 600, 200);
+        QVERIFY(std::isfinite(v.maxVolume));
+        fVolumeGrid fv;
+        fv.win.code = kCode;
+        const QImage fimg = paint(fv, 600, 200);
+        QVERIFY(std::isfinite(fv.maxVolume));
+        if (!std::isfinite(volume)) {
+            QCOMPARE(v.maxVolume, 10.0);  // 1000 shares in lots
+            QVERIFY(has_colour(vimg, vimg.rect(), QColor(Qt::red).rgb()));
+            QVERIFY(has_colour(fimg, fimg.rect(), qRgb(192, 192, 0)));
+        }
     }
 
     // Every pane on the fixture, painted at a size; a finite scale and a picture come back.

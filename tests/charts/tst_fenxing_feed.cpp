@@ -134,6 +134,7 @@ private slots:
     void cleanup();
     void malformedAnswers_data();
     void malformedAnswers();
+    void olderPreviousDayIsDropped();
     void entriesCarryTheCachedStamps();
     void exchangeWithTheServer();
     void fetchesOnlyWhileItsViewIsCurrent_data();
@@ -222,6 +223,23 @@ void TstFenXingFeed::malformedAnswers()
     QVERIFY(held("999999", "10000001") == (secondOk ? k_all : k_none));
     QCOMPARE(fenshi_n_cache().count(), int(firstOk) + int(secondOk));
     QCOMPARE(r.rejected, r.items - r.stored);
+}
+
+void TstFenXingFeed::olderPreviousDayIsDropped()
+{
+    MappedChartCaches caches(true);
+    const ZONGHE_ENTRY entry = entry_of(KEY_A);
+    const QByteArray first = AnswerBuilder({KEY_A}).bytes();
+    store_zonghe_answer(&entry, 1, first.constData(), first.size());
+    QVERIFY(held("600000", "10600000") == k_all);
+    // A later answer whose previous day is a week older than the one held.
+    AnswerBuilder stale({KEY_A});
+    const int at = stale.items[0].parts[ZONGHE_FENSHI_Y].offset - int(stale.head.size() + sizeof(ZONGHE_ITEM));
+    const int32_t older = DAY - 7;
+    std::memcpy(stale.payloads.data() + at + offsetof(FENSHI_HEAD, date), &older, 4);
+    const QByteArray second = stale.bytes();
+    QCOMPARE(store_zonghe_answer(&entry, 1, second.constData(), second.size()).stored, 1);
+    QCOMPARE(held("600000", "10600000").y, DAY - 1);
 }
 
 void TstFenXingFeed::entriesCarryTheCachedStamps()

@@ -80,6 +80,16 @@ YINLICHANG_DATA gate_record(const char *key, float first, float step, float clos
     return r;
 }
 
+// Both loads of a code, as a paint makes them.
+FractalLevels loaded_levels(const QString &sid6)
+{
+    FractalLevels l;
+    std::memset(&l, 0, sizeof l);
+    load_yinlichang(sid6, &l);
+    load_yalizhicheng(sid6, &l);
+    return l;
+}
+
 FractalLevels levels_of(const YALIZHICHENG_DATA &p, const YINLICHANG_DATA &g)
 {
     FractalLevels l;
@@ -191,6 +201,8 @@ private slots:
     void switchOffRemovesOverlay_data();
     void switchOffRemovesOverlay();
     void arrowTips();
+    void extremeTipBesideEveryLayer_data();
+    void extremeTipBesideEveryLayer();
     void levelsAfterOfflineCodeChange();
     void sideView();
     void optionsPanel();
@@ -209,7 +221,7 @@ void TstFractalOverlays::levelLists()
     g_pYinlichangToday[2] = gates;
     g_pYinlichangToday[4] = gate_record("10000001", 2900.0f, 10.0f, 3000.0f);
 
-    const FractalLevels l = lookup_fractal_levels(QStringLiteral("600000"));
+    const FractalLevels l = loaded_levels(QStringLiteral("600000"));
     QCOMPARE(fixed_bytes(l.pressure.code), QByteArray("10600000"));
     const float expected[PRESSURE_LEVELS] = {9.8f, 9.5f, 10.3f, 10.6f};
     QVERIFY(std::equal(std::begin(expected), std::end(expected), l.levels));
@@ -219,10 +231,16 @@ void TstFractalOverlays::levelLists()
     QCOMPARE(fixed_bytes(l.gates.code), QByteArray("10600000"));
 
     // The index through its key, in both lists; a code missing from both gives zeros.
-    const FractalLevels index = lookup_fractal_levels(QStringLiteral("999999"));
+    const FractalLevels index = loaded_levels(QStringLiteral("999999"));
     QCOMPARE(index.levels[0], 2950.0f);
     QCOMPARE(index.sortedGates[0], 2900.0f);
-    const FractalLevels none = lookup_fractal_levels(QStringLiteral("300750"));
+    // Each load keeps to its own list.
+    FractalLevels half;
+    std::memset(&half, 0, sizeof half);
+    load_yalizhicheng(QStringLiteral("600000"), &half);
+    QCOMPARE(half.levels[0], 9.8f);
+    QCOMPARE(half.sortedGates[0], 0.0f);
+    const FractalLevels none = loaded_levels(QStringLiteral("300750"));
     QVERIFY(std::all_of(std::begin(none.levels), std::end(none.levels), [](float v) { return v == 0; }));
     QVERIFY(std::all_of(std::begin(none.sortedGates), std::end(none.sortedGates), [](float v) { return v == 0; }));
 }
@@ -699,6 +717,48 @@ void TstFractalOverlays::arrowTips()
     set_fractal_switch(4, false);
     render(view);
     QVERIFY(set->arrowMarks().isEmpty());
+}
+
+void TstFractalOverlays::extremeTipBesideEveryLayer_data()
+{
+    QTest::addColumn<bool>("third");
+    QTest::addColumn<bool>("arrows");
+    QTest::newRow("alone") << false << false;
+    QTest::newRow("third fractal") << true << false;
+    QTest::newRow("arrows") << false << true;
+    QTest::newRow("third fractal and arrows") << true << true;
+}
+
+void TstFractalOverlays::extremeTipBesideEveryLayer()
+{
+    // The cursor on the first fractal's H: its tip shows whatever else the view draws.
+    QFETCH(bool, third);
+    QFETCH(bool, arrows);
+    ViewRig rig;
+    fill_600000();
+    all_switches(true);
+    g_fenxing_mingri = third ? 1 : 0;
+    g_fenxing_xianhao2 = arrows ? 1 : 0;
+    QImageViewer view(nullptr, QStringLiteral("600000"));
+    view.resize(1280, 800);
+    QPoint cursor(-100, -100);
+    view.setCursorSource([&cursor] { return cursor; });
+    render(view);
+    int minute = 0;
+    for (int i = 1; i <= 30; ++i)
+        if (view.m_rowsToday[i].price > view.m_rowsToday[minute].price)
+            minute = i;
+    const float high = view.m_rowsToday[minute].price;
+    cursor = QPoint(view.slotToX(7 * minute + 30), view.priceToY(high) - 5);
+    view.show();
+    render(view);
+    QCOMPARE(view.m_bTipShown, 1);
+    QVERIFY(view.m_pLegend->isVisible());
+    QCOMPARE(view.m_pLegend->priceLabel()->text(), QStringLiteral(" H: %1").arg(QString::number(double(high), 'g')));
+    QCOMPARE(view.m_pLegend->timeLabel()->text(),
+             QStringLiteral(" T: %1").arg(tip_time_text(slot_time(7 * minute + 30))));
+    if (qEnvironmentVariableIsSet("SD_TIP_SHOT") && third && arrows)
+        view.grab().save(qEnvironmentVariable("SD_TIP_SHOT"));
 }
 
 void TstFractalOverlays::levelsAfterOfflineCodeChange()

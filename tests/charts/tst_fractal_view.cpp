@@ -66,6 +66,8 @@ private slots:
     void priceGrid();
     void limitsAndLabels();
     void minuteRows();
+    void offClockPointsAreSkipped_data();
+    void offClockPointsAreSkipped();
     void paintsFromTheCaches();
     void staleTodayShowsNoLine();
     void hoverTipFromTheCursor();
@@ -89,7 +91,7 @@ void TstFractalView::slotOfTime_data()
 {
     QTest::addColumn<int>("time");
     QTest::addColumn<int>("slot");
-    QTest::newRow("before the open") << 91500 << 0;
+    QTest::newRow("before the open") << 91500 << -1;
     QTest::newRow("09:30") << 93000 << 0;
     QTest::newRow("10:00") << 100000 << 30;
     QTest::newRow("11:29") << 112900 << 119;
@@ -98,7 +100,7 @@ void TstFractalView::slotOfTime_data()
     QTest::newRow("13:00") << 130000 << 120;
     QTest::newRow("14:59") << 145900 << 239;
     QTest::newRow("15:00") << 150000 << 239;
-    QTest::newRow("after the close") << 153000 << 239;
+    QTest::newRow("after the close") << 153000 << -1;
 }
 
 void TstFractalView::slotOfTime()
@@ -187,6 +189,60 @@ void TstFractalView::minuteRows()
     FENSHI_DATA empty = make_fenshi(600000, DAY, 0);
     QCOMPARE(load_minute_rows(empty, rows), 0);
     QCOMPARE(rows[0].price, 0.0f);
+}
+
+void TstFractalView::offClockPointsAreSkipped_data()
+{
+    QTest::addColumn<int>("time");
+    QTest::addColumn<bool>("first");  // the bad point leads the record, else it ends it
+    for (const bool first : {false, true}) {
+        const char *at = first ? "leading" : "trailing";
+        QTest::addRow("14:60 %s", at) << 146000 << first;
+        QTest::addRow("14:99 %s", at) << 149900 << first;
+        QTest::addRow("09:15 %s", at) << 91500 << first;
+        QTest::addRow("10:75 %s", at) << 107500 << first;
+        QTest::addRow("15:30 %s", at) << 153000 << first;
+        QTest::addRow("negative %s", at) << -93000 << first;
+    }
+}
+
+void TstFractalView::offClockPointsAreSkipped()
+{
+    // A crafted day: 31 points from 09:30 to 10:00, from 10.00 up by 0.01, and one point stamped
+    // off the clock with a price of 99 that must show nowhere.
+    QFETCH(int, time);
+    QFETCH(bool, first);
+    FENSHI_DATA day = make_fenshi(600000, DAY, 32, 10.0f, 0.01f, 10.0f);
+    FENSHI_POINT bad = day.points[0];
+    bad.time = time;
+    bad.price = bad.high = bad.low = 99.0f;
+    if (first) {
+        std::memmove(&day.points[1], &day.points[0], 31 * sizeof(FENSHI_POINT));
+        day.points[0] = bad;
+    } else {
+        day.points[31] = bad;
+    }
+
+    MinuteRow rows[FRACTAL_SLOTS];
+    QCOMPARE(load_minute_rows(day, rows), 30);
+    QCOMPARE(rows[0].price, 10.0f);
+    for (const MinuteRow &r : rows)
+        QVERIFY(r.price < 11.0f);
+
+    KLineSeries series;
+    series.buildMinutes(day.points, day.head.count, false);
+    QCOMPARE(int(series.bars.size()), 31);
+    for (const KLINE_DATA &b : series.bars)
+        QVERIFY(b.close < 11.0);
+
+    // The whole paint from the cache.
+    ViewRig rig;
+    store_fenshi("600000", &day, CTL_FENSHI_N);
+    QImageViewer view(nullptr, QStringLiteral("600000"));
+    view.resize(640, 400);
+    render(view);
+    QCOMPARE(view.m_nLastToday, 30);
+    QVERIFY(view.m_fDataMax < 11.0f);
 }
 
 void TstFractalView::paintsFromTheCaches()

@@ -8,8 +8,13 @@
 #include "small_cache_family.h"
 
 #include <QtTest>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,35 @@ constexpr int SLOTS = 3;
 struct TestFamily : SmallCacheFamily<JIANGENZHENGFANG_HIS_DATA> {
     TestFamily() : SmallCacheFamily(jiangenzhengfang_spec(), SLOTS) {}
 };
+
+// Two callers of one family's today request in a fixed order: the first fills half of its
+// answer with 'A', the second then fetches a whole answer of 'B', and only after the second has
+// stored it does the first fill the rest of its answer.
+struct TwoCallers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int calls = 0;
+    bool firstHalfFilled = false;
+    bool secondStored = false;
+};
+TwoCallers g_two;
+
+int two_callers_request(int32_t, const void *, int32_t, void *out, int32_t out_len)
+{
+    std::unique_lock<std::mutex> lock(g_two.mutex);
+    char *bytes = static_cast<char *>(out);
+    if (g_two.calls++ > 0) {
+        memset(bytes, 'B', size_t(out_len));
+        return 0;
+    }
+    const size_t half = size_t(out_len / 2);
+    memset(bytes, 'A', half);
+    g_two.firstHalfFilled = true;
+    g_two.changed.notify_all();
+    g_two.changed.wait_for(lock, std::chrono::seconds(60), [] { return g_two.secondStored; });
+    memset(bytes + half, 'A', size_t(out_len) - half);
+    return 0;
+}
 
 int32_t stamp_of(const QByteArray &request)
 {
@@ -44,6 +78,7 @@ private slots:
     void todayAnswerReachesTableOnlyOnSuccess_data();
     void todayAnswerReachesTableOnlyOnSuccess();
     void unmappedFilesAreSkipped();
+    void concurrentTodayFetchesKeepTheirAnswers();
 };
 
 void TstHisCache::keysAreLeadingDigits_data()
@@ -242,6 +277,38 @@ void TstHisCache::unmappedFilesAreSkipped()
     QCOMPARE(family.cache().count(), 0);
     std::vector<char> copy(16);
     QVERIFY(!family.copyToday(copy.data()));
+}
+
+void TstHisCache::concurrentTodayFetchesKeepTheirAnswers()
+{
+    TestFamily t;
+    set_list_request(&two_callers_request);
+    auto table = [&t] {
+        std::vector<char> copy(size_t(t.family.todayBytes()));
+        t.family.copyToday(copy.data());
+        return QByteArray(copy.data(), int(copy.size()));
+    };
+    int firstRc = -1;
+    std::thread first([&t, &firstRc] { firstRc = t.family.fetchToday(); });
+    bool started;
+    {
+        std::unique_lock<std::mutex> lock(g_two.mutex);
+        started = g_two.changed.wait_for(lock, std::chrono::seconds(60), [] { return g_two.firstHalfFilled; });
+    }
+    const int secondRc = started ? t.family.fetchToday() : -1;
+    const QByteArray afterSecond = table();
+    {
+        std::lock_guard<std::mutex> lock(g_two.mutex);
+        g_two.secondStored = true;
+        g_two.changed.notify_all();
+    }
+    first.join();
+    set_list_request(nullptr);
+    QVERIFY(started);
+    QCOMPARE(secondRc, 0);
+    QCOMPARE(firstRc, 0);
+    QCOMPARE(afterSecond, QByteArray(t.family.todayBytes(), 'B'));
+    QCOMPARE(table(), QByteArray(t.family.todayBytes(), 'A'));  // whole, not half of each
 }
 
 QTEST_GUILESS_MAIN(TstHisCache)

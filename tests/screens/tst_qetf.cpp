@@ -84,6 +84,8 @@ private slots:
     void cleanup();
     void filter_data();
     void filter();
+    void crookedFundRecords_data();
+    void crookedFundRecords();
     void turningABoxOffListsAll();
     void oneRefillPerClick();
     void loadsBoxes_data();
@@ -153,6 +155,29 @@ void TstQEtf::filter()
     // The name of a code not in the security list is empty, the row otherwise filled.
     QCOMPARE(page.todayModel->text(0, 1), QString());
     QCOMPARE(page.todayModel->text(0, 17), QStringLiteral("20261211"));
+}
+
+void TstQEtf::crookedFundRecords_data()
+{
+    // A record of the fund list that no kind filter may take for an ETF of 30500001.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("kind 257") << 30500001 << 257;
+    QTest::newRow("kind -255") << 30500001 << -255;
+    QTest::newRow("negative code") << -30500001 << int(JIJIN_ETF);
+    QTest::newRow("lowest code") << int(INT32_MIN) << int(JIJIN_ETF);
+}
+
+void TstQEtf::crookedFundRecords()
+{
+    QFETCH(int, code);
+    QFETCH(int, kind);
+    funds[5] = JIJIN_DATA{code, kind};  // the list now ends after it
+    funds[6] = JIJIN_DATA{0, 0};
+    QEtf page(nullptr);
+    page.box2->click();
+    QCOMPARE(page.mode(), int(JIJIN_ETF));
+    QCOMPARE(shown_codes(page), (QStringList{"159949", "510050"}));
 }
 
 void TstQEtf::turningABoxOffListsAll()
