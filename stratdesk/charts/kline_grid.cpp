@@ -246,7 +246,6 @@ void KLineGrid::drawBars(QPainter &painter)
         const double rx = lx + win.candleWidth;
         const double cx = centreX(i);
         const int xm = px(cx);
-        batch.startBar(std::min(px(lx), xm - win.candleWidth - d) - 1, std::max(px(rx), xm + win.candleWidth + d) + 1);
         const int yh = px(priceToY(float(b.high)));
         if (b.redMark == 1)
             batch.ellipse(redMark, QRect(xm - d / 2, yh - 3 * d, d, d));
@@ -270,6 +269,7 @@ void KLineGrid::drawBars(QPainter &painter)
             batch.line(risingWick, px(cx), px(yHigh), px(cx), px(yLow));
             batch.rect(risingBody, QRect(px(lx), px(yOpen), px(rx - lx), px(yClose - yOpen)));
         }
+        batch.endBar();
     }
 }
 

@@ -147,7 +147,6 @@ void kVolumeGrid::drawVolumeBars(QPainter &painter)
         const double x = leftMargin + (i - win.beginIndex) * step;
         const int cx = px(win.candleWidth * 0.5 + x);
         const int left = px(x), right = px(x + win.candleWidth);
-        batch.startBar(std::min(left, cx - win.candleWidth) - 1, std::max(right, cx + win.candleWidth) + 1);
         // Open above close is the falling colour; an equal pair draws as rising.
         if (b.open > b.close) {
             batch.line(falling, cx, top, cx, base);
@@ -157,6 +156,7 @@ void kVolumeGrid::drawVolumeBars(QPainter &painter)
             batch.line(rising, right, base, left, base);
             batch.line(rising, left, base, left, top);
         }
+        batch.endBar();
     }
 }
 
@@ -339,8 +339,8 @@ void macdGrid::drawMacdBars(QPainter &painter)
     for (int i = std::max(win.beginIndex, 0); i < end; ++i) {
         const KLINE_DATA &b = win.series.bars[i];
         const int x = px(win.candleWidth * 0.5 + leftMargin + (i - win.beginIndex) * step);
-        batch.startBar(x - 1, x + 1);
         batch.line(b.close < b.open ? falling : rising, x, y(0), x, y(b.macd));
+        batch.endBar();
     }
 }
 
