@@ -1,6 +1,7 @@
 // The loaders against filled caches, and the panes painted offscreen from them: candles where
 // the prices put them, volume and MACD ending at the last real bar, the intraday line and bands,
 // and the degenerate cases painting without NaN geometry.
+#include "bar_batch.h"
 #include "chart_fixture.h"
 #include "chart_params.h"
 #include "ctl_codes.h"
@@ -466,6 +467,89 @@ private slots:
         for (int i = last - g_vol_m1 + 1; i <= last; ++i)
             sum += bars[size_t(i)].volume;
         QCOMPARE(bars[size_t(last)].volMa1, sum / g_vol_m1);
+    }
+
+    // Bars drawn through a batch look as drawn one by one with a pen change per shape: apart,
+    // touching and overlapping, with wide and thin lines either way up, outlined rectangles of
+    // negative height and marks over them.
+    void batched_bars_match_bar_by_bar_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("width");
+        QTest::newRow("apart") << 9 << 6;
+        QTest::newRow("touching") << 7 << 7;
+        QTest::newRow("overlapping") << 3 << 6;
+        QTest::newRow("one column") << 1 << 3;
+    }
+    void batched_bars_match_bar_by_bar()
+    {
+        QFETCH(int, step);
+        QFETCH(int, width);
+        struct Shape {
+            int style;  // 0 wide line, 1 thin line, 2 outlined rectangle, 3 mark
+            QLine line;
+            QRect box;
+        };
+        const QPen pens[4] = {QPen(QColor(85, 252, 252), width, Qt::SolidLine, Qt::FlatCap), QPen(QColor(Qt::red), 1),
+                              QPen(QColor(Qt::red), 1), QPen(QColor(0, 0, 255))};
+        const QBrush brushes[4] = {Qt::NoBrush, Qt::NoBrush, QBrush(Qt::black), QBrush(Qt::blue)};
+        std::vector<std::vector<Shape>> bars;
+        for (int i = 0; i < 40; ++i) {
+            const int x = 10 + i * step, top = 20 + (i * 37) % 50, bottom = 60 + (i * 13) % 40;
+            std::vector<Shape> bar;
+            if (i % 4 == 0)
+                bar.push_back({3, {}, QRect(x - 3, top - 12, 6, 6)});
+            switch (i % 3) {
+            case 0:
+                bar.push_back({0, QLine(x, i % 2 ? top : bottom, x, i % 2 ? bottom : top), {}});
+                bar.push_back({1, QLine(x, top - 5, x, bottom + 5), {}});
+                break;
+            case 1:
+                bar.push_back({1, QLine(x + width, top, x - width, top), {}});
+                bar.push_back({1, QLine(x, top, x, top), {}});
+                break;
+            default:
+                bar.push_back({1, QLine(x, bottom + 5, x, top - 5), {}});
+                bar.push_back({2, {}, QRect(x - width / 2, bottom, width, top - bottom)});
+            }
+            bars.push_back(bar);
+        }
+        QImage expected(40 * step + 40, 120, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QImage batched = expected;
+        {
+            QPainter painter(&expected);
+            for (const std::vector<Shape> &bar : bars)
+                for (const Shape &shape : bar) {
+                    painter.setPen(pens[shape.style]);
+                    painter.setBrush(brushes[shape.style]);
+                    if (shape.style < 2)
+                        painter.drawLine(shape.line);
+                    else if (shape.style == 2)
+                        painter.drawRect(shape.box);
+                    else
+                        painter.drawEllipse(shape.box);
+                }
+        }
+        {
+            QPainter painter(&batched);
+            BarBatch batch(painter);
+            int styles[4];
+            for (int k : {3, 0, 1, 2})
+                styles[k] = batch.addStyle(pens[k], brushes[k]);
+            for (const std::vector<Shape> &bar : bars) {
+                for (const Shape &shape : bar) {
+                    if (shape.style < 2)
+                        batch.line(styles[shape.style], shape.line.x1(), shape.line.y1(), shape.line.x2(), shape.line.y2());
+                    else if (shape.style == 2)
+                        batch.rect(styles[shape.style], shape.box);
+                    else
+                        batch.ellipse(styles[shape.style], shape.box);
+                }
+                batch.endBar();
+            }
+        }
+        QCOMPARE(batched, expected);
     }
 
     // Every pane on the fixture, painted at a size; a finite scale and a picture come back.
