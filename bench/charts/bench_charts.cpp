@@ -1,6 +1,7 @@
 // The bar series and the K-line panes against their targets: loading and all passes for 300 day
-// bars under 2 ms, one paint of the K-line window's three panes at 1280x800 under 16 ms. Prints
-// the median and the worst of the runs.
+// bars under 2 ms, one paint of the K-line window's three panes at 1280x800 under 8 ms, both as a
+// repaint of what the panes show and after the code changed (every pane loads and paints its bars
+// anew). Prints the median and the worst of the runs.
 #include "app_dir.h"
 #include "chart_params.h"
 #include "ctl_codes.h"
@@ -121,14 +122,26 @@ int main(int argc, char **argv)
     QString code = QStringLiteral("600000");
     store_dayline(code, &block);
     store_jiangenzhengfang_his(QStringLiteral("10600000"), his.get());
+    // A second security with the same bars a tenth higher.
+    for (DAYLINE_DATA &d : block.days) {
+        d.open *= 1.1f;
+        d.high *= 1.1f;
+        d.low *= 1.1f;
+        d.close *= 1.1f;
+    }
+    QString other = QStringLiteral("600004");
+    store_dayline(other, &block);
+    store_jiangenzhengfang_his(QStringLiteral("10600004"), his.get());
+    // Two codes in turn, so that every load builds its bars.
     Series load{"loadDay from the caches (200 days + history)", 2.0, {}};
     for (int r = 0; r < runs; ++r) {
         KLineSeries s;
         QElapsedTimer t;
         t.start();
-        s.loadDay(QStringLiteral("600000"), 0);
+        s.loadDay(r % 2 ? QStringLiteral("600004") : QStringLiteral("600000"), 0);
         load.v.push_back(ms(t));
     }
+
 
     // The K-line window's three panes at 1280x800 (stretch 2:1:1), painted into one image.
     KLineGrid top;
@@ -140,21 +153,32 @@ int main(int argc, char **argv)
     for (int k = 0; k < 3; ++k)
         panes[k]->resize(1280, heights[k]);
     QImage image(1280, 800, QImage::Format_RGB32);
-    Series paint{"paint of the three K-line panes, 1280x800", 16.0, {}};
-    for (int r = 0; r < std::max(runs / 4, 20); ++r) {
-        QElapsedTimer t;
-        t.start();
+    auto render = [&] {
         int y = 0;
         for (int k = 0; k < 3; ++k) {
             panes[k]->render(&image, QPoint(0, y));
             y += heights[k];
         }
+    };
+    Series paint{"paint of the three K-line panes, 1280x800", 8.0, {}};
+    Series switched{"the same after a change of code", 8.0, {}};
+    const QString codes[2] = {QStringLiteral("600004"), QStringLiteral("600000")};
+    for (int r = 0; r < std::max(runs / 4, 20); ++r) {
+        QElapsedTimer t;
+        t.start();
+        render();
         paint.v.push_back(ms(t));
+        for (AutoGrid *pane : panes)
+            pane->win.code = codes[r % 2];
+        t.start();
+        render();
+        switched.v.push_back(ms(t));
     }
 
     build.print();
     load.print();
     paint.print();
+    switched.print();
     unmap_jiangenzhengfang_files();
     unmap_fenshi_files();
     unmap_dayline_file();

@@ -76,9 +76,39 @@ void AutoGrid::resizeEvent(QResizeEvent *)
     calcVGridCount();
 }
 
+PaneKey AutoGrid::layerKey() const
+{
+    PaneKey key;
+    key << leftMargin << rightMargin << topMargin << bottomMargin << widgetWidth << widgetHeight << gridWidth
+        << gridHeight << rowSpacing << hGridCount << textHeight << labelWidth << rightReserve << font().key()
+        << win.code << win.series.stamp << win.beginIndex << win.endIndex << win.visibleCount;
+    return key;
+}
+
+void AutoGrid::drawLayer(QPainter &painter, const PaneKey &key, const std::function<void(QPainter &)> &draw)
+{
+    if (QImage *image = layer.stale(this, key)) {
+        QPainter layerPainter(image);
+        layerPainter.setFont(font());
+        draw(layerPainter);
+    }
+    painter.drawImage(0, 0, layer.image());
+}
+
 void AutoGrid::drawHGrid()
 {
     QPainter painter(this);
+    drawHGrid(painter);
+}
+
+void AutoGrid::drawRightBorder()
+{
+    QPainter painter(this);
+    drawRightBorder(painter);
+}
+
+void AutoGrid::drawHGrid(QPainter &painter)
+{
     QPen pen;
     pen.setColor(QColor(176, 0, 0));
     const int y0 = topMargin;
@@ -104,10 +134,9 @@ void AutoGrid::drawHGrid()
     }
 }
 
-void AutoGrid::drawRightBorder()
+void AutoGrid::drawRightBorder(QPainter &painter)
 {
     vGridCount = 0;
-    QPainter painter(this);
     QPen pen;
     pen.setColor(QColor(176, 0, 0));
     painter.setPen(pen);

@@ -3,8 +3,12 @@
 // two grid elements all panes share (dotted rows with ticks, the right border).
 #pragma once
 #include "bar_window.h"
+#include "pane_layer.h"
 
 #include <QWidget>
+#include <functional>
+
+class QPainter;
 
 class AutoGrid : public QWidget {
     Q_OBJECT
@@ -18,6 +22,8 @@ public:
 
     void drawHGrid();
     void drawRightBorder();
+    void drawHGrid(QPainter &painter);
+    void drawRightBorder(QPainter &painter);
     void drawExtra() {}
 
     int getLeftMargin() const { return leftMargin; }
@@ -71,6 +77,14 @@ public:
     bool acceptCode(const QString &c) { return win.series.acceptCode(c); }
 
 protected:
+    // The key of what every pane's picture depends on: the geometry, the font, the code and the
+    // bars of the series; a pane adds what its own drawing reads.
+    PaneKey layerKey() const;
+    // Draws the pane's picture with painter: the one kept when key is unchanged, else the one
+    // draw paints anew on black in the pane's font.
+    void drawLayer(QPainter &painter, const PaneKey &key, const std::function<void(QPainter &)> &draw);
+    PaneLayer layer;
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 };

@@ -12,6 +12,11 @@ void draw_scale_label(QPainter &painter, int x0, int y, int half, int width, con
 void fill_pane(AutoGrid *pane, bool leftBorder)
 {
     QPainter painter(pane);
+    fill_pane(painter, pane, leftBorder);
+}
+
+void fill_pane(QPainter &painter, AutoGrid *pane, bool leftBorder)
+{
     painter.fillRect(pane->rect(), Qt::black);
     if (leftBorder) {
         QPen pen;
@@ -46,6 +51,11 @@ VolumeScale volume_scale(const std::vector<KLINE_DATA> &bars, int begin, int end
 void draw_volume_axis(AutoGrid *pane, const VolumeScale &scale)
 {
     QPainter painter(pane);
+    draw_volume_axis(painter, pane, scale);
+}
+
+void draw_volume_axis(QPainter &painter, AutoGrid *pane, const VolumeScale &scale)
+{
     painter.setPen(Qt::red);
     const int n = pane->hGridCount;
     const int x0 = pane->widgetWidth - pane->rightMargin;

@@ -47,6 +47,7 @@ KeyMove move_bar_window(int key, int barCount, int cursorIndex, double step, int
 
 // The black ground of a pane; with leftBorder the frame line at its left margin.
 void fill_pane(AutoGrid *pane, bool leftBorder);
+void fill_pane(QPainter &painter, AutoGrid *pane, bool leftBorder);
 
 // A right-aligned scale label in the box left at x0 whose top edge is y - half.
 void draw_scale_label(QPainter &painter, int x0, int y, int half, int width, const QString &text);
@@ -59,3 +60,4 @@ struct VolumeScale {
 VolumeScale volume_scale(const std::vector<KLINE_DATA> &bars, int begin, int end);
 // The volume labels at the grid rows and the unit text "X<unit>" at the bottom of the scale.
 void draw_volume_axis(AutoGrid *pane, const VolumeScale &scale);
+void draw_volume_axis(QPainter &painter, AutoGrid *pane, const VolumeScale &scale);

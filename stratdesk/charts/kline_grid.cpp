@@ -1,5 +1,6 @@
 #include "kline_grid.h"
 
+#include "bar_batch.h"
 #include "chart_draw.h"
 #include "chart_params.h"
 #include "table_cells.h"
@@ -36,14 +37,12 @@ void KLineGrid::paintEvent(QPaintEvent *event)
     AutoGrid::paintEvent(event);
     qDebug() << "KLineGrid::paintEvent(QPaintEvent *event) --------------";
     readData();
-    fill_pane(this, false);
-    if (win.series.bars.empty())
+    QPainter painter(this);
+    if (win.series.bars.empty()) {
+        fill_pane(painter, this, false);
         return;
-    drawRightBorder();
-    if (axisMode != 2)
-        drawHGrid();
-    drawCode();
-    drawAll();
+    }
+    drawAll(painter);
 }
 
 void KLineGrid::resizeEvent(QResizeEvent *event)
@@ -133,31 +132,43 @@ float KLineGrid::priceToY(float price)
                  0.5);
 }
 
-void KLineGrid::drawCode()
+void KLineGrid::drawCode(QPainter &painter)
 {
-    QPainter painter(this);
     painter.setPen(Qt::white);
     painter.drawText(leftMargin + 2, textHeight - 3, win.code);
 }
 
-void KLineGrid::drawAll()
+void KLineGrid::drawAll(QPainter &painter)
 {
     calcPriceRange();
-    drawPriceAxis();
-    drawBars();
+    placeBars();
+    // The ground, grid, scale and bars change only with the bars, the window, the size and the
+    // code; the cursor's date, the trend line, the extremes and the cross-hair are drawn over them.
+    PaneKey key = layerKey();
+    key << axisMode << markSize;
+    drawLayer(painter, key, [this](QPainter &layerPainter) {
+        drawRightBorder(layerPainter);
+        if (axisMode != 2)
+            drawHGrid(layerPainter);
+        drawCode(layerPainter);
+        drawPriceAxis(layerPainter);
+        drawBars(layerPainter);
+    });
+    drawCursorDate(painter);
+    drawTrendLine(painter);
+    drawExtremes(painter);
     if (win.crossShown) {
         if (!win.keyMode) {
-            drawMouseCross();
+            drawMouseCross(painter);
         } else {
-            drawCursorVLine();
-            drawCursorHLine();
+            drawCursorVLine(painter);
+            drawCursorHLine(painter);
         }
     }
 }
 
-void KLineGrid::drawPriceAxis()
+void KLineGrid::drawPriceAxis(QPainter &painter)
 {
-    QPainter painter(this);
     painter.setPen(Qt::red);
     const int x0 = widgetWidth - rightMargin;
     const int half = (textHeight - 4) / 2;
@@ -203,7 +214,7 @@ void KLineGrid::drawPriceAxis()
     }
 }
 
-void KLineGrid::drawBars()
+void KLineGrid::placeBars()
 {
     if (win.beginIndex < 0)
         return;
@@ -211,63 +222,79 @@ void KLineGrid::drawBars()
         win.pixelsPerPrice = gridHeight / (win.highestPrice - win.lowestPrice);
     const int s = px(barStep());
     win.candleWidth = std::max(3, px(s - 0.2 * s));
-    QPainter painter(this);
-    const QPoint cursor = mapFromGlobal(QCursor::pos());
+}
+
+void KLineGrid::drawBars(QPainter &painter)
+{
+    if (win.beginIndex < 0)
+        return;
+    const int d = markSize;
+    // One style per shape of a bar, in the order a bar draws them.
+    BarBatch batch(painter);
+    const int redMark = batch.addStyle(QColor(176, 0, 0), Qt::red);
+    const int blueMark = batch.addStyle(QColor(0, 0, 255), Qt::blue);
+    const QColor falling(85, 252, 252), level(255, 255, 255), rising(Qt::red);
+    const int fallingBody = batch.addStyle(QPen(falling, win.candleWidth, Qt::SolidLine, Qt::FlatCap));
+    const int fallingWick = batch.addStyle(QPen(falling, 1));
+    const int levelLines = batch.addStyle(QPen(level, 1));
+    const int risingWick = batch.addStyle(QPen(rising, 1));
+    const int risingBody = batch.addStyle(QPen(rising, 1), Qt::black);
     const int end = std::min(win.endIndex, int(win.series.bars.size()));
     for (int i = win.beginIndex; i < end; ++i) {
         const KLINE_DATA &b = win.series.bars[i];
         const double lx = leftX(i);
         const double rx = lx + win.candleWidth;
         const double cx = centreX(i);
-        const int d = markSize;
         const int xm = px(cx);
         const int yh = px(priceToY(float(b.high)));
-        if (b.redMark == 1) {
-            painter.setPen(QColor(176, 0, 0));
-            painter.setBrush(Qt::red);
-            painter.drawEllipse(xm - d / 2, yh - 3 * d, d, d);
-        }
-        if (b.blueMark == 1) {
-            painter.setPen(QColor(0, 0, 255));
-            painter.setBrush(Qt::blue);
-            painter.drawEllipse(xm - d / 2, yh - 2 * d, d, d);
-        }
-        painter.setBrush(Qt::NoBrush);
-        const QColor colour = b.open > b.close   ? QColor(85, 252, 252)
-                              : b.open == b.close ? QColor(255, 255, 255)
-                                                  : QColor(Qt::red);
+        if (b.redMark == 1)
+            batch.ellipse(redMark, QRect(xm - d / 2, yh - 3 * d, d, d));
+        if (b.blueMark == 1)
+            batch.ellipse(blueMark, QRect(xm - d / 2, yh - 2 * d, d, d));
         const double yOpen = priceToY(float(b.open));
         const double yClose = priceToY(float(b.close));
         const double yHigh = priceToY(float(b.high));
         const double yLow = priceToY(float(b.low));
         if (b.open > b.close) {
-            QPen pen(colour, win.candleWidth, Qt::SolidLine, Qt::FlatCap);
-            painter.setPen(pen);
             int top = px(yOpen), bottom = px(yClose);
             if (bottom < top + 1)
                 bottom = top + 1;
-            painter.drawLine(px(cx), top, px(cx), bottom);
-            painter.setPen(QPen(colour, 1));
-            painter.drawLine(px(cx), px(yHigh), px(cx), px(yLow));
+            batch.line(fallingBody, px(cx), top, px(cx), bottom);
+            batch.line(fallingWick, px(cx), px(yHigh), px(cx), px(yLow));
         } else if (b.open == b.close) {
-            painter.setPen(QPen(colour, 1));
-            painter.drawLine(px(lx), px(yOpen), px(rx), px(yOpen));
+            batch.line(levelLines, px(lx), px(yOpen), px(rx), px(yOpen));
             if (b.high != b.low)
-                painter.drawLine(px(cx), px(yHigh), px(cx), px(yLow));
+                batch.line(levelLines, px(cx), px(yHigh), px(cx), px(yLow));
         } else {
-            painter.setPen(QPen(colour, 1));
-            painter.drawLine(px(cx), px(yHigh), px(cx), px(yLow));
-            painter.setBrush(Qt::black);
-            painter.drawRect(px(lx), px(yOpen), px(rx - lx), px(yClose - yOpen));
-            painter.setBrush(Qt::NoBrush);
+            batch.line(risingWick, px(cx), px(yHigh), px(cx), px(yLow));
+            batch.rect(risingBody, QRect(px(lx), px(yOpen), px(rx - lx), px(yClose - yOpen)));
         }
-        if (cursor.x() >= px(lx) && cursor.x() <= px(rx) && cursor.y() >= topMargin &&
-            cursor.y() <= widgetHeight - bottomMargin) {
+        batch.endBar();
+    }
+}
+
+void KLineGrid::drawCursorDate(QPainter &painter)
+{
+    if (win.beginIndex < 0)
+        return;
+    const QPoint cursor = mapFromGlobal(QCursor::pos());
+    if (cursor.y() < topMargin || cursor.y() > widgetHeight - bottomMargin)
+        return;
+    const int end = std::min(win.endIndex, int(win.series.bars.size()));
+    for (int i = win.beginIndex; i < end; ++i) {
+        const double lx = leftX(i);
+        if (cursor.x() >= px(lx) && cursor.x() <= px(lx + win.candleWidth)) {
             painter.setPen(Qt::white);
-            painter.drawText(cursor.x(), widgetHeight, QString::number(b.date));
+            painter.drawText(cursor.x(), widgetHeight, QString::number(win.series.bars[i].date));
         }
     }
+}
 
+void KLineGrid::drawTrendLine(QPainter &painter)
+{
+    if (win.beginIndex < 0)
+        return;
+    const int end = std::min(win.endIndex, int(win.series.bars.size()));
     // Trend line from the last marked day before the last real bar through its close.
     int a = -1, last = -1;
     for (int i = win.beginIndex; i < end; ++i) {
@@ -301,7 +328,12 @@ void KLineGrid::drawBars()
                              px(priceToY(p)));
         }
     }
+}
 
+void KLineGrid::drawExtremes(QPainter &painter)
+{
+    if (win.beginIndex < 0)
+        return;
     painter.setPen(Qt::white);
     if (win.highestIndex >= 0 && win.highestIndex < int(win.series.bars.size())) {
         const double h = win.series.bars[win.highestIndex].high;
@@ -315,11 +347,11 @@ void KLineGrid::drawBars()
     }
 }
 
-void KLineGrid::drawMouseCross()
+void KLineGrid::drawMouseCross(QPainter &painter)
 {
-    drawMouseHLine();
-    drawMouseVLine();
-    drawPriceTip();
+    drawMouseHLine(painter);
+    drawMouseVLine(painter);
+    drawPriceTip(painter);
 }
 
 static bool inside_area(const AutoGrid *g, int x, int y)
@@ -328,25 +360,23 @@ static bool inside_area(const AutoGrid *g, int x, int y)
            y <= g->widgetHeight - g->bottomMargin;
 }
 
-void KLineGrid::drawMouseHLine()
+void KLineGrid::drawMouseHLine(QPainter &painter)
 {
     if (!inside_area(this, win.mouseX, win.mouseY))
         return;
-    QPainter painter(this);
     painter.setPen(QPen(QColor(QStringLiteral("#FFFFFF")), 1));
     painter.drawLine(leftMargin, win.mouseY, widgetWidth - rightMargin, win.mouseY);
 }
 
-void KLineGrid::drawMouseVLine()
+void KLineGrid::drawMouseVLine(QPainter &painter)
 {
     if (!inside_area(this, win.mouseX, win.mouseY))
         return;
-    QPainter painter(this);
     painter.setPen(QPen(QColor(QStringLiteral("#FFFFFF")), 1));
     painter.drawLine(win.mouseX, topMargin, win.mouseX, widgetHeight - bottomMargin);
 }
 
-void KLineGrid::drawPriceTip()
+void KLineGrid::drawPriceTip(QPainter &painter)
 {
     if (!inside_area(this, win.mouseX, win.mouseY))
         return;
@@ -356,7 +386,6 @@ void KLineGrid::drawPriceTip()
         const float lh = std::log10(float(win.highestPrice)), ll = std::log10(float(win.lowestPrice));
         price = std::pow(10.0f, (lh - ll) * float(win.mouseY - b) / float(topMargin - b) + ll);
     }
-    QPainter painter(this);
     const int x0 = widgetWidth - rightMargin;
     painter.setBrush(QColor(64, 0, 128));
     painter.setPen(Qt::white);
@@ -366,7 +395,7 @@ void KLineGrid::drawPriceTip()
                      QString::asprintf(fund ? "%.3f" : "%.2f", price));
 }
 
-void KLineGrid::drawCursorVLine()
+void KLineGrid::drawCursorVLine(QPainter &painter)
 {
     const double step = barStep();
     // A window without width has no column to walk to.
@@ -376,26 +405,24 @@ void KLineGrid::drawCursorVLine()
     while (win.mouseX - x > step)
         x += step;
     x += win.candleWidth * 0.5;
-    QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawLine(px(x), topMargin, px(x), widgetHeight - bottomMargin);
 }
 
-void KLineGrid::drawCursorHLine()
+void KLineGrid::drawCursorHLine(QPainter &painter)
 {
     if (win.endIndex <= win.beginIndex || win.series.bars.empty())
         return;
     win.cursorIndex = std::min(barAtMouse(), int(win.series.bars.size()) - 1);
     const int y = px(priceToY(float(win.series.bars[win.cursorIndex].close)));
-    QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawLine(leftMargin, y, widgetWidth - rightMargin, y);
 }
 
-void KLineGrid::drawCursorLines()
+void KLineGrid::drawCursorLines(QPainter &painter)
 {
-    drawCursorVLine();
-    drawCursorHLine();
+    drawCursorVLine(painter);
+    drawCursorHLine(painter);
 }
 
 template <typename T>

@@ -13,17 +13,24 @@ public:
     void readData() override;
     void calcPriceRange();
     float priceToY(float price);
-    void drawPriceAxis();
-    void drawBars();
-    void drawCode();
-    void drawAll();
-    void drawMouseHLine();
-    void drawMouseVLine();
-    void drawPriceTip();
-    void drawMouseCross();
-    void drawCursorVLine();
-    void drawCursorHLine();
-    void drawCursorLines();
+    // The candle width and the scale the bars are drawn with.
+    void placeBars();
+    void drawPriceAxis(QPainter &painter);
+    void drawBars(QPainter &painter);
+    // What is drawn over the bars at every paint: the date of the bar under the mouse, the trend
+    // line and the labels of the window's extremes.
+    void drawCursorDate(QPainter &painter);
+    void drawTrendLine(QPainter &painter);
+    void drawExtremes(QPainter &painter);
+    void drawCode(QPainter &painter);
+    void drawAll(QPainter &painter);
+    void drawMouseHLine(QPainter &painter);
+    void drawMouseVLine(QPainter &painter);
+    void drawPriceTip(QPainter &painter);
+    void drawMouseCross(QPainter &painter);
+    void drawCursorVLine(QPainter &painter);
+    void drawCursorHLine(QPainter &painter);
+    void drawCursorLines(QPainter &painter);
     // Drawing operations no paint path calls.
     void drawMALine(int period);
     void drawWelogLine(int which);

@@ -4,6 +4,7 @@
 #include "jiangenzhengfang_price_time.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <cstring>
 #include <ctime>
 
@@ -131,9 +132,17 @@ std::vector<KLINE_DATA> KLineSeries::aggregateMonths(const std::vector<KLINE_DAT
     return out;
 }
 
+void KLineSeries::startBuild()
+{
+    static std::atomic<uint64_t> builds{0};
+    stamp = ++builds;
+    m_dayInputs.reset();
+}
+
 void KLineSeries::buildDays(const std::vector<KLINE_DATA> &days, int period, bool indexCode,
                             const JIANGENZHENGFANG_HIS_DATA *his)
 {
+    startBuild();
     std::vector<KLINE_DATA> source;
     if (period == 0)
         source = days;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One bar; zeroed before a loader fills it, so what no pass writes reads 0.
@@ -53,7 +54,9 @@ public:
     KLineSeries();
 
     // Day (0), week (1) or month (2) bars of code from the day-line cache and today's intraday
-    // record, with the Gann-square marks and up to 12 projected days. Always 0.
+    // record, with the Gann-square marks and up to 12 projected days. Always 0. What the caches
+    // hold is copied at every call; the bars are built again only when it or a parameter of the
+    // passes differs from what they were built from (here or in the last series built).
     int loadDay(QString code, int period);
     // Today's minute bars from the intraday cache; sets g_fPreClose. Always 0.
     int loadFenShi(QString code);
@@ -97,4 +100,12 @@ public:
     // Bars before the projected days: the panes that draw volume and MACD stop here, so a
     // projected day (dated 0 past the history) draws no zero bar.
     int32_t realBars;
+    // Changes whenever the bars are built anew (never to a value used before), so that a pane
+    // can tell whether the bars it painted last are still the ones it holds.
+    uint64_t stamp = 0;
+
+private:
+    struct DayInputs;
+    void startBuild();
+    std::shared_ptr<const DayInputs> m_dayInputs;  // what the bars were built from by loadDay
 };

@@ -1,5 +1,6 @@
 #include "volume_macd_grid.h"
 
+#include "bar_batch.h"
 #include "chart_draw.h"
 #include "chart_params.h"
 #include "param_dialogs.h"
@@ -34,9 +35,8 @@ int draw_end(const KLineSeries &s, int begin, int end)
     return stop;
 }
 
-void draw_title(AutoGrid *pane, const QString &text)
+void draw_title(QPainter &painter, AutoGrid *pane, const QString &text)
 {
-    QPainter painter(pane);
     painter.setPen(Qt::white);
     painter.drawText(pane->leftMargin + 2, pane->textHeight - 3, text);
 }
@@ -111,49 +111,56 @@ void kVolumeGrid::calcVolumeRange()
     volumeUnit = s.volumeUnit;
 }
 
-void kVolumeGrid::drawVolumeTitle() { draw_title(this, vol_title()); }
+void kVolumeGrid::drawVolumeTitle(QPainter &painter) { draw_title(painter, this, vol_title()); }
 
-void kVolumeGrid::drawVolumeAxis()
+void kVolumeGrid::drawVolumeAxis(QPainter &painter)
 {
-    calcVolumeRange();
     VolumeScale s;
     s.maxVolume = maxVolume;
     s.volumeUnit = volumeUnit;
-    draw_volume_axis(this, s);
+    draw_volume_axis(painter, this, s);
 }
 
-void kVolumeGrid::drawVolumeBars()
+void kVolumeGrid::placeBars()
+{
+    if (!(maxVolume > 0) || win.visibleCount <= 0)
+        return;
+    win.candleWidth = candle_width(gridWidth / win.visibleCount);
+}
+
+void kVolumeGrid::drawVolumeBars(QPainter &painter)
 {
     // A window without volume has no scale.
     if (!(maxVolume > 0) || win.visibleCount <= 0)
         return;
     const double step = gridWidth / win.visibleCount;
     const double scale = gridHeight / maxVolume;
-    win.candleWidth = candle_width(step);
-    QPainter painter(this);
+    BarBatch batch(painter);
+    const int falling = batch.addStyle(QPen(QColor(85, 252, 252), win.candleWidth, Qt::SolidLine, Qt::FlatCap));
+    const int rising = batch.addStyle(QPen(QColor(Qt::red), 1));
     const int base = widgetHeight - bottomMargin;
-    for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
+    const int end = drawEnd();
+    for (int i = std::max(win.beginIndex, 0); i < end; ++i) {
         const KLINE_DATA &b = win.series.bars[i];
-        const QColor colour = b.close < b.open ? QColor(85, 252, 252) : QColor(Qt::red);
         const int64_t v = volume_int(b.volume / volumeUnit);
         const int top = px(widgetHeight - v * scale - bottomMargin);
         const double x = leftMargin + (i - win.beginIndex) * step;
+        const int cx = px(win.candleWidth * 0.5 + x);
+        const int left = px(x), right = px(x + win.candleWidth);
+        // Open above close is the falling colour; an equal pair draws as rising.
         if (b.open > b.close) {
-            painter.setPen(QPen(colour, win.candleWidth, Qt::SolidLine, Qt::FlatCap));
-            const int cx = px(win.candleWidth * 0.5 + x);
-            painter.drawLine(cx, top, cx, base);
+            batch.line(falling, cx, top, cx, base);
         } else {
-            painter.setPen(QPen(colour, 1));
-            const int left = px(x), right = px(x + win.candleWidth);
-            painter.drawLine(left, top, right, top);
-            painter.drawLine(right, top, right, base);
-            painter.drawLine(right, base, left, base);
-            painter.drawLine(left, base, left, top);
+            batch.line(rising, left, top, right, top);
+            batch.line(rising, right, top, right, base);
+            batch.line(rising, right, base, left, base);
+            batch.line(rising, left, base, left, top);
         }
+        batch.endBar();
     }
 }
 
-void kVolumeGrid::drawVolumeMA(int period)
+void kVolumeGrid::drawVolumeMA(QPainter &painter, int period)
 {
     double KLINE_DATA::*field = nullptr;
     QColor colour;
@@ -171,13 +178,12 @@ void kVolumeGrid::drawVolumeMA(int period)
     const double step = gridWidth / win.visibleCount;
     const double scale = gridHeight / maxVolume;
     QPolygon line;
-    for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
+    for (int i = std::max(win.beginIndex, 0), end = drawEnd(); i < end; ++i) {
         const double v = win.series.bars[i].*field;
         if (v != 0)
             line << QPoint(px(win.candleWidth * 0.5 + leftMargin + (i - win.beginIndex) * step),
                            px(widgetHeight - (v / volumeUnit) * scale - bottomMargin));
     }
-    QPainter painter(this);
     painter.setPen(colour);
     painter.drawPolyline(line);
 }
@@ -186,16 +192,25 @@ void kVolumeGrid::paintEvent(QPaintEvent *event)
 {
     AutoGrid::paintEvent(event);
     readData();
-    fill_pane(this, false);
-    drawVolumeTitle();
-    drawRightBorder();
-    drawHGrid();
-    if (win.series.bars.empty())
-        return;
-    drawVolumeAxis();
-    drawVolumeBars();
-    drawVolumeMA(5);
-    drawVolumeMA(10);
+    const bool bars = !win.series.bars.empty();
+    if (bars) {
+        calcVolumeRange();
+        placeBars();
+    }
+    PaneKey key = layerKey();
+    key << g_vol_m1 << g_vol_m2;
+    QPainter painter(this);
+    drawLayer(painter, key, [this, bars](QPainter &layerPainter) {
+        drawVolumeTitle(layerPainter);
+        drawRightBorder(layerPainter);
+        drawHGrid(layerPainter);
+        if (bars) {
+            drawVolumeAxis(layerPainter);
+            drawVolumeBars(layerPainter);
+            drawVolumeMA(layerPainter, 5);
+            drawVolumeMA(layerPainter, 10);
+        }
+    });
 }
 
 macdGrid::macdGrid(QWidget *parent) : AutoGrid(parent)
@@ -272,14 +287,12 @@ void macdGrid::calcMacdRange()
         macdRange = 1.0;
 }
 
-void macdGrid::drawMacdTitle() { draw_title(this, macd_title()); }
+void macdGrid::drawMacdTitle(QPainter &painter) { draw_title(painter, this, macd_title()); }
 
-void macdGrid::drawMacdAxis()
+void macdGrid::drawMacdAxis(QPainter &painter)
 {
-    calcMacdRange();
     if (hGridCount <= 0 || !(gridHeight > 0))
         return;
-    QPainter painter(this);
     painter.setPen(Qt::red);
     const double step = (macdMax - macdMin) / hGridCount;
     const double s = (macdMax - macdMin) / gridHeight;
@@ -306,29 +319,36 @@ void macdGrid::drawMacdAxis()
         level(-step * j, px(widgetHeight - bottomMargin + rowSpacing * j - k));
 }
 
-void macdGrid::drawMacdBars()
+void macdGrid::placeBars()
+{
+    if (win.visibleCount > 0)
+        win.candleWidth = candle_width(gridWidth / win.visibleCount);
+}
+
+void macdGrid::drawMacdBars(QPainter &painter)
 {
     if (win.visibleCount <= 0)
         return;
     const double step = gridWidth / win.visibleCount;
     const double scale = gridHeight / macdRange;
     auto y = [&](double v) { return px(widgetHeight - (v - macdMin) * scale - bottomMargin); };
-    win.candleWidth = candle_width(step);
-    QPainter painter(this);
-    for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
+    BarBatch batch(painter);
+    const int falling = batch.addStyle(QPen(QColor(85, 252, 252), 1));
+    const int rising = batch.addStyle(QPen(QColor(Qt::red), 1));
+    const int end = drawEnd();
+    for (int i = std::max(win.beginIndex, 0); i < end; ++i) {
         const KLINE_DATA &b = win.series.bars[i];
-        painter.setPen(QPen(b.close < b.open ? QColor(85, 252, 252) : QColor(Qt::red), 1));
         const int x = px(win.candleWidth * 0.5 + leftMargin + (i - win.beginIndex) * step);
-        painter.drawLine(x, y(0), x, y(b.macd));
+        batch.line(b.close < b.open ? falling : rising, x, y(0), x, y(b.macd));
+        batch.endBar();
     }
 }
 
-void macdGrid::drawMacdLine(int which)
+void macdGrid::drawMacdLine(QPainter &painter, int which)
 {
     if (win.visibleCount <= 0)
         return;
     const double step = gridWidth / win.visibleCount;
-    win.candleWidth = candle_width(step);
     double KLINE_DATA::*field = nullptr;
     QColor colour;
     if (which == 5) {
@@ -342,13 +362,12 @@ void macdGrid::drawMacdLine(int which)
     }
     const double scale = gridHeight / macdRange;
     QPolygon line;
-    for (int i = std::max(win.beginIndex, 0); i < drawEnd(); ++i) {
+    for (int i = std::max(win.beginIndex, 0), end = drawEnd(); i < end; ++i) {
         const KLINE_DATA &b = win.series.bars[i];
         if (b.close != 0)
             line << QPoint(px(win.candleWidth * 0.5 + leftMargin + (i - win.beginIndex) * step),
                            px(widgetHeight - (b.*field - macdMin) * scale - bottomMargin));
     }
-    QPainter painter(this);
     painter.setPen(colour);
     painter.drawPolyline(line);
 }
@@ -357,11 +376,17 @@ void macdGrid::paintEvent(QPaintEvent *event)
 {
     AutoGrid::paintEvent(event);
     readData();
-    fill_pane(this, false);
-    drawMacdTitle();
-    drawRightBorder();
-    drawMacdAxis();
-    drawMacdBars();
-    drawMacdLine(5);
-    drawMacdLine(10);
+    calcMacdRange();
+    placeBars();
+    PaneKey key = layerKey();
+    key << g_macd_n1 << g_macd_n2 << g_macd_n3;
+    QPainter painter(this);
+    drawLayer(painter, key, [this](QPainter &layerPainter) {
+        drawMacdTitle(layerPainter);
+        drawRightBorder(layerPainter);
+        drawMacdAxis(layerPainter);
+        drawMacdBars(layerPainter);
+        drawMacdLine(layerPainter, 5);
+        drawMacdLine(layerPainter, 10);
+    });
 }

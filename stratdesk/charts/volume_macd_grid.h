@@ -4,6 +4,7 @@
 #include "auto_grid.h"
 #include "kline_series.h"
 
+class QPainter;
 class QPushButton;
 class reset_vol_para_Dlg;
 class reset_macd_para_Dlg;
@@ -16,10 +17,12 @@ public:
 
     void readData() override;
     void calcVolumeRange();
-    void drawVolumeTitle();
-    void drawVolumeAxis();
-    void drawVolumeBars();
-    void drawVolumeMA(int period);
+    // The candle width the bars are drawn with.
+    void placeBars();
+    void drawVolumeTitle(QPainter &painter);
+    void drawVolumeAxis(QPainter &painter);
+    void drawVolumeBars(QPainter &painter);
+    void drawVolumeMA(QPainter &painter, int period);
     void placeParamButton();
     // The last bar the pane draws, one past: no projected day.
     int drawEnd() const;
@@ -46,10 +49,11 @@ public:
 
     void readData() override;
     void calcMacdRange();
-    void drawMacdTitle();
-    void drawMacdAxis();
-    void drawMacdBars();
-    void drawMacdLine(int which);
+    void placeBars();
+    void drawMacdTitle(QPainter &painter);
+    void drawMacdAxis(QPainter &painter);
+    void drawMacdBars(QPainter &painter);
+    void drawMacdLine(QPainter &painter, int which);
     void placeParamButton();
     int drawEnd() const;
 

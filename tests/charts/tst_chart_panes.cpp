@@ -1,6 +1,7 @@
 // The loaders against filled caches, and the panes painted offscreen from them: candles where
 // the prices put them, volume and MACD ending at the last real bar, the intraday line and bands,
 // and the degenerate cases painting without NaN geometry.
+#include "bar_batch.h"
 #include "chart_fixture.h"
 #include "chart_params.h"
 #include "ctl_codes.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
 #include <cmath>
 #include <cstring>
@@ -78,8 +80,9 @@ void store_day(const DAYLINE_BLOCK &b)
 
 void store_today(const FENSHI_DATA &t) { store_fenshi("600000", &t, CTL_FENSHI_N); }
 
-// A Gann-square history over the given dates, newest first, and three future days after them.
-void store_history(const std::vector<int32_t> &dates)
+// A Gann-square history over the given dates, newest first, and three future days after them;
+// a level of 90 marks every day.
+void store_history(const std::vector<int32_t> &dates, float pho1 = 100.5f)
 {
     auto h = std::make_unique<JIANGENZHENGFANG_HIS_DATA>();
     std::memset(h.get(), 0, sizeof *h);
@@ -92,7 +95,7 @@ void store_history(const std::vector<int32_t> &dates)
         JIANGENZHENGFANG_HIS_DAY &day = h->days[i];
         day.date = all[size_t(n - 1 - i)];
         day.phi1 = 100.3f;
-        day.pho1 = 100.5f;
+        day.pho1 = pho1;
     }
     store_jiangenzhengfang_his(QStringLiteral("10600000"), h.get());
 }
@@ -118,6 +121,35 @@ double log_y(const AutoGrid &g, double price, double low, double high)
     const double b = g.widgetHeight - g.bottomMargin, t = g.topMargin;
     return b - (b - t) * (std::log10(price) - std::log10(low)) / (std::log10(high) - std::log10(low)) + 0.5;
 }
+
+// The three panes of the K-line window, painted one under the other.
+struct KLinePanes {
+    KLineGrid top;
+    kVolumeGrid middle;
+    macdGrid bottom;
+
+    void show(const QString &code, QSize size)
+    {
+        AutoGrid *panes[3] = {&top, &middle, &bottom};
+        const int heights[3] = {size.height() / 2, size.height() / 4, size.height() / 4};
+        for (int k = 0; k < 3; ++k) {
+            panes[k]->win.code = code;
+            panes[k]->resize(size.width(), heights[k]);
+        }
+    }
+    QImage paint()
+    {
+        QImage image(top.width(), top.height() + middle.height() + bottom.height(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        int y = 0;
+        for (QWidget *pane : {static_cast<QWidget *>(&top), static_cast<QWidget *>(&middle),
+                              static_cast<QWidget *>(&bottom)}) {
+            painter.drawImage(0, y, pane->grab().toImage());
+            y += pane->height();
+        }
+        return image;
+    }
+};
 
 // The variant pane with its K-line layer as its paint, over the day bars its readData loads.
 class KLineLayerPane : public FLineGrid2 {
@@ -395,6 +427,166 @@ private slots:
             QVERIFY(has_colour(vimg, vimg.rect(), QColor(Qt::red).rgb()));
             QVERIFY(has_colour(fimg, fimg.rect(), qRgb(192, 192, 0)));
         }
+    }
+
+    // Panes that painted once are repainted after each change of what they show, and draw what
+    // panes painting it for the first time draw; the picture before the change is not kept.
+    void repaint_shows_the_change_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"code", "day line", "today", "history", "size", "linear scale", "marker size",
+                                   "volume parameter", "MACD parameter", "font"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void repaint_shows_the_change()
+    {
+        QFETCH(QString, change);
+        DAYLINE_BLOCK day = day_line(200, 150, 120);
+        for (int i = 0; i < 200; ++i)
+            day.days[i].volume = float(100000 + (i % 5) * 20000);
+        store_day(day);
+        store_today(today_record(10));
+        store_history(trading_days(200), 90);
+        DAYLINE_BLOCK other = day_line(200, 160, 100);
+        other.code = 10600004;
+        QString otherCode = QStringLiteral("600004");
+        store_dayline(otherCode, &other);
+
+        QString code = kCode;
+        QSize size(600, 400);
+        KLinePanes kept;
+        KLinePanes fresh;  // made before the change: a pane loads the parameters when it is made
+        kept.show(code, size);
+        const QImage before = kept.paint();
+        QCOMPARE(kept.paint(), before);
+
+        int axisMode = 2, markSize = 6;
+        QFont font = kept.top.font();
+        if (change == "code") {
+            code = QStringLiteral("600004");
+        } else if (change == "day line") {
+            day.days[199].close = 17;
+            store_day(day);
+        } else if (change == "today") {
+            store_today(today_record(10, 16));
+        } else if (change == "history") {
+            store_history(trading_days(150));
+        } else if (change == "size") {
+            size = QSize(500, 360);
+        } else if (change == "linear scale") {
+            axisMode = 0;
+        } else if (change == "marker size") {
+            markSize = 10;
+        } else if (change == "volume parameter") {
+            g_vol_m1 = 3;
+        } else if (change == "MACD parameter") {
+            g_macd_n1 = 6;
+        } else if (change == "font") {
+            font.setPixelSize(16);
+        }
+        auto apply = [&](KLinePanes &p) {
+            p.show(code, size);
+            p.top.axisMode = axisMode;
+            p.top.markSize = markSize;
+            for (QWidget *pane : {static_cast<QWidget *>(&p.top), static_cast<QWidget *>(&p.middle),
+                                  static_cast<QWidget *>(&p.bottom)})
+                pane->setFont(font);
+        };
+        apply(kept);
+        const QImage after = kept.paint();
+        QVERIFY(after != before);
+        apply(fresh);
+        QCOMPARE(after, fresh.paint());
+        // The averages follow the parameter, not the bars built before it changed.
+        const std::vector<KLINE_DATA> &bars = kept.middle.win.series.bars;
+        const int last = kept.middle.win.series.realBars - 2;
+        double sum = 0;
+        for (int i = last - g_vol_m1 + 1; i <= last; ++i)
+            sum += bars[size_t(i)].volume;
+        QCOMPARE(bars[size_t(last)].volMa1, sum / g_vol_m1);
+    }
+
+    // Bars drawn through a batch look as drawn one by one with a pen change per shape: apart,
+    // touching and overlapping, with wide and thin lines either way up, outlined rectangles of
+    // negative height and marks over them.
+    void batched_bars_match_bar_by_bar_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("width");
+        QTest::newRow("apart") << 9 << 6;
+        QTest::newRow("touching") << 7 << 7;
+        QTest::newRow("overlapping") << 3 << 6;
+        QTest::newRow("one column") << 1 << 3;
+    }
+    void batched_bars_match_bar_by_bar()
+    {
+        QFETCH(int, step);
+        QFETCH(int, width);
+        struct Shape {
+            int style;  // 0 wide line, 1 thin line, 2 outlined rectangle, 3 mark
+            QLine line;
+            QRect box;
+        };
+        const QPen pens[4] = {QPen(QColor(85, 252, 252), width, Qt::SolidLine, Qt::FlatCap), QPen(QColor(Qt::red), 1),
+                              QPen(QColor(Qt::red), 1), QPen(QColor(0, 0, 255))};
+        const QBrush brushes[4] = {Qt::NoBrush, Qt::NoBrush, QBrush(Qt::black), QBrush(Qt::blue)};
+        std::vector<std::vector<Shape>> bars;
+        for (int i = 0; i < 40; ++i) {
+            const int x = 10 + i * step, top = 20 + (i * 37) % 50, bottom = 60 + (i * 13) % 40;
+            std::vector<Shape> bar;
+            if (i % 4 == 0)
+                bar.push_back({3, {}, QRect(x - 3, top - 12, 6, 6)});
+            switch (i % 3) {
+            case 0:
+                bar.push_back({0, QLine(x, i % 2 ? top : bottom, x, i % 2 ? bottom : top), {}});
+                bar.push_back({1, QLine(x, top - 5, x, bottom + 5), {}});
+                break;
+            case 1:
+                bar.push_back({1, QLine(x + width, top, x - width, top), {}});
+                bar.push_back({1, QLine(x, top, x, top), {}});
+                break;
+            default:
+                bar.push_back({1, QLine(x, bottom + 5, x, top - 5), {}});
+                bar.push_back({2, {}, QRect(x - width / 2, bottom, width, top - bottom)});
+            }
+            bars.push_back(bar);
+        }
+        QImage expected(40 * step + 40, 120, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QImage batched = expected;
+        {
+            QPainter painter(&expected);
+            for (const std::vector<Shape> &bar : bars)
+                for (const Shape &shape : bar) {
+                    painter.setPen(pens[shape.style]);
+                    painter.setBrush(brushes[shape.style]);
+                    if (shape.style < 2)
+                        painter.drawLine(shape.line);
+                    else if (shape.style == 2)
+                        painter.drawRect(shape.box);
+                    else
+                        painter.drawEllipse(shape.box);
+                }
+        }
+        {
+            QPainter painter(&batched);
+            BarBatch batch(painter);
+            int styles[4];
+            for (int k : {3, 0, 1, 2})
+                styles[k] = batch.addStyle(pens[k], brushes[k]);
+            for (const std::vector<Shape> &bar : bars) {
+                for (const Shape &shape : bar) {
+                    if (shape.style < 2)
+                        batch.line(styles[shape.style], shape.line.x1(), shape.line.y1(), shape.line.x2(), shape.line.y2());
+                    else if (shape.style == 2)
+                        batch.rect(styles[shape.style], shape.box);
+                    else
+                        batch.ellipse(styles[shape.style], shape.box);
+                }
+                batch.endBar();
+            }
+        }
+        QCOMPARE(batched, expected);
     }
 
     // Every pane on the fixture, painted at a size; a finite scale and a picture come back.
