@@ -42,6 +42,9 @@ enum {
     BH_WH_NO_ORDER_BUTTON = -4,
     BH_WH_WARNING = -5,
     BH_WH_BOX_REFUSED = -6,        // a box was missing or never showed the text typed into it
+    // both paths: the order button was pressed, but the terminal never confirmed the order (no
+    // button of its confirmation could be clicked, or no answer came); it may have gone out
+    BH_NOT_CONFIRMED = -7,
     // table exports
     BH_TABLE_NO_TERMINAL = -1,
     BH_TABLE_NULL_RECORD = -2,

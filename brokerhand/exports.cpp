@@ -34,7 +34,8 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     if (is_wenhua(title)) {
         ClosePopups_Wenhua(pid);
         int r = Wenhua_Entry(terminal, side, code, price, amount);
-        if (r != 0) {
+        // an order that went out unconfirmed is not entered again: it would be a second order
+        if (r != 0 && r != BH_NOT_CONFIRMED) {
             diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
             ClosePopups_Wenhua(pid);
             r = Wenhua_Entry(terminal, side, code, price, amount);

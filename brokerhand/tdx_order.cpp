@@ -1,3 +1,4 @@
+#include "brokerhand.h"
 #include "order_entry.h"
 #include "texts.h"
 #include "window_search.h"
@@ -114,7 +115,8 @@ int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid)
             }
         }
     }
-    return 0;
+    diag("brokerhand::ClickConfirmButton no notice after the click\n");
+    return -2;
 }
 
 int TDX_Confirm(DWORD pid, Side side)
@@ -125,10 +127,15 @@ int TDX_Confirm(DWORD pid, Side side)
     if (!dialog)
         return -1;
     const QByteArray *tries[] = {&t.confirm, &s.confirm_button, &t.confirm, &s.confirm_button};
+    int clicked = -1;
+    // a clicked button ends the tries, answered by the notice or not
     for (const QByteArray *caption : tries) {
         Sleep(2);
-        if (ClickConfirmButton(dialog, *caption, pid) == 0)
+        clicked = ClickConfirmButton(dialog, *caption, pid);
+        if (clicked != -1)
             break;
     }
-    return 0;
+    if (clicked != 0)
+        diag("brokerhand::TDX_Confirm order not confirmed (%d)\n", clicked);
+    return clicked == 0 ? 0 : BH_NOT_CONFIRMED;
 }

@@ -1,3 +1,4 @@
+#include "brokerhand.h"
 #include "order_entry.h"
 #include "texts.h"
 #include "window_search.h"
@@ -75,11 +76,16 @@ int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteAr
             return -5;
         }
         if (HWND confirm = find_top(t.dialog.constData(), t.op_confirm.constData(), pid)) {
-            if (HWND ok = find_child(confirm, Match_ClassTitle, t.button, t.wh_ok, pid))
-                for (int k = 0; k < 6; ++k)
-                    mouse_click(ok);
+            HWND ok = find_child(confirm, Match_ClassTitle, t.button, t.wh_ok, pid);
+            if (!ok) {
+                diag("brokerhand::Wenhua_Entry confirmation without its button\n");
+                return BH_NOT_CONFIRMED;
+            }
+            for (int k = 0; k < 6; ++k)
+                mouse_click(ok);
             return 0;
         }
     }
-    return 0;
+    diag("brokerhand::Wenhua_Entry no answer to the order\n");
+    return BH_NOT_CONFIRMED;
 }

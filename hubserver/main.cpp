@@ -6,7 +6,8 @@
 // The first line on stdout is "hubserver listening on 127.0.0.1:<port>". Afterwards stdin takes
 // one command per line and each applied command is answered by a line "ok <command>":
 //   drop | delay MS | short on|off | garble on|off | oversize on|off | refuse on|off |
-//   elsewhere | price CODE VALUE|up|down|off | log (answered "log <code> <code> ...") | quit
+//   elsewhere | price CODE VALUE|up|down|off | answer CODE OTHER|off |
+//   log (answered "log <code> <code> ...") | quit
 #include "hub_handler.h"
 #include "hub_server.h"
 #include "quotes.h"
@@ -55,6 +56,9 @@ bool apply_command(const QString &line)
         hub_send_elsewhere_all();
     } else if (cmd == QLatin1String("price") && words.size() == 3) {
         if (!hub_pin_quote(words[1].toLatin1(), words[2].toLatin1()))
+            return false;
+    } else if (cmd == QLatin1String("answer") && words.size() == 3) {
+        if (!hub_answer_as(words[1].toLatin1(), words[2].toLatin1()))
             return false;
     } else if (cmd == QLatin1String("delay") && words.size() == 2) {
         bool ok = false;

@@ -22,6 +22,7 @@ struct Pinned {
 
 std::mutex g_pin_mutex;
 QHash<QByteArray, Pinned> g_pins;
+QHash<QByteArray, QByteArray> g_answer_as;  // code -> the code whose quote answers for it
 
 uint32_t scaled(double price) { return price > 0 ? uint32_t(std::llround(price * PRICE_SCALE)) : 0u; }
 
@@ -142,9 +143,28 @@ bool hub_pin_quote(const QByteArray &code6, const QByteArray &what)
     return true;
 }
 
+bool hub_answer_as(const QByteArray &code6, const QByteArray &other6)
+{
+    const Market &m = hub_market();
+    if (m.index_of_code(code6) < 0 || (other6 != "off" && m.index_of_code(other6) < 0))
+        return false;
+    std::lock_guard<std::mutex> lk(g_pin_mutex);
+    if (other6 == "off")
+        g_answer_as.remove(code6);
+    else
+        g_answer_as.insert(code6, other6);
+    return true;
+}
+
 namespace {
 
 QByteArray code_text(int32_t code) { return QByteArray::number(code).rightJustified(6, '0'); }
+
+QByteArray answering_code(const QByteArray &code6)
+{
+    std::lock_guard<std::mutex> lk(g_pin_mutex);
+    return g_answer_as.value(code6, code6);
+}
 
 }  // namespace
 
@@ -156,7 +176,7 @@ HUB_HANDLER(CTL_NEW_DATA)
     const int32_t code = qFromLittleEndian<qint32>(request.data.constData());
     QByteArray answer(int(sizeof(NEW_DATA)), '\0');
     NEW_DATA q;
-    if (code > 0 && code <= 999999 && hub_quote(code_text(code), QDateTime::currentDateTime(), &q))
+    if (code > 0 && code <= 999999 && hub_quote(answering_code(code_text(code)), QDateTime::currentDateTime(), &q))
         std::memcpy(answer.data(), &q, sizeof q);
     return HubAnswer::ok(answer);
 }

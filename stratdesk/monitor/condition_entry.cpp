@@ -1,15 +1,16 @@
 #include "condition_entry.h"
 
+#include "condition_number.h"
+
 namespace {
 
 const char16_t *const kRefWords[FAMILY2_REFS] = {u"今开", u"今高", u"今低", u"今收",
                                                  u"昨开", u"昨高", u"昨低", u"昨收"};
 
-bool above_zero(const QString &text)
+bool is_price(const QString &text)
 {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok && v > 0;
+    float v;
+    return read_condition_price(text, &v);
 }
 
 QString check_code_and_count(const QString &code, const QString &count)
@@ -45,18 +46,17 @@ QString check_family1(const Family1Input &in)
     case RULE_LESS:
     case RULE_CROSS_UP:
     case RULE_CROSS_DOWN:
-        if (!above_zero(in.price))
+        if (!is_price(in.price))
             return QStringLiteral("价位小于等于0！");
         break;
     case RULE_RANGE:
-        if (!above_zero(in.range1) || !above_zero(in.range2))
+        if (!is_price(in.range1) || !is_price(in.range2))
             return QStringLiteral("区间价位小于等于0！");
         break;
     case RULE_BELOW_HIGH:
         if (in.ratio.isEmpty())
             return QStringLiteral("小于今高比例不能为空！");
-        // the evaluator needs a number above 0; anything else could never be told apart
-        if (!above_zero(in.ratio))
+        if (float r; !read_condition_ratio(in.ratio, &r))
             return QStringLiteral("小于今高比例必须是大于0的数！");
         break;
     default:
@@ -70,7 +70,7 @@ QString check_family2(const Family2Input &in)
     const QString base = check_code_and_count(in.code, in.count);
     if (!base.isEmpty())
         return base;
-    if (in.use_price && !above_zero(in.price))
+    if (in.use_price && !is_price(in.price))
         return QStringLiteral("价位小于等于0！");
     const int n = in.checked();
     if (n == 0)

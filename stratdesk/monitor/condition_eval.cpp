@@ -1,9 +1,10 @@
 #include "condition_eval.h"
 
+#include "condition_number.h"
 #include "dayline_cache.h"
 #include "sid_map.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -23,14 +24,6 @@ PrevDay dayline_prev_day(const QString &key8)
 
 std::atomic<PrevDayLookup> g_prev_day_lookup{&dayline_prev_day};
 
-// A text read as a number; 0 when it is not one.
-float number_of(const QString &text)
-{
-    bool ok = false;
-    const float v = text.trimmed().toFloat(&ok);
-    return ok && std::isfinite(v) ? v : 0.0f;
-}
-
 QString after_first_colon(const QString &text)
 {
     const int at = text.indexOf(QLatin1Char(':'));
@@ -45,9 +38,11 @@ bool level_rule(const QString &s, const QuoteValues &q, int d, const PrevDay &pr
     if (at >= 0) {
         const int from = at + price_key.size();
         const int comma = s.indexOf(QLatin1Char(','), from);
-        const float p = number_of(s.mid(from, comma < 0 ? -1 : comma - from));
-        if (p > 0)
-            max = p;
+        float p;
+        // a level it cannot read decides nothing
+        if (!read_condition_price(s.mid(from, comma < 0 ? -1 : comma - from), &p))
+            return false;
+        max = p;
         if (p < 10000)
             min = p;
     }
@@ -99,19 +94,17 @@ PrevDay prev_day_of(const QString &key8)
 
 bool rule_holds(const QString &s, const QuoteValues &q, float shown, int d, const PrevDay &prev)
 {
+    // A threshold that does not read as a price never holds: read as 0 it would fire at once.
     const float L = q.latest;
+    float x = 0;
     if (s.startsWith(QStringLiteral("大于:")))
-        return L > number_of(after_first_colon(s));
+        return read_condition_price(after_first_colon(s), &x) && L > x;
     if (s.startsWith(QStringLiteral("小于:")))
-        return L < number_of(after_first_colon(s));
-    if (s.startsWith(QStringLiteral("上穿:"))) {
-        const float x = number_of(after_first_colon(s));
-        return L > x && shown <= x;
-    }
-    if (s.startsWith(QStringLiteral("下穿:"))) {
-        const float x = number_of(after_first_colon(s));
-        return L < x && shown >= x;
-    }
+        return read_condition_price(after_first_colon(s), &x) && L < x;
+    if (s.startsWith(QStringLiteral("上穿:")))
+        return read_condition_price(after_first_colon(s), &x) && L > x && shown <= x;
+    if (s.startsWith(QStringLiteral("下穿:")))
+        return read_condition_price(after_first_colon(s), &x) && L < x && shown >= x;
     if (s == QStringLiteral("涨停买")) {
         // without a previous close or a limit price the change has no meaning
         if (!(q.pre_close > 0) || !(q.limit_up > 0))
@@ -127,15 +120,16 @@ bool rule_holds(const QString &s, const QuoteValues &q, float shown, int d, cons
     if (range_at >= 0) {
         const QString rest = s.mid(range_at + range_key.size());
         const int colon = rest.indexOf(QLatin1Char(':'));
-        const float a = number_of(rest.left(colon < 0 ? rest.size() : colon));
-        const float b = colon < 0 ? 0.0f : number_of(rest.mid(colon + 1));
+        float a = 0, b = 0;
+        if (colon < 0 || !read_condition_price(rest.left(colon), &a) || !read_condition_price(rest.mid(colon + 1), &b))
+            return false;
         return L >= std::min(a, b) && L <= std::max(a, b);
     }
     if (s.contains(QStringLiteral("小于今高比例:"))) {
         const QString body = after_first_colon(s);
         const int pct = body.indexOf(QLatin1Char('%'));
-        const float r = number_of(pct < 0 ? body : body.left(pct));
-        if (!(r > 0) || !(q.pre_close > 0))
+        float r = 0;
+        if (!read_condition_ratio(pct < 0 ? body : body.left(pct), &r) || !(q.pre_close > 0))
             return false;
         const float pc = q.pre_close;
         return (q.high - pc) / pc * 100.0f - (L - pc) / pc * 100.0f > r;
@@ -215,8 +209,8 @@ int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today,
     const PrevDay prev = row.strategy.contains(QChar(0x6628)) ? prev_day_of(sid6_to_sid8(row.code)) : PrevDay();
     if (!in_trading_window(row.jiaoyi_shijian, quote.time / 1000))
         return EVAL_NO_PRICE_OR_WINDOW;
-    const float shown = number_of(row.latest);
-    if (!(shown > 0))
+    float shown = 0;
+    if (!read_condition_price(row.latest, &shown))
         return EVAL_NOT_TODAY_OR_NOT_SHOWN;
     *holds = rule_holds(row.strategy, q, shown, d, prev);
     return EVAL_DONE;

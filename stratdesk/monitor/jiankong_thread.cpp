@@ -101,6 +101,9 @@ void jiankongThread::run_cycle()
             save_new_data(&m_answer[k]);
     }
 
+    // the day before of every monitored stock, for the rules that read it
+    m_prevDays.run(codes, n, today_number(), step_clock()->now_ms(), m_bStop);
+
     NEW_DATA quote;
     find_new_data(kIndexCode, &quote);
     emit update_dapan(quote);

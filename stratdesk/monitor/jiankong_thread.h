@@ -4,6 +4,7 @@
 #pragma once
 #include "jiankong_model.h"
 #include "joinable_thread.h"
+#include "prev_day_fetch.h"
 #include "records/new_data.h"
 
 #include <QMetaType>
@@ -52,4 +53,5 @@ private:
     JianKongModel *m_pModel;
     std::unique_ptr<JIANKONG_DATA[]> m_rows;
     std::unique_ptr<NEW_DATA[]> m_answer;
+    PrevDayFetches m_prevDays;
 };

@@ -5,6 +5,8 @@
 #include "globals.h"
 #include "net_ctl.h"
 
+#include <QDebug>
+
 #include <cstring>
 
 float order_price(const NEW_DATA &quote, bool buy, int level)
@@ -35,6 +37,8 @@ QString order_failure_text(int result)
     case ORDER_NO_TERMINAL: return QStringLiteral("未找到交易终端");
     case ORDER_BAD_COUNT: return QStringLiteral("数量小于1");
     case ORDER_REFUSED: return QStringLiteral("委托未成功");
+    case ORDER_NOT_CONFIRMED: return QStringLiteral("委托未确认");
+    case ORDER_OTHER_CODE: return QStringLiteral("行情代码不符");
     default: return QString();
     }
 }
@@ -54,6 +58,14 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count)
         return out;
     if (rc != 0 || quote.date < 1) {
         out.result = ORDER_NO_QUOTE;
+        return out;
+    }
+    // the code typed into the terminal is the answer's: a misrouted answer would trade another
+    // security under this one's name
+    const QByteArray answer_code = fixed_bytes(quote.code);
+    if (answer_code != code.toLatin1()) {
+        qDebug() << "place_order quote answered for" << answer_code << "asked" << code;
+        out.result = ORDER_OTHER_CODE;
         return out;
     }
     const int level = normalise_tijiao_level(buy ? g_nTiJiaoBuy.load() : g_nTiJiaoSell.load());
@@ -78,14 +90,13 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count)
     }
     const QString price_text = order_price_text(code, price);
     const QString count_text = QString::number(count);
-    const QByteArray answer_code = fixed_bytes(quote.code);
     const QByteArray p = price_text.toLatin1(), n = count_text.toLatin1();
     const int sent = buy ? Buy_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
                                           title.constData())
                          : Sell_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
                                           title.constData());
     out.text = QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text);
-    out.result = sent == BH_OK ? ORDER_OK : ORDER_REFUSED;
+    out.result = sent == BH_OK ? ORDER_OK : sent == BH_NOT_CONFIRMED ? ORDER_NOT_CONFIRMED : ORDER_REFUSED;
     return out;
 }
 

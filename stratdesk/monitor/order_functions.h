@@ -15,6 +15,8 @@ enum OrderResult : int {
     ORDER_NO_TERMINAL = -5,
     ORDER_BAD_COUNT = -6,     // fewer than 1 share
     ORDER_REFUSED = -7,       // the terminal did not take the order
+    ORDER_NOT_CONFIRMED = -8, // the order may have gone out, but the terminal never confirmed it
+    ORDER_OTHER_CODE = -9,    // the fresh quote is of another code than the one asked for
 };
 
 struct OrderOutcome {

@@ -183,7 +183,8 @@ void SimTdx::confirm_clicked(bool buy)
     s.orders << s.pending;
     desktop().destroy_window(s.confirm);
     clear_boxes(buy);
-    open_notice(QStringLiteral("委托已提交，合同号 %1").arg(s.orders.size()));
+    if (m_cfg.notice_after_confirm)
+        open_notice(QStringLiteral("委托已提交，合同号 %1").arg(s.orders.size()));
 }
 
 void SimTdx::clear_boxes(bool buy)

@@ -22,6 +22,7 @@ struct TdxConfig {
     bool no_confirm = false;           // the order button opens no confirmation
     bool refuse = false;               // a "提示" notice instead of the confirmation
     QString confirm_button = "确认";   // empty: the confirmation has no such button
+    bool notice_after_confirm = true;  // false: it takes a confirmed order without a "提示"
     bool export_dialog = true;
     bool export_ok_button = true;
     QString export_dir;                // where the export goes; the path box shows dir/zjgf1214.txt

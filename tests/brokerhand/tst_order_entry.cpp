@@ -127,7 +127,11 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.confirm_button = "卖出确认";
     QTest::newRow("confirmation with its own caption") << c << false << 0 << true << 1;
     c.confirm_button = QString();
-    QTest::newRow("confirmation without a known button") << c << false << 0 << true << 0;
+    QTest::newRow("confirmation without a known button (sell)") << c << false << int(BH_NOT_CONFIRMED) << true << 0;
+    QTest::newRow("confirmation without a known button (buy)") << c << true << int(BH_NOT_CONFIRMED) << true << 0;
+    c = TdxConfig();
+    c.notice_after_confirm = false;
+    QTest::newRow("no notice after confirming") << c << true << int(BH_NOT_CONFIRMED) << true << 1;
     c = TdxConfig();
     c.sell_panel = false;
     QTest::newRow("no sell panel") << c << false << -1 << false << 0;
@@ -236,12 +240,13 @@ void TstOrderEntry::wenhua_misbehaving_data()
     c = WenhuaConfig();
     c.order_button = false;
     QTest::newRow("no order button") << c << -4 << 0 << 0;
+    // sent once and never again: a second attempt could be a second order
     c = WenhuaConfig();
     c.no_confirm = true;
-    QTest::newRow("client sends without asking") << c << 0 << 2 << 1;
+    QTest::newRow("client sends without asking") << c << int(BH_NOT_CONFIRMED) << 2 << 1;
     c = WenhuaConfig();
     c.confirm_ok_button = false;
-    QTest::newRow("confirmation without its button") << c << 0 << 2 << 0;
+    QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
 }
 
 void TstOrderEntry::wenhua_misbehaving()

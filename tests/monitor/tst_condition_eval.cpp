@@ -1,6 +1,8 @@
-// The condition evaluator from tables: every rule of both strategy families, the prior-day
-// words, the window, the minute clamp, the one-minute direction and one row's evaluation.
+// The condition evaluator from tables: the one reader of a condition's numbers, every rule of
+// both strategy families (a number it cannot read never holds), the prior-day words, the
+// window, the minute clamp, the one-minute direction and one row's evaluation.
 #include "condition_eval.h"
+#include "condition_number.h"
 #include "dayline_cache.h"
 #include "temp_app_dir.h"
 
@@ -66,6 +68,8 @@ NEW_DATA wire_quote(const char *code, int32_t time, int32_t date, uint32_t price
 class TstConditionEval : public QObject {
     Q_OBJECT
 private slots:
+    void numbers_data();
+    void numbers();
     void rules_data();
     void rules();
     void trading_minute_data();
@@ -77,6 +81,42 @@ private slots:
     void prior_day_through_lookup();
     void prior_day_from_dayline_cache();
 };
+
+void TstConditionEval::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("price");  // valid as a price or range end
+    QTest::addColumn<bool>("ratio");
+    QTest::newRow("plain") << "10.5" << true << true;
+    QTest::newRow("spaces around") << " 10.5 " << true << true;
+    QTest::newRow("highest price") << "100000" << true << true;
+    QTest::newRow("above the highest price") << "100000.01" << false << true;
+    QTest::newRow("large, still a float") << "3e38" << false << true;
+    QTest::newRow("beyond float, in double") << "3.5e38" << false << false;
+    QTest::newRow("beyond double") << "1e400" << false << false;
+    QTest::newRow("1e39") << "1e39" << false << false;
+    QTest::newRow("inf") << "inf" << false << false;
+    QTest::newRow("nan") << "nan" << false << false;
+    QTest::newRow("0") << "0" << false << false;
+    QTest::newRow("below float's least") << "1e-50" << false << false;
+    QTest::newRow("negative") << "-1" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("text") << "abc" << false << false;
+    QTest::newRow("number and text") << "10abc" << false << false;
+}
+
+void TstConditionEval::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, price);
+    QFETCH(bool, ratio);
+    float v = -1;
+    QCOMPARE(read_condition_price(text, &v), price);
+    QVERIFY(price ? v > 0 : v == 0);
+    v = -1;
+    QCOMPARE(read_condition_ratio(text, &v), ratio);
+    QVERIFY(ratio ? std::isfinite(v) && v > 0 : v == 0);
+}
 
 void TstConditionEval::rules_data()
 {
@@ -98,7 +138,28 @@ void TstConditionEval::rules_data()
     row("上穿 already above", "上穿:10", quote(10.10f), 10.05f, 0, none, false);
     row("下穿 crossing", "下穿:10", quote(9.99f), 10.00f, 0, none, true);
     row("下穿 already below", "下穿:10", quote(9.97f), 9.98f, 0, none, false);
-    row("大于 malformed number reads 0", "大于:abc", quote(0.01f), 9.f, 0, none, true);
+    // thresholds that do not read as a price: none holds, whatever the latest price
+    row("大于 text", "大于:abc", quote(0.01f), 9.f, 0, none, false);
+    row("大于 empty", "大于:", quote(0.01f), 9.f, 0, none, false);
+    row("大于 negative", "大于:-5", quote(0.01f), 9.f, 0, none, false);
+    row("大于 beyond float", "大于:1e39", quote(5.0f), 9.f, 0, none, false);
+    row("大于 beyond float, in double", "大于:3.5e38", quote(5.0f), 9.f, 0, none, false);
+    row("大于 inf", "大于:inf", quote(5.0f), 9.f, 0, none, false);
+    row("大于 above any quote", "大于:100000.01", quote(5.0f), 9.f, 0, none, false);
+    row("小于 beyond float", "小于:1e39", quote(5.0f), 9.f, 0, none, false);
+    row("小于 nan", "小于:nan", quote(5.0f), 9.f, 0, none, false);
+    row("小于 the highest price", "小于:100000", quote(5.0f), 9.f, 0, none, true);
+    row("上穿 text", "上穿:abc", quote(5.0f), 0.f, 0, none, false);
+    row("下穿 inf", "下穿:inf", quote(5.0f), 1e30f, 0, none, false);
+    row("区间 end beyond float", "区间:10:1e39", quote(5.0f), 9.f, 0, none, false);
+    row("区间 start beyond float", "区间:1e39:10", quote(5.0f), 9.f, 0, none, false);
+    row("区间 one end only", "区间:10", quote(5.0f), 9.f, 0, none, false);
+    row("区间 text end", "区间:abc:10", quote(5.0f), 9.f, 0, none, false);
+    row("小于今高 ratio beyond float", "小于今高比例:1e39%", quote(10.00f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
+    row("小于今高 ratio inf", "小于今高比例:inf%", quote(10.00f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
+    row("level text 价位 with 今开", "大于,价位:abc,今开", quote(10.01f, 10), 9.f, 0, none, false);
+    row("level 价位 beyond float", "小于,价位:1e39,今高", quote(1.0f, 10, 10.8f), 9.f, 0, none, false);
+    row("level empty 价位", "大于,价位:,今开", quote(10.01f, 10), 9.f, 0, none, false);
     row("涨停买 10% limit hit", "涨停买", quote(10.96f, 10, 10.96f, 10, 10, 11), 9.f, 0, none, true);
     row("涨停买 10% limit short", "涨停买", quote(10.90f, 10, 10.9f, 10, 10, 11), 9.f, 0, none, false);
     row("涨停买 5% limit hit", "涨停买", quote(10.46f, 10, 10.46f, 10, 10, 10.5f), 9.f, 0, none, true);
@@ -240,6 +301,12 @@ void TstConditionEval::evaluate_row_order()
     row.latest = "10.00";
     QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_DONE));
     QVERIFY(holds);
+    // a row stored with a threshold the form would refuse never fires
+    for (const char *stored : {"大于:abc", "大于:", "大于:1e39", "区间:10:1e39", "小于今高比例:inf%"}) {
+        row.strategy = QString::fromUtf8(stored);
+        QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_DONE));
+        QVERIFY2(!holds, stored);
+    }
     delete bars;
 }
 

@@ -60,6 +60,7 @@ private slots:
     void entry_messages_data();
     void entry_messages();
     void code_limit();
+    void row_limit();
     void texts_stored_verbatim_and_restart();
     void refused_insert_is_reported();
     void duplicate_within_a_second();
@@ -119,6 +120,22 @@ void TstMonitorPage::entry_messages_data()
         "pushButton_jiankong_buy", "提交数量小于等于0！");
     add("price 0", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->lineEdit_5->setText("0"); },
         "pushButton_jiankong_buy", "价位小于等于0！");
+    add("price beyond float", [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->lineEdit_5->setText("1e39"); },
+        "pushButton_jiankong_buy", "价位小于等于0！");
+    add("price inf on 下穿",
+        [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->radioButton_16->setChecked(true); ui->lineEdit_5->setText("inf"); },
+        "pushButton_jiankong_sell", "价位小于等于0！");
+    add("price above any quote on 小于",
+        [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->radioButton_14->setChecked(true); ui->lineEdit_5->setText("100000.5"); },
+        "pushButton_jiankong_sell", "价位小于等于0！");
+    add("range end beyond float",
+        [](Ui::jiankongshezhi *ui) {
+            fill_valid(ui);
+            ui->radioButton_19->setChecked(true);
+            ui->lineEdit_qujian_price1->setText("10");
+            ui->lineEdit_qujian_price2->setText("1e39");
+        },
+        "pushButton_jiankong_buy", "区间价位小于等于0！");
     add("range bound 0",
         [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->radioButton_19->setChecked(true); ui->lineEdit_qujian_price1->setText("10"); },
         "pushButton_jiankong_buy", "区间价位小于等于0！");
@@ -129,6 +146,12 @@ void TstMonitorPage::entry_messages_data()
         "pushButton_jiankong_sell", "小于今高比例必须是大于0的数！");
     add("family 2 price 0 before the boxes",
         [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->checkBox->setChecked(true); ui->lineEdit_5->setText("0"); },
+        "pushButton_tiaojian_buy", "价位小于等于0！");
+    add("ratio beyond float",
+        [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->radioButton_20->setChecked(true); ui->lineEdit_fudongbili->setText("1e39"); },
+        "pushButton_jiankong_sell", "小于今高比例必须是大于0的数！");
+    add("family 2 price beyond float, in double",
+        [](Ui::jiankongshezhi *ui) { fill_valid(ui); ui->checkBox->setChecked(true); ui->lineEdit_5->setText("3.5e38"); ui->checkBox_3->setChecked(true); },
         "pushButton_tiaojian_buy", "价位小于等于0！");
     add("family 2 nothing ticked", [](Ui::jiankongshezhi *ui) { fill_valid(ui); }, "pushButton_tiaojian_buy",
         "未设置 条件！");
@@ -169,6 +192,25 @@ void TstMonitorPage::code_limit()
     form()->pushButton_tiaojian_buy->click();
     QCOMPARE(m_messages, QStringList{"监控的股票数量不能大于50！"});
     QCOMPARE(m_page->m_tableWidget->rowCount(), 50);
+}
+
+// 100 rows are all the monitor copies: a further condition is refused even with few codes.
+void TstMonitorPage::row_limit()
+{
+    for (int k = 0; k < 99; ++k)
+        m_page->append_row(monitor_row(QString::number(600000 + k % 10), "买入", QStringLiteral("大于:%1").arg(k + 1)));
+    fill_valid(form());
+    form()->pushButton_jiankong_buy->click();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_page->m_tableWidget->rowCount(), 100);
+    form()->lineEdit_5->setText("11");
+    for (const char *button : {"pushButton_jiankong_sell", "pushButton_tiaojian_buy"}) {
+        m_messages.clear();
+        shezhi()->findChild<QPushButton *>(button)->click();
+        QCOMPARE(m_messages, QStringList{"监控的条件数量不能大于100！"});
+    }
+    QCOMPARE(m_page->m_tableWidget->rowCount(), 100);
+    QCOMPARE(select_row_count("select * from jiankong_buysell"), 1);
 }
 
 void TstMonitorPage::texts_stored_verbatim_and_restart()

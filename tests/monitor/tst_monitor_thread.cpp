@@ -1,20 +1,32 @@
 // The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
-// once, brokerhand types the fresh quote's price, the row ends disabled; with no terminal the
-// failure is logged and nothing is ordered; a failed batch request empties the quote table.
+// once, brokerhand types the fresh quote's price, the row ends disabled; an order that cannot be
+// placed or is not confirmed is logged as a failure; the immediate orders log their line; the
+// day before of a stock no chart has shown is fetched; a failed batch request empties the quote
+// table.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
+#include "ctl_codes.h"
+#include "dayline_cache.h"
 #include "fixed_text.h"
+#include "globals.h"
 #include "jiankong_thread.h"
 #include "monitor_fixture.h"
 #include "net_ctl.h"
 #include "order_functions.h"
+#include "prev_day_fetch.h"
 #include "quote_table.h"
 #include "sim_tdx.h"
+#include "temp_app_dir.h"
 
 #include <QtTest>
 #include <cstring>
+#include <functional>
 #include <memory>
+
+using HubSetup = std::function<bool(MonitorHub &, const QString &code)>;
+Q_DECLARE_METATYPE(HubSetup)
+Q_DECLARE_METATYPE(TdxConfig)
 
 namespace {
 
@@ -49,6 +61,28 @@ struct Monitor {
     }
 };
 
+// A server that quotes a stock, and the simulated terminal selected; orders go at the first ask
+// (buying) or the first bid (selling).
+struct OrderSetup {
+    MonitorHub hub;
+    QString code = hub.ready() ? quoted_stock() : QString();
+    SimTdx tdx;
+    explicit OrderSetup(const TdxConfig &terminal = TdxConfig()) : tdx(terminal)
+    {
+        set_quanshang_name(from_gbk(tdx.title()));
+        g_nTiJiaoBuy = 1;
+        g_nTiJiaoSell = 1;
+    }
+    bool ready() const { return hub.ready() && !code.isEmpty(); }
+};
+
+// A program folder with the day-line cache mapped, unmapped again at the end.
+struct MappedDayline {
+    TempAppDir app;
+    bool mapped = QDir().mkpath(app.file("dat")) && map_dayline_file() == 0;
+    ~MappedDayline() { unmap_dayline_file(); }
+};
+
 bool has_line(const QStringList &lines, const QString &part)
 {
     for (const QString &line : lines)
@@ -64,6 +98,13 @@ class TstMonitorThread : public BrokerhandTest {
 private slots:
     void fires_once_while_gui_blocked();
     void no_terminal_logs_failure();
+    void order_failures_logged_data();
+    void order_failures_logged();
+    void immediate_orders_data();
+    void immediate_orders();
+    void prior_day_of_an_uncharted_stock();
+    void prior_day_fetches_data();
+    void prior_day_fetches();
     void failed_batch_empties_quotes();
     void order_prices_data();
     void order_prices();
@@ -133,6 +174,186 @@ void TstMonitorThread::no_terminal_logs_failure()
     QCOMPARE(m.model.rows()[0].enabled, 0);
     QCOMPARE(m.model.rows()[1].enabled, 0);
     QVERIFY(hub.pin(code, "off"));
+}
+
+void TstMonitorThread::order_failures_logged_data()
+{
+    QTest::addColumn<HubSetup>("setup");
+    QTest::addColumn<TdxConfig>("terminal");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("orders");  // what the terminal took meanwhile
+    const HubSetup none = [](MonitorHub &, const QString &) { return true; };
+    // the fresh quote comes back for a neighbouring code the market has
+    const HubSetup misrouted = [](MonitorHub &hub, const QString &code) {
+        for (int other = code.toInt() + 1; other < code.toInt() + 50; ++other)
+            if (hub.hub().command(QStringLiteral("answer %1 %2").arg(code).arg(other)))
+                return true;
+        return false;
+    };
+    TdxConfig plain;
+    QTest::newRow("answer for another code") << misrouted << plain << "条件买入失败:行情代码不符" << 0;
+    TdxConfig no_button;
+    no_button.confirm_button = QString();
+    QTest::newRow("confirmation without a button") << none << no_button << "条件买入失败:委托未确认" << 0;
+    TdxConfig no_notice;
+    no_notice.notice_after_confirm = false;
+    QTest::newRow("no notice after confirming") << none << no_notice << "条件买入失败:委托未确认" << 1;
+}
+
+void TstMonitorThread::order_failures_logged()
+{
+    QFETCH(HubSetup, setup);
+    QFETCH(TdxConfig, terminal);
+    QFETCH(QString, failure);
+    QFETCH(int, orders);
+    OrderSetup o(terminal);
+    QVERIFY(o.ready());
+    MonitorHub &hub = o.hub;
+    const QString &code = o.code;
+    const SimTdx &tdx = o.tdx;
+    QVERIFY(hub.pin(code, "10.00"));
+    QVERIFY(setup(hub, code));
+    Monitor m;
+    const QStringList &log = m.lines;
+    m.model.add(monitor_row(code, "买入", "大于:9.5"));
+    m.thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!log.isEmpty(), 30000);
+    QCOMPARE(log, QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  ").arg(code) + failure});
+    QCOMPARE(m.checked.size(), 1);
+    QCOMPARE(m.model.rows()[0].enabled, 0);
+    QCOMPARE(tdx.orders().size(), orders);
+    // the row stays fired: later cycles order nothing and log nothing
+    const int cycles = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(tdx.orders().size(), orders);
+    QVERIFY(hub.pin(code, "off"));
+}
+
+void TstMonitorThread::immediate_orders_data()
+{
+    QTest::addColumn<bool>("buy");
+    QTest::addColumn<TdxConfig>("terminal");
+    QTest::addColumn<QString>("word");  // the log line's head; empty: no line
+    TdxConfig plain;
+    QTest::newRow("buy") << true << plain << "立即买入";
+    QTest::newRow("sell") << false << plain << "立即卖出";
+    TdxConfig no_button;
+    no_button.confirm_button = QString();
+    QTest::newRow("not confirmed: no line") << true << no_button << QString();
+}
+
+void TstMonitorThread::immediate_orders()
+{
+    QFETCH(bool, buy);
+    QFETCH(TdxConfig, terminal);
+    QFETCH(QString, word);
+    OrderSetup o(terminal);
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    // pinned near the previous close, within the day's limits, on a whole tick
+    int32_t request = code.toInt();
+    NEW_DATA q{};
+    QCOMPARE(net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &q, int32_t(sizeof q)), 0);
+    const double pin = QString::number(double(q.pre_close) / PRICE_SCALE, 'f', 1).toDouble();
+    QVERIFY(o.hub.pin(code, QString::number(pin, 'f', 2)));
+    // bought at the first ask, a tick above; sold at the first bid
+    const QString line = word.isEmpty() ? QString()
+                                        : QStringLiteral("%1%2,price=%3,count=300")
+                                              .arg(word, code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2));
+    JianKongModel model;
+    QStringList lines;
+    QObject gui;
+    QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [&lines](QString l) { lines << l; });
+    std::unique_ptr<jiankongThread> t(new jiankongThread(&model));
+    (buy ? t->m_nBuyNow : t->m_nSellNow) = 1;
+    t->m_strCode = code;
+    t->m_strCount = "300";
+    t->start();
+    QVERIFY(t->join(30000));
+    QCoreApplication::processEvents();  // the queued log line
+    QCOMPARE(lines, line.isEmpty() ? QStringList() : QStringList{line});
+    QCOMPARE(o.tdx.orders().size(), line.isEmpty() ? 0 : 1);
+    QVERIFY(o.hub.pin(code, "off"));
+}
+
+void TstMonitorThread::prior_day_of_an_uncharted_stock()
+{
+    MappedDayline dayline;
+    QVERIFY(dayline.mapped);
+    OrderSetup o;
+    QVERIFY(o.ready());
+    MonitorHub &hub = o.hub;
+    const QString &code = o.code;
+    PREV_DAY_DATA prev;
+    QCOMPARE(find_prev_day_record_sid(code, &prev), -1);  // no chart has fed the day line
+    // far above any close: the rule holds as soon as the day before is known, never before
+    QVERIFY(hub.pin(code, "5000"));
+    const int daylines_before = hub.hub().requestLog().count(CTL_DAYLINE);
+    Monitor m;
+    m.model.add(monitor_row(code, "卖出", "大于,昨收"));
+    m.model.add(monitor_row(code, "买入", "大于,昨收", "100", 0));  // the same stock once more
+    m.thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(has_line(m.lines, QStringLiteral("条件卖出%1,price=5000.00,count=500").arg(code)), 30000);
+    QCOMPARE(m.lines.first(), QStringLiteral("%1,500,大于,昨收,最新价:5000  条件卖出").arg(code));
+    QCOMPARE(find_prev_day_record_sid(code, &prev), 0);
+    QVERIFY(prev.close > 0 && prev.close < 5000);
+    QCOMPARE(o.tdx.orders().size(), 1);
+    // one request for the stock, however many rows and cycles
+    const int cycles = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
+    QCOMPARE(hub.hub().requestLog().count(CTL_DAYLINE) - daylines_before, 1);
+    QVERIFY(hub.pin(code, "off"));
+}
+
+void TstMonitorThread::prior_day_fetches_data()
+{
+    // steps "day,ms,newest,rc" run one after the other over the codes 600000 and 600001;
+    // newest is the cached day line's newest date, rc the fetch's result
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("fetched");  // the codes fetched per step, "|" between steps
+    QTest::newRow("once a day") << QStringList{"20261214,0,0,0", "20261214,1000,0,0", "20261215,2000,0,0"}
+                                << "600000 600001||600000 600001";
+    QTest::newRow("fed today by the chart") << QStringList{"20261214,0,20261214,0", "20261215,0,20261214,0"}
+                                            << "|600000 600001";
+    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001";
+    QTest::newRow("failure tried a minute later")
+        << QStringList{"20261214,0,0,-1", "20261214,59999,0,0", "20261214,60000,0,0", "20261214,60001,0,0"}
+        << "600000 600001||600000 600001|";
+}
+
+void TstMonitorThread::prior_day_fetches()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, fetched);
+    PrevDayFetches f;
+    int32_t newest = 0;
+    int rc = 0;
+    QStringList calls;
+    f.set_source([&](const QString &) { return newest; },
+                 [&](const QString &code6) {
+                     calls.last() += (calls.last().isEmpty() ? "" : " ") + code6;
+                     return rc;
+                 });
+    const int32_t codes[] = {999999, 600000, 0, 600001, 600000};
+    std::atomic<bool> stop{false};
+    for (const QString &step : steps) {
+        const QStringList v = step.split(',');
+        newest = v[2].toInt();
+        rc = v[3].toInt();
+        calls << QString();
+        f.run(codes, 5, v[0].toInt(), v[1].toLongLong(), stop);
+    }
+    QCOMPARE(calls.join('|'), fetched);
+    // a long list spreads over cycles
+    std::vector<int32_t> many;
+    for (int k = 0; k < 25; ++k)
+        many.push_back(300000 + k);
+    PrevDayFetches g;
+    g.set_source([](const QString &) { return 0; }, [](const QString &) { return 0; });
+    QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), PrevDayFetches::PER_CYCLE);
+    QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), PrevDayFetches::PER_CYCLE);
+    QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), 25 - 2 * PrevDayFetches::PER_CYCLE);
 }
 
 void TstMonitorThread::failed_batch_empties_quotes()
