@@ -1,27 +1,14 @@
 // Time from process start to the main window on screen, against a local hubserver: the login
 // (demo account) and the risk disclosure are accepted by the program itself. The parent starts
 // the server and a program folder, then runs several child processes and reports each and the
-// median. Run: build/bin/bench_startup [runs]
-#include "app_dir.h"
-#include "fixed_text.h"
-#include "hub_process.h"
+// median, and the window's build (window-built minus disclosure-done) of the warm runs.
+// Targets: whole start < 200 ms, build < 100 ms. Run: build/bin/bench_startup [runs]
 #include "mainwindow.h"
-#include "startup.h"
-#include "statementdlg.h"
-#include "logindlg.h"
+#include "startup_harness.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QLineEdit>
-#include <QProcess>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -42,9 +29,10 @@ double process_age_ms()
 }
 
 QString g_phases;
+qint64 g_disclosureDone = 0;
 void phase(const char *name) { g_phases += QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(g_sinceMain.elapsed()); }
 
-struct BenchSteps : StartupSteps {
+struct BenchSteps : AcceptingSteps {
     void map_and_sync() override
     {
         phase("login-done");
@@ -54,95 +42,37 @@ struct BenchSteps : StartupSteps {
     int run_login(int mode) override
     {
         phase("login-shown");
-        loginDlg dlg;
-        QTimer::singleShot(0, &dlg, [&dlg] {
-            dlg.findChild<QLineEdit *>(QStringLiteral("usrname"))->setText(QStringLiteral("demo"));
-            dlg.findChild<QLineEdit *>(QStringLiteral("password"))->setText(QStringLiteral("demo1234"));
-            dlg.findChild<QPushButton *>(QStringLiteral("loginBtn"))->click();
-        });
-        return dlg.exec();
-    }
-    int run_disclosure() override
-    {
-        statementDlg dlg;
-        QTimer::singleShot(0, &dlg, [&dlg] { dlg.findChild<QPushButton *>(QStringLiteral("pushButton"))->click(); });
-        return dlg.exec();
+        return AcceptingSteps::run_login(mode);
     }
     int run_main_window(QApplication &) override
     {
         phase("disclosure-done");
+        QElapsedTimer build;
+        build.start();
         MainWindow w;
+        const double built = double(build.nsecsElapsed()) / 1e6;
         phase("window-built");
         w.show();
         if (!QTest::qWaitForWindowExposed(&w, 10000))
             return 2;
-        std::printf("shown %.1f ms after main, %.1f ms after process start (ms after main:%s)\n",
-                    double(g_sinceMain.nsecsElapsed()) / 1e6, process_age_ms(), qPrintable(g_phases));
+        std::printf("shown %.1f ms after main, %.1f ms after process start, built in %.1f ms (ms after main:%s)\n",
+                    double(g_sinceMain.nsecsElapsed()) / 1e6, process_age_ms(), built, qPrintable(g_phases));
         std::fflush(stdout);
         w.close();
         return 0;
     }
 };
 
-int run_child(int argc, char *argv[])
+double field_after(const QByteArray &out, const char *key)
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QApplication app(argc, argv);
-    set_app_dir(QString::fromLocal8Bit(argv[2]));
-    BenchSteps steps;
-    return run_startup(app, steps);
+    const int at = out.indexOf(key);
+    return at < 0 ? -1 : out.mid(at + int(qstrlen(key))).split(' ').value(0).toDouble();
 }
 
-void write_file(const QString &path, const QByteArray &bytes)
+double median(QList<double> v)
 {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-}
-
-int run_parent(int argc, char *argv[])
-{
-    QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QByteArray pw = md5_hex_gbk(QStringLiteral("demo1234"));
-    HubProcess hub({}, "[server]\nversion=1\n[accounts]\nnames=demo\n[account_demo]\npassword_md5=" + pw +
-                           "\nuser_id=1001\n");
-    if (!hub.started()) {
-        std::fprintf(stderr, "hubserver did not start\n");
-        return 1;
-    }
-    QTemporaryDir dir;
-    const QByteArray port = QByteArray::number(hub.port());
-    write_file(dir.filePath("para.ini"), "[LOGIN_JIEMIAN]\nnIndex=0\n[VERSION]\nVERSION=1\n[SERVERIP]\nSERVERIP1=127.0.0.1\n"
-                                         "[PORT]\nPORT=" + port + "\n");
-    write_file(dir.filePath("serverIP.ini"), "[SERVER0]\nIP=127.0.0.1\nPORT=" + port + "\n[SERVER1]\nIP=127.0.0.1\nPORT=" +
-                                                 port + "\n[SERVER2]\nIP=127.0.0.1\nPORT=" + port + "\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
-    // The window layout of the benchmark stays in its own folder.
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-
-    QList<double> shown;
-    for (int i = 0; i < runs; ++i) {
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), dir.path()});
-        child.waitForFinished(60000);
-        const QByteArray out = child.readAllStandardOutput().trimmed();
-        std::printf("run %d (%s): %s\n", i + 1, i == 0 ? "first, dat/ created" : "warm", out.constData());
-        const int at = out.indexOf(" ms after main, ");
-        if (at > 0)
-            shown << out.mid(at + 16).split(' ').value(0).toDouble();
-    }
-    if (shown.isEmpty())
-        return 1;
-    std::sort(shown.begin(), shown.end());
-    std::printf("median from process start to main window shown: %.1f ms over %d runs (target < 1000 ms)\n",
-                shown[shown.size() / 2], int(shown.size()));
-    return 0;
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? -1 : v[v.size() / 2];
 }
 
 }  // namespace
@@ -150,7 +80,27 @@ int run_parent(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     g_sinceMain.start();
-    if (argc > 2 && qstrcmp(argv[1], "--child") == 0)
-        return run_child(argc, argv);
-    return run_parent(argc, argv);
+    if (is_bench_child(argc, argv)) {
+        BenchSteps steps;
+        return run_bench_child(argc, argv, steps);
+    }
+    const int runs = argc > 1 ? std::max(2, atoi(argv[1])) : 5;
+    const QList<QByteArray> outputs = run_bench_children(argc, argv, runs);
+    QList<double> shown, built;
+    for (int i = 0; i < outputs.size(); ++i) {
+        std::printf("run %d (%s): %s\n", i + 1, i == 0 ? "first, dat/ created" : "warm", outputs[i].constData());
+        if (i == 0)
+            continue;
+        if (field_after(outputs[i], " after main, ") >= 0)
+            shown << field_after(outputs[i], " after main, ");
+        if (field_after(outputs[i], "built in ") >= 0)
+            built << field_after(outputs[i], "built in ");
+    }
+    if (shown.isEmpty())
+        return 1;
+    const double s = median(shown), b = median(built);
+    std::printf("warm start, median of %d runs: process start to main window shown %.1f ms (target < 200 ms)%s; "
+                "main window built %.1f ms (target < 100 ms)%s; load average %.2f\n",
+                int(shown.size()), s, s < 200 ? "" : " OVER", b, b < 100 ? "" : " OVER", bench_load_average());
+    return 0;
 }

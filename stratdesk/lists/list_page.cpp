@@ -2,6 +2,7 @@
 
 #include "fixed_text.h"
 #include "sid_map.h"
+#include "tab_host.h"
 #include "table_cells.h"
 
 #include <QDebug>
@@ -55,7 +56,8 @@ QString list_display_code(const QByteArray &code)
 ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent)
     : QWidget(parent), columnCount(spec.headers.size()), m_family(family), m_spec(spec)
 {
-    tabWidget = new QTabWidget;
+    // Built in place: a built table moved to another parent is restyled and measured again.
+    tabWidget = new QTabWidget(this);
     tabWidget->addTab(createTodayTab(), spec.todayTitle);
     if (spec.hasHistory)
         tabWidget->addTab(createHistoryTab(), QStringLiteral("个股历史"));
@@ -90,7 +92,7 @@ void ListPage::stopThreads()
 
 QWidget *ListPage::createTodayTab()
 {
-    auto *tab = new QWidget;
+    auto *tab = new QWidget(tab_page_host(tabWidget));
     auto *search = new QHBoxLayout;
     searchRow = search;
     search->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -128,7 +130,7 @@ QWidget *ListPage::createTodayTab()
 
 QWidget *ListPage::createHistoryTab()
 {
-    auto *tab = new QWidget;
+    auto *tab = new QWidget(tab_page_host(tabWidget));
     hisView = new QTableView(tab);
     hisModel = new ListTableModel(m_spec.headers);
     setupTable(hisView, hisModel, m_spec.hisSizingRow.isEmpty() ? m_spec.sizingRow : m_spec.hisSizingRow);

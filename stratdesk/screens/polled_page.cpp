@@ -2,6 +2,7 @@
 
 #include "list_threads.h"
 #include "sid_map.h"
+#include "tab_host.h"
 
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -35,14 +36,13 @@ QString sid_name_of_key(const QString &key)
     return find_sid_name(text.constData());
 }
 
-QTabWidget *single_tab_frame(QWidget *page, QWidget *content)
+QTabWidget *single_tab_frame(QWidget *page)
 {
-    auto *tabs = new QTabWidget;
-    tabs->addTab(content, QString());
+    auto *tabs = new QTabWidget(page);
+    tabs->setStyleSheet(QStringLiteral("QTabBar:tab:only-one {margin: 0;}"));
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(tabs);
     layout->setContentsMargins(0, 2, 0, 0);
-    tabs->setStyleSheet(QStringLiteral("QTabBar:tab:only-one {margin: 0;}"));
     return tabs;
 }
 
@@ -58,14 +58,17 @@ PolledPage::~PolledPage()
 
 void PolledPage::frameViews(std::initializer_list<QTableView *> views)
 {
-    auto *page = new QWidget;
+    // The frame first and the grids into it: a built grid moved again is restyled and measured
+    // again.
+    m_pTabWidget = single_tab_frame(this);
+    auto *page = new QWidget(tab_page_host(m_pTabWidget));
     auto *layout = new QVBoxLayout(page);
     layout->setSpacing(2);
     layout->setContentsMargins(2, 0, 0, 0);
     for (QTableView *view : views)
         layout->addWidget(view);
     m_pView = *views.begin();
-    m_pTabWidget = single_tab_frame(this, page);
+    m_pTabWidget->addTab(page, QString());
 }
 
 void PolledPage::startThread(ListTodayThread *thread)

@@ -22,8 +22,9 @@ ListFamilySpec polled_list_spec(const char *threadName, int32_t viewId, int32_t 
 // The name of a security by its 8-character key; empty when the key is not in the list.
 QString sid_name_of_key(const QString &key);
 
-// Lays page out around a new tab widget whose one untitled tab is content; returns the tab widget.
-QTabWidget *single_tab_frame(QWidget *page, QWidget *content);
+// Lays page out around a new tab widget for one untitled tab, styled before anything goes into
+// it; returns the tab widget.
+QTabWidget *single_tab_frame(QWidget *page);
 
 // A page whose grids sit in one column on a single tab and are refreshed by its list's today
 // thread, which lives and ends with the page. The grids take no keys and no double clicks.

@@ -5,6 +5,7 @@
 #include "search_lists.h"
 #include "search_rows.h"
 #include "search_thread.h"
+#include "tab_host.h"
 #include "table_cells.h"
 
 #include <QComboBox>
@@ -45,7 +46,7 @@ template <class T> std::vector<T> copy_list(ListFamily &family)
 
 QSearch::QSearch(QWidget *parent) : QWidget(parent)
 {
-    m_pTabWidget = new QTabWidget;
+    m_pTabWidget = new QTabWidget(this);
     m_pTabWidget->addTab(createListTab(T_JUNZHIFANHONG, true), QStringLiteral("均值翻红"));
     m_pTabWidget->addTab(createListTab(T_DADAN, false), QStringLiteral("大单"));
     m_pTabWidget->addTab(createListTab(T_ZHUANXIANGJIAO, false), QStringLiteral("均值翻红转向角"));
@@ -90,9 +91,9 @@ QSearch::~QSearch()
     m_pThread->join();
 }
 
-void QSearch::newTable(int table, const QStringList &headers)
+void QSearch::newTable(int table, const QStringList &headers, QWidget *page)
 {
-    m_pView[table] = new QTableView(this);
+    m_pView[table] = new QTableView(page);
     m_pModel[table] = new ListTableModel(headers, this);
     m_pView[table]->setModel(m_pModel[table]);
     style_table_view(m_pView[table]);
@@ -114,9 +115,9 @@ QWidget *QSearch::createListTab(int table, bool withSearch)
 {
     static const int32_t SELECTOR[T_COUNT] = {SEARCH_JUNZHIFANHONG, SEARCH_DADAN, SEARCH_ZHUANXIANGJIAO,
                                               SEARCH_FANHONGLIANG,  -1, -1, -1, -1, -1, -1, SEARCH_GONGHAO};
-    newTable(table, search_headers(SELECTOR[table]));
-    auto *page = new QWidget;
+    auto *page = new QWidget(tab_page_host(m_pTabWidget));
     if (!withSearch) {
+        newTable(table, search_headers(SELECTOR[table]), page);
         auto *layout = new QHBoxLayout(page);
         layout->setContentsMargins(2, 0, 0, 0);
         layout->addWidget(m_pView[table]);
@@ -144,13 +145,15 @@ QWidget *QSearch::createListTab(int table, bool withSearch)
     layout->setSpacing(2);
     layout->setContentsMargins(2, 0, 0, 0);
     layout->addLayout(row);
+    // The table after the search row, as the Tab key goes.
+    newTable(table, search_headers(SELECTOR[table]), page);
     layout->addWidget(m_pView[table]);
     return page;
 }
 
 QWidget *QSearch::createZhuanjiaoTab()
 {
-    auto *page = new QWidget;
+    auto *page = new QWidget(tab_page_host(m_pTabWidget));
     auto *filters = new QHBoxLayout;
     auto combo = [](int current) {
         auto *box = new QComboBox;
@@ -181,19 +184,21 @@ QWidget *QSearch::createZhuanjiaoTab()
     filters->addWidget(m_pRefreshButton);
     filters->addItem(spacer());
 
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(filters);
+    // Each table after its label and the filters, as the Tab key goes.
     auto *tables = new QHBoxLayout;
     tables->setContentsMargins(2, 0, 0, 0);
     for (int k = 0; k < 6; ++k) {
         const int t = T_ZHUANJIAO + k;
-        newTable(t, search_headers(SEARCH_ZHUANJIAO));
+        auto *label = new QLabel(QString::fromUtf8(ZHUANJIAO_LABELS[k]), page);
+        newTable(t, search_headers(SEARCH_ZHUANJIAO), page);
         m_pView[t]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *column = new QVBoxLayout;
-        column->addWidget(new QLabel(QString::fromUtf8(ZHUANJIAO_LABELS[k])));
+        column->addWidget(label);
         column->addWidget(m_pView[t]);
         tables->addLayout(column);
     }
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(filters);
     layout->addLayout(tables);
     return page;
 }

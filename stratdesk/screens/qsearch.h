@@ -73,7 +73,8 @@ protected:
 private:
     QWidget *createListTab(int table, bool withSearch);
     QWidget *createZhuanjiaoTab();
-    void newTable(int table, const QStringList &headers);
+    // A table built in its tab page (moving a built table restyles and measures it again).
+    void newTable(int table, const QStringList &headers, QWidget *page);
     // Sizes the columns of a table once from one row of texts.
     void sizeColumns(int table, const QStringList &sizingRow);
     // Rebuilds the table of a list from a copy of it (nothing without a connection).

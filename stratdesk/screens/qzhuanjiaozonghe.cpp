@@ -3,6 +3,7 @@
 #include "list_family.h"
 #include "list_table_model.h"
 #include "qzonghexiaolv_gegu.h"
+#include "tab_host.h"
 #include "table_cells.h"
 #include "zonghe_chart_data.h"
 #include "zonghe_xiaolv_family.h"
@@ -87,15 +88,17 @@ QZhuanJiaoZongHe::QZhuanJiaoZongHe(QWidget *parent) : QWidget(parent)
 {
     initChart();
 
-    m_pTabWidget = new QTabWidget;
+    // Every part is built in its place: a built table moved to another parent is restyled and
+    // measured again.
+    m_pTabWidget = new QTabWidget(this);
     initTodayTab();
     initHisTab();
     for (int m = 0; m < ZONGHE_MODELS; ++m) {
-        m_pGeGu[m] = new QZongHeXiaoLv_GeGu(this);
+        m_pGeGu[m] = new QZongHeXiaoLv_GeGu(tab_page_host(m_pTabWidget));
         m_pTabWidget->addTab(m_pGeGu[m], zonghe_model_name(m));
     }
 
-    m_pShowHide = new QPushButton(QStringLiteral("显示/隐藏"));
+    m_pShowHide = new QPushButton(QStringLiteral("显示/隐藏"), this);
     connect(m_pShowHide, &QPushButton::clicked, this, &QZhuanJiaoZongHe::OnClickedShowHide);
 
     auto *layout = new QVBoxLayout(this);
@@ -167,10 +170,10 @@ void QZhuanJiaoZongHe::initChart()
 
 void QZhuanJiaoZongHe::initTodayTab()
 {
-    auto *tab = new QWidget;
+    auto *tab = new QWidget(tab_page_host(m_pTabWidget));
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pTodayView = new QTableView(this);
+    m_pTodayView = new QTableView(tab);
     m_pTodayModel = new ListTableModel(zonghe_table_headers(), this);
     m_pTodayView->setModel(m_pTodayModel);
     style_table_view(m_pTodayView);
@@ -180,10 +183,10 @@ void QZhuanJiaoZongHe::initTodayTab()
 
 void QZhuanJiaoZongHe::initHisTab()
 {
-    auto *tab = new QWidget;
+    auto *tab = new QWidget(tab_page_host(m_pTabWidget));
     auto *layout = new QHBoxLayout(tab);
     layout->setContentsMargins(2, 0, 0, 0);
-    m_pHisView = new QTableView(this);
+    m_pHisView = new QTableView(tab);
     m_pHisModel = new ListTableModel(zonghe_table_headers(), this);
     m_pHisView->setModel(m_pHisModel);
     style_table_view(m_pHisView);

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -34,7 +35,7 @@ void MainWindow::build_chart_page()
     // A digit in a full-screen chart window opens the keyboard wizard.
     keyboard_wizard_factory() = [](QWidget *parent) -> QDialog * { return new findstockDlg(parent); };
 
-    m_pChartPage = new QWidget(this);
+    m_pChartPage = new QWidget(m_pStack);
     m_pChartPage->setStyleSheet(QStringLiteral("background-color: rgba(255,0,0,255)"));
 
     for (int i = 0; i < 4; ++i) {

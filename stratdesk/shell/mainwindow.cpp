@@ -141,6 +141,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_pMyThread->m_nWatch = 1;
     m_pMyThread->start(QThread::InheritPriority);
 
+    // The pages are built inside the stack that shows them: adding a built page to a new parent
+    // would restyle each of its widgets once more.
+    m_pStack = new QStackedWidget(this);
+
     build_chart_page();
     m_pZooming = new zooming(m_pChartPage);
     m_pZooming->hide();
@@ -151,14 +155,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_pHelpButton->setFixedHeight(44);
     connect(m_pHelpButton, &QPushButton::clicked, this, &MainWindow::show_help);
 
-    m_pQpage2 = new Qpage2(this);
-    m_pQpage3 = new Qpage3(this);
-    m_pQpage4 = new Qpage4(this);
-    m_pQpage5 = new Qpage5(this);
-    m_pQpage6 = new Qpage6(this);
-    m_pQpage7 = new Qpage7(this);
+    m_pQpage2 = new Qpage2(m_pStack);
+    m_pQpage3 = new Qpage3(m_pStack);
+    m_pQpage4 = new Qpage4(m_pStack);
+    m_pQpage5 = new Qpage5(m_pStack);
+    m_pQpage6 = new Qpage6(m_pStack);
+    m_pQpage7 = new Qpage7(m_pStack);
 
-    m_pStack = new QStackedWidget(this);
     m_pStack->addWidget(m_pChartPage);
     m_pStack->addWidget(m_pQpage2);
     m_pStack->addWidget(m_pQpage3);

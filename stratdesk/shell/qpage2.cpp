@@ -4,6 +4,7 @@
 #include "qjiangenzhengfang.h"
 #include "qshijianmidu.h"
 #include "qzhuanjiaozonghe.h"
+#include "tab_host.h"
 #include "zonghe_xiaolv_family.h"
 #include "view_ids.h"
 
@@ -12,16 +13,17 @@
 
 Qpage2::Qpage2(QWidget *parent) : QpageBase(PAGE_2, parent)
 {
-    m_pTabWidget = new QTabWidget;
+    m_pTabWidget = new QTabWidget(this);
+    QWidget *host = tab_page_host(m_pTabWidget);
 
-    m_pJiangEnZhengFang = new QJiangEnZhengFang(this);
+    m_pJiangEnZhengFang = new QJiangEnZhengFang(host);
     add_page_tab(0, m_pJiangEnZhengFang, QStringLiteral("波段窗口"));
     set_view_action(VIEW_JIANGENZHENGFANG, [page = m_pJiangEnZhengFang] { page->todayThread->wake(); });
-    m_pShiJianMiDu = new QShiJianMiDu(this);
+    m_pShiJianMiDu = new QShiJianMiDu(host);
     add_page_tab(1, m_pShiJianMiDu, QStringLiteral("时间阻力"));
     set_view_action(VIEW_SHIJIANMIDU, [page = m_pShiJianMiDu] { page->todayThread->wake(); });
 
-    m_pZhuanJiaoZongHe = new QZhuanJiaoZongHe(this);
+    m_pZhuanJiaoZongHe = new QZhuanJiaoZongHe(host);
     add_page_tab(2, m_pZhuanJiaoZongHe, QStringLiteral("波段综合"));
     set_view_action(VIEW_ZHUANJIAOZONGHE, [page = m_pZhuanJiaoZongHe] { page->m_pThread->wake(); });
 

@@ -6,21 +6,23 @@
 #include "qgongzhen.h"
 #include "qsearch.h"
 #include "search_thread.h"
+#include "tab_host.h"
 #include "view_ids.h"
 
 #include <QTabWidget>
 
 Qpage6::Qpage6(QWidget *parent) : QpageBase(PAGE_6, parent)
 {
-    m_pTabWidget = new QTabWidget;
+    m_pTabWidget = new QTabWidget(this);
+    QWidget *host = tab_page_host(m_pTabWidget);
 
-    m_pAk = new QAk(this);
+    m_pAk = new QAk(host);
     add_page_tab(0, m_pAk, QStringLiteral("AK"));
     set_view_action(VIEW_AK, [page = m_pAk] { page->m_pThread->wake(); });
-    m_pGongZhen = new QGongZhen(this);
+    m_pGongZhen = new QGongZhen(host);
     add_page_tab(1, m_pGongZhen, QStringLiteral("共振"));
     set_view_action(VIEW_GONGZHEN, [page = m_pGongZhen] { page->m_pThread->wake(); });
-    m_pSearch = new QSearch(this);
+    m_pSearch = new QSearch(host);
     add_page_tab(2, m_pSearch, QStringLiteral("自动搜索"));
     set_view_action(VIEW_SEARCH, [page = m_pSearch] { page->m_pThread->wake(); });
     finish_building(m_pTabWidget);

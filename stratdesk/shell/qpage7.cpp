@@ -2,6 +2,7 @@
 
 #include "fenxing_thread.h"
 #include "qimageviewer.h"
+#include "tab_host.h"
 #include "view_ids.h"
 
 #include <QDebug>
@@ -16,7 +17,7 @@ const char *const k_index_codes[Qpage7::INDEX_VIEWS] = {"999999", "399300", "399
 
 Qpage7::Qpage7(QWidget *parent) : QpageBase(PAGE_7, parent)
 {
-    m_pTabWidget = new QTabWidget;
+    m_pTabWidget = new QTabWidget(this);
     buildIndexGrid();
     finish_building(m_pTabWidget, 2);
     set_view_action(VIEW_INDEX, [this] { wake_index_views(); });
@@ -24,7 +25,7 @@ Qpage7::Qpage7(QWidget *parent) : QpageBase(PAGE_7, parent)
 
 void Qpage7::buildIndexGrid()
 {
-    m_pGrid = new QWidget(this);
+    m_pGrid = new QWidget(tab_page_host(m_pTabWidget));
     m_pGrid->setStyleSheet(QStringLiteral("background-color: rgba(255,0,0,255)"));
     for (int i = 0; i < INDEX_VIEWS; ++i) {
         QImageViewer *view = new QImageViewer(m_pGrid, QString::fromLatin1(k_index_codes[i]));

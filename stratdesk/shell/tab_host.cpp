@@ -1,0 +1,10 @@
+#include "tab_host.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+
+QWidget *tab_page_host(QTabWidget *tabs)
+{
+    auto *stack = tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    return stack ? static_cast<QWidget *>(stack) : tabs;
+}

@@ -1,0 +1,9 @@
+// Where the page of a tab is built: inside the tab widget's own page stack, so that adding it as a
+// tab moves nothing. Moving a built widget tree to another parent restyles every widget in it
+// under the application's style sheet, and each table header in it measures its sections again.
+#pragma once
+
+class QTabWidget;
+class QWidget;
+
+QWidget *tab_page_host(QTabWidget *tabs);
