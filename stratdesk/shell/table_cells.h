@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QAbstractItemModel;
+class QFont;
 class QStandardItemModel;
 class QTableView;
 
@@ -34,6 +35,8 @@ int style_table_view(QTableView *view);
 // Header labels, the shared look (style_table_view), columns sized to their contents with the
 // last one stretched.
 void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
+// QFontMetrics(font).horizontalAdvance(text), remembered per font (GUI thread only).
+int cell_text_width(const QFont &font, const QString &text);
 // Every column but the last as wide as its widest cell (of all rows) or its header, the last
 // stretched.
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model);
