@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QTabWidget>
 #include <QtCharts/QChartView>
 #include <algorithm>
 #include <cstdio>
@@ -163,7 +164,17 @@ int main(int argc, char *argv[])
     Timed one;
     for (int r = 0; r <= ROUNDS; ++r)
         time_round(one, r, [&page, r] { page.m_pGeGu[1]->refresh(1, FIRST_DATE + ROUNDS - r); });
-    report("one model table: lookup and 1200-row fill", one, 10);
+    report("one model table on a hidden tab: lookup and 1200-row fill", one, 10);
+
+    // The same on screen, where the columns are sized at once.
+    page.m_pTabWidget->setCurrentIndex(3);
+    app.processEvents();
+    Timed shown;
+    for (int r = 0; r <= ROUNDS; ++r)
+        time_round(shown, r, [&page, r] { page.m_pGeGu[1]->refresh(1, FIRST_DATE + r); });
+    report("one model table on screen: lookup, 1200-row fill, columns sized", shown, 10);
+    page.m_pTabWidget->setCurrentIndex(0);
+    app.processEvents();
 
     Timed chart;
     for (int r = 0; r <= ROUNDS; ++r) {

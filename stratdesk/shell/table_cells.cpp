@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QLocale>
@@ -239,6 +240,54 @@ void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
         header->resizeSection(c, width);
     }
     header->setStretchLastSection(true);
+}
+
+namespace {
+
+// Sizes the columns of a hidden view when it is shown, for what its model holds then.
+class FitColumnsOnShow : public QObject {
+public:
+    explicit FitColumnsOnShow(QTableView *view) : QObject(view), m_view(view)
+    {
+        setObjectName(name());
+        view->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("FitColumnsOnShow"); }
+    static FitColumnsOnShow *of(QTableView *view)
+    {
+        return dynamic_cast<FitColumnsOnShow *>(view->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+    }
+    bool pending = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Show && pending) {
+            pending = false;
+            if (m_view->model())
+                fit_table_columns(m_view, m_view->model());
+        }
+        return false;
+    }
+
+private:
+    QTableView *m_view;
+};
+
+}  // namespace
+
+void fit_table_columns_when_shown(QTableView *view, const QAbstractItemModel *model)
+{
+    FitColumnsOnShow *fit = FitColumnsOnShow::of(view);
+    if (view->isVisible()) {
+        if (fit)
+            fit->pending = false;
+        fit_table_columns(view, model);
+        return;
+    }
+    if (!fit)
+        fit = new FitColumnsOnShow(view);
+    fit->pending = true;
 }
 
 QColor cell_transparent() { return QColor(1, 0, 0, 0); }

@@ -40,6 +40,9 @@ int cell_text_width(const QFont &font, const QString &text);
 // Every column but the last as wide as its widest cell (of all rows) or its header, the last
 // stretched.
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model);
+// fit_table_columns now for a view on screen; for a hidden one (a table on a tab not shown)
+// when it is next shown, for what its model holds then, before it is painted.
+void fit_table_columns_when_shown(QTableView *view, const QAbstractItemModel *model);
 
 // Cell backgrounds: a solid brush in the item's background role. The families' colour rules
 // live with their pages (q4ka.h, qjunzhi.h, qyinlichang.h, qyalizhicheng.h, ...).
