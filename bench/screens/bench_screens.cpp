@@ -1,7 +1,8 @@
 // The fuel-tank gauges and the resonance list against a local hubserver: one gauge repaint
 // (its ten cells set and the widget painted) and one refill of the resonance page from the
-// server's 7000-row list (both grids, with the sort). Prints the median and worst of the runs
-// against the targets: a gauge repaint under 5 ms, the refill under 50 ms.
+// server's 7000-row list (both grids, with the sort), and the paint of the upper grid after it.
+// Prints the median (wall and thread CPU) and worst of the runs beside the targets, and OVER
+// where a median misses its target.
 #include "app_dir.h"
 #include "bench_series.h"
 #include "ctl_codes.h"
@@ -31,6 +32,15 @@
 namespace {
 
 double ms(const QElapsedTimer &t) { return elapsed_ms(t); }
+
+// Named, so a profiler can collect the refill and the paint alone.
+Q_NEVER_INLINE void refill_gongzhen(QGongZhen &page) { page.onUpdateView(); }
+
+Q_NEVER_INLINE void paint_gongzhen(QApplication &app, QGongZhen &page)
+{
+    page.m_pView->viewport()->repaint();
+    app.processEvents();
+}
 
 }  // namespace
 
@@ -102,27 +112,38 @@ int main(int argc, char **argv)
     app.processEvents();
     Series refill{"resonance refill (both grids + sort)", {}};
     Series paint{"paint after the refill", {}};
+    Series refillCpu{"", {}};
+    Series paintCpu{"", {}};
     for (int i = 0; i < runs + 1; ++i) {
         QElapsedTimer t;
+        double cpu = thread_cpu_ms();
         t.start();
-        gongzhen.onUpdateView();
+        refill_gongzhen(gongzhen);
         const double tRefill = ms(t);
+        const double cRefill = thread_cpu_ms() - cpu;
+        cpu = thread_cpu_ms();
         t.restart();
-        gongzhen.m_pView->viewport()->repaint();
-        app.processEvents();
+        paint_gongzhen(app, gongzhen);
         if (i == 0)
             continue;
         refill.v.push_back(tRefill);
+        refillCpu.v.push_back(cRefill);
         paint.v.push_back(ms(t));
+        paintCpu.v.push_back(thread_cpu_ms() - cpu);
     }
 
     printf("resonance rows: %d (flagged %d), runs: %d\n", gongzhen.m_pView->model()->rowCount(),
            gongzhen.m_pViewFlagged->model()->rowCount(), runs);
-    printf("%-45s %10s %10s\n", "part", "median ms", "worst ms");
-    for (const Series *s : {&gauge, &refill, &paint})
-        printf("%-45s %10.2f %10.2f\n", s->name, s->median(), s->worst());
-    printf("targets: gauge repaint < 5 ms: %s; refill < 50 ms: %s\n", gauge.median() < 5 ? "met" : "MISSED",
-           refill.median() < 50 ? "met" : "MISSED");
+    printf("%-40s %10s %10s %10s %8s\n", "part", "median ms", "cpu ms", "worst ms", "target");
+    const struct {
+        const Series *s;
+        const Series *cpu;
+        double target;
+    } parts[] = {{&gauge, nullptr, 5}, {&refill, &refillCpu, 50}, {&paint, &paintCpu, 8}};
+    for (const auto &p : parts)
+        printf("%-40s %10.2f %10s %10.2f %6.0f ms %s\n", p.s->name, p.s->median(),
+               p.cpu ? qPrintable(QString::number(p.cpu->median(), 'f', 2)) : "-", p.s->worst(), p.target,
+               p.s->median() < p.target ? "ok" : "OVER");
 
     g_pclient_handle = nullptr;
     ir_close_not_unint(handle);

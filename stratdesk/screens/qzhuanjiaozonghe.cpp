@@ -215,7 +215,7 @@ void QZhuanJiaoZongHe::fillTodayTable(QTableView *view, ListTableModel *model)
     qDebug("n---");
     qDebug("n:%d", model->rowCount());
     model->setRows(std::move(rows));  // also drops the rows after the last one filled
-    fit_table_columns(view, model);
+    fit_table_columns_when_shown(view, model);
     const QTime t1 = QTime::currentTime();
     qDebug("end********%d:%d:%d", t1.hour(), t1.second(), t1.msec());
 }
@@ -232,7 +232,7 @@ void QZhuanJiaoZongHe::fillHisTable(QTableView *view, ListTableModel *model)
             zonghe_add_row(rows, blob->key, blob->geguCount, blob->days[n - 1 - r]);
     }
     model->setRows(std::move(rows));
-    fit_table_columns(view, model);
+    fit_table_columns_when_shown(view, model);
 }
 
 void QZhuanJiaoZongHe::onUpdateView()
@@ -269,14 +269,18 @@ void QZhuanJiaoZongHe::updateChart()
     }
     const auto blob = lookup_blob(m_nKey);
     const ZongheChartData data = zonghe_chart_data(*blob);
-    for (int m = 0; m < ZONGHE_MODELS; ++m)
-        m_pSeries[m]->replace(data.series[m]);
+    // Every change of an axis lays out every line again: the lines are emptied first and get
+    // their points once the axes are set, so each is laid out once with its points.
+    for (QLineSeries *series : m_pSeries)
+        series->clear();
     m_axes = data.axes;
     if (auto *x = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Horizontal).value(0)))
         x->setRange(data.axes.xMin, data.axes.xMax);
     if (auto *y = qobject_cast<QValueAxis *>(m_pChart->axes(Qt::Vertical).value(0)))
         y->setRange(data.axes.yMin, data.axes.yMax);
     fitAxisLabels();
+    for (int m = 0; m < ZONGHE_MODELS; ++m)
+        m_pSeries[m]->replace(data.series[m]);
     m_pChart->setTitle(QString::asprintf("%d 累积涨幅", m_nKey));
 }
 

@@ -67,5 +67,5 @@ void QZongHeXiaoLv_GeGu::fillFrom(const ZONGHE_XIAOLV_HIS_DATA &blob, int m)
         rows.setFloat(8, round_cell(g.sumGain, 2));
     }
     m_pModel->setRows(std::move(rows));
-    fit_table_columns(m_pTableView, m_pModel);
+    fit_table_columns_when_shown(m_pTableView, m_pModel);
 }

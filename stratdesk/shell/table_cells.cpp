@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLocale>
 #include <QSound>
@@ -130,15 +132,94 @@ void setup_table_view(QTableView *view, QStandardItemModel *model, const QString
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
+namespace {
+
+// Characters of a number's text. A text of these alone is as wide as its shape (every digit
+// turned into '0') in a font that gives every digit one advance and kerns no pair of them.
+const char k_numberChars[] = "0123456789.-+e";
+
+bool is_number_text(const QString &text)
+{
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e'))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+QString number_shape(QString text)
+{
+    for (QChar &ch : text) {
+        if (ch.unicode() >= '1' && ch.unicode() <= '9')
+            ch = QLatin1Char('0');
+    }
+    return text;
+}
+
+// The widths measured in one font: by text, and whether numbers may be measured by shape.
+struct FontWidths {
+    bool numbersByShape = false;
+    QHash<QString, int> widths;
+};
+
+FontWidths &font_widths(const QFont &font)
+{
+    // Tables are filled on the GUI thread only; the names of the securities and the shapes of
+    // the figures repeat from fill to fill, so each is measured once per font and run.
+    static QHash<QString, FontWidths> s_fonts;
+    const QString key = font.key();
+    auto it = s_fonts.find(key);
+    if (it == s_fonts.end()) {
+        FontWidths f;
+        const QFontMetricsF m(font);
+        f.numbersByShape = true;
+        for (const char *a = k_numberChars; *a && f.numbersByShape; ++a) {
+            for (const char *b = k_numberChars; *b; ++b) {
+                const QString pair = QLatin1Char(*a) + QString(QLatin1Char(*b));
+                if (m.horizontalAdvance(pair) != m.horizontalAdvance(number_shape(pair))) {
+                    f.numbersByShape = false;
+                    break;
+                }
+            }
+        }
+        it = s_fonts.insert(key, f);
+    }
+    return *it;
+}
+
+int text_width(FontWidths &f, const QFontMetrics &metrics, const QString &text)
+{
+    const QString &measured = f.numbersByShape && is_number_text(text) ? number_shape(text) : text;
+    auto it = f.widths.constFind(measured);
+    if (it != f.widths.constEnd())
+        return *it;
+    if (f.widths.size() >= 100000)  // a bound for a long run over changing texts
+        f.widths.clear();
+    const int w = metrics.horizontalAdvance(measured);
+    f.widths.insert(measured, w);
+    return w;
+}
+
+}  // namespace
+
+int cell_text_width(const QFont &font, const QString &text)
+{
+    return text_width(font_widths(font), QFontMetrics(font), text);
+}
+
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
 {
     // The widest text of a column may sit in any row (a late row of a long table holds the
-    // largest figures), so every text is measured, but only the widest cell is laid out: far
-    // cheaper than sizing every cell of a table of a thousand rows.
+    // largest figures), so every text is looked at, but a width is measured once per text (per
+    // shape for a figure) and only the widest cell is laid out: far cheaper than sizing every
+    // cell of a table of a thousand rows.
     view->ensurePolished();  // a style sheet may set the font and the cell padding
     const int columns = model->columnCount();
     const int rows = model->rowCount();
-    const QFontMetrics metrics(view->font());
+    const QFont font = view->font();
+    const QFontMetrics metrics(font);
+    FontWidths &widths = font_widths(font);
     const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegate());
     const QLocale locale = view->locale();
     QHeaderView *header = view->horizontalHeader();
@@ -147,7 +228,7 @@ void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
         int widestRow = -1;
         for (int r = 0; r < rows; ++r) {
             const QVariant value = model->data(model->index(r, c), Qt::DisplayRole);
-            const int w = metrics.horizontalAdvance(delegate ? delegate->displayText(value, locale) : value.toString());
+            const int w = text_width(widths, metrics, delegate ? delegate->displayText(value, locale) : value.toString());
             if (w > widest) {
                 widest = w;
                 widestRow = r;
@@ -159,6 +240,54 @@ void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
         header->resizeSection(c, width);
     }
     header->setStretchLastSection(true);
+}
+
+namespace {
+
+// Sizes the columns of a hidden view when it is shown, for what its model holds then.
+class FitColumnsOnShow : public QObject {
+public:
+    explicit FitColumnsOnShow(QTableView *view) : QObject(view), m_view(view)
+    {
+        setObjectName(name());
+        view->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("FitColumnsOnShow"); }
+    static FitColumnsOnShow *of(QTableView *view)
+    {
+        return dynamic_cast<FitColumnsOnShow *>(view->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+    }
+    bool pending = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Show && pending) {
+            pending = false;
+            if (m_view->model())
+                fit_table_columns(m_view, m_view->model());
+        }
+        return false;
+    }
+
+private:
+    QTableView *m_view;
+};
+
+}  // namespace
+
+void fit_table_columns_when_shown(QTableView *view, const QAbstractItemModel *model)
+{
+    FitColumnsOnShow *fit = FitColumnsOnShow::of(view);
+    if (view->isVisible()) {
+        if (fit)
+            fit->pending = false;
+        fit_table_columns(view, model);
+        return;
+    }
+    if (!fit)
+        fit = new FitColumnsOnShow(view);
+    fit->pending = true;
 }
 
 QColor cell_transparent() { return QColor(1, 0, 0, 0); }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QAbstractItemModel;
+class QFont;
 class QStandardItemModel;
 class QTableView;
 
@@ -34,9 +35,14 @@ int style_table_view(QTableView *view);
 // Header labels, the shared look (style_table_view), columns sized to their contents with the
 // last one stretched.
 void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
+// QFontMetrics(font).horizontalAdvance(text), remembered per font (GUI thread only).
+int cell_text_width(const QFont &font, const QString &text);
 // Every column but the last as wide as its widest cell (of all rows) or its header, the last
 // stretched.
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model);
+// fit_table_columns now for a view on screen; for a hidden one (a table on a tab not shown)
+// when it is next shown, for what its model holds then, before it is painted.
+void fit_table_columns_when_shown(QTableView *view, const QAbstractItemModel *model);
 
 // Cell backgrounds: a solid brush in the item's background role. The families' colour rules
 // live with their pages (q4ka.h, qjunzhi.h, qyinlichang.h, qyalizhicheng.h, ...).

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -22,6 +23,9 @@ private slots:
     void allDigits();
     void tableShowsNumbersInCLocale();
     void fittedColumnsHoldTheWidestCellOfAnyRow();
+    void textWidthsAreTheFontsOwn_data();
+    void textWidthsAreTheFontsOwn();
+    void hiddenTableIsFittedWhenShown();
 };
 
 void TstTableCells::formatPrice_data()
@@ -172,6 +176,82 @@ void TstTableCells::fittedColumnsHoldTheWidestCellOfAnyRow()
     QVERIFY(view.columnWidth(1) > view.sizeHintForIndex(model.index(0, 1)).width());
     QVERIFY(view.columnWidth(2) >= view.horizontalHeader()->sectionSizeHint(2));
     QVERIFY(view.horizontalHeader()->stretchLastSection());
+}
+
+void TstTableCells::textWidthsAreTheFontsOwn_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("table font") << QString() << 15;
+    QTest::newRow("large") << QString() << 24;
+    QTest::newRow("monospace") << QStringLiteral("Monospace") << 13;
+    QTest::newRow("serif") << QStringLiteral("Serif") << 17;
+}
+
+void TstTableCells::textWidthsAreTheFontsOwn()
+{
+    // Remembered and shape-measured widths are exactly what the font measures, figure by figure.
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFont font;
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    QStringList texts{QStringLiteral("-0.01"), QStringLiteral("1.5e+07"), QStringLiteral("20261214"),
+                      QStringLiteral("111"), QStringLiteral("1-1"), QStringLiteral("*ST康美"), QStringLiteral("A1"),
+                      QStringLiteral(""), QStringLiteral("上证指数"), QStringLiteral("7.7.7")};
+    for (int i = 0; i < 400; ++i) {
+        const float v = float((i * 7919) % 200001 - 100000) / float(1 + i % 1000);
+        texts << QString::number(double(v), 'g', 6) << QString::number(double(v), 'f', i % 4)
+              << QString::number((i * 104729) % 9999999);
+    }
+    for (int pass = 0; pass < 2; ++pass) {  // measured, then remembered
+        for (const QString &t : texts)
+            QCOMPARE(cell_text_width(font, t), metrics.horizontalAdvance(t));
+    }
+}
+
+void TstTableCells::hiddenTableIsFittedWhenShown()
+{
+    QStandardItemModel model;
+    for (int r = 0; r < 50; ++r) {
+        set_cell_float2(&model, r == 40 ? -98765.43f : 1.5f, r, 0);
+        model.setItem(r, 1, new QStandardItem(r == 7 ? QStringLiteral("上证指数上证指数") : QStringLiteral("甲")));
+        model.setItem(r, 2, new QStandardItem(QStringLiteral("last")));
+    }
+    QTabWidget tabs;
+    QTableView shown;
+    auto *hidden = new QTableView;
+    setup_table_view(&shown, &model, {"a", "b", "c"});
+    setup_table_view(hidden, &model, {"a", "b", "c"});
+    for (QTableView *v : {&shown, hidden})
+        v->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    tabs.addTab(new QWidget, QStringLiteral("0"));
+    tabs.addTab(hidden, QStringLiteral("1"));
+    tabs.show();
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    fit_table_columns_when_shown(&shown, &model);
+    const int w0 = shown.columnWidth(0);
+    const int w1 = shown.columnWidth(1);
+    QVERIFY(w0 >= shown.sizeHintForIndex(model.index(40, 0)).width());
+
+    hidden->setColumnWidth(0, 41);
+    fit_table_columns_when_shown(hidden, &model);
+    QCOMPARE(hidden->columnWidth(0), 41);  // not yet: its tab is not shown
+    // What it holds when shown counts: the widest name goes before the tab is shown.
+    model.setItem(7, 1, new QStandardItem(QStringLiteral("甲")));
+    tabs.setCurrentIndex(1);
+    QCOMPARE(hidden->columnWidth(0), w0);
+    QVERIFY(hidden->columnWidth(1) < w1);
+    fit_table_columns(&shown, &model);
+    QCOMPARE(hidden->columnWidth(1), shown.columnWidth(1));
+    // Once fitted, a later show leaves a width the user set.
+    hidden->setColumnWidth(0, 43);
+    tabs.setCurrentIndex(0);
+    tabs.setCurrentIndex(1);
+    QCOMPARE(hidden->columnWidth(0), 43);
 }
 
 QTEST_MAIN(TstTableCells)
