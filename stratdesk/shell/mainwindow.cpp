@@ -98,6 +98,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->setupUi(this);
 
     g_pthisMain = this;
+    set_page_host(this);
     g_nCurrentViewID = VIEW_CHART;
     winId();
 
@@ -237,6 +238,8 @@ MainWindow::~MainWindow()
     // then the views and windows of the page, then the page.
     if (fractal_host() == this)
         set_fractal_host(nullptr);
+    if (page_host() == this)
+        set_page_host(nullptr);
     m_chartViewAction = nullptr;
     for (QImageViewer *&v : m_pFullView) {
         delete v;
