@@ -149,3 +149,11 @@ int32_t reconnect_link()
     }
     return 0;
 }
+
+void close_connection()
+{
+    // The handle is cleared even when the close fails: it is unusable either way.
+    ClientHandle *h = g_pclient_handle.exchange(nullptr);
+    if (h)
+        ir_close_not_unint(h);
+}

@@ -31,3 +31,6 @@ QString current_server_ip();
 
 // Called by the watch loop once per pass in phone-login mode; paces itself. Returns 0.
 int32_t reconnect_link();
+
+// Closes the logged-in connection when one is open and clears the handle.
+void close_connection();

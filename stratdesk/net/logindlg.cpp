@@ -8,7 +8,6 @@
 #include "net_ctl.h"
 #include "records/login.h"
 #include "settings.h"
-#include "startup.h"
 #include "step_clock.h"
 #include "ui_logindlg.h"
 

@@ -6,7 +6,6 @@
 #include "globals.h"
 #include "net_ctl.h"
 #include "settings.h"
-#include "startup.h"
 
 #include <QDebug>
 #include <QRect>

@@ -6,7 +6,7 @@
 #include "infoall_thread.h"
 #include "list_family.h"
 #include "list_page.h"
-#include "mainwindow.h"
+#include "page_host.h"
 #include "qpage_base.h"
 #include "sid_map.h"
 #include "table_cells.h"
@@ -141,17 +141,18 @@ void Qinfoall::RowDoubleClicked(const QModelIndex &index)
     if (shown == QLatin1String("SID") || shown.isEmpty())
         return;
     const InfoallJump *jump = infoall_jump(r);
-    if (!jump || !g_pthisMain)
+    PageHost *host = page_host();
+    if (!jump || !host)
         return;
-    QpageBase *container = g_pthisMain->page_container(jump->page);
+    QpageBase *container = host->page_container(jump->page);
     const int tab = container ? container->tab_index_of_place(jump->tab) : -1;
     auto *target = tab >= 0 ? qobject_cast<ListPage *>(container->m_pTabWidget->widget(tab)) : nullptr;
     if (!target)
         return;
     const QString key = sid6_to_sid8(shown);
     const QString date = jump->dateColumn >= 0 ? m_pModel->index(r, jump->dateColumn).data().toString() : QString();
-    g_pthisMain->set_toolbutton_selected(jump->page);
-    g_pthisMain->page_stack()->setCurrentIndex(jump->page);
+    host->set_toolbutton_selected(jump->page);
+    host->page_stack()->setCurrentIndex(jump->page);
     container->m_pTabWidget->setCurrentIndex(tab);
     // Also when the tab was current already: that writes the view id and wakes the list.
     container->tabcurrentChanged(tab);

@@ -4,6 +4,7 @@
 #include "broker_settings.h"
 #include "brokerhand.h"
 #include "chart_windows.h"
+#include "connection.h"
 #include "dat_files.h"
 #include "database.h"
 #include "globals.h"
@@ -20,7 +21,6 @@
 #include "qwebdlg.h"
 #include "qzidongjiankong.h"
 #include "server_select.h"
-#include "startup.h"
 #include "step_clock.h"
 #include "stock_pool_dock.h"
 #include "view_ids.h"
@@ -98,6 +98,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->setupUi(this);
 
     g_pthisMain = this;
+    set_page_host(this);
     g_nCurrentViewID = VIEW_CHART;
     winId();
 
@@ -240,6 +241,8 @@ MainWindow::~MainWindow()
     // then the views and windows of the page, then the page.
     if (fractal_host() == this)
         set_fractal_host(nullptr);
+    if (page_host() == this)
+        set_page_host(nullptr);
     m_chartViewAction = nullptr;
     for (QImageViewer *&v : m_pFullView) {
         delete v;

@@ -3,6 +3,7 @@
 // the program's shutdown.
 #pragma once
 #include "fractal_host.h"
+#include "page_host.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -56,14 +57,14 @@ MainWindowServices &main_window_services();
 // Puts every entry back to the program's own function.
 void reset_main_window_services();
 
-class MainWindow : public QMainWindow, public FractalHost {
+class MainWindow : public QMainWindow, public FractalHost, public PageHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Page buttons of mainToolBar: selected style for index, normal for the others.
-    void set_toolbutton_selected(int index);
+    void set_toolbutton_selected(int index) override;
     void set_toolbutton_style(QToolButton *button, bool selected);
 
     // Body of the 2 s timer: refreshes the server label and restarts on a new day.
@@ -84,13 +85,13 @@ public:
     QList<QImageViewer *> sideViews() const override;
     void showCodes(const QString &indexCode, const QString &code) override;
     // Shows the help page of the current view id (filled by the help viewer).
-    void show_help();
+    void show_help() override;
 
     void save_window_layout();
     void restore_window_layout();
 
-    QStackedWidget *page_stack() const { return m_pStack; }
-    QpageBase *page_container(int page) const;
+    QStackedWidget *page_stack() const override { return m_pStack; }
+    QpageBase *page_container(int page) const override;
     QToolButton *page_button(int index) const { return (index >= 0 && index < PAGE_BUTTONS) ? m_pPageButton[index] : nullptr; }
     QLabel *server_label_widget() const { return m_pServerLabel; }
     MyThread *watch_thread() const { return m_pMyThread; }
@@ -195,5 +196,5 @@ private:
     MyThread *m_pMyThread = nullptr;
 };
 
-// Set by the main window's constructor; pages reach each other and the help viewer through it.
+// Set by the main window's constructor; the help viewer reaches the window through it.
 extern MainWindow *g_pthisMain;

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app_dir.h"
+#include "connection.h"
 #include "globals.h"
 #include "settings.h"
 
@@ -11,14 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-
-void close_connection()
-{
-    // The handle is cleared even when the close fails: it is unusable either way.
-    ClientHandle *h = g_pclient_handle.exchange(nullptr);
-    if (h)
-        ir_close_not_unint(h);
-}
 
 void start_refresher()
 {

@@ -24,6 +24,3 @@ int run_startup(QApplication &app, StartupSteps &steps);
 
 // Empties dat/, closes the connection and starts client/refresher in client/.
 void start_refresher();
-
-// Closes the logged-in connection when one is open and clears the handle.
-void close_connection();

@@ -1,11 +1,11 @@
 #include "net_fixture.h"
 
+#include "connection.h"
 #include "ctl_codes.h"
 #include "fixed_text.h"
 #include "globals.h"
 #include "records/login.h"
 #include "records/user_info.h"
-#include "startup.h"
 #include "wirehub.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "qpage_base.h"
 
-#include "mainwindow.h"
+#include "page_host.h"
 #include "view_ids.h"
 
 #include <QPushButton>
@@ -69,8 +69,8 @@ void QpageBase::finish_building(QWidget *content, int top_margin)
     m_pHelpButton->setFixedHeight(44);
     m_pHelpButton->move(width() - m_pHelpButton->width(), 0);
     connect(m_pHelpButton, &QPushButton::clicked, this, [] {
-        if (g_pthisMain)
-            g_pthisMain->show_help();
+        if (PageHost *host = page_host())
+            host->show_help();
     });
 }
 
