@@ -1,5 +1,6 @@
 #include "hub_server.h"
 
+#include "ctl_codes.h"
 #include "hub_handler.h"
 
 #include <QDebug>
@@ -10,7 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -29,10 +32,63 @@ std::atomic<bool> g_oversize{false};
 std::atomic<bool> g_refuse{false};
 
 // Limits that keep one client from holding the server ([server] settings, read at start).
-std::atomic<int> g_send_wait_ms{5000};    // a client that reads nothing for this long is dropped
-std::atomic<int> g_idle_ms{600000};       // a client that sends nothing for this long is dropped
-std::atomic<int> g_max_connections{64};   // further connections are closed at once
-constexpr uint32_t kBodyStep = 64 * 1024;  // a request body grows by what arrives, at least this
+std::atomic<int> g_send_wait_ms{5000};    // a client that has not taken a whole frame by then is dropped
+std::atomic<int> g_idle_ms{600000};       // a client that begins no request for this long is dropped
+std::atomic<int> g_frame_ms{5000};        // a request that has begun must be whole within this
+std::atomic<int> g_max_connections{512};  // further connections are closed at once
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point after_ms(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+
+int ms_until(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return int(std::max<long long>(0, std::min<long long>(left, 0x7fffffff)));
+}
+
+// Answers being built or sent take room from one budget, so clients that ask for large answers
+// and read none of them cannot grow the server: a request waits for room (at most frame_ms,
+// then it fails), and a client that does not take its answer within send_wait_ms is dropped.
+class AnswerRoom {
+public:
+    static constexpr int64_t kBytes = int64_t(128) << 20;
+
+    // Takes room for bytes (all of it for more than all); false when none came by the deadline.
+    bool take(int64_t bytes, Clock::time_point deadline)
+    {
+        bytes = std::min(bytes, kBytes);
+        std::unique_lock<std::mutex> lk(m_mutex);
+        if (!m_freed.wait_until(lk, deadline, [&] { return m_used + bytes <= kBytes; }))
+            return false;
+        m_used += bytes;
+        return true;
+    }
+    void give_back(int64_t bytes)
+    {
+        bytes = std::min(bytes, kBytes);
+        {
+            std::lock_guard<std::mutex> lk(m_mutex);
+            m_used -= bytes;
+        }
+        m_freed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    int64_t m_used = 0;
+};
+
+AnswerRoom g_answer_room;
+
+// The most a handler may build for a request: what the code's answer can hold, or the
+// capacity for codes outside the table.
+int64_t answer_bound(const wire::RequestHeader &rh)
+{
+    const CtlInfo *info = ctl_info(rh.code);
+    return info ? int64_t(info->answer_len) : int64_t(std::min(rh.capacity, wire::kMaxAnswerBytes));
+}
 
 std::mutex g_sessions_mutex;
 std::vector<std::shared_ptr<HubSession>> g_sessions;
@@ -52,42 +108,55 @@ void log_request(int32_t code, uint32_t length)
     }
 }
 
-// Reads len bytes; false on end of link, error or when the client stays silent past the idle
-// time-out.
-bool recv_all(int fd, void *buf, size_t len)
+enum class Got { Whole, Ended, Late };
+
+// Reads len bytes by the deadline.
+Got recv_by(int fd, void *buf, size_t len, Clock::time_point deadline)
 {
     auto *p = static_cast<char *>(buf);
     while (len > 0) {
         pollfd pfd{fd, POLLIN, 0};
-        const int ready = poll(&pfd, 1, g_idle_ms.load());
+        const int ready = poll(&pfd, 1, ms_until(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
-            return false;
+        if (ready == 0)
+            return Got::Late;
+        if (ready < 0)
+            return Got::Ended;
         ssize_t n = recv(fd, p, len, MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0)
-            return false;
+            return Got::Ended;
         p += n;
         len -= size_t(n);
     }
-    return true;
+    return Got::Whole;
 }
 
-// Reads a request body of the announced length into out, which grows with the bytes that
-// really arrive (at most twice them), never by the announcement alone.
-bool recv_body(int fd, QByteArray *out, uint32_t length)
+// Reads one request: its first byte within the idle time, then the rest of its header and its
+// body (at most wire::kMaxRequestBytes, as the header announces) within frame_ms. False when
+// the link is to end.
+bool recv_request(HubSession &session, wire::RequestHeader *rh, QByteArray *body)
 {
-    uint32_t done = 0;
-    while (done < length) {
-        const uint32_t size = std::min(length, std::max(kBodyStep, done * 2));
-        out->resize(int(size));
-        if (!recv_all(fd, out->data() + done, size - done))
+    uint8_t raw[wire::kHeaderBytes];
+    if (recv_by(session.fd(), raw, 1, after_ms(g_idle_ms.load())) != Got::Whole)
+        return false;
+    const Clock::time_point deadline = after_ms(g_frame_ms.load());
+    Got got = recv_by(session.fd(), raw + 1, sizeof raw - 1, deadline);
+    if (got == Got::Whole) {
+        if (!wire::decode(raw, rh)) {
+            qWarning("hubserver::recv_request malformed or oversized request header, session %d",
+                     session.id());
             return false;
-        done = size;
+        }
+        body->resize(int(rh->length));
+        got = recv_by(session.fd(), body->data(), size_t(body->size()), deadline);
     }
-    return true;
+    if (got == Got::Late)
+        qWarning("hubserver::recv_request request not whole within %d ms, session %d dropped",
+                 g_frame_ms.load(), session.id());
+    return got == Got::Whole;
 }
 
 // Waits out the answer delay in short steps, so a dropped link ends the wait early.
@@ -147,24 +216,28 @@ void serve_session(std::shared_ptr<HubSession> session)
     hello.type = wire::FRAME_HELLO;
     bool alive = session->send_frame(hello, nullptr, 0);
     while (alive) {
-        uint8_t raw[wire::kHeaderBytes];
         wire::RequestHeader rh;
-        if (!recv_all(session->fd(), raw, sizeof raw))
-            break;
-        if (!wire::decode(raw, &rh)) {
-            qWarning("hubserver::serve_session malformed request header, session %d",
-                     session->id());
-            break;
-        }
         HubRequest request;
+        if (!recv_request(*session, &rh, &request.data))
+            break;
         request.code = rh.code;
         request.capacity = int32_t(rh.capacity);
-        if (!recv_body(session->fd(), &request.data, rh.length))
-            break;
         log_request(rh.code, rh.length);
         if (g_delay_ms.load() > 0)
             answer_delay(*session);
-        alive = send_answer(*session, rh, dispatch(*session, request));
+        int64_t room = answer_bound(rh);
+        if (!g_answer_room.take(room, after_ms(g_frame_ms.load()))) {
+            qWarning("hubserver::serve_session no room for an answer, session %d", session->id());
+            alive = send_answer(*session, rh, HubAnswer::fail());
+            continue;
+        }
+        const HubAnswer answer = dispatch(*session, request);
+        // Only what was built stays taken while it is sent.
+        const int64_t built = std::min<int64_t>(room, answer.data.size());
+        g_answer_room.give_back(room - built);
+        room = built;
+        alive = send_answer(*session, rh, answer);
+        g_answer_room.give_back(room);
     }
     session->close_fd();
     std::lock_guard<std::mutex> lk(g_sessions_mutex);
@@ -230,6 +303,7 @@ bool HubSession::send_frame(const wire::ServerHeader &header, const char *data, 
         return false;
     iovec *v = iov;
     int count = len > 0 ? 2 : 1;
+    const Clock::time_point deadline = after_ms(g_send_wait_ms.load());
     while (count > 0) {
         msghdr msg{};
         msg.msg_iov = v;
@@ -238,13 +312,14 @@ bool HubSession::send_frame(const wire::ServerHeader &header, const char *data, 
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // The client's buffers are full: it gets a bounded time to read, then it is dropped.
+            // The client's buffers are full: it gets a bounded time to take the whole frame,
+            // then it is dropped.
             pollfd pfd{fd, POLLOUT, 0};
-            const int ready = poll(&pfd, 1, g_send_wait_ms.load());
+            const int ready = poll(&pfd, 1, ms_until(deadline));
             if (ready < 0 && errno == EINTR)
                 continue;
             if (ready <= 0) {
-                qWarning("hubserver::HubSession::send_frame session %d reads nothing, dropped", m_id);
+                qWarning("hubserver::HubSession::send_frame session %d does not take its frame, dropped", m_id);
                 m_dropped.store(true);
                 shutdown(fd, SHUT_RDWR);
                 return false;
@@ -327,7 +402,10 @@ int hub_start(int port, QString *error)
 {
     g_send_wait_ms.store(std::max(1, hub_setting(QStringLiteral("server/send_wait_ms"), g_send_wait_ms.load()).toInt()));
     g_idle_ms.store(std::max(1, hub_setting(QStringLiteral("server/idle_ms"), g_idle_ms.load()).toInt()));
+    g_frame_ms.store(std::max(1, hub_setting(QStringLiteral("server/frame_ms"), g_frame_ms.load()).toInt()));
     g_max_connections.store(std::max(1, hub_setting(QStringLiteral("server/max_connections"), g_max_connections.load()).toInt()));
+    // Freed answers go back to the system at once instead of staying in the threads' heaps.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(strerror(errno));
@@ -340,7 +418,7 @@ int hub_start(int port, QString *error)
     addr.sin_port = htons(uint16_t(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(fd, 128) != 0 ||
+    if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(fd, SOMAXCONN) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
         *error = QString::fromLocal8Bit(strerror(errno));
         close(fd);

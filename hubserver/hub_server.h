@@ -18,9 +18,11 @@ struct HubConfig {
 bool hub_load_config(const HubConfig &config, QString *error);
 
 // Binds 127.0.0.1:port (0 = ephemeral) and starts accepting; returns the port, or -1. The
-// [server] settings send_wait_ms (5000), idle_ms (600000) and max_connections (64) bound what
-// one client can hold: a client that reads nothing or sends nothing for that long is dropped,
-// and connections past the limit are closed at once.
+// [server] settings bound what one client can hold: a request that has begun must be whole
+// within frame_ms (5000), a client that begins no request within idle_ms (600000) or does not
+// take a whole answer within send_wait_ms (5000) is dropped, and connections past
+// max_connections (512) are closed at once. A request body longer than wire::kMaxRequestBytes
+// ends the link, and answers built or being sent share one bounded budget.
 int hub_start(int port, QString *error);
 
 // Request log: codes in the order received; optionally appended to a file, one line each.

@@ -1,5 +1,6 @@
 #include "winapi.h"
 #include "desktop.h"
+#include "fixed_text.h"
 
 #include <QDebug>
 
@@ -95,4 +96,5 @@ BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buf, SIZE_T size,
 
 BOOL CloseHandle(HANDLE handle) { return desktop().api_close_handle(handle); }
 
-void OutputDebugStringA(const char *text) { qDebug("%s", text ? text : ""); }
+// The driver writes in the terminals' code page; the console reads UTF-8.
+void OutputDebugStringA(const char *text) { qDebug().noquote() << from_gbk(QByteArray(text ? text : "")); }

@@ -17,8 +17,9 @@ constexpr uint32_t kRequestMagic = 0x31524857u;  // "WHR1"
 constexpr uint32_t kServerMagic = 0x31534857u;   // "WHS1"
 constexpr int kHeaderBytes = 20;
 
-// Upper bounds either side accepts; a header beyond them is a protocol error.
-constexpr uint32_t kMaxRequestBytes = 64u << 20;
+// Upper bounds either side accepts; a header beyond them is a protocol error. No request
+// needs more than a few KB.
+constexpr uint32_t kMaxRequestBytes = 32u << 10;
 constexpr uint32_t kMaxAnswerBytes = 256u << 20;
 constexpr uint32_t kMaxNoticeBytes = 4096;
 

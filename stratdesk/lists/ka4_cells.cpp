@@ -40,6 +40,7 @@ ListPageSpec ka4_page_spec(const char *className, const QString &header14)
                               "-10.0000", "-2",        "-10.0000", "-2",     "999999",   "999999",
                               "999999",   "1",         "1",        "1",      "99999999", "20160101"};
     s.hiddenColumns = ka4_hidden_columns();
+    s.fixHiddenColumns = true;
     s.initialSortColumn = KA4_COL_MAX_GAIN;
     s.initialSortOrder = Qt::DescendingOrder;
     s.dateColumn = -1;  // a history row is never selected by its date

@@ -159,6 +159,10 @@ void ListPage::setupTable(QTableView *view, ListTableModel *model, const QString
     model->clearRows();
     if (view == todayView || m_spec.historyHidesColumns)
         hideColumns(view);
+    if (m_spec.fixHiddenColumns) {
+        for (int c : m_spec.hiddenColumns)
+            view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+    }
 }
 
 void ListPage::hideColumns(QTableView *view)

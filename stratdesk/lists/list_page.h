@@ -26,6 +26,7 @@ struct ListPageSpec {
     QStringList headers;    // both tables
     QStringList sizingRow;  // put into row 0 once to size the columns
     QList<int> hiddenColumns;
+    bool fixHiddenColumns = false;  // the user cannot drag a hidden column open (both tables)
     int initialSortColumn = 0;
     Qt::SortOrder initialSortOrder = Qt::DescendingOrder;
     int dateColumn = -1;  // the column whose text selectDate keeps; -1: none

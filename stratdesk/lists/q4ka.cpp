@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <cstring>
@@ -51,11 +50,6 @@ Q4ka::Q4ka(QWidget *parent) : ListPage(ka4_family(), listSpec(), parent)
     connect(showAll, &QCheckBox::stateChanged, this, &Q4ka::onStateChanged1);
     connect(showA, &QCheckBox::stateChanged, this, &Q4ka::onStateChanged2);
     connect(showEtf, &QCheckBox::stateChanged, this, &Q4ka::onStateChanged3);
-
-    // Hidden columns keep no width, also when the user drags the header.
-    for (QTableView *view : {todayView, hisView})
-        for (int c : ka4_hidden_columns())
-            view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
 
     loadBoxes();
     if (!showA->isChecked() && !showEtf->isChecked())

@@ -64,10 +64,12 @@ void Qyalizhicheng::todayRow(ListRows &rows, const char *record)
 {
     YALIZHICHENG_DATA r;
     memcpy(&r, record, sizeof r);
-    const int decimals = cell_price_decimals(list_display_code(recordCode(record)));
+    const QString code = list_display_code(recordCode(record));
     const float prices[5] = {r.price, r.zhicheng1, r.zhicheng2, r.yali1, r.yali2};
-    for (int k = 0; k < 5; ++k)
-        rows.setFloat(2 + k, round_cell(prices[k], decimals));
+    for (int k = 0; k < 5; ++k) {
+        const PriceCell cell = price_cell(code, prices[k]);
+        rows.setFloatShown(2 + k, cell.value, cell.text);
+    }
     for (int k = 1; k < 5; ++k)
         rows.setBackground(2 + k, yalizhicheng_color(r.price, prices[k]));
     rows.setInt(7, r.time);

@@ -90,12 +90,16 @@ void Qyinlichang::todayRow(ListRows &rows, const char *record)
 {
     YINLICHANG_DATA r;
     memcpy(&r, record, sizeof r);
-    const int decimals = cell_price_decimals(list_display_code(recordCode(record)));
+    const QString code = list_display_code(recordCode(record));
+    auto price = [&](int column, float value) {
+        const PriceCell cell = price_cell(code, value);
+        rows.setFloatShown(column, cell.value, cell.text);
+    };
     // Levels in column order 3..15; each compared with its neighbours in its own chain.
     const float levels[13] = {r.B4, r.B3, r.B2, r.B1, r.T1, r.T2, r.T3, r.T4, r.T5, r.T6, r.T7, r.T8, r.T9};
-    rows.setFloat(COL_CLOSE, round_cell(r.close, decimals));
+    price(COL_CLOSE, r.close);
     for (int k = 0; k < 13; ++k)
-        rows.setFloat(3 + k, round_cell(levels[k], decimals));
+        price(3 + k, levels[k]);
     auto colour = [&](int k, int right, int left) {
         const QColor c = left < 0 ? yinlichang_color(r.close, levels[k], levels[right])
                                   : yinlichang_color_2(r.close, levels[k], levels[right], levels[left]);

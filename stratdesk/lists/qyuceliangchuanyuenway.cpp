@@ -25,6 +25,7 @@ ListPageSpec make_page_spec()
         s.sizingRow << QStringLiteral("-99");
     s.sizingRow << QStringLiteral("20160101");
     s.hiddenColumns = {2, 3, 5, 6, 8, 9, 11, 12};
+    s.fixHiddenColumns = true;
     // Unsorted until the user sorts, with a descending indicator.
     s.initialSortColumn = -1;
     s.initialSortOrder = Qt::DescendingOrder;

@@ -25,6 +25,9 @@ ListFamilySpec make_spec()
     s.waitSteps = 6000;
     s.intervalTest = IntervalTest::Greater;
     s.stampRule = StampRule::C;
+    // Every due pass tells the page, also without a connection or after a failed request.
+    s.signalOffline = true;
+    s.signalFailure = true;
     return s;
 }
 

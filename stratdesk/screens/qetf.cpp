@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
 #include <vector>
@@ -52,10 +51,6 @@ QEtf::QEtf(Q4ka *ka4, QWidget *parent) : ListPage(ka4_family(), listSpec(), pare
     connect(box2, &QCheckBox::stateChanged, this, &QEtf::onStateChanged2);
     connect(box3, &QCheckBox::stateChanged, this, &QEtf::onStateChanged3);
     connect(box4, &QCheckBox::stateChanged, this, &QEtf::onStateChanged4);
-
-    for (QTableView *view : {todayView, hisView})
-        for (int c : ka4_hidden_columns())
-            view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
 
     ReadCheckBoxes();
     if (!box2->isChecked() && !box3->isChecked() && !box4->isChecked())

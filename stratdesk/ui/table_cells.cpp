@@ -83,9 +83,15 @@ int cell_price_decimals(const QString &code)
     return first == QLatin1Char('1') || first == QLatin1Char('5') ? 3 : 2;
 }
 
+PriceCell price_cell(const QString &code, float value)
+{
+    const int decimals = cell_price_decimals(code);
+    return {round_cell(value, decimals), fixed(value, decimals)};
+}
+
 void set_cell_price(QStandardItemModel *model, float value, int row, int column, const QString &code)
 {
-    model->setItem(row, column, new QStandardItem(fixed(value, cell_price_decimals(code))));
+    model->setItem(row, column, new QStandardItem(price_cell(code, value).text));
 }
 
 void set_cell_float2(QStandardItemModel *model, float value, int row, int column)

@@ -23,6 +23,13 @@ float round_cell(float value, int decimals);
 int clamp_to_int(double value);
 // Decimals of a price cell: 3 for codes whose first digit is 1 or 5, else 2.
 int cell_price_decimals(const QString &code);
+// A price cell: its text in fixed notation with cell_price_decimals ("3.70", not "3.7") and
+// the number behind it, rounded to as many decimals, by which the column sorts.
+struct PriceCell {
+    float value;
+    QString text;
+};
+PriceCell price_cell(const QString &code, float value);
 
 void set_cell_price(QStandardItemModel *model, float value, int row, int column, const QString &code);
 void set_cell_float2(QStandardItemModel *model, float value, int row, int column);

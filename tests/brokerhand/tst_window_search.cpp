@@ -1,5 +1,6 @@
 // The top-level window search and the terminal search over simulated terminals.
 #include "bh_fixture.h"
+#include "log_capture.h"
 #include "sim_tdx.h"
 #include "sim_wenhua.h"
 
@@ -20,6 +21,7 @@ private slots:
     void longer_wenhua_title_takes_tdx_path();
     void impostors_are_passed_over();
     void wenhua_panel_matcher_skips_untitled_dialogs();
+    void debug_lines_read_as_utf8();
 };
 
 // Windows are given in Z order, front first: "class|caption" with a leading "!" for a topmost
@@ -186,6 +188,20 @@ void TstWindowSearch::wenhua_panel_matcher_skips_untitled_dialogs()
     std::unique_ptr<TableRecord> rec(new TableRecord());
     QCOMPARE(Get_ChiCangInfo(rec.get(), SimWenhua::title().constData()), 0);
     QCOMPARE(QByteArray(rec->rows[0][0]), QByteArray("600000"));
+}
+
+void TstWindowSearch::debug_lines_read_as_utf8()
+{
+    LogCapture log;
+    // The terminal search logs the GBK title it was given when no terminal answers.
+    const QString title = QStringLiteral("网上交易终端");
+    QCOMPARE(Find_QuanShang(to_gbk(title).constData()), nullptr);
+    OutputDebugStringA(to_gbk(QStringLiteral("brokerhand::test 持仓 %d")).constData());
+    OutputDebugStringA("plain ASCII");
+    QCOMPARE(log.count(title + QStringLiteral(" - 0 - -10\n")), 1);
+    QCOMPARE(log.count(QStringLiteral("brokerhand::test 持仓 %d")), 1);
+    QCOMPARE(log.count(QStringLiteral("plain ASCII")), 1);
+    QCOMPARE(log.count(QChar(QChar::ReplacementCharacter)), 0);
 }
 
 QTEST_GUILESS_MAIN(TstWindowSearch)

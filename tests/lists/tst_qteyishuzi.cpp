@@ -58,6 +58,8 @@ private slots:
     void findTakesAnyTextSearchesSix();
     void historyOfTheClickedRow();
     void todayThreadTriesOncePerInterval();
+    void todayThreadSignalsEveryDuePass_data();
+    void todayThreadSignalsEveryDuePass();
 
 private:
     void setToday(const std::vector<TEYISHUZI_DATA> &records);
@@ -207,6 +209,48 @@ void TstQTeYiShuZi::todayThreadTriesOncePerInterval()
     QVERIFY(thread.join(30000));
     // The failed answer never reached the table.
     QVERIFY(QByteArray(today.data(), int(today.size())) == before);
+}
+
+void TstQTeYiShuZi::todayThreadSignalsEveryDuePass_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("rc");
+    QTest::newRow("table arrives") << true << 0;
+    QTest::newRow("request fails") << true << -6;
+    QTest::newRow("no connection") << false << 0;
+}
+
+void TstQTeYiShuZi::todayThreadSignalsEveryDuePass()
+{
+    QFETCH(bool, online);
+    QFETCH(int, rc);
+    FakeClock clock;
+    g_update_time_module = 60;
+    g_nCurrentViewID = VIEW_TEYISHUZI;
+    server->answer(CTL_TEYISHUZI_TODAY, table_of({make_tys("10600000", 11.0f, 9.0f, {})}), rc);
+    server->setOnline(online);
+    TeYiShuZiThread thread(nullptr);
+    SignalCounter updated(&thread, &ListTodayThread::updateView);
+    // Stopped however the test ends, before the clock goes.
+    struct Stop {
+        TeYiShuZiThread &thread;
+        ~Stop()
+        {
+            thread.stop();
+            thread.join(30000);
+        }
+    } stop{thread};
+    const qint64 start = clock.now_ms();
+    thread.start();
+    thread.wake();
+    QVERIFY(updated.waitFor(3, 60000));
+    thread.stop();
+    QVERIFY(thread.join(30000));
+    QCoreApplication::processEvents();
+    // One signal for each pass, and a pass at most every 120 s (the interval is shorter).
+    QVERIFY2(updated.count() <= int((clock.now_ms() - start) / 120000) + 1,
+             qPrintable(QStringLiteral("%1 signals in %2 ms").arg(updated.count()).arg(clock.now_ms() - start)));
+    QCOMPARE(server->count(CTL_TEYISHUZI_TODAY), online ? updated.count() : 0);
 }
 
 QTEST_MAIN(TstQTeYiShuZi)

@@ -89,6 +89,9 @@ private slots:
     void spaceGatesColourEachChain();
     void pressureLevelsAgainstPrice();
     void spaceGatesRefillDuringReconnectRefresh();
+    void priceTextsKeepTheirDecimals_data();
+    void priceTextsKeepTheirDecimals();
+    void energyZoneHiddenColumnsStayShut();
 
 private:
     std::unique_ptr<ScriptedServer> server;
@@ -630,8 +633,8 @@ void TstVolumePages::spaceGatesRefillDuringReconnectRefresh()
         page.onUpdateView();
         const ListTableModel *m = page.todayModel;
         QVERIFY(m->rowCount() > 6500);
-        const bool first = m->text(0, 2) == "-1";
-        const bool last = m->text(m->rowCount() - 1, 2) == "-1";
+        const bool first = sortValue(m, 0, 2).toFloat() == -1.0f;
+        const bool last = sortValue(m, m->rowCount() - 1, 2).toFloat() == -1.0f;
         QCOMPARE(first, last);  // one whole list, never half of each
         marks += first;
     }
@@ -639,6 +642,118 @@ void TstVolumePages::spaceGatesRefillDuringReconnectRefresh()
     refresh.join();
     qDebug("rounds: %d, fills of a marked list: %d", rounds.load(), marks);
     QCOMPARE(unmap_all_dat_files(), 0);
+}
+
+void TstVolumePages::priceTextsKeepTheirDecimals_data()
+{
+    QTest::addColumn<bool>("gates");  // the space-gate page, else the pressure page
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("number");
+    QTest::newRow("gates, stock") << true << QByteArray("10600000") << 3.7f << "3.70" << 3.7f;
+    QTest::newRow("gates, fund") << true << QByteArray("30159949") << 1.5f << "1.500" << 1.5f;
+    QTest::newRow("gates, index") << true << QByteArray("10000001") << 3000.456f << "3000.46" << 3000.46f;
+    QTest::newRow("pressure, whole price") << false << QByteArray("10600000") << 12.0f << "12.00" << 12.0f;
+    QTest::newRow("pressure, fund") << false << QByteArray("20510050") << 12.3456f << "12.346" << 12.346f;
+    QTest::newRow("pressure, negative") << false << QByteArray("10600000") << -0.5f << "-0.50" << -0.5f;
+}
+
+void TstVolumePages::priceTextsKeepTheirDecimals()
+{
+    QFETCH(bool, gates);
+    QFETCH(QByteArray, key);
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QFETCH(float, number);
+    auto check = [&](const ListTableModel *m, QList<int> columns) {
+        QCOMPARE(m->rowCount(), 1);
+        for (int c : columns) {
+            QCOMPARE(m->data(m->index(0, c)).toString(), text);
+            const QVariant behind = sortValue(m, 0, c);
+            QCOMPARE(behind.userType(), int(QMetaType::Float));
+            QCOMPARE(behind.toFloat(), number);
+        }
+    };
+    if (gates) {
+        std::vector<YINLICHANG_DATA> table(YINLICHANG_COUNT);
+        memset(table.data(), 0, table.size() * sizeof(YINLICHANG_DATA));
+        YINLICHANG_DATA &r = table[0];
+        put_code(r, key.constData());
+        for (float *f : {&r.B4, &r.B3, &r.B2, &r.B1, &r.T1, &r.T2, &r.T3, &r.T4, &r.T5, &r.T6, &r.T7, &r.T8, &r.T9, &r.close})
+            *f = value;
+        YINLICHANG_DATA *const saved = g_pYinlichangToday;
+        g_pYinlichangToday = table.data();
+        {
+            Qyinlichang page;
+            page.onUpdateView();
+            check(page.todayModel, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+        }
+        g_pYinlichangToday = saved;
+    } else {
+        std::vector<YALIZHICHENG_DATA> table(YALIZHICHENG_COUNT);
+        memset(table.data(), 0, table.size() * sizeof(YALIZHICHENG_DATA));
+        YALIZHICHENG_DATA &r = table[0];
+        put_code(r, key.constData());
+        for (float *f : {&r.price, &r.zhicheng1, &r.zhicheng2, &r.yali1, &r.yali2})
+            *f = value;
+        YALIZHICHENG_DATA *const saved = g_pYalizhicheng;
+        g_pYalizhicheng = table.data();
+        {
+            Qyalizhicheng page;
+            page.onUpdateView();
+            check(page.todayModel, {2, 3, 4, 5, 6});
+        }
+        g_pYalizhicheng = saved;
+    }
+}
+
+void TstVolumePages::energyZoneHiddenColumnsStayShut()
+{
+    std::vector<YUCELIANGCHUANYUENWAY_DATA> table(LIST_TODAY_RECORDS);
+    std::vector<char> pool(size_t(MAP_COUNT_MAX) * sizeof(YUCELIANGCHUANYUENWAY_HIS_DATA), 0);
+    table[0].code = 10600000;
+    table[0].day.date = 20261211;
+    yuceliangchuanyuenway_family().attachToday(table.data());
+    yuceliangchuanyuenway_family().attachPool(pool.data());
+    const QList<int> hidden{2, 3, 5, 6, 8, 9, 11, 12};
+    {
+        Qyuceliangchuanyuenway page;
+        page.resize(900, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.onUpdateView();
+        for (int tab : {0, 1}) {
+            page.tabWidget->setCurrentIndex(tab);
+            QTableView *view = tab == 0 ? page.todayView : page.hisView;
+            QHeaderView *header = view->horizontalHeader();
+            QTRY_VERIFY(header->isVisible());
+            // Where a shown column begins, the grip belongs to the hidden column on its left:
+            // drag it to the right, and double-click it.
+            for (int shownAfter : {4, 7, 10, 13}) {
+                const QPoint grip(header->sectionViewportPosition(shownAfter) + 1, header->height() / 2);
+                QWidget *port = header->viewport();
+                QMouseEvent press(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(port, &press);
+                for (int dx = 10; dx <= 80; dx += 10) {
+                    QMouseEvent move(QEvent::MouseMove, grip + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton,
+                                     Qt::NoModifier);
+                    QApplication::sendEvent(port, &move);
+                }
+                QMouseEvent release(QEvent::MouseButtonRelease, grip + QPoint(80, 0), Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier);
+                QApplication::sendEvent(port, &release);
+                QTest::mouseDClick(port, Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(shownAfter) + 1,
+                                                                    header->height() / 2));
+            }
+            for (int c : hidden) {
+                QCOMPARE(header->sectionResizeMode(c), QHeaderView::Fixed);
+                QCOMPARE(view->columnWidth(c), 0);
+            }
+        }
+    }
+    yuceliangchuanyuenway_family().attachToday(nullptr);
+    yuceliangchuanyuenway_family().attachPool(nullptr);
 }
 
 QTEST_MAIN(TstVolumePages)

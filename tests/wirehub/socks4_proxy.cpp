@@ -1,5 +1,7 @@
 #include "socks4_proxy.h"
 
+#include "raw_client.h"
+
 #include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
@@ -8,19 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool read_exact(int fd, void *buf, size_t len)
-{
-    auto *p = static_cast<char *>(buf);
-    while (len > 0) {
-        ssize_t n = recv(fd, p, len, 0);
-        if (n <= 0)
-            return false;
-        p += n;
-        len -= size_t(n);
-    }
-    return true;
-}
 
 bool write_all(int fd, const char *p, size_t len)
 {
@@ -91,8 +80,8 @@ void Socks4Proxy::relay(int client)
     unsigned char head[8];
     QByteArray user;
     char ch = 0;
-    bool ok = read_exact(client, head, sizeof head) && head[0] == 4 && head[1] == 1;
-    while (ok && (ok = read_exact(client, &ch, 1)) && ch != 0)
+    bool ok = recv_exact(client, head, sizeof head) && head[0] == 4 && head[1] == 1;
+    while (ok && (ok = recv_exact(client, &ch, 1)) && ch != 0)
         user.append(ch);
     int server = -1;
     if (ok) {

@@ -3,6 +3,7 @@
 #include "ctl_codes.h"
 #include "hub_process.h"
 #include "loopback_listener.h"
+#include "raw_client.h"
 #include "records/login.h"
 #include "socks4_proxy.h"
 #include "wire_frame.h"
@@ -155,104 +156,6 @@ bool start_microsocks(QProcess *proc, int *port, const QStringList &extra)
         QThread::msleep(25);
     }
     return false;
-}
-
-// A client on a plain socket that speaks the frames by hand: it can stop reading, announce a
-// body it never sends, or just sit there, as a stuck or hostile client does.
-struct RawClient {
-    int fd = -1;
-    uint32_t seq = 0;
-    ~RawClient()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    bool connect_to(int port)
-    {
-        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(uint16_t(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-    }
-    // Reads exactly len bytes within the time; false on end of link or time-out.
-    bool read(void *buf, size_t len, int ms = 20000)
-    {
-        QElapsedTimer t;
-        t.start();
-        auto *p = static_cast<uint8_t *>(buf);
-        while (len > 0) {
-            pollfd pfd{fd, POLLIN, 0};
-            if (poll(&pfd, 1, std::max<int>(0, ms - int(t.elapsed()))) <= 0)
-                return false;
-            ssize_t n = recv(fd, p, len, 0);
-            if (n <= 0)
-                return false;
-            p += n;
-            len -= size_t(n);
-        }
-        return true;
-    }
-    bool read_frame(wire::ServerHeader *h, QByteArray *body = nullptr, int ms = 20000)
-    {
-        uint8_t raw[wire::kHeaderBytes];
-        if (!read(raw, sizeof raw, ms) || !wire::decode(raw, h))
-            return false;
-        QByteArray data(int(h->length), '\0');
-        if (!read(data.data(), size_t(data.size()), ms))
-            return false;
-        if (body)
-            *body = data;
-        return true;
-    }
-    bool greeted(int ms = 20000)
-    {
-        wire::ServerHeader h;
-        return read_frame(&h, nullptr, ms) && h.type == wire::FRAME_HELLO;
-    }
-    // Sends a request header announcing `length` body bytes, and the first bytes of body.
-    bool send_request(int32_t code, uint32_t length, uint32_t capacity, const QByteArray &body = {})
-    {
-        wire::RequestHeader rh;
-        rh.code = code;
-        rh.seq = ++seq;
-        rh.length = length;
-        rh.capacity = capacity;
-        QByteArray out(wire::kHeaderBytes, '\0');
-        wire::encode(rh, reinterpret_cast<uint8_t *>(out.data()));
-        out += body;
-        return ::send(fd, out.constData(), size_t(out.size()), MSG_NOSIGNAL) == out.size();
-    }
-    // True when the server ends the link within the time (whatever it sent before is dropped).
-    bool ended_by_server(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        char buf[64 * 1024];
-        while (t.elapsed() < ms) {
-            pollfd pfd{fd, POLLIN, 0};
-            if (poll(&pfd, 1, 100) <= 0)
-                continue;
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0)
-                return true;
-        }
-        return false;
-    }
-};
-
-// The largest size the server process's address space reached (VmPeak, KiB).
-qint64 peak_kib(qint64 pid)
-{
-    QFile f(QString("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmPeak:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 // A server that greets, takes one request and never answers it: it keeps sending notice frames,
@@ -807,7 +710,7 @@ void TestWirehub::announcedBodyIsNotReserved()
         }
         for (auto &c : clients)
             QVERIFY(c->ended_by_server(30000));
-        peak[round] = peak_kib(hub.pid());
+        peak[round] = proc_status_kib(hub.pid(), "VmPeak");
         QVERIFY(peak[round] > 0);
     }
     const qint64 grown_mib = (peak[1] - peak[0]) / 1024;
