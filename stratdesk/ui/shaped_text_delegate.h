@@ -1,0 +1,48 @@
+// A table delegate that paints a one-line text cell exactly as QStyledItemDelegate does,
+// but lays each distinct text out once: the style would shape it three times a paint (to size
+// it, to elide it and to draw it). Layouts are kept by text, font, width and alignment, so a
+// cell whose text changes simply gets a new one; anything else (a decoration, a check box,
+// wrapping, eliding, the focus frame) is painted by QStyledItemDelegate itself.
+#pragma once
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <memory>
+
+class ShapedTextDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit ShapedTextDelegate(QObject *parent = nullptr);
+    ~ShapedTextDelegate() override;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // Layouts kept now (both generations).
+    int cachedLayouts() const;
+
+private:
+    struct Key {
+        QString text;
+        QString font;
+        int width;
+        int alignment;
+        int direction;
+        bool wrap;
+        bool operator==(const Key &o) const
+        {
+            return width == o.width && alignment == o.alignment && direction == o.direction && wrap == o.wrap &&
+                   text == o.text && font == o.font;
+        }
+    };
+    friend uint qHash(const Key &key, uint seed);
+    using Layouts = QHash<Key, std::shared_ptr<QTextLayout>>;
+
+    const QTextLayout *layoutFor(const Key &key, const QFont &font, const QTextOption &textOption) const;
+
+    // Two generations: a layout used in the last generation moves into the current one, the
+    // rest go when the current one is full, so the texts on screen stay and memory is bounded.
+    mutable Layouts m_current;
+    mutable Layouts m_previous;
+    mutable QFont m_font;  // the font last asked for, and its key
+    mutable QString m_fontKey;
+};
