@@ -16,6 +16,11 @@ uint qHash(const ShapedTextDelegate::Key &key, uint seed)
     return qHash(key.text, seed) ^ qHash(key.width, seed) ^ uint(key.alignment << 8) ^ uint(key.direction) ^ uint(key.wrap << 4);
 }
 
+uint qHash(const ShapedTextDelegate::RectKey &key, uint seed)
+{
+    return qHash(key.widget, seed) ^ uint(key.width << 16) ^ uint(key.height << 1) ^ uint(key.direction);
+}
+
 ShapedTextDelegate::ShapedTextDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 ShapedTextDelegate::~ShapedTextDelegate() = default;
@@ -72,11 +77,25 @@ void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
 
-    // Where and how the style draws the text of such a cell.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    // Where and how the style draws the text of such a cell: its place in a cell of this size
+    // does not depend on the text (it fills the cell when the decoration shows selected).
     QString text;
     text.swap(opt.text);
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+    if (style != m_rectStyle) {
+        m_textMargins.clear();
+        m_rectStyle = style;
+    }
+    const RectKey rectKey{widget, opt.rect.width(), opt.rect.height(), int(opt.direction)};
+    auto margins = m_textMargins.constFind(rectKey);
+    if (margins == m_textMargins.constEnd()) {
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+        if (m_textMargins.size() >= 256)  // a bound for views resized over and over
+            m_textMargins.clear();
+        margins = m_textMargins.insert(rectKey, QMargins(r.left() - opt.rect.left(), r.top() - opt.rect.top(),
+                                                         opt.rect.right() - r.right(), opt.rect.bottom() - r.bottom()));
+    }
+    const QRect textRect = opt.rect.marginsRemoved(*margins);
     const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
     if (!(opt.font == m_font) || m_fontKey.isEmpty()) {
         m_font = opt.font;

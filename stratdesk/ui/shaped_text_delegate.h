@@ -2,9 +2,11 @@
 // but lays each distinct text out once: the style would shape it three times a paint (to size
 // it, to elide it and to draw it). Layouts are kept by text, font, width and alignment, so a
 // cell whose text changes simply gets a new one; anything else (a decoration, a check box,
-// wrapping, eliding, the focus frame) is painted by QStyledItemDelegate itself.
+// wrapping, eliding, the focus frame) is painted by QStyledItemDelegate itself. A style sheet
+// may pad and fill the items; one that colours their text (::item { color: }) is not followed.
 #pragma once
 #include <QHash>
+#include <QMargins>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <memory>
@@ -35,6 +37,17 @@ private:
         }
     };
     friend uint qHash(const Key &key, uint seed);
+    struct RectKey {
+        const QWidget *widget;
+        int width;
+        int height;
+        int direction;
+        bool operator==(const RectKey &o) const
+        {
+            return widget == o.widget && width == o.width && height == o.height && direction == o.direction;
+        }
+    };
+    friend uint qHash(const RectKey &key, uint seed);
     using Layouts = QHash<Key, std::shared_ptr<QTextLayout>>;
 
     const QTextLayout *layoutFor(const Key &key, const QFont &font, const QTextOption &textOption) const;
@@ -43,6 +56,10 @@ private:
     // rest go when the current one is full, so the texts on screen stay and memory is bounded.
     mutable Layouts m_current;
     mutable Layouts m_previous;
+    // The text's rect in a cell, as margins of the cell, per view and cell size (for the style
+    // last asked).
+    mutable const QStyle *m_rectStyle = nullptr;
+    mutable QHash<RectKey, QMargins> m_textMargins;
     mutable QFont m_font;  // the font last asked for, and its key
     mutable QString m_fontKey;
 };
