@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -13,7 +14,8 @@ constexpr int k_generation = 2048;
 
 uint qHash(const ShapedTextDelegate::Key &key, uint seed)
 {
-    return qHash(key.text, seed) ^ qHash(key.width, seed) ^ uint(key.alignment << 8) ^ uint(key.direction) ^ uint(key.wrap << 4);
+    return qHash(key.text, seed) ^ qHash(key.width, seed) ^ uint(key.alignment << 8) ^ uint(key.font << 20) ^
+           uint(key.direction) ^ uint(key.wrap << 4);
 }
 
 uint qHash(const ShapedTextDelegate::RectKey &key, uint seed)
@@ -24,8 +26,6 @@ uint qHash(const ShapedTextDelegate::RectKey &key, uint seed)
 ShapedTextDelegate::ShapedTextDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 ShapedTextDelegate::~ShapedTextDelegate() = default;
-
-int ShapedTextDelegate::cachedLayouts() const { return m_current.size() + m_previous.size(); }
 
 const QTextLayout *ShapedTextDelegate::layoutFor(const Key &key, const QFont &font, const QTextOption &textOption) const
 {
@@ -97,16 +97,26 @@ void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     const QRect textRect = opt.rect.marginsRemoved(*margins);
     const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
-    if (!(opt.font == m_font) || m_fontKey.isEmpty()) {
-        m_font = opt.font;
-        m_fontKey = opt.font.key();
+    if (m_font < 0 || !(m_fonts[size_t(m_font)] == opt.font)) {
+        const auto known = std::find(m_fonts.begin(), m_fonts.end(), opt.font);
+        if (known != m_fonts.end()) {
+            m_font = int(known - m_fonts.begin());
+        } else {
+            if (m_fonts.size() >= 16) {  // a bound for fonts changed over and over
+                m_fonts.clear();
+                m_current.clear();
+                m_previous.clear();
+            }
+            m_fonts.push_back(opt.font);
+            m_font = int(m_fonts.size()) - 1;
+        }
     }
     QTextOption textOption;
     textOption.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
     textOption.setTextDirection(opt.direction);
     textOption.setAlignment(alignment);
     const QTextLayout *layout =
-        layoutFor(Key{text, m_fontKey, textRect.width(), int(alignment), int(opt.direction), wrap}, opt.font, textOption);
+        layoutFor(Key{text, m_font, textRect.width(), int(alignment), int(opt.direction), wrap}, opt.font, textOption);
     if (layout->lineCount() != 1 || layout->lineAt(0).naturalTextWidth() > textRect.width()) {
         QStyledItemDelegate::paint(painter, option, index);  // elided or several lines
         return;

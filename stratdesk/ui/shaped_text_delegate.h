@@ -2,14 +2,16 @@
 // but lays each distinct text out once: the style would shape it three times a paint (to size
 // it, to elide it and to draw it). Layouts are kept by text, font, width and alignment, so a
 // cell whose text changes simply gets a new one; anything else (a decoration, a check box,
-// wrapping, eliding, the focus frame) is painted by QStyledItemDelegate itself. A style sheet
-// may pad and fill the items; one that colours their text (::item { color: }) is not followed.
+// more than one line, eliding, the focus frame) is painted by QStyledItemDelegate itself.
+// A style sheet may pad and fill the items; one that colours their text (::item { color: })
+// is not followed.
 #pragma once
 #include <QHash>
 #include <QMargins>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <memory>
+#include <vector>
 
 class ShapedTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -19,13 +21,10 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // Layouts kept now (both generations).
-    int cachedLayouts() const;
-
 private:
     struct Key {
         QString text;
-        QString font;
+        int font;  // index in m_fonts
         int width;
         int alignment;
         int direction;
@@ -60,6 +59,7 @@ private:
     // last asked).
     mutable const QStyle *m_rectStyle = nullptr;
     mutable QHash<RectKey, QMargins> m_textMargins;
-    mutable QFont m_font;  // the font last asked for, and its key
-    mutable QString m_fontKey;
+    // The fonts asked for (QFont::key() leaves out the spacing), the last one's index.
+    mutable std::vector<QFont> m_fonts;
+    mutable int m_font = -1;
 };
