@@ -1,6 +1,8 @@
 // The fuel-tank gauges and the resonance list against a local hubserver: one gauge repaint
 // (its ten cells set and the widget painted) and one refill of the resonance page from the
 // server's 7000-row list (both grids, with the sort), and the paint of the upper grid after it.
+// Every refill brings other figures (as a refresh does), so no text painted is one painted
+// before unless it stands for the same thing (a code, a name, the date, a signal).
 // Prints the median (wall and thread CPU) and worst of the runs beside the targets, and OVER
 // where a median misses its target.
 #include "app_dir.h"
@@ -110,11 +112,23 @@ int main(int argc, char **argv)
     if (gongzhen_family().fetchToday() != 0)  // the page cleared the list when it was built
         return 1;
     app.processEvents();
+    std::vector<GONGZHEN_DATA> served(GONGZHEN_COUNT);
+    gongzhen_family().copyToday(served.data());
+    std::vector<GONGZHEN_DATA> next(served);
     Series refill{"resonance refill (both grids + sort)", {}};
     Series paint{"paint after the refill", {}};
     Series refillCpu{"", {}};
     Series paintCpu{"", {}};
     for (int i = 0; i < runs + 1; ++i) {
+        for (size_t k = 0; k < served.size(); ++k) {
+            const float step = 0.01f * float(i + 1);
+            next[k].s_change = served[k].s_change + step;
+            next[k].m_change = served[k].m_change - step;
+            next[k].w_change = served[k].w_change + 2 * step;
+            next[k].d_change = served[k].d_change - 2 * step;
+            next[k].price = served[k].price + step;
+        }
+        gongzhen_family().storeToday(next.data());
         QElapsedTimer t;
         double cpu = thread_cpu_ms();
         t.start();

@@ -1,9 +1,11 @@
 #include "qgongzhen.h"
 
+#include "filled_grid_table_view.h"
 #include "gongzhen_list.h"
 #include "gongzhen_rows.h"
 #include "list_family.h"
 #include "polled_page.h"
+#include "shaped_text_delegate.h"
 #include "sid_map.h"
 #include "table_cells.h"
 
@@ -29,6 +31,7 @@ QGongZhen::QGongZhen(QWidget *parent) : PolledPage(parent)
 void QGongZhen::setupTable(QTableView *view, ListTableModel *model)
 {
     view->setModel(model);
+    view->setItemDelegate(m_pDelegate);
     const int height = style_table_view(view);
     qDebug("QGongZhen::nheight = %d", height);
     for (int c = 0; c < GZ_COLUMNS - 1; ++c)
@@ -37,8 +40,10 @@ void QGongZhen::setupTable(QTableView *view, ListTableModel *model)
 
 void QGongZhen::initTab()
 {
-    auto *view = new QTableView;
-    m_pViewFlagged = new QTableView;
+    // One delegate for both grids: they show the same kinds of text.
+    m_pDelegate = new ShapedTextDelegate(this);
+    QTableView *view = new FilledGridTableView;
+    m_pViewFlagged = new FilledGridTableView;
     m_pModel = new ListTableModel(gongzhen_headers(), this);
     m_pModelFlagged = new ListTableModel(gongzhen_headers(), this);
     setupTable(view, m_pModel);

@@ -5,6 +5,7 @@
 #include "polled_page.h"
 
 class ListTableModel;
+class ShapedTextDelegate;
 
 class QGongZhen : public PolledPage {
     Q_OBJECT
@@ -14,6 +15,7 @@ public:
     QTableView *m_pViewFlagged = nullptr;
     ListTableModel *m_pModel = nullptr;
     ListTableModel *m_pModelFlagged = nullptr;
+    ShapedTextDelegate *m_pDelegate = nullptr;
 
     // Fills a grid from a copy of the list (nothing without a connection).
     void fillTable(QTableView *view, ListTableModel *model);

@@ -1,13 +1,15 @@
 // Renders the pages 波段综合 and 共振 at fixed data to PNG files, for comparing a build with
 // another pixel by pixel:
 //   screens_shots render DIR   writes DIR/zonghe-list.png (a buy date clicked), zonghe-his.png,
-//                              zonghe-model.png and gongzhen.png
+//                              zonghe-model.png, gongzhen.png and gongzhen-selected.png (sorted
+//                              by another column, a row selected, the pointer over another)
 //   screens_shots compare A B  prints the number of pixels that differ (and 1 as the result
 //                              when any do, or the sizes differ)
 #include "dat_files.h"
 #include "fixed_text.h"
 #include "globals.h"
 #include "gongzhen_list.h"
+#include "gongzhen_rows.h"
 #include "list_table_model.h"
 #include "qgongzhen.h"
 #include "qzhuanjiaozonghe.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHoverEvent>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QTabWidget>
@@ -157,6 +160,15 @@ int render(const QString &dir)
         page.onUpdateView();
         QApplication::processEvents();
         ok &= save(page, dir + QStringLiteral("/gongzhen.png"));
+        page.m_pView->sortByColumn(GZ_S_CHANGE, Qt::AscendingOrder);
+        page.m_pView->setFocus();
+        page.m_pView->selectRow(4);
+        page.m_pViewFlagged->selectRow(2);
+        const QRect over = page.m_pView->visualRect(page.m_pModel->index(7, GZ_NAME));
+        QHoverEvent move(QEvent::HoverMove, over.center(), QPoint(-1, -1));
+        QApplication::sendEvent(page.m_pView->viewport(), &move);
+        QApplication::processEvents();
+        ok &= save(page, dir + QStringLiteral("/gongzhen-selected.png"));
     }
     g_pclient_handle = nullptr;
     zonghe_xiaolv_family().attachToday(nullptr);
