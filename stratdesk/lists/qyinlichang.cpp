@@ -90,7 +90,7 @@ void Qyinlichang::todayRow(ListRows &rows, const char *record)
 {
     YINLICHANG_DATA r;
     memcpy(&r, record, sizeof r);
-    const int decimals = cell_price_decimals(list_display_code(recordCode(record)));
+    const int decimals = cell_price_decimals(rows.text(0));  // the code as the fill wrote it
     // Levels in column order 3..15; each compared with its neighbours in its own chain.
     const float levels[13] = {r.B4, r.B3, r.B2, r.B1, r.T1, r.T2, r.T3, r.T4, r.T5, r.T6, r.T7, r.T8, r.T9};
     rows.setFloat(COL_CLOSE, round_cell(r.close, decimals));
