@@ -31,7 +31,8 @@ QFont chart_font(int px, int weight = QFont::Normal)
 
 }  // namespace
 
-QImageViewer::QImageViewer(QWidget *parent, const QString &code) : QWidget(parent), m_strSid(code)
+QImageViewer::QImageViewer(QWidget *parent, const QString &code, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_strSid(code)
 {
     m_pLegend = new biaojifenxing(this);
     m_pLegend->hide();

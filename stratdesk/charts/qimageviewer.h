@@ -27,7 +27,9 @@ class zooming;
 class QImageViewer : public QWidget {
     Q_OBJECT
 public:
-    QImageViewer(QWidget *parent, const QString &code);
+    // A twin shown as a window of its own gets its window flags here: set later, they would
+    // restyle the whole built view once more.
+    QImageViewer(QWidget *parent, const QString &code, Qt::WindowFlags flags = {});
     ~QImageViewer() override;
 
     // Creates, connects and starts the feed thread once (index mode with the nine index codes

@@ -238,6 +238,7 @@ int unmap_all_dat_files()
         // The index points into module_sid.dat: it goes with the view.
         std::lock_guard<std::mutex> lock(g_mapSid_mutex);
         g_mapSid.clear();
+        sid_map_changed();
         unmap_data_file(&s_hModuleSid);
     }
     {

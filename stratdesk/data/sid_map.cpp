@@ -3,6 +3,7 @@
 #include "dat_files.h"
 #include "fixed_text.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -59,9 +60,12 @@ int32_t sid_key(const char *sid)
 
 namespace {
 
+std::atomic<uint32_t> g_sidMapGeneration{0};
+
 // Caller holds g_mapSid_mutex.
 void index_list()
 {
+    sid_map_changed();
     if (!g_pModuleSid)
         return;
     for (int i = 0; i < SID_INFO_COUNT; ++i) {
@@ -105,6 +109,7 @@ void load_sid_map(const void *list)
         return;
     std::lock_guard<std::mutex> lock(g_mapSid_mutex);
     g_mapSid.clear();
+    sid_map_changed();
     if (!g_pModuleSid)
         return;
     std::memcpy(g_pModuleSid, list, MODULE_SID_BYTES);
@@ -116,6 +121,10 @@ void build_sid_map()
     std::lock_guard<std::mutex> lock(g_mapSid_mutex);
     index_list();
 }
+
+uint32_t sid_map_generation() { return g_sidMapGeneration.load(); }
+
+void sid_map_changed() { ++g_sidMapGeneration; }
 
 QString sid_info_sid(const SidInfo &info) { return QString::fromLatin1(fixed_bytes(info.sid)); }
 

@@ -43,6 +43,10 @@ QString find_sid_name(const char *sid);
 void load_sid_map(const void *list);
 // Indexes the mapped list without emptying the index first; nothing when the file is not mapped.
 void build_sid_map();
+// Changes whenever the index is rebuilt or emptied: names found before may differ from then on.
+uint32_t sid_map_generation();
+// For a caller that empties g_mapSid itself (under g_mapSid_mutex).
+void sid_map_changed();
 
 // The fields of a record, read within their bounds; the name is decoded from GBK.
 QString sid_info_sid(const SidInfo &info);

@@ -218,6 +218,14 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
     m_todaySnapshot.resize(size_t(m_family.todayBytes()));
     if (!copyTodayTable(m_todaySnapshot.data()))
         return;
+    const uint32_t names = sid_map_generation();
+    if (!m_spec.refillsUnchanged && m_filledRows >= 0 && m_filledRows == model->rowCount() &&
+        m_filledNames == names && m_filledSnapshot == m_todaySnapshot) {
+        hideColumns(view);
+        log_fill("end********%d:%d:%d");
+        return;
+    }
+    m_filledRows = -1;
     const ListFamilySpec &fs = m_family.spec();
     ListRows rows(columnCount);
     rows.reserve(fs.todayRecords);
@@ -238,6 +246,12 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
     if (sortColumn >= 0)
         model->sort(sortColumn, sortOrder);
     hideColumns(view);
+    // A fill cut short by a closed connection left names out: it is not one to keep.
+    if (!m_spec.refillsUnchanged && list_connection_open()) {
+        m_filledSnapshot.swap(m_todaySnapshot);
+        m_filledNames = names;
+        m_filledRows = model->rowCount();
+    }
     log_fill("end********%d:%d:%d");
 }
 

@@ -44,6 +44,9 @@ struct ListPageSpec {
     QStringList hisSizingRow;      // the history table's sizing row; empty: sizingRow
     bool historyHidesColumns = true;  // false: every history column is shown
     bool stretchLastColumn = true;
+    // false: a fill of the same list bytes and security names as the last one leaves the table
+    // as it is (a page refilled on every show of a list that seldom changes)
+    bool refillsUnchanged = true;
 };
 
 class ListPage : public QWidget {
@@ -119,6 +122,11 @@ private:
     ListFamily &m_family;
     const ListPageSpec m_spec;
     std::vector<char> m_todaySnapshot;
+    // What the table shows when the page skips unchanged fills: the list bytes, the names'
+    // generation and the row count of the last whole fill; valid only after one.
+    std::vector<char> m_filledSnapshot;
+    uint32_t m_filledNames = 0;
+    int m_filledRows = -1;
 };
 
 // The code as shown on screen: "10000001" is "999999", other 8-character keys lose their

@@ -14,6 +14,8 @@ ListPageSpec shared_list_page_spec(const char *className, const QStringList &hea
     s.todayTitle = QString();
     s.hasHistory = false;
     s.sortable = false;
+    // Refilled on every show: the same list makes the same table.
+    s.refillsUnchanged = false;
     return s;
 }
 

@@ -56,13 +56,12 @@ void MainWindow::build_chart_page()
     m_pFline = new QFline(nullptr);
 
     for (int i = 0; i < 4; ++i) {
-        QImageViewer *full = new QImageViewer(m_pChartPage, QString::fromLatin1(k_start_codes[i]));
+        QImageViewer *full = new QImageViewer(m_pChartPage, QString::fromLatin1(k_start_codes[i]), Qt::Dialog);
         full->m_nViewID = 10 + i;
         if (i >= 2) {
             full->m_nViewKind = 1;
             full->m_pZooming->show();
         }
-        full->setWindowFlags(Qt::Dialog);
         m_pFullView[i] = full;
     }
 

@@ -36,9 +36,8 @@ void Qpage7::buildIndexGrid()
             view->startFenXingThread();
     }
     for (int i = 0; i < INDEX_VIEWS; ++i) {
-        QImageViewer *full = new QImageViewer(m_pGrid, QString::fromLatin1(k_index_codes[i]));
+        QImageViewer *full = new QImageViewer(m_pGrid, QString::fromLatin1(k_index_codes[i]), Qt::Dialog);
         full->m_nViewID = FIRST_VIEW_ID + i;
-        full->setWindowFlags(Qt::Dialog);
         m_pFullViews[i] = full;
         connect(m_pViews[i], &QImageViewer::doubleClicked, this, &Qpage7::view_doubleClicked);
         connect(full, &QImageViewer::doubleClicked, this, &Qpage7::view_doubleClicked);

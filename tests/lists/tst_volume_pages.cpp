@@ -17,6 +17,7 @@
 #include "qyinlichang.h"
 #include "qyuceliang.h"
 #include "qyuceliangchuanyuenway.h"
+#include "sid_map.h"
 #include "table_cells.h"
 #include "temp_app_dir.h"
 #include "view_ids.h"
@@ -544,6 +545,21 @@ void TstVolumePages::spaceGatesColourEachChain()
         QCOMPARE(background(m, 0, 6), RED);
         QCOMPARE(background(m, 0, 5), GREEN);
         QCOMPARE(background(m, 0, 7), NONE);
+        // Shown again over the same list, the table is left as it is; one changed byte, a
+        // reloaded security list or a table emptied meanwhile refills it.
+        QSignalSpy rewritten(m, &QAbstractItemModel::dataChanged);
+        page.onUpdateView();
+        QCOMPARE(rewritten.count(), 0);
+        table[1].ddate = 20261214;
+        page.onUpdateView();
+        QCOMPARE(rewritten.count(), 1);
+        QCOMPARE(m->text(1, 16), QString("20261214"));
+        sid_map_changed();
+        page.onUpdateView();
+        QCOMPARE(rewritten.count(), 2);
+        page.todayModel->clearRows();
+        page.onUpdateView();
+        QCOMPARE(m->rowCount(), 2);
     }
     g_pYinlichangToday = saved;
 }
