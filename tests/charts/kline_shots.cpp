@@ -10,6 +10,7 @@
 #include "dayline_cache.h"
 #include "fenshi_cache.h"
 #include "jiangenzhengfang_family.h"
+#include "pixel_compare.h"
 #include "kline_grid.h"
 #include "sid_map.h"
 #include "volume_macd_grid.h"
@@ -87,29 +88,6 @@ QImage render(QWidget &w)
     return image;
 }
 
-int compare(const char *a, const char *b)
-{
-    const QImage x = QImage(QString::fromLocal8Bit(a)).convertToFormat(QImage::Format_RGB32);
-    const QImage y = QImage(QString::fromLocal8Bit(b)).convertToFormat(QImage::Format_RGB32);
-    if (x.isNull() || y.isNull() || x.size() != y.size()) {
-        std::printf("the pictures differ in size or do not load\n");
-        return 2;
-    }
-    long differ = 0;
-    for (int r = 0; r < x.height(); ++r) {
-        const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(r));
-        const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(r));
-        for (int c = 0; c < x.width(); ++c)
-            if ((p[c] & 0xffffff) != (q[c] & 0xffffff)) {
-                if (differ < 20)
-                    std::printf("differs at %d,%d: %06x / %06x\n", c, r, p[c] & 0xffffff, q[c] & 0xffffff);
-                ++differ;
-            }
-    }
-    std::printf("%ld of %d pixels differ\n", differ, x.width() * x.height());
-    return differ == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -117,7 +95,7 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0)
-        return compare(argv[2], argv[3]);
+        return compare_pictures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUT.png | --compare A.png B.png\n", argv[0]);
         return 2;

@@ -4,8 +4,9 @@
 //                              zonghe-model.png, gongzhen.png and gongzhen-selected.png (sorted
 //                              by another column, a row selected, the pointer over another)
 //   screens_shots compare A B  prints the number of pixels that differ (and 1 as the result
-//                              when any do, or the sizes differ)
+//                              when any do, 2 when the sizes differ)
 #include "dat_files.h"
+#include "pixel_compare.h"
 #include "fixed_text.h"
 #include "globals.h"
 #include "gongzhen_list.h"
@@ -177,25 +178,6 @@ int render(const QString &dir)
     return ok ? 0 : 1;
 }
 
-int compare(const QString &a, const QString &b)
-{
-    const QImage x = QImage(a).convertToFormat(QImage::Format_ARGB32);
-    const QImage y = QImage(b).convertToFormat(QImage::Format_ARGB32);
-    if (x.isNull() || y.isNull() || x.size() != y.size()) {
-        printf("%s vs %s: sizes differ or unreadable\n", qPrintable(a), qPrintable(b));
-        return 1;
-    }
-    long differing = 0;
-    for (int r = 0; r < x.height(); ++r) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(r));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(r));
-        for (int c = 0; c < x.width(); ++c)
-            differing += p[c] != q[c];
-    }
-    printf("%s vs %s: %ld of %d pixels differ\n", qPrintable(a), qPrintable(b), differing, x.width() * x.height());
-    return differing ? 1 : 0;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -206,7 +188,7 @@ int main(int argc, char **argv)
     if (args.size() == 3 && args[1] == QLatin1String("render"))
         return render(args[2]);
     if (args.size() == 4 && args[1] == QLatin1String("compare"))
-        return compare(args[2], args[3]);
+        return compare_pictures(args[2], args[3]);
     fprintf(stderr, "usage: screens_shots render DIR | compare A.png B.png\n");
     return 2;
 }
