@@ -1,6 +1,8 @@
 #include "list_page.h"
 
+#include "filled_grid_table_view.h"
 #include "fixed_text.h"
+#include "shaped_text_delegate.h"
 #include "sid_map.h"
 #include "tab_host.h"
 #include "table_cells.h"
@@ -109,7 +111,7 @@ QWidget *ListPage::createTodayTab()
     search->addWidget(findButton);
     search->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    todayView = new QTableView(tab);
+    todayView = new FilledGridTableView(tab);
     todayModel = new ListTableModel(m_spec.headers);
     // Headers are sized with room for the sort arrow, which would otherwise cover their ends.
     if (m_spec.sortable && m_spec.headerSorts)
@@ -131,7 +133,7 @@ QWidget *ListPage::createTodayTab()
 QWidget *ListPage::createHistoryTab()
 {
     auto *tab = new QWidget(tab_page_host(tabWidget));
-    hisView = new QTableView(tab);
+    hisView = new FilledGridTableView(tab);
     hisModel = new ListTableModel(m_spec.headers);
     setupTable(hisView, hisModel, m_spec.hisSizingRow.isEmpty() ? m_spec.sizingRow : m_spec.hisSizingRow);
     auto *layout = new QHBoxLayout(tab);
@@ -143,6 +145,10 @@ QWidget *ListPage::createHistoryTab()
 void ListPage::setupTable(QTableView *view, ListTableModel *model, const QStringList &sizingRow)
 {
     view->setModel(model);
+    // Thousands of cells a paint: each distinct text is laid out once.
+    if (!m_cellDelegate)
+        m_cellDelegate = new ShapedTextDelegate(this);
+    view->setItemDelegate(m_cellDelegate);
     const int height = style_table_view(view);
     view->horizontalHeader()->setStretchLastSection(m_spec.stretchLastColumn);
     qDebug("%s::nheight = %d", m_spec.className, height);

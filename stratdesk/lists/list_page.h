@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class ShapedTextDelegate;
 
 struct ListPageSpec {
     const char *className;  // prefix of the page's debug lines
@@ -121,6 +122,7 @@ private:
 
     ListFamily &m_family;
     const ListPageSpec m_spec;
+    ShapedTextDelegate *m_cellDelegate = nullptr;  // both tables
     std::vector<char> m_todaySnapshot;
     // What the table shows when the page skips unchanged fills: the list bytes, the names'
     // generation and the row count of the last whole fill; valid only after one.

@@ -4,10 +4,13 @@
 #include "fake_clock.h"
 #include "jiangenzhengfang_family.h"
 #include "list_fixture.h"
+#include "pixel_compare.h"
 #include "view_ids.h"
 #include "qjiangenzhengfang.h"
 
 #include <QHeaderView>
+#include <QImage>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -43,6 +46,7 @@ private slots:
     void doubleClickOpensHistoryAtSelectDate();
     void emptyTodayTabWakesThread();
     void refillsWhileThreadRefreshes();
+    void paintsAsStockTable();
 
 private:
     void setToday(const std::vector<JIANGENZHENGFANG_DATA> &rows);
@@ -269,6 +273,35 @@ void TstListPage::refillsWhileThreadRefreshes()
     QVERIFY(updated.count() >= 4);
     QVERIFY(page.todayModel->rowCount() >= 50);
     g_nCurrentViewID = 0;
+}
+
+
+// The page's tables lay their texts out once and fill their grid: a filled page, a row
+// selected, draws the same pixels as with the stock delegate and stroked grid.
+void TstListPage::paintsAsStockTable()
+{
+    QJiangEnZhengFang page;
+    setToday(market(80));
+    page.onUpdateView();
+    page.resize(900, 500);
+    page.show();
+    page.todayView->setFocus();
+    page.todayView->selectRow(2);
+    QCoreApplication::processEvents();
+    QImage images[2];
+    QStyledItemDelegate stock;
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1) {
+            page.todayView->setItemDelegate(&stock);
+            page.todayView->setGridStyle(Qt::SolidLine);
+        }
+        QImage image(page.todayView->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        page.todayView->render(&image);
+        images[i] = image;
+    }
+    QCOMPARE(differing_pixels(images[0], images[1]), 0);
+    QVERIFY(page.todayModel->rowCount() == 80);
 }
 
 QTEST_MAIN(TstListPage)

@@ -1,6 +1,8 @@
 // The fast table painting (texts laid out once, the grid filled) against the stock view and
 // delegate: every case is rendered both ways and must give the same pixels.
 #include "filled_grid_table_view.h"
+#include "list_table_model.h"
+#include "pixel_compare.h"
 #include "shaped_text_delegate.h"
 #include "table_cells.h"
 
@@ -67,6 +69,7 @@ class TstShapedCells : public QObject {
 private slots:
     void samePixels_data();
     void samePixels();
+    void listTable();
 };
 
 void TstShapedCells::samePixels_data()
@@ -120,12 +123,63 @@ void TstShapedCells::samePixels()
         images[fast] = image;
     }
     QCOMPARE(images[1].size(), images[0].size());
-    int differing = 0;
-    for (int y = 0; y < images[0].height(); ++y)
-        for (int x = 0; x < images[0].width(); ++x)
-            differing += images[0].pixel(x, y) != images[1].pixel(x, y);
-    QCOMPARE(differing, 0);
+    QCOMPARE(differing_pixels(images[0], images[1]), 0);
     // A stock table paints the cells' texts: the images are not blank.
+    QVERIFY(images[0] != QImage(images[0].size(), images[0].format()));
+}
+
+// A list page's table: its model's coloured and aligned cells, a zero-width column, the sort
+// arrow and a selected row, drawn whole (header too) both ways.
+void TstShapedCells::listTable()
+{
+    const QStringList headers = {QStringLiteral("代码"), QStringLiteral("名称"), QStringLiteral("涨幅"),
+                                 QStringLiteral("信号"), QStringLiteral("日期")};
+    QImage images[2];
+    for (int fast = 0; fast < 2; ++fast) {
+        QWidget frame;
+        QTableView *view = fast ? new FilledGridTableView(&frame) : new QTableView(&frame);
+        std::unique_ptr<ShapedTextDelegate> delegate;
+        if (fast) {
+            delegate = std::make_unique<ShapedTextDelegate>();
+            view->setItemDelegate(delegate.get());
+        }
+        ListTableModel model(headers);
+        ListRows rows(headers.size());
+        for (int r = 0; r < 40; ++r) {
+            rows.addRow();
+            rows.setText(0, QString::number(600000 + r * 37));
+            rows.setText(1, r % 7 == 0 ? QStringLiteral("*ST中国平安银行集团控股") : QStringLiteral("宁德时代"));
+            rows.setFloatShown(2, float(r * 1.37 - 40), QString::number(r * 1.37 - 40, 'f', 2));
+            if (r % 3 == 0)
+                rows.setAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+            rows.setInt(3, r % 5 - 2);
+            if (r % 2)
+                rows.setBackground(3, QColor(r % 4 == 1 ? 255 : 0, r % 4 == 1 ? 0 : 200, 0));
+            if (r % 6 == 0)
+                rows.setForeground(3, QColor(0, 0, 200));
+            rows.setText(4, QStringLiteral("20261211"));
+        }
+        model.setRows(std::move(rows));
+        view->setModel(&model);
+        style_table_view(view);
+        view->horizontalHeader()->setSortIndicatorShown(true);
+        view->setSortingEnabled(true);
+        view->sortByColumn(2, Qt::DescendingOrder);
+        view->setColumnWidth(0, 70);
+        view->setColumnWidth(1, 0);
+        view->setColumnWidth(2, 70);
+        view->setGeometry(0, 0, 420, 300);
+        frame.resize(420, 300);
+        frame.show();
+        view->setFocus();
+        view->selectRow(4);
+        QCoreApplication::processEvents();
+        QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        frame.render(&image);
+        images[fast] = image;
+    }
+    QCOMPARE(differing_pixels(images[0], images[1]), 0);
     QVERIFY(images[0] != QImage(images[0].size(), images[0].format()));
 }
 

@@ -5,6 +5,16 @@
 #include <QString>
 #include <cstdio>
 
+// The number of pixels in which two images of the same size differ.
+inline int differing_pixels(const QImage &a, const QImage &b)
+{
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differ += a.pixel(x, y) != b.pixel(x, y);
+    return differ;
+}
+
 // Prints the first differing pixels and the count. Returns 0 when the pictures are equal, 1 when
 // they differ, 2 when one does not load or their sizes differ.
 inline int compare_pictures(const QString &a, const QString &b)
