@@ -11,9 +11,11 @@
 #include <QDebug>
 #include <QDockWidget>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSound>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -31,7 +33,8 @@ static void play_sound()
         s_sound_hook();
         return;
     }
-    play_gonggao_sound();
+    if (QFile::exists(g_strGongGaoSoundPath))
+        QSound::play(g_strGongGaoSoundPath);
 }
 
 // Appends one paragraph as plain text: a message is never read as markup, links or images.

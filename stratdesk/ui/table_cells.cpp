@@ -2,15 +2,12 @@
 
 #include <climits>
 
-#include "globals.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QLocale>
-#include <QSound>
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -302,12 +299,6 @@ void set_cell_background(QStandardItemModel *model, int row, int column, const Q
 {
     if (QStandardItem *item = model->item(row, column))
         item->setBackground(QBrush(color, Qt::SolidPattern));
-}
-
-void play_gonggao_sound()
-{
-    if (QFile::exists(g_strGongGaoSoundPath))
-        QSound::play(g_strGongGaoSoundPath);
 }
 
 int is_all_digits(const QString &text)

@@ -56,6 +56,5 @@ void fit_table_columns_when_shown(QTableView *view, const QAbstractItemModel *mo
 QColor cell_transparent();  // RGBA (1, 0, 0, 0)
 void set_cell_background(QStandardItemModel *model, int row, int column, const QColor &color);
 
-void play_gonggao_sound();
 // 0 when every character is a decimal digit (the empty text too), -1 otherwise.
 int is_all_digits(const QString &text);
