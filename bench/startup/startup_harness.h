@@ -89,8 +89,11 @@ inline QList<QByteArray> run_bench_children(int argc, char *argv[], int runs)
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), dir.path()});
-        child.waitForFinished(120000);
+        // BENCH_CHILD_PREFIX runs each child under a profiler, e.g. "valgrind --tool=callgrind".
+        QStringList command = QString::fromLocal8Bit(qgetenv("BENCH_CHILD_PREFIX")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        command << QCoreApplication::applicationFilePath() << QStringLiteral("--child") << dir.path();
+        child.start(command.takeFirst(), command);
+        child.waitForFinished(600000);
         outputs << child.readAllStandardOutput().trimmed();
     }
     return outputs;
