@@ -97,7 +97,9 @@ void MainWindow::build_chart_page()
 bool MainWindow::build_chart_copy_step()
 {
     // The separate full-screen copies stay hidden until a double click: they are built when the
-    // window is idle, or at once when something needs them first.
+    // window is idle, or at once when something needs them first; none once the page is gone.
+    if (!m_pChartPage)
+        return false;
     if (m_nChartCopies < 4) {
         const int i = m_nChartCopies++;
         QImageViewer *full = new QImageViewer(m_pChartPage, QString::fromLatin1(k_start_codes[i]), Qt::Dialog);
