@@ -109,6 +109,7 @@ bool MainWindow::build_chart_copy_step()
             full->m_pZooming->show();
         }
         m_pFullView[i] = full;
+        full->ensurePolished();  // as the window's show did before, not at the first double click
         connect(full, &QImageViewer::doubleClicked, this, &MainWindow::view_doubleClicked);
         return true;
     }

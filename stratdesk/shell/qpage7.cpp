@@ -58,15 +58,19 @@ bool Qpage7::build_step()
     const int i = m_nBuilt++;
     if (i < INDEX_VIEWS) {
         QImageViewer *view = new_grid_view(i);
-        // Shown with the page when it is on screen already (built from its show).
+        // Shown with the page when it is on screen already (built from its show); otherwise
+        // styled now, as the window's show styled it before, so the page's first show does not.
         if (m_pGrid->isVisible())
             view->show();
+        else
+            view->ensurePolished();
         return true;
     }
     const int t = i - INDEX_VIEWS;
     QImageViewer *full = new QImageViewer(m_pGrid, QString::fromLatin1(k_index_codes[t]), Qt::Dialog);
     full->m_nViewID = FIRST_VIEW_ID + t;
     m_pFullViews[t] = full;
+    full->ensurePolished();
     connect(full, &QImageViewer::doubleClicked, this, &Qpage7::view_doubleClicked);
     if (t == INDEX_VIEWS - 1) {
         // New data of the feed repaints every view of the page.
