@@ -2,7 +2,8 @@
 // (demo account) and the risk disclosure are accepted by the program itself. The parent starts
 // the server and a program folder, then runs several child processes and reports each and the
 // median, and the window's build (window-built minus disclosure-done) of the warm runs.
-// Targets: whole start < 200 ms, build < 100 ms. Run: build/bin/bench_startup [runs]
+// Targets: whole start < 200 ms, build < 100 ms. Run: build/bin/bench_startup [runs]; to profile
+// the children: BENCH_CHILD_PREFIX="valgrind --tool=callgrind --toggle-collect=MainWindow::MainWindow*"
 #include "mainwindow.h"
 #include "startup_harness.h"
 
@@ -29,7 +30,6 @@ double process_age_ms()
 }
 
 QString g_phases;
-qint64 g_disclosureDone = 0;
 void phase(const char *name) { g_phases += QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(g_sinceMain.elapsed()); }
 
 struct BenchSteps : AcceptingSteps {

@@ -89,8 +89,13 @@ inline QList<QByteArray> run_bench_children(int argc, char *argv[], int runs)
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), dir.path()});
-        child.waitForFinished(120000);
+        // BENCH_CHILD_PREFIX runs each child under a profiler, e.g. "valgrind --tool=callgrind",
+        // which needs far longer.
+        QStringList command = QString::fromLocal8Bit(qgetenv("BENCH_CHILD_PREFIX")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int limitMs = command.isEmpty() ? 120000 : 1800000;
+        command << QCoreApplication::applicationFilePath() << QStringLiteral("--child") << dir.path();
+        child.start(command.takeFirst(), command);
+        child.waitForFinished(limitMs);
         outputs << child.readAllStandardOutput().trimmed();
     }
     return outputs;

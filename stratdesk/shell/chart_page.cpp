@@ -55,22 +55,6 @@ void MainWindow::build_chart_page()
     m_pKline = new QKline(nullptr);
     m_pFline = new QFline(nullptr);
 
-    for (int i = 0; i < 4; ++i) {
-        QImageViewer *full = new QImageViewer(m_pChartPage, QString::fromLatin1(k_start_codes[i]), Qt::Dialog);
-        full->m_nViewID = 10 + i;
-        if (i >= 2) {
-            full->m_nViewKind = 1;
-            full->m_pZooming->show();
-        }
-        m_pFullView[i] = full;
-    }
-
-    m_pKline2 = new QKline(nullptr);
-    m_pKline2->topPane->markSize = 10;
-    m_pKline2->setWindowFlags(Qt::Dialog);
-    m_pFline2 = new QFline(nullptr);
-    m_pFline2->setWindowFlags(Qt::Dialog);
-
     m_pChartTabs = new QTabWidget(nullptr);
     m_pChartTabs->setStyleSheet(QStringLiteral("background-color:black;"));
     m_pChartTabs->setAttribute(Qt::WA_StyledBackground);
@@ -102,36 +86,94 @@ void MainWindow::build_chart_page()
 
     for (QImageViewer *v : m_pView)
         connect(v, &QImageViewer::doubleClicked, this, &MainWindow::view_doubleClicked);
-    for (QImageViewer *v : m_pFullView)
-        connect(v, &QImageViewer::doubleClicked, this, &MainWindow::view_doubleClicked);
-    for (ChartWindow *w : {static_cast<ChartWindow *>(m_pKline), static_cast<ChartWindow *>(m_pFline),
-                           static_cast<ChartWindow *>(m_pKline2), static_cast<ChartWindow *>(m_pFline2)})
+    for (ChartWindow *w : {static_cast<ChartWindow *>(m_pKline), static_cast<ChartWindow *>(m_pFline)})
         connect(w, &ChartWindow::doubleClicked, this, &MainWindow::view_doubleClicked);
 
     // View 0's feed brings the page's two codes: new data repaints the side views, the chart
-    // windows and the tab widget (with view 1 in it).
-    m_pView[0]->setFeedSiblings({m_pView[2], m_pFullView[2], m_pView[3], m_pFullView[3], m_pKline, m_pFline,
-                                 m_pKline2, m_pFline2, m_pChartTabs});
+    // windows and the tab widget (with view 1 in it); the full-screen copies join when built.
+    m_pView[0]->setFeedSiblings({m_pView[2], m_pView[3], m_pKline, m_pFline, m_pChartTabs});
+}
+
+bool MainWindow::build_chart_copy_step()
+{
+    // The separate full-screen copies stay hidden until a double click: they are built when the
+    // window is idle, or at once when something needs them first; none once the page is gone.
+    if (!m_pChartPage)
+        return false;
+    if (m_nChartCopies < 4) {
+        const int i = m_nChartCopies++;
+        QImageViewer *full = new QImageViewer(m_pChartPage, QString::fromLatin1(k_start_codes[i]), Qt::Dialog);
+        full->m_nViewID = 10 + i;
+        if (i >= 2) {
+            full->m_nViewKind = 1;
+            full->m_pZooming->show();
+        }
+        m_pFullView[i] = full;
+        full->ensurePolished();  // as the window's show did before, not at the first double click
+        connect(full, &QImageViewer::doubleClicked, this, &MainWindow::view_doubleClicked);
+        return true;
+    }
+    if (m_nChartCopies == 4) {
+        ++m_nChartCopies;
+        m_pKline2 = new QKline(nullptr);
+        m_pKline2->topPane->markSize = 10;
+        m_pKline2->setWindowFlags(Qt::Dialog);
+        connect(m_pKline2, &ChartWindow::doubleClicked, this, &MainWindow::view_doubleClicked);
+        return true;
+    }
+    if (m_nChartCopies == 5) {
+        ++m_nChartCopies;
+        m_pFline2 = new QFline(nullptr);
+        m_pFline2->setWindowFlags(Qt::Dialog);
+        connect(m_pFline2, &ChartWindow::doubleClicked, this, &MainWindow::view_doubleClicked);
+        m_pView[0]->setFeedSiblings({m_pView[2], m_pFullView[2], m_pView[3], m_pFullView[3], m_pKline, m_pFline,
+                                     m_pKline2, m_pFline2, m_pChartTabs});
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::build_chart_copies() const
+{
+    auto *self = const_cast<MainWindow *>(this);
+    while (self->build_chart_copy_step()) {
+    }
 }
 
 QImageViewer *MainWindow::chart_view(int number) const
 {
     if (number >= 0 && number < 4)
         return m_pView[number];
-    if (number >= 10 && number < 14)
+    if (number >= 10 && number < 14) {
+        build_chart_copies();
         return m_pFullView[number - 10];
+    }
     return nullptr;
+}
+
+QKline *MainWindow::kline_window_full() const
+{
+    build_chart_copies();
+    return m_pKline2;
+}
+
+QFline *MainWindow::fline_window_full() const
+{
+    build_chart_copies();
+    return m_pFline2;
 }
 
 int32_t MainWindow::fractalToday() const { return m_pView[0] ? m_pView[0]->m_nDateToday : 0; }
 
 QList<QImageViewer *> MainWindow::sideViews() const
 {
+    build_chart_copies();
     return {m_pView[2], m_pView[3], m_pFullView[2], m_pFullView[3]};
 }
 
 void MainWindow::view_doubleClicked(int view, int full)
 {
+    build_chart_copies();
     // A page view and its twin both act on the twin; 4 and 5 on the separate chart windows.
     QWidget *window = nullptr;
     int twin = -1;
@@ -166,6 +208,7 @@ void MainWindow::showCodes(const QString &indexCode, const QString &code)
 {
     if (!m_pView[0])
         return;
+    build_chart_copies();
     for (QImageViewer *v : {m_pView[0], m_pFullView[0], m_pView[2], m_pFullView[2]}) {
         v->m_strSid = indexCode;
         v->update();
@@ -182,6 +225,7 @@ void MainWindow::showCodes(const QString &indexCode, const QString &code)
 
 void MainWindow::set_chart_windows_code(const QString &code)
 {
+    build_chart_copies();
     m_pKline->setCode(code);
     m_pFline->setCode(code);
     m_pKline2->setCode(code);
@@ -206,16 +250,14 @@ void MainWindow::onmovefangxiangpan()
 
 void MainWindow::zoom_fractal_views(int step)
 {
-    QList<QImageViewer *> views{m_pView[0], m_pView[1]};
-    if (m_pQpage7)
-        for (QImageViewer *v : m_pQpage7->m_pViews)
-            views << v;
-    for (QImageViewer *v : views) {
+    for (QImageViewer *v : {m_pView[0], m_pView[1]}) {
         if (!v)
             continue;
         v->m_nZoomReq = step;
         v->update();
     }
+    if (m_pQpage7)
+        m_pQpage7->request_zoom(step);
 }
 
 void MainWindow::open_keyboard_wizard(const QString &digit)

@@ -3,6 +3,7 @@
 
 #include "broker_settings.h"
 #include "brokerhand.h"
+#include "central_holder.h"
 #include "chart_windows.h"
 #include "connection.h"
 #include "dat_files.h"
@@ -40,6 +41,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 MainWindow *g_pthisMain = nullptr;
@@ -144,7 +146,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // The pages are built inside the stack that shows them: adding a built page to a new parent
     // would restyle each of its widgets once more.
-    m_pStack = new QStackedWidget(this);
+    m_pCentral = new CentralHolder(this);
+    m_pStack = new QStackedWidget(m_pCentral);
 
     build_chart_page();
     m_pZooming = new zooming(m_pChartPage);
@@ -170,7 +173,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_pStack->addWidget(m_pQpage5);
     m_pStack->addWidget(m_pQpage6);
     m_pStack->addWidget(m_pQpage7);
-    setCentralWidget(m_pStack);
+    m_pCentral->set_content(m_pStack);
+    setCentralWidget(m_pCentral);
 
     create_message_docks();
     create_pool_dock();
@@ -383,7 +387,41 @@ void MainWindow::switch_page(int page, int32_t target, const std::function<void(
     if (wake)
         wake();
     set_toolbutton_selected(page);
+    // A page clicked before the idle steps reached it is completed before it is laid out.
+    if (QpageBase *container = page_container(page))
+        container->build_rest();
     m_pStack->setCurrentIndex(page);
+}
+
+namespace {
+// The pause between two idle build steps: input and paints that arrive meanwhile go first.
+constexpr int kIdleStepGapMs = 2;
+}  // namespace
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (m_bPainted)
+        return;
+    // What the pages left to build is built after the window's first paint, a step at a time.
+    m_bPainted = true;
+    m_nIdleBuildPage = PAGE_2;
+    QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
+}
+
+void MainWindow::run_idle_build_step()
+{
+    if (build_chart_copy_step()) {
+        QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
+        return;
+    }
+    for (; m_nIdleBuildPage < PAGE_BUTTONS; ++m_nIdleBuildPage) {
+        QpageBase *container = page_container(m_nIdleBuildPage);
+        if (container && container->build_step()) {
+            QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
+            return;
+        }
+    }
 }
 
 void MainWindow::on_actionpage1_triggered() { switch_page(PAGE_CHART, VIEW_CHART, m_chartViewAction); }

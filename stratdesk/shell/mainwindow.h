@@ -12,6 +12,7 @@
 namespace Ui {
 class MainWindow;
 }
+class CentralHolder;
 class QDockWidget;
 class QImageViewer;
 class QKline;
@@ -100,12 +101,13 @@ public:
     QWidget *chart_page() const { return m_pChartPage; }
     QSetup *options_panel() const { return m_pSetup; }
     // The chart windows of the chart page: in the tab widget, and their separate full-screen
-    // copies (view numbers 4 and 5 open the copies).
+    // copies (view numbers 4 and 5 open the copies). The copies and the full-screen views are
+    // built when the window is first idle, or by the first call that needs them.
     QTabWidget *chart_tabs() const { return m_pChartTabs; }
     QKline *kline_window() const { return m_pKline; }
     QFline *fline_window() const { return m_pFline; }
-    QKline *kline_window_full() const { return m_pKline2; }
-    QFline *fline_window_full() const { return m_pFline2; }
+    QKline *kline_window_full() const;
+    QFline *fline_window_full() const;
     // Fractal views by view number: 0..3 on the page, 10..13 their separate windows; null for
     // any other number.
     QImageViewer *chart_view(int number) const;
@@ -141,12 +143,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // One page action: works out nothing when target equals the current id; otherwise writes it,
     // runs the view's action, selects the button and shows the page.
     void switch_page(int page, int32_t target, const std::function<void()> &wake);
     void find_page_buttons();
+    // One step of the pages' building left for when the window is idle; schedules the next
+    // step until every page is built.
+    void run_idle_build_step();
     void create_message_docks();
     void create_pool_dock();
     void create_monitor_dock();
@@ -162,6 +168,7 @@ private:
     QString m_strTitleSuffix;
     QToolButton *m_pInfoButton = nullptr;
     QToolButton *m_pPageButton[PAGE_BUTTONS] = {};
+    CentralHolder *m_pCentral = nullptr;  // holds m_pStack
     QStackedWidget *m_pStack = nullptr;
     QLabel *m_pServerLabel = nullptr;
     Qpage2 *m_pQpage2 = nullptr;
@@ -172,6 +179,11 @@ private:
     Qpage7 *m_pQpage7 = nullptr;
     QWidget *m_pChartPage = nullptr;
     void build_chart_page();
+    // One full-screen copy of the chart page built (views 10..13, then the two chart windows);
+    // false when all are built.
+    bool build_chart_copy_step();
+    void build_chart_copies() const;
+    int m_nChartCopies = 0;
     // Step 5 of a code change: both K-line and both intraday windows.
     void set_chart_windows_code(const QString &code);
     // Up (+1) or Down (-1): one zoom step of views 0 and 1 and of the index page's grid.
@@ -194,6 +206,8 @@ private:
     int m_nTimer100 = 0;
     int m_nTimer2000 = 0;
     MyThread *m_pMyThread = nullptr;
+    bool m_bPainted = false;
+    int m_nIdleBuildPage = PAGE_BUTTONS;  // the page whose steps run next; PAGE_BUTTONS: not started
 };
 
 // Set by the main window's constructor; the help viewer reaches the window through it.

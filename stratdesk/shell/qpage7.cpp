@@ -23,43 +23,77 @@ Qpage7::Qpage7(QWidget *parent) : QpageBase(PAGE_7, parent)
     set_view_action(VIEW_INDEX, [this] { wake_index_views(); });
 }
 
+QImageViewer *Qpage7::new_grid_view(int i)
+{
+    QImageViewer *view = new QImageViewer(m_pGrid, QString::fromLatin1(k_index_codes[i]));
+    view->m_nIndexMode = 1;
+    view->m_nViewID = FIRST_VIEW_ID + i;
+    view->m_nZoomReq = m_nPendingZoom;
+    m_pViews[i] = view;
+    connect(view, &QImageViewer::doubleClicked, this, &Qpage7::view_doubleClicked);
+    m_pRows[i / 3]->addWidget(view);
+    return view;
+}
+
 void Qpage7::buildIndexGrid()
 {
     m_pGrid = new QWidget(tab_page_host(m_pTabWidget));
     m_pGrid->setStyleSheet(QStringLiteral("background-color: rgba(255,0,0,255)"));
-    for (int i = 0; i < INDEX_VIEWS; ++i) {
-        QImageViewer *view = new QImageViewer(m_pGrid, QString::fromLatin1(k_index_codes[i]));
-        view->m_nIndexMode = 1;
-        view->m_nViewID = FIRST_VIEW_ID + i;
-        m_pViews[i] = view;
-        if (i == 0)
-            view->startFenXingThread();
-    }
-    for (int i = 0; i < INDEX_VIEWS; ++i) {
-        QImageViewer *full = new QImageViewer(m_pGrid, QString::fromLatin1(k_index_codes[i]), Qt::Dialog);
-        full->m_nViewID = FIRST_VIEW_ID + i;
-        m_pFullViews[i] = full;
-        connect(m_pViews[i], &QImageViewer::doubleClicked, this, &Qpage7::view_doubleClicked);
-        connect(full, &QImageViewer::doubleClicked, this, &Qpage7::view_doubleClicked);
-    }
-    // The first view's feed carries all nine codes: new data repaints every view of the page.
-    QList<QWidget *> siblings;
-    for (int i = 1; i < INDEX_VIEWS; ++i)
-        siblings << m_pViews[i];
-    for (QImageViewer *full : m_pFullViews)
-        siblings << full;
-    m_pViews[0]->setFeedSiblings(siblings);
-
     auto *rows = new QVBoxLayout(m_pGrid);
     rows->setSpacing(1);
     rows->setContentsMargins(0, 0, 0, 0);
-    for (int r = 0; r < 3; ++r) {
-        auto *row = new QHBoxLayout;
-        for (int c = 0; c < 3; ++c)
-            row->addWidget(m_pViews[3 * r + c]);
+    for (QHBoxLayout *&row : m_pRows) {
+        row = new QHBoxLayout;
         rows->addLayout(row);
     }
+    // The first view's feed carries all nine codes; it starts with the window.
+    new_grid_view(0)->startFenXingThread();
     m_pTabWidget->addTab(m_pGrid, QStringLiteral("指数分形"));
+}
+
+bool Qpage7::build_step()
+{
+    if (m_nBuilt >= 2 * INDEX_VIEWS)
+        return false;
+    const int i = m_nBuilt++;
+    if (i < INDEX_VIEWS) {
+        QImageViewer *view = new_grid_view(i);
+        // Shown with the page when it is on screen already (built from its show); otherwise
+        // styled now, as the window's show styled it before, so the page's first show does not.
+        if (m_pGrid->isVisible())
+            view->show();
+        else
+            view->ensurePolished();
+        return true;
+    }
+    const int t = i - INDEX_VIEWS;
+    QImageViewer *full = new QImageViewer(m_pGrid, QString::fromLatin1(k_index_codes[t]), Qt::Dialog);
+    full->m_nViewID = FIRST_VIEW_ID + t;
+    m_pFullViews[t] = full;
+    full->ensurePolished();
+    connect(full, &QImageViewer::doubleClicked, this, &Qpage7::view_doubleClicked);
+    if (t == INDEX_VIEWS - 1) {
+        // New data of the feed repaints every view of the page.
+        QList<QWidget *> siblings;
+        for (int v = 1; v < INDEX_VIEWS; ++v)
+            siblings << m_pViews[v];
+        for (QImageViewer *twin : m_pFullViews)
+            siblings << twin;
+        m_pViews[0]->setFeedSiblings(siblings);
+    }
+    return true;
+}
+
+void Qpage7::request_zoom(int step)
+{
+    if (m_nBuilt < INDEX_VIEWS)
+        m_nPendingZoom = step;
+    for (QImageViewer *view : m_pViews) {
+        if (!view)
+            continue;
+        view->m_nZoomReq = step;
+        view->update();
+    }
 }
 
 void Qpage7::wake_index_views()
@@ -75,6 +109,7 @@ void Qpage7::view_doubleClicked(int viewId, int fullScreen)
     const int i = viewId - FIRST_VIEW_ID;
     if (i < 0 || i >= INDEX_VIEWS)
         return;
+    build_rest();
     QImageViewer *full = m_pFullViews[i];
     if (fullScreen == 0) {
         full->m_nFullWindow = 1;

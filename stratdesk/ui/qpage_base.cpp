@@ -87,6 +87,18 @@ void QpageBase::tabcurrentChanged(int index)
 
 void QpageBase::on_tab_view(int place, int32_t id) { run_view_action(id); }
 
+void QpageBase::build_rest()
+{
+    while (build_step()) {
+    }
+}
+
+void QpageBase::showEvent(QShowEvent *event)
+{
+    build_rest();
+    QWidget::showEvent(event);
+}
+
 void QpageBase::resizeEvent(QResizeEvent *event)
 {
     if (m_pHelpButton)

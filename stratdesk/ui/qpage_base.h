@@ -29,6 +29,13 @@ public:
     // tab is not built.
     int tab_index_of_place(int place) const;
 
+    // Builds one more part that the window leaves for when it is idle; false when nothing is
+    // left. Steps are small (well under a frame each) and run in the order the page gives.
+    virtual bool build_step() { return false; }
+    // Builds every part left; the page calls it when it is shown, so a page shown before its
+    // parts were built shows them all.
+    void build_rest();
+
     // Index of the tab shown, in the page's full tab order (the index the ids are counted by).
     int m_nTabIndex = 0;
     QPushButton *m_pHelpButton = nullptr;
@@ -47,6 +54,7 @@ protected:
     // What a tab change does after writing the id; by default the view's action.
     virtual void on_tab_view(int place, int32_t id);
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     int place_of_tab(int index) const;

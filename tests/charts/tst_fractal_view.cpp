@@ -365,12 +365,12 @@ void TstFractalView::indexGridDoubleClick()
     g_pclient_handle = nullptr;  // the feed idles
     Qpage7 page;
     page.resize(900, 600);
+    page.show();  // builds the views left for later
     QCOMPARE(page.m_pViews[3]->m_strSid, QStringLiteral("399006"));
     QCOMPARE(page.m_pViews[3]->m_nViewID, 103);
     QVERIFY(page.m_pViews[0]->m_pThread && page.m_pViews[0]->m_pThread->isRunning());
     for (int i = 1; i < Qpage7::INDEX_VIEWS; ++i)
         QVERIFY(!page.m_pViews[i]->m_pThread);
-    page.show();
     QTest::mouseDClick(page.m_pViews[3], Qt::LeftButton);
     QImageViewer *full = page.m_pFullViews[3];
     QTRY_VERIFY(full->isVisible());

@@ -22,11 +22,14 @@
 #include "wirehub.h"
 #include "zooming.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -59,6 +62,17 @@ void answer_next_modal(ModalSeen *seen, int key)
     });
 }
 
+// The widgets that received a paint event.
+struct PaintCounter : QObject {
+    QSet<QObject *> seen;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen.insert(watched);
+        return false;
+    }
+};
+
 }  // namespace
 
 class TstChartPage : public QObject {
@@ -78,6 +92,8 @@ private slots:
     void digitOpensWizardOnChartPageOnly_data();
     void digitOpensWizardOnChartPageOnly();
     void zoomPanelFollowsPage();
+    void indexPageBuiltWhenIdleOrShown_data();
+    void indexPageBuiltWhenIdleOrShown();
     void chosenCodeFillsPage();
 
 private:
@@ -254,6 +270,83 @@ void TstChartPage::codeChange()
     QCOMPARE(feed->sids(), (QStringList{"399006", "300001"}));
 }
 
+void TstChartPage::indexPageBuiltWhenIdleOrShown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("idle after the first paint") << "idle";
+    QTest::newRow("page action before the window was idle") << "action";
+    QTest::newRow("stack switched directly") << "stack";
+}
+
+void TstChartPage::indexPageBuiltWhenIdleOrShown()
+{
+    // The window builds the index page's first view with its feed; the rest come later, and a
+    // page shown early shows them all, wired as the window built them before.
+    QFETCH(QString, how);
+    MainWindow w;
+    auto *page = qobject_cast<Qpage7 *>(w.page_container(PAGE_7));
+    QImageViewer *first = page->m_pViews[0];
+    QVERIFY(first && first->m_pThread && first->m_pThread->isRunning() && first->m_pThread->indexMode());
+    QVERIFY(!page->m_pViews[1]);
+    QVERIFY(!page->m_pFullViews[0]);
+    // The chart page's full-screen copies wait too.
+    const auto chartViews = [&w] { return w.chart_page()->findChildren<QImageViewer *>().size(); };
+    QCOMPARE(chartViews(), 4);
+    if (how == "idle") {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY_WITH_TIMEOUT(page->m_pFullViews[Qpage7::INDEX_VIEWS - 1], 10000);
+        QCOMPARE(chartViews(), 8);
+        QVERIFY(!page->isVisible());
+        w.findChild<QAction *>(QStringLiteral("actionpage7"))->trigger();
+    } else {
+        // Before the first paint nothing was built when idle.
+        if (how == "action")
+            w.findChild<QAction *>(QStringLiteral("actionpage7"))->trigger();
+        else
+            w.page_stack()->setCurrentIndex(PAGE_7);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+    QCOMPARE(w.page_stack()->currentIndex(), int(PAGE_7));
+    QApplication::processEvents();
+    QCOMPARE(page->m_pViews[0], first);
+    QCOMPARE(first->m_pThread->isRunning(), true);
+    // Three rows of three views, each with its twin, ids from 100; the grid fills the tab.
+    const QList<QImageViewer *> grid = page->m_pGrid->findChildren<QImageViewer *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(grid.size(), 2 * Qpage7::INDEX_VIEWS);
+    for (int i = 0; i < Qpage7::INDEX_VIEWS; ++i) {
+        QImageViewer *v = page->m_pViews[i], *twin = page->m_pFullViews[i];
+        QVERIFY(v && twin);
+        QCOMPARE(v->m_nViewID, Qpage7::FIRST_VIEW_ID + i);
+        QCOMPARE(twin->m_nViewID, Qpage7::FIRST_VIEW_ID + i);
+        QCOMPARE(v->m_nIndexMode, 1);
+        QVERIFY(v->isVisible());
+        QVERIFY(!twin->isVisible());
+        QVERIFY(i == 0 || !v->m_pThread);
+        if (i > 0) {
+            const QImageViewer *left = page->m_pViews[i - 1];
+            if (i % 3)
+                QVERIFY(v->x() > left->x() && v->y() == left->y());
+            else
+                QVERIFY(v->y() > left->y());
+        }
+        QVERIFY(v->width() > page->m_pGrid->width() / 4 && v->height() > page->m_pGrid->height() / 4);
+        // A double click on a view opens its twin full screen, the twin's closes it.
+        emit v->doubleClicked(v->m_nViewID, 0);
+        QTRY_VERIFY(twin->isVisible());
+        emit twin->doubleClicked(twin->m_nViewID, 1);
+        QTRY_VERIFY(!twin->isVisible());
+    }
+    // The feed's new data repaints every view of the page.
+    QApplication::processEvents();
+    PaintCounter paints;
+    for (int i = 1; i < Qpage7::INDEX_VIEWS; ++i)
+        page->m_pViews[i]->installEventFilter(&paints);
+    first->onUpdateView();
+    QTRY_COMPARE(paints.seen.size(), Qpage7::INDEX_VIEWS - 1);
+}
+
 void TstChartPage::upDownZoom_data()
 {
     QTest::addColumn<int>("view");
@@ -277,7 +370,10 @@ void TstChartPage::upDownZoom()
     QTest::keyClick(&w, Qt::Key(key));
     QCOMPARE(w.chart_view(0)->m_nZoomReq, request);
     QCOMPARE(w.chart_view(1)->m_nZoomReq, request);
-    for (QImageViewer *v : qobject_cast<Qpage7 *>(w.page_container(PAGE_7))->m_pViews)
+    // Index views built after the key (the window builds them when idle) take it too.
+    Qpage7 *index = qobject_cast<Qpage7 *>(w.page_container(PAGE_7));
+    index->build_rest();
+    for (QImageViewer *v : index->m_pViews)
         QCOMPARE(v->m_nZoomReq, request);
     // The side views and the twins are not zoomed.
     for (int number : {2, 3, 10, 11})

@@ -1,3 +1,4 @@
+#include "central_holder.h"
 #include "chart_windows.h"
 #include "ctl_codes.h"
 #include "database.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
 #include <map>
@@ -45,6 +47,16 @@
 #include <mutex>
 
 namespace {
+
+// A widget that counts how often a layout measures it.
+struct MeasuredWidget : QWidget {
+    mutable int measured = 0;
+    QSize sizeHint() const override
+    {
+        ++measured;
+        return {120, 80};
+    }
+};
 
 // A clock whose date the test sets; its steps are real, so the watch thread paces as usual.
 class DateClock : public StepClock {
@@ -116,6 +128,7 @@ private slots:
     void cleanup();
 
     void startsOnChartPage();
+    void pageSwitchKeepsDocksLaidOut();
     void pageActions_data();
     void pageActions();
     void pageActionOnCurrentIdDoesNothing();
@@ -748,6 +761,52 @@ void TstMainWindow::closeIsQuick()
     w.reset();
     QVERIFY2(t.elapsed() < 5000, qPrintable(QString("closing took %1 ms").arg(t.elapsed())));
     QCOMPARE(g_pclient_handle.load(), nullptr);
+}
+
+void TstMainWindow::pageSwitchKeepsDocksLaidOut()
+{
+    // The window's central holder: switching the page shown leaves the docks as they were laid
+    // out; a real change of the pages' size hints still lays the window out again.
+    QMainWindow window;
+    auto *holder = new CentralHolder(&window);
+    auto *stack = new QStackedWidget(holder);
+    QWidget *pages[2];
+    for (QWidget *&page : pages) {
+        page = new QWidget(stack);
+        auto *layout = new QVBoxLayout(page);
+        layout->addWidget(new QLabel(QStringLiteral("page"), page));
+        stack->addWidget(page);
+    }
+    holder->set_content(stack);
+    window.setCentralWidget(holder);
+    auto *dock = new QDockWidget(QStringLiteral("dock"), &window);
+    // The dock's layout measures a title bar widget each time the window lays the dock out.
+    auto *measured = new MeasuredWidget;
+    dock->setTitleBarWidget(measured);
+    dock->setWidget(new QLabel(QStringLiteral("dock content")));
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    QCOMPARE(stack->geometry(), holder->rect());
+    QVERIFY(holder->width() > 300 && holder->height() > 300);
+
+    const int before = measured->measured;
+    for (int i : {1, 0, 1}) {
+        stack->setCurrentIndex(i);
+        QApplication::processEvents();
+        QVERIFY(pages[i]->isVisible());
+        QCOMPARE(pages[i]->geometry(), stack->contentsRect());
+    }
+    QCOMPARE(measured->measured, before);
+
+    // The page shown needs more room than the window gave the stack.
+    pages[1]->setMinimumSize(560, 390);
+    QTRY_VERIFY(measured->measured > before);
+    QTRY_VERIFY(holder->width() >= 560);
+    QCOMPARE(stack->geometry(), holder->rect());
+    QVERIFY(window.minimumSize().width() >= 560 + dock->minimumSizeHint().width());
 }
 
 QTEST_MAIN(TstMainWindow)
