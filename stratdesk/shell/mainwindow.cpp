@@ -422,6 +422,8 @@ void MainWindow::run_idle_build_step()
             return;
         }
     }
+    if (m_pJianKong && m_pJianKong->build_step())
+        QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
 }
 
 void MainWindow::on_actionpage1_triggered() { switch_page(PAGE_CHART, VIEW_CHART, m_chartViewAction); }
