@@ -1,5 +1,6 @@
 #include "qzonghexiaolv_gegu.h"
 
+#include "filled_grid_table_view.h"
 #include "list_table_model.h"
 #include "records/zonghe_xiaolv.h"
 #include "sid_map.h"
@@ -12,9 +13,11 @@
 #include <cstring>
 #include <memory>
 
-QZongHeXiaoLv_GeGu::QZongHeXiaoLv_GeGu(QWidget *parent) : QWidget(parent)
+QZongHeXiaoLv_GeGu::QZongHeXiaoLv_GeGu(QWidget *parent, QAbstractItemDelegate *cellDelegate) : QWidget(parent)
 {
-    m_pTableView = new QTableView(this);
+    m_pTableView = new FilledGridTableView(this);
+    if (cellDelegate)
+        m_pTableView->setItemDelegate(cellDelegate);
     m_pModel = new ListTableModel({QStringLiteral("SID"), QStringLiteral("sname"), QStringLiteral("模型"),
                                    QStringLiteral("买入价"), QStringLiteral("收盘价"), QStringLiteral("买入日期"),
                                    QStringLiteral("最新价"), QStringLiteral("日期"), QStringLiteral("累积涨幅")},
