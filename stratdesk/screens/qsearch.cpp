@@ -1,6 +1,7 @@
 #include "qsearch.h"
 
 #include "filled_grid_table_view.h"
+#include "list_column_fit.h"
 #include "list_table_model.h"
 #include "polled_page.h"
 #include "search_lists.h"
@@ -275,7 +276,7 @@ void QSearch::fillList(int32_t selector)
     if (selector == SEARCH_GONGHAO)
         model->sort(sortColumn, view->horizontalHeader()->sortIndicatorOrder());
     else
-        fit_table_columns(view, model);
+        fit_list_columns(view, model);
 }
 
 void QSearch::fillZhuanjiao()
@@ -290,7 +291,7 @@ void QSearch::fillZhuanjiao()
         const int t = T_ZHUANJIAO + k;
         m_pModel[t]->setRows(zhuanjiao_rows(tables[size_t(k)]));
         m_pModel[t]->sort(1, Qt::DescendingOrder);
-        fit_table_columns(m_pView[t], m_pModel[t]);
+        fit_list_columns(m_pView[t], m_pModel[t]);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "qzhuanjiaozonghe.h"
 
 #include "filled_grid_table_view.h"
+#include "list_column_fit.h"
 #include "list_family.h"
 #include "list_table_model.h"
 #include "qzonghexiaolv_gegu.h"
@@ -228,7 +229,7 @@ void QZhuanJiaoZongHe::fillTodayTable(QTableView *view, ListTableModel *model)
     qDebug("n---");
     qDebug("n:%d", model->rowCount());
     model->setRows(std::move(rows));  // also drops the rows after the last one filled
-    fit_table_columns_when_shown(view, model);
+    fit_list_columns_when_shown(view, model);
     const QTime t1 = QTime::currentTime();
     qDebug("end********%d:%d:%d", t1.hour(), t1.second(), t1.msec());
 }
@@ -245,7 +246,7 @@ void QZhuanJiaoZongHe::fillHisTable(QTableView *view, ListTableModel *model)
             zonghe_add_row(rows, blob->key, blob->geguCount, blob->days[n - 1 - r]);
     }
     model->setRows(std::move(rows));
-    fit_table_columns_when_shown(view, model);
+    fit_list_columns_when_shown(view, model);
 }
 
 void QZhuanJiaoZongHe::onUpdateView()

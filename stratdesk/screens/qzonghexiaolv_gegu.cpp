@@ -1,6 +1,7 @@
 #include "qzonghexiaolv_gegu.h"
 
 #include "filled_grid_table_view.h"
+#include "list_column_fit.h"
 #include "list_table_model.h"
 #include "records/zonghe_xiaolv.h"
 #include "sid_map.h"
@@ -70,5 +71,5 @@ void QZongHeXiaoLv_GeGu::fillFrom(const ZONGHE_XIAOLV_HIS_DATA &blob, int m)
         rows.setFloat(8, round_cell(g.sumGain, 2));
     }
     m_pModel->setRows(std::move(rows));
-    fit_table_columns_when_shown(m_pTableView, m_pModel);
+    fit_list_columns_when_shown(m_pTableView, m_pModel);
 }
