@@ -43,11 +43,16 @@ bool numbers_by_shape(const QFont &font)
         return *it;
     static const char k_chars[] = "0123456789.-+e";
     const QFontMetricsF m(font);
+    QHash<QString, qreal> shapes;  // the pairs have 25 shapes
     bool byShape = true;
     for (const char *a = k_chars; *a && byShape; ++a)
         for (const char *b = k_chars; *b; ++b) {
             const QString pair = QLatin1Char(*a) + QString(QLatin1Char(*b));
-            if (m.horizontalAdvance(pair) != m.horizontalAdvance(digits_to_zero(pair))) {
+            const QString shape = digits_to_zero(pair);
+            auto it = shapes.find(shape);
+            if (it == shapes.end())
+                it = shapes.insert(shape, m.horizontalAdvance(shape));
+            if (m.horizontalAdvance(pair) != *it) {
                 byShape = false;
                 break;
             }
@@ -56,22 +61,38 @@ bool numbers_by_shape(const QFont &font)
     return byShape;
 }
 
-QString zeros(int n) { return QString(n, QLatin1Char('0')); }
+// The shape of a figure's text, packed: sign, digits before the point, digits after it.
+qint64 shape_key(bool negative, int intDigits, int fracDigits)
+{
+    return (qint64(negative) << 32) | (qint64(intDigits) << 8) | qint64(fracDigits);
+}
+
+QString shape_text(qint64 key)
+{
+    const int intDigits = int((key >> 8) & 0xffffff);
+    const int fracDigits = int(key & 0xff);
+    QString text = (key >> 32) ? QStringLiteral("-") : QString();
+    text += QString(intDigits, QLatin1Char('0'));
+    if (fracDigits > 0)
+        text += QLatin1Char('.') + QString(fracDigits, QLatin1Char('0'));
+    return text;
+}
+
+int digit_count(qint64 a)
+{
+    int digits = 1;
+    for (; a >= 10; a /= 10)
+        ++digits;
+    return digits;
+}
 
 // The shape of an int's text ("-000" for -123).
-QString int_shape(int v)
-{
-    const qint64 a = std::llabs(qint64(v));
-    int digits = 1;
-    for (qint64 x = a; x >= 10; x /= 10)
-        ++digits;
-    return (v < 0 ? QStringLiteral("-") : QString()) + zeros(digits);
-}
+qint64 int_shape(int v) { return shape_key(v < 0, digit_count(std::llabs(qint64(v))), 0); }
 
 // The shape of the text of a float that round_cell(x, 2) gave, when its text is its two-decimal
 // figure without trailing zeros ("-00.0" for -12.5): below 10000 and not zero, six significant
 // digits hold it whole. False for any other float.
-bool two_decimal_shape(float f, QString *shape)
+bool two_decimal_shape(float f, qint64 *shape)
 {
     if (!std::isfinite(f))
         return false;
@@ -82,13 +103,7 @@ bool two_decimal_shape(float f, QString *shape)
     if (k == 0 || float(double(k) / 100.0) != f)
         return false;
     const qint64 a = std::llabs(k);
-    int intDigits = 1;
-    for (qint64 x = a / 100; x >= 10; x /= 10)
-        ++intDigits;
-    const int fracDigits = a % 100 == 0 ? 0 : a % 10 == 0 ? 1 : 2;
-    *shape = (k < 0 ? QStringLiteral("-") : QString()) + zeros(intDigits);
-    if (fracDigits > 0)
-        *shape += QLatin1Char('.') + zeros(fracDigits);
+    *shape = shape_key(k < 0, digit_count(a / 100), a % 100 == 0 ? 0 : a % 10 == 0 ? 1 : 2);
     return true;
 }
 
@@ -104,31 +119,37 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
     const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegate());
     const QLocale locale = view->locale();
     QHeaderView *header = view->horizontalHeader();
-    QHash<QString, int> firstOfShape;
-    std::vector<std::pair<int, QString>> candidates;  // row, shape (null: measured as it is)
+    QHash<qint64, int> figures;  // shape of a figure's text: its first row
+    QHash<QString, int> numbers; // shape of a number held as text: its first row
+    // Row and the shape its text should have (null: measured as it is).
+    std::vector<std::pair<int, QString>> candidates;
     for (int c = 0; c + 1 < columns; ++c) {
         // Cells whose texts are as wide as an earlier cell's are passed over; the first cell of
         // each shape, and every other cell, is a candidate, in the order of the rows.
-        firstOfShape.clear();
+        figures.clear();
+        numbers.clear();
         candidates.clear();
         for (int r = 0; r < rows; ++r) {
             const ListCell *cell = model->cell(r, c);
-            QString shape;
-            bool shaped = false;
+            qint64 figure = -1;
             if (byShape && cell->shown.isNull()) {
                 switch (cell->value.userType()) {
                 case QMetaType::Int:
-                    shape = int_shape(cell->value.toInt());
-                    shaped = true;
+                    figure = int_shape(cell->value.toInt());
                     break;
                 case QMetaType::Float:
-                    shaped = two_decimal_shape(cell->value.toFloat(), &shape);
+                    if (!two_decimal_shape(cell->value.toFloat(), &figure))
+                        figure = -1;
                     break;
                 case QMetaType::QString: {
                     const QString text = cell->value.toString();
                     if (is_number_text(text)) {
-                        shape = digits_to_zero(text);
-                        shaped = true;
+                        const QString shape = digits_to_zero(text);
+                        if (numbers.contains(shape))
+                            continue;
+                        numbers.insert(shape, r);
+                        candidates.emplace_back(r, shape);
+                        continue;
                     }
                     break;
                 }
@@ -136,14 +157,14 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
                     break;
                 }
             }
-            if (shaped) {
-                if (firstOfShape.contains(shape))
+            if (figure >= 0) {
+                if (figures.contains(figure))
                     continue;
-                firstOfShape.insert(shape, r);
-            } else {
-                shape = QString();
+                figures.insert(figure, r);
+                candidates.emplace_back(r, shape_text(figure));
+                continue;
             }
-            candidates.emplace_back(r, shape);
+            candidates.emplace_back(r, QString());
         }
         int widest = -1;
         int widestRow = -1;
