@@ -39,7 +39,9 @@ void CachedCalendar::paintCell(QPainter *painter, const QRect &rect, const QDate
 {
     const auto *view = findChild<QAbstractItemView *>();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    if (!view || view->hasFocus() || rect.isEmpty() || !date.isValid() || dateTextFormat(date) != QTextCharFormat()) {
+    // The current cell shows the focus of the grid: that one is painted as it is.
+    const bool focusShown = view && view->hasFocus() && view->visualRect(view->currentIndex()) == rect;
+    if (!view || focusShown || rect.isEmpty() || !date.isValid() || dateTextFormat(date) != QTextCharFormat()) {
         ++m_cellsPainted;
         QCalendarWidget::paintCell(painter, rect, date);
         return;

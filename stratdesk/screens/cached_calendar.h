@@ -2,8 +2,8 @@
 // cell depends on has changed: the stock cell lays out and shapes its text with its own format
 // on every paint, and the page that shows the calendar is painted whole whenever it is shown.
 // A cell is painted anew for another size, month, selection, state of the window, palette, font,
-// date range or day; the cells are painted as they are while the calendar has the focus (the
-// current cell then shows it), and so are days given a text format of their own.
+// date range or day; the current cell is painted as it is while the grid has the focus (it
+// shows it), and so are days given a text format of their own.
 #pragma once
 #include <QByteArray>
 #include <QCalendarWidget>

@@ -428,6 +428,7 @@ void TstFaDongJi::calendarCellsFollowChanges_data()
     QTest::newRow("another first day") << 4;
     QTest::newRow("focus on the current cell") << 5;
     QTest::newRow("a day's own format") << 6;
+    QTest::newRow("another date with the focus on the grid") << 7;
 }
 
 void TstFaDongJi::calendarCellsFollowChanges()
@@ -476,6 +477,12 @@ void TstFaDongJi::calendarCellsFollowChanges()
         case 5:
             c->findChild<QTableView *>()->setFocus();
             break;
+        case 7:
+            c->findChild<QTableView *>()->setFocus();
+            QApplication::processEvents();
+            c->grab();
+            c->setSelectedDate(QDate(2026, 12, 3));
+            break;
         case 6: {
             QTextCharFormat red;
             red.setForeground(Qt::red);
@@ -485,7 +492,7 @@ void TstFaDongJi::calendarCellsFollowChanges()
         }
     }
     QApplication::processEvents();
-    if (change == 5) {
+    if (change == 5 || change == 7) {
         // One focus for two calendars: each is compared with the focus on its own grid.
         plain.findChild<QTableView *>()->setFocus();
         const QImage stock = plain.grab().toImage();
