@@ -39,6 +39,7 @@
 #include "zonghe_xiaolv_family.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QStandardItemModel>
@@ -107,6 +108,18 @@ bool save(QWidget &w, const QString &path)
     return ok;
 }
 
+// What the window's own paint put on screen (its backing store), beside the grabbed picture: a
+// paint that copies kept pictures must leave the same pixels there too.
+bool save_screen(QWidget &w, const QString &path)
+{
+    w.repaint();
+    QBackingStore *store = w.backingStore();
+    auto *image = store ? dynamic_cast<QImage *>(store->paintDevice()) : nullptr;
+    const bool ok = image && image->copy(w.rect()).save(path);
+    printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
 
 // 油箱: both gauges across the whole scale, then one blink later.
 bool render_youxiang(const QString &dir)
@@ -131,12 +144,14 @@ bool render_youxiang(const QString &dir)
     page.onUpdateView();
     QApplication::processEvents();
     bool ok = save(page, dir + QStringLiteral("/youxiang.png"));
+    ok &= save_screen(page, dir + QStringLiteral("/youxiang-screen.png"));
     g_nCurrentViewID = VIEW_YOUXIANG;
     QTimerEvent blink(page.m_nTimerId);
     QApplication::sendEvent(&page, &blink);
     g_nCurrentViewID = VIEW_CHART;
     QApplication::processEvents();
     ok &= save(page, dir + QStringLiteral("/youxiang-blink.png"));
+    ok &= save_screen(page, dir + QStringLiteral("/youxiang-blink-screen.png"));
     return ok;
 }
 
@@ -160,6 +175,7 @@ bool render_ak(const QString &dir)
     page.onUpdateView();
     QApplication::processEvents();
     ok &= save(page, dir + QStringLiteral("/ak-again.png"));
+    ok &= save_screen(page, dir + QStringLiteral("/ak-screen.png"));
     return ok;
 }
 
@@ -229,6 +245,7 @@ bool render_infoall(const QString &dir)
     };
     bool ok = fill(1) && save(page, dir + QStringLiteral("/infoall.png"));
     ok = ok && fill(2) && save(page, dir + QStringLiteral("/infoall-again.png"));
+    ok &= save_screen(page, dir + QStringLiteral("/infoall-screen.png"));
     g_nCurrentViewID = VIEW_CHART;
     return ok;
 }
@@ -291,6 +308,7 @@ bool render_search(const QString &dir)
         page.onUpdateView();
         QApplication::processEvents();
         ok &= save(page, dir + QStringLiteral("/search-%1.png").arg(QLatin1String(t.name)));
+        ok &= save_screen(page, dir + QStringLiteral("/search-%1-screen.png").arg(QLatin1String(t.name)));
     }
     return ok;
 }
@@ -321,10 +339,12 @@ bool render_index(const QString &dir)
     grid.show();
     QApplication::processEvents();
     bool ok = save(grid, dir + QStringLiteral("/index.png"));
+    ok &= save_screen(grid, dir + QStringLiteral("/index-screen.png"));
     for (QImageViewer *view : grid.findChildren<QImageViewer *>())
         view->update();
     QApplication::processEvents();
     ok &= save(grid, dir + QStringLiteral("/index-again.png"));
+    ok &= save_screen(grid, dir + QStringLiteral("/index-again-screen.png"));
     return ok;
 }
 
