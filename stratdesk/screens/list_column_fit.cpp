@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QFontMetrics>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -107,6 +109,43 @@ bool two_decimal_shape(float f, qint64 *shape)
     return true;
 }
 
+bool has_digit(const QString &text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() >= '0' && ch.unicode() <= '9')
+            return true;
+    return false;
+}
+
+// The widths of texts without a digit (names) in one font, as cell_text_width measures them
+// (their advance), kept per font once for the run: cell_text_width finds its font's widths
+// anew for every text, a tenth of a fill of a thousand names.
+struct TextWidths {
+    QFontMetrics metrics;
+    QHash<QString, int> widths;
+    explicit TextWidths(const QFont &font) : metrics(font) {}
+    int width(const QString &text)
+    {
+        auto it = widths.constFind(text);
+        if (it != widths.constEnd())
+            return *it;
+        if (widths.size() >= 100000)  // a bound for a long run over changing texts
+            widths.clear();
+        return *widths.insert(text, metrics.horizontalAdvance(text));
+    }
+};
+
+TextWidths &text_widths(const QFont &font)
+{
+    // Told apart by the whole font (its key leaves out the spacing); tables use a few fonts.
+    static std::vector<std::pair<QFont, std::unique_ptr<TextWidths>>> s_fonts;  // GUI thread only
+    for (auto &f : s_fonts)
+        if (f.first == font)
+            return *f.second;
+    s_fonts.emplace_back(font, std::make_unique<TextWidths>(font));
+    return *s_fonts.back().second;
+}
+
 }  // namespace
 
 void fit_list_columns(QTableView *view, const ListTableModel *model)
@@ -119,6 +158,7 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
     const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegate());
     const QLocale locale = view->locale();
     QHeaderView *header = view->horizontalHeader();
+    TextWidths &words = text_widths(font);
     QHash<qint64, int> figures;  // shape of a figure's text: its first row
     QHash<QString, int> numbers; // shape of a number held as text: its first row
     // Row and the shape its text should have (null: measured as it is).
@@ -176,7 +216,7 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
                 fit_table_columns(view, model);
                 return;
             }
-            const int w = cell_text_width(font, text);
+            const int w = !shape.isNull() || has_digit(text) ? cell_text_width(font, text) : words.width(text);
             if (w > widest) {
                 widest = w;
                 widestRow = r;
