@@ -12,7 +12,7 @@
 //   BENCH_PAGES_WRAP="CMD.."  the children run under CMD, e.g. "valgrind --tool=callgrind
 //                             --collect-atstart=no --separate-threads=yes"
 //   BENCH_PAGES_COLLECT=RE    under callgrind, instructions are collected during the steps whose
-//                             name matches RE only (both rounds)
+//                             name matches RE only (both rounds), each step in a profile of its own
 #include "bench_series.h"
 #include "mainwindow.h"
 #include "qpage_base.h"
@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -84,13 +85,19 @@ QString run_step(MainWindow &w, const Step &step, bool collect)
     wait.start();
     const QList<QTableView *> views = shown_tables(w);
     bool filled = lists_filled(views);
+    // The wait sleeps until an event comes (the tick's at the latest): processEvents with a
+    // time limit never waits, and its spinning would count as the step's CPU time.
+    QTimer tick;
+    tick.start(5);
     while (!filled && wait.elapsed() < fill_wait_ms()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         filled = lists_filled(views);
     }
     QCoreApplication::processEvents();  // the paint of the fill
-    if (collect)
+    if (collect) {
         CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(qPrintable(step.name));  // one profile per step
+    }
     return QStringLiteral("%1 %2 %3").arg(thread_cpu_ms() - cpu0, 0, 'f', 2).arg(shown, 0, 'f', 2).arg(filled ? 1 : 0);
 }
 
