@@ -1,6 +1,7 @@
 // The page of a list family: a "当天" tab with the family's today table and a search box, and a
 // "个股历史" tab with one security's history from the family's history cache. The page owns
-// the family's two threads and refills its tables when they signal. A family's page derives
+// the family's two threads and refills its tables when they signal (a today table behind
+// another tab of a window on screen when it is next shown). A family's page derives
 // from ListPage, passes its ListPageSpec, writes its own columns in todayRow/historyRow and
 // starts its threads with startThreads() at the end of its constructor.
 #pragma once
