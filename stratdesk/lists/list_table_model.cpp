@@ -66,6 +66,15 @@ QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, in
 
 QString ListTableModel::text(int row, int column) const
 {
+    // A search down a column of rows not built yet takes that column only.
+    if (m_build && row >= 0 && row < rowCount() && column >= 0 && column < m_columns &&
+        m_builtAt[size_t(m_order[size_t(row)])] < 0) {
+        ListRows capture(m_columns, column);
+        capture.addRow();
+        m_build(capture, m_order[size_t(row)]);
+        const ListCell &k = capture.cells()[size_t(column)];
+        return k.shown.isNull() ? k.value.toString() : k.shown;
+    }
     const ListCell *c = cell(row, column);
     if (!c)
         return QString();

@@ -133,7 +133,8 @@ public:
     void setBuiltRows(int count, ListRowBuilder build);
     void clearRows();
 
-    // The text a cell shows ("20160101" for a date held as a number).
+    // The text a cell shows ("20160101" for a date held as a number); of a row not built yet,
+    // made from its column alone (the row stays unbuilt).
     QString text(int row, int column) const;
     const ListCell *cell(int row, int column) const;
 

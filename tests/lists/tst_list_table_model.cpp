@@ -97,12 +97,16 @@ void TstListTableModel::builtOnDemandEqualsBuilt()
     ListTableModel built(headers());
     built.setRows(built_rows());
     ListTableModel lazy(headers());
-    int calls = 0;
-    lazy.setBuiltRows(kRows, [&calls](ListRows &rows, int r) {
-        ++calls;
+    int wholeRows = 0;
+    lazy.setBuiltRows(kRows, [&wholeRows](ListRows &rows, int r) {
+        wholeRows += rows.keeps(0) && rows.keeps(1);
         write_row(rows, r);
     });
-    QCOMPARE(calls, 0);  // nothing is made before it is read
+    QCOMPARE(wholeRows, 0);  // nothing is made before it is read
+    // The texts of a column, as a search reads them, without making the rows.
+    for (int r = 0; r < kRows; ++r)
+        QCOMPARE(lazy.text(r, column), built.text(r, column));
+    QCOMPARE(wholeRows, 0);
     for (int r = 0; r < readFirst; r += 3)
         QVERIFY(lazy.cell(r, 2));
     // A second sort starts from the order of the first, as a user's clicks do.
