@@ -9,7 +9,7 @@
 // Environment, for looking closer:
 //   BENCH_PAGES_SHOTS=DIR     each child saves the page of every step of its first round, once
 //                             painted and filled, as DIR/<run>-<step>.png (for pixel comparisons)
-//   BENCH_PAGES_WRAP="CMD.."  the children run under CMD, e.g. "valgrind --tool=callgrind
+//   BENCH_CHILD_PREFIX="CMD.." the children run under CMD, e.g. "valgrind --tool=callgrind
 //                             --collect-atstart=no --separate-threads=yes"
 //   BENCH_PAGES_COLLECT=RE    under callgrind, instructions are collected during the steps whose
 //                             name matches RE only (both rounds), each step in a profile of its own
@@ -33,7 +33,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
-#include <unistd.h>
 #include <valgrind/callgrind.h>
 
 namespace {
@@ -165,30 +164,9 @@ double median(QList<double> v)
 
 }  // namespace
 
-// A child to be run under BENCH_PAGES_WRAP replaces itself with the wrapped child; false when
-// there is none (or the exec failed).
-bool exec_wrapped_child(char *argv[])
-{
-    const QByteArray wrap = qgetenv("BENCH_PAGES_WRAP");
-    if (wrap.isEmpty())
-        return false;
-    qunsetenv("BENCH_PAGES_WRAP");
-    QList<QByteArray> words = wrap.simplified().split(' ');
-    words << argv[0] << argv[1] << argv[2];
-    std::vector<char *> args;
-    for (QByteArray &word : words)
-        args.push_back(word.data());
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    std::perror("bench_pages: exec of BENCH_PAGES_WRAP");
-    return false;
-}
-
 int main(int argc, char *argv[])
 {
     if (is_bench_child(argc, argv)) {
-        if (exec_wrapped_child(argv))
-            return 0;
         PageSteps steps;
         return run_bench_child(argc, argv, steps);
     }
