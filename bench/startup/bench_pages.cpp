@@ -6,6 +6,13 @@
 // makes one start and two rounds (first time, again); the first child lays out dat/ and is not
 // counted. Prints the median of each step with the target (8 ms) and OVER where it is missed.
 // Run: build/bin/bench_pages [warm runs]
+// Environment, for looking closer:
+//   BENCH_PAGES_SHOTS=DIR     each child saves the page of every step of its first round, once
+//                             painted and filled, as DIR/<run>-<step>.png (for pixel comparisons)
+//   BENCH_CHILD_PREFIX="CMD.." the children run under CMD, e.g. "valgrind --tool=callgrind
+//                             --collect-atstart=no --separate-threads=yes"
+//   BENCH_PAGES_COLLECT=RE    under callgrind, instructions are collected during the steps whose
+//                             name matches RE only (both rounds), each step in a profile of its own
 #include "bench_series.h"
 #include "mainwindow.h"
 #include "qpage_base.h"
@@ -13,32 +20,49 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <valgrind/callgrind.h>
 
 namespace {
 
 constexpr double kTargetMs = 8.0;
-constexpr int kFillWaitMs = 3000;
+// Under valgrind everything runs some fifty times slower.
+int fill_wait_ms() { return RUNNING_ON_VALGRIND ? 120000 : 3000; }
 
 struct Step {
     QString name;
     std::function<void()> click;
 };
 
-// Every table shown on the current page has rows.
-bool lists_filled(MainWindow &w)
+// The tables shown on the current page (looked for once a step: a search of the page's
+// widgets in every turn of the wait would be counted as the step's own work).
+QList<QTableView *> shown_tables(MainWindow &w)
 {
+    QList<QTableView *> shown;
     for (QTableView *view : w.page_stack()->currentWidget()->findChildren<QTableView *>()) {
-        if (view->isVisible() && view->model() && view->model()->rowCount() == 0)
+        if (view->isVisible() && view->model())
+            shown << view;
+    }
+    return shown;
+}
+
+// Every table shown has rows.
+bool lists_filled(const QList<QTableView *> &views)
+{
+    for (QTableView *view : views) {
+        if (view->model() && view->model()->rowCount() == 0)
             return false;
     }
     return true;
@@ -46,8 +70,10 @@ bool lists_filled(MainWindow &w)
 
 // Runs a step and returns "cpu wall filled": GUI thread CPU ms until painted and filled, wall ms
 // until the first paint, 1 when the lists filled within the wait.
-QString run_step(MainWindow &w, const Step &step)
+QString run_step(MainWindow &w, const Step &step, bool collect)
 {
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
     const double cpu0 = thread_cpu_ms();
     QElapsedTimer wall;
     wall.start();
@@ -56,12 +82,21 @@ QString run_step(MainWindow &w, const Step &step)
     const double shown = elapsed_ms(wall);
     QElapsedTimer wait;
     wait.start();
-    bool filled = lists_filled(w);
-    while (!filled && wait.elapsed() < kFillWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        filled = lists_filled(w);
+    const QList<QTableView *> views = shown_tables(w);
+    bool filled = lists_filled(views);
+    // The wait sleeps until an event comes (the tick's at the latest): processEvents with a
+    // time limit never waits, and its spinning would count as the step's CPU time.
+    QTimer tick;
+    tick.start(5);
+    while (!filled && wait.elapsed() < fill_wait_ms()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        filled = lists_filled(views);
     }
     QCoreApplication::processEvents();  // the paint of the fill
+    if (collect) {
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(qPrintable(step.name));  // one profile per step
+    }
     return QStringLiteral("%1 %2 %3").arg(thread_cpu_ms() - cpu0, 0, 'f', 2).arg(shown, 0, 'f', 2).arg(filled ? 1 : 0);
 }
 
@@ -100,12 +135,21 @@ struct PageSteps : AcceptingSteps {
         // The chart page's first exchange is over before the tour.
         QTest::qWait(500);
         const QList<Step> steps = page_steps(w);
+        const QRegularExpression collect(qEnvironmentVariable("BENCH_PAGES_COLLECT"));
+        const bool collecting = RUNNING_ON_VALGRIND && qEnvironmentVariableIsSet("BENCH_PAGES_COLLECT");
+        const QString shots = qEnvironmentVariable("BENCH_PAGES_SHOTS");
+        const QString run = QString::number(QCoreApplication::applicationPid());
         QStringList first;
-        for (const Step &s : steps)
-            first << run_step(w, s);
+        for (int i = 0; i < steps.size(); ++i) {
+            first << run_step(w, steps[i], collecting && collect.match(steps[i].name).hasMatch());
+            if (!shots.isEmpty()) {
+                const QString name = QString(steps[i].name).replace(QLatin1Char('/'), QLatin1Char('-')).remove(QLatin1Char(' '));
+                w.page_stack()->currentWidget()->grab().save(QDir(shots).filePath(run + QLatin1Char('-') + name + QStringLiteral(".png")));
+            }
+        }
         for (int i = 0; i < steps.size(); ++i)
             std::printf("STEP\t%s\t%s\t%s\n", qPrintable(steps[i].name), qPrintable(first[i]),
-                        qPrintable(run_step(w, steps[i])));
+                        qPrintable(run_step(w, steps[i], collecting && collect.match(steps[i].name).hasMatch())));
         std::fflush(stdout);
         w.close();
         return 0;

@@ -25,7 +25,17 @@ void FractalOverlaySet::load_his_copies(QImageViewer &view)
     view.m_nHisCount = copy_density_days(*m_densityBlob, view.m_nDateToday, m_density.get());
     std::memset(m_turns.get(), 0, sizeof *m_turns);
     lookup_jiangenzhengfang_his(key.constData(), m_turns.get());
-    turn_reference(m_turns->days, view.m_nDateToday, &view.m_fJezfFirst);
+    TurnSearch &s = m_turnSearch;
+    if (!s.days || s.tradingDate != view.m_nDateToday || std::memcmp(s.days.get(), m_turns.get(), sizeof *m_turns) != 0) {
+        if (!s.days)
+            s.days = std::make_unique<JIANGENZHENGFANG_HIS_DATA>();
+        std::memcpy(s.days.get(), m_turns.get(), sizeof *m_turns);
+        s.tradingDate = view.m_nDateToday;
+        s.found = turn_reference(m_turns->days, view.m_nDateToday, &s.reference);
+    }
+    // Without a turn the reference stays as it was, as the search leaves it.
+    if (s.found)
+        view.m_fJezfFirst = s.reference;
 }
 
 void FractalOverlaySet::draw_shijianmidu(QPainter &p, QImageViewer &view)

@@ -40,20 +40,32 @@ float fit_step(float min)
 
 const YALIZHICHENG_DATA *find_yalizhicheng(const YALIZHICHENG_DATA *table, int count, const QByteArray &sid6)
 {
-    for (int i = 0; table && i < count; ++i)
-        if (key_field_shows(table[i].code, sid6))
+    // Every view looks its code up on every paint, mostly in vain (an index is not in the
+    // list): a field can only show the code from its first byte, or from its third in an
+    // 8-character key, so the others are passed over at a glance.
+    const char first = sid6.isEmpty() ? '\0' : sid6.at(0);
+    const bool index = sid6 == "999999";
+    for (int i = 0; table && i < count; ++i) {
+        const char *field = table[i].code;
+        if (!index && field[0] != first && field[2] != first)
+            continue;
+        if (key_field_shows(field, sid6))
             return &table[i];
+    }
     return nullptr;
 }
 
 const YINLICHANG_DATA *find_yinlichang(const YINLICHANG_DATA *table, int count, const QByteArray &key8)
 {
-    if (key8.isEmpty() || size_t(key8.size()) >= k_codeBytes)
+    const size_t n = size_t(key8.size());
+    // A key with a NUL in it equals no terminated field.
+    if (n == 0 || n >= k_codeBytes || key8.contains('\0'))
         return nullptr;
-    for (int i = 0; table && i < count; ++i)
-        if (strnlen(table[i].code, k_codeBytes) == size_t(key8.size()) &&
-            std::memcmp(table[i].code, key8.constData(), size_t(key8.size())) == 0)
+    for (int i = 0; table && i < count; ++i) {
+        const char *field = table[i].code;
+        if (field[0] == key8.at(0) && std::memcmp(field, key8.constData(), n) == 0 && field[n] == '\0')
             return &table[i];
+    }
     return nullptr;
 }
 

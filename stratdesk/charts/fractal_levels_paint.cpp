@@ -56,11 +56,11 @@ void FractalOverlaySet::draw_level_lines(QPainter &p, QImageViewer &view, const 
     for (int k = 0; k < count; ++k) {
         const float v = values[k];
         const bool pressure = gates ? v > view.m_fPreClose : k >= 2;
+        if (!(v > 0 && v <= view.m_fMax && view.m_fMin <= v))
+            continue;
         const QColor colour = pressure ? k_green : k_yellow;
         const QString label = (pressure ? QStringLiteral("压力线") : QStringLiteral("支撑线")) +
                               QString::number(double(v), 'f', fund ? 3 : 2);
-        if (!(v > 0 && v <= view.m_fMax && view.m_fMin <= v))
-            continue;
         if (gates)
             p.setPen(dotted_pen(colour, Qt::FlatCap));
         else

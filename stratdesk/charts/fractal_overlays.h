@@ -53,6 +53,14 @@ private:
     std::unique_ptr<SHIJIANMIDU_HIS_DATA> m_density;       // days from the trading date on, oldest first
     std::unique_ptr<JIANGENZHENGFANG_HIS_DATA> m_turns;    // newest first
     std::unique_ptr<SHIJIANMIDU_HIS_DATA> m_densityBlob;   // scratch for the lookup
+    // The turn reference of the last history and trading date it was sought in: the search
+    // reads every day of a history without a turn, and every paint looks again.
+    struct TurnSearch {
+        std::unique_ptr<JIANGENZHENGFANG_HIS_DATA> days;
+        int32_t tradingDate = 0;
+        bool found = false;
+        float reference = 0;
+    } m_turnSearch;
     DensityLayout m_layout;
     QVector<ArrowMark> m_marks;
 };

@@ -144,6 +144,24 @@ void QImageViewer::drawTimeAxis(QPainter &p)
     label(x(am + pm) - 30, QStringLiteral("15:00"));
 }
 
+void QImageViewer::drawBase(QPainter &p)
+{
+    // The frame and the time axis change only with the size and the font: painted once on
+    // black and copied while they stay.
+    PaneKey key;
+    key << m_nPlotLeft << m_nPlotRight << m_nPlotBottom << m_nMarginTop << m_nSlots << m_nAmOpenH << m_nAmOpenM
+        << m_nAmCloseH << m_nAmCloseM << m_nPmOpenH << m_nPmOpenM << m_nPmCloseH << m_nPmCloseM << p.font().key();
+    if (QImage *image = m_base.stale(this, key)) {
+        QPainter q(image);
+        q.setFont(p.font());
+        drawFrame(q);
+        drawTimeAxis(q);
+    }
+    p.drawImage(QPoint(0, 0), m_base.image());
+    // The pen the time axis leaves for what is drawn next.
+    p.setPen(QPen(k_frame, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+}
+
 void QImageViewer::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
@@ -158,13 +176,11 @@ void QImageViewer::paintEvent(QPaintEvent *event)
     p.setFont(m_fontText);
     m_nLastToday = 0;
     m_nLastYesterday = 0;
-    p.fillRect(rect(), Qt::black);
 
     loadDayData();
     calcLayout();
     if (m_nViewKind == 0) {
-        drawFrame(p);
-        drawTimeAxis(p);
+        drawBase(p);
         m_fDataMin = m_fMin;
         m_fDataMax = m_fMax;
         paintOverlays(FractalStage::MainRange, p);
@@ -201,6 +217,7 @@ void QImageViewer::paintEvent(QPaintEvent *event)
         }
         paintOverlays(FractalStage::MainTips, p);
     } else {
+        p.fillRect(rect(), Qt::black);
         calcSideLayout();
         paintOverlays(FractalStage::Side, p);
     }

@@ -6,6 +6,7 @@
 #pragma once
 #include "fractal_overlay.h"
 #include "fractal_rows.h"
+#include "pane_layer.h"
 
 #include <QFont>
 #include <QList>
@@ -155,6 +156,8 @@ private:
     void autoFitZoom();
     void drawFrame(QPainter &p);
     void drawTimeAxis(QPainter &p);
+    // Black, the frame and the time axis, from m_base while the layout is unchanged.
+    void drawBase(QPainter &p);
     void drawFractalLayer(QPainter &p, int flag);
     void drawTitle(QPainter &p, int flag);
     int drawPriceScale(QPainter &p);
@@ -165,6 +168,7 @@ private:
     void paintOverlays(FractalStage stage, QPainter &p);
     int32_t referenceToday() const;
 
+    PaneLayer m_base;
     std::vector<std::unique_ptr<FractalOverlay>> m_overlays;
     QList<QPointer<QWidget>> m_feedSiblings;
     std::function<QPoint()> m_cursorSource;

@@ -19,6 +19,8 @@ void set_gains_and_events(ListRows &rows, const KA4_HIS_DAY &d)
     rows.setFloat(KA4_COL_CUM_GAIN, round_cell(d.cum_gain, 2));
     const int8_t events[4] = {d.yin_red, d.add_point, d.turn_point, d.accel_zone};
     for (int k = 0; k < 4; ++k) {
+        if (!rows.keeps(KA4_COL_EVENTS + k))  // a sort's capture of another column
+            continue;
         rows.setInt(KA4_COL_EVENTS + k, events[k]);
         rows.setBackground(KA4_COL_EVENTS + k, argb(ka4_flag_argb(events[k], EVENT)));
     }
@@ -56,6 +58,8 @@ void ka4_today_cells(ListRows &rows, const char *record)
     const float ka[4] = {d.KA1, d.KA2, d.KA3, d.KA4};
     const int8_t flags[4] = {d.f1, d.f2, d.f3, d.f4};
     for (int k = 0; k < 4; ++k) {
+        if (!rows.keeps(KA4_COL_KA1 + 2 * k) && !rows.keeps(KA4_COL_KA1 + 2 * k + 1))
+            continue;  // a sort's capture of another column
         // Only the cell shows the floor; the table keeps the server's value.
         rows.setFloat(KA4_COL_KA1 + 2 * k, round_cell(ka4_shown_value(ka[k]), 2));
         rows.setInt(KA4_COL_KA1 + 2 * k + 1, flags[k]);

@@ -195,7 +195,12 @@ QString ListPage::historyKey() const { return hisThread ? hisThread->sid() : QSt
 
 bool ListPage::copyTodayTable(void *dst) const { return m_family.copyToday(dst); }
 
-QByteArray ListPage::recordCode(const char *record) const { return fixed_bytes(record, LIST_CODE_BYTES); }
+QByteArray ListPage::recordCode(const char *record) const
+{
+    // A view of the record's own bytes: a fill takes thousands and keeps the records.
+    const void *end = std::memchr(record, 0, LIST_CODE_BYTES);
+    return QByteArray::fromRawData(record, end ? int(static_cast<const char *>(end) - record) : LIST_CODE_BYTES);
+}
 
 QByteArray ListPage::blobCode(const char *blob) const { return fixed_bytes(blob, LIST_CODE_BYTES); }
 
@@ -205,8 +210,33 @@ void ListPage::onUpdateView()
     qDebug("%s::onUpdateView()", m_spec.className);
 }
 
+bool ListPage::deferHidden(QTableView *view)
+{
+    // A table on a tab behind another of a window on screen is filled when it is shown: only
+    // the last fill until then would ever be seen.
+    if (view != todayView || view->isVisible() || !window()->isVisible())
+        return false;
+    if (!m_todayPending) {
+        m_todayPending = true;
+        view->installEventFilter(this);
+    }
+    return true;
+}
+
+bool ListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == todayView && event->type() == QEvent::Show && m_todayPending) {
+        m_todayPending = false;
+        todayView->removeEventFilter(this);
+        fillToday(todayView, todayModel);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ListPage::fillToday(QTableView *view, ListTableModel *model)
 {
+    if (deferHidden(view))
+        return;
     log_fill("start********%d:%d:%d");
     if (!list_connection_open())
         return;
@@ -221,42 +251,52 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
     }
 
     // A copy taken under the family's lock: the today thread may replace the table meanwhile.
-    m_todaySnapshot.resize(size_t(m_family.todayBytes()));
-    if (!copyTodayTable(m_todaySnapshot.data()))
+    std::vector<char> snapshot(size_t(m_family.todayBytes()));
+    if (!copyTodayTable(snapshot.data()))
         return;
     const uint32_t names = sid_map_generation();
-    if (!m_spec.refillsUnchanged && m_filledRows >= 0 && m_filledRows == model->rowCount() &&
-        m_filledNames == names && m_filledSnapshot == m_todaySnapshot) {
+    if (!m_spec.refillsUnchanged && m_filled && m_filled->rows == model->rowCount() && m_filledNames == names &&
+        m_filled->bytes == snapshot) {
         hideColumns(view);
         log_fill("end********%d:%d:%d");
         return;
     }
-    m_filledRows = -1;
+    m_filled.reset();
+
+    // The rows are the records with a code that the page accepts; a row's cells are made when
+    // the view first shows it (or a caller reads it), a sort takes only its column.
+    auto fill = std::make_shared<TodayFill>();
+    fill->bytes.swap(snapshot);
+    fill->named = list_connection_open();
     const ListFamilySpec &fs = m_family.spec();
-    ListRows rows(columnCount);
-    rows.reserve(fs.todayRecords);
+    const size_t recordSize = size_t(fs.recordSize);
     for (int r = 0; r < fs.todayRecords; ++r) {
-        const char *record = m_todaySnapshot.data() + size_t(r) * size_t(fs.recordSize);
-        const QByteArray code = recordCode(record);
+        const char *record = fill->bytes.data() + size_t(r) * recordSize;
+        QByteArray code = recordCode(record);
         if (code.isEmpty())
             break;
         if (!acceptRecord(code, record))
             continue;
-        rows.addRow();
-        rows.setText(0, list_display_code(code));
-        rows.setText(1, list_connection_open() ? find_sid_name(code.constData()) : QString());
-        todayRow(rows, record);
+        fill->records.push_back(r);
+        fill->codes.push_back(std::move(code));
     }
+    fill->rows = int(fill->records.size());
     log_count(model);
-    model->setRows(std::move(rows));
+    model->setBuiltRows(fill->rows, [this, fill, recordSize](ListRows &rows, int row) {
+        const QByteArray &code = fill->codes[size_t(row)];
+        if (rows.keeps(0))
+            rows.setText(0, list_display_code(code));
+        if (rows.keeps(1))
+            rows.setText(1, fill->named ? find_sid_name(code.constData()) : QString());
+        todayRow(rows, fill->bytes.data() + size_t(fill->records[size_t(row)]) * recordSize);
+    });
     if (sortColumn >= 0)
         model->sort(sortColumn, sortOrder);
     hideColumns(view);
     // A fill cut short by a closed connection left names out: it is not one to keep.
-    if (!m_spec.refillsUnchanged && list_connection_open()) {
-        m_filledSnapshot.swap(m_todaySnapshot);
+    if (!m_spec.refillsUnchanged && fill->named && list_connection_open()) {
+        m_filled = fill;
         m_filledNames = names;
-        m_filledRows = model->rowCount();
     }
     log_fill("end********%d:%d:%d");
 }

@@ -1,6 +1,7 @@
 // The page of a list family: a "当天" tab with the family's today table and a search box, and a
 // "个股历史" tab with one security's history from the family's history cache. The page owns
-// the family's two threads and refills its tables when they signal. A family's page derives
+// the family's two threads and refills its tables when they signal (a today table behind
+// another tab of a window on screen when it is next shown). A family's page derives
 // from ListPage, passes its ListPageSpec, writes its own columns in todayRow/historyRow and
 // starts its threads with startThreads() at the end of its constructor.
 #pragma once
@@ -13,6 +14,7 @@
 #include <QModelIndex>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QHBoxLayout;
@@ -86,6 +88,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Whether a today fill of view waits for the view to be shown (then it is made on its Show).
+    bool deferHidden(QTableView *view);
 
     // Connects and starts the family's threads (the page becomes their parent's owner).
     void startThreads(ListTodayThread *today, ListHisThread *his);
@@ -97,10 +102,13 @@ protected:
     // The market key whose history the history table shows (the history thread's by default).
     virtual QString historyKey() const;
 
-    // The family's columns from 2 on of one today record / one day of a history blob.
+    // The family's columns from 2 on of one today record / one day of a history blob. A today
+    // row is made when first shown or, for a sort, with only the sorted column kept (rows.keeps):
+    // its cells come from the record alone, never from other cells of the row.
     virtual void todayRow(ListRows &rows, const char *record) = 0;
     virtual void historyRow(ListRows &rows, const char *blob, int day) = 0;
-    // The code text of a today record and of a blob (the text at offset 0 by default).
+    // The code text of a today record and of a blob (the text at offset 0 by default; a today
+    // record's may view the record's bytes, which a fill keeps while it keeps the code).
     virtual QByteArray recordCode(const char *record) const;
     virtual QByteArray blobCode(const char *blob) const;
 
@@ -120,15 +128,24 @@ private:
     void log_count(const ListTableModel *model) const;
     QWidget *createHistoryTab();
 
+    // What a today fill shows: the list bytes, the records that make rows (in list order) and
+    // their codes. Its rows are made from it when first shown, so the model keeps it.
+    struct TodayFill {
+        std::vector<char> bytes;
+        std::vector<int> records;
+        std::vector<QByteArray> codes;
+        int rows = 0;
+        bool named = false;  // a connection was open: the rows show the names
+    };
+
     ListFamily &m_family;
     const ListPageSpec m_spec;
     ShapedTextDelegate *m_cellDelegate = nullptr;  // both tables
-    std::vector<char> m_todaySnapshot;
-    // What the table shows when the page skips unchanged fills: the list bytes, the names'
-    // generation and the row count of the last whole fill; valid only after one.
-    std::vector<char> m_filledSnapshot;
+    // What the table shows when the page skips unchanged fills: the last whole fill and the
+    // names' generation then; null before one.
+    std::shared_ptr<const TodayFill> m_filled;
     uint32_t m_filledNames = 0;
-    int m_filledRows = -1;
+    bool m_todayPending = false;  // a today fill waits for the table to be shown
 };
 
 // The code as shown on screen: "10000001" is "999999", other 8-character keys lose their

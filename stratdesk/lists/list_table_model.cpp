@@ -11,16 +11,32 @@ ListTableModel::ListTableModel(const QStringList &headers, QObject *parent)
 
 int ListTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_cells.size()) / m_columns;
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int ListTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_columns; }
+
+const ListCell *ListTableModel::sourceCell(int source, int column) const
+{
+    if (!m_build)
+        return &m_cells[size_t(source) * size_t(m_columns) + size_t(column)];
+    int &at = m_builtAt[size_t(source)];
+    if (at < 0) {
+        ListRows rows(m_columns);
+        rows.addRow();
+        m_build(rows, source);
+        at = int(m_built.size());
+        std::vector<ListCell> &cells = rows.cells();
+        m_built.insert(m_built.end(), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    }
+    return &m_built[size_t(at + column)];
+}
 
 const ListCell *ListTableModel::cell(int row, int column) const
 {
     if (row < 0 || column < 0 || column >= m_columns || row >= rowCount())
         return nullptr;
-    return &m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+    return sourceCell(m_order[size_t(row)], column);
 }
 
 QVariant ListTableModel::data(const QModelIndex &index, int role) const
@@ -50,6 +66,15 @@ QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, in
 
 QString ListTableModel::text(int row, int column) const
 {
+    // A search down a column of rows not built yet takes that column only.
+    if (m_build && row >= 0 && row < rowCount() && column >= 0 && column < m_columns &&
+        m_builtAt[size_t(m_order[size_t(row)])] < 0) {
+        ListRows capture(m_columns, column);
+        capture.addRow();
+        m_build(capture, m_order[size_t(row)]);
+        const ListCell &k = capture.cells()[size_t(column)];
+        return k.shown.isNull() ? k.value.toString() : k.shown;
+    }
     const ListCell *c = cell(row, column);
     if (!c)
         return QString();
@@ -73,6 +98,28 @@ bool is_number(const QVariant &v)
     }
 }
 
+// QVariant::toDouble of a number without the conversion machinery: a sort takes thousands.
+double number_of(const QVariant &v)
+{
+    const void *p = v.constData();
+    switch (int(v.type())) {
+    case QMetaType::Int:
+        return double(*static_cast<const int *>(p));
+    case QMetaType::UInt:
+        return double(*static_cast<const uint *>(p));
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(p));
+    case QMetaType::ULongLong:
+        return double(*static_cast<const qulonglong *>(p));
+    case QMetaType::Float:
+        return double(*static_cast<const float *>(p));
+    case QMetaType::Double:
+        return *static_cast<const double *>(p);
+    default:
+        return v.toDouble();
+    }
+}
+
 }  // namespace
 
 void ListTableModel::sort(int column, Qt::SortOrder order)
@@ -82,28 +129,41 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    // Keys are taken out once; a column of numbers sorts by value, anything else by text.
+    // Keys are taken out once, in view order: from the cells of built rows, from the builder's
+    // captured column for the others (no row is built for a sort). A column of numbers sorts
+    // by value, anything else by text.
     const size_t n = size_t(rows);
+    ListRows capture(m_columns, column);
+    auto value_at = [&](size_t r, auto &&take) {
+        const int source = m_order[r];
+        if (!m_build) {
+            take(m_cells[size_t(source) * size_t(m_columns) + size_t(column)].value);
+        } else if (m_builtAt[size_t(source)] >= 0) {
+            take(m_built[size_t(m_builtAt[size_t(source)] + column)].value);
+        } else {
+            capture.addRow();
+            m_build(capture, source);
+            take(capture.cells()[size_t(column)].value);
+        }
+    };
+    std::vector<double> numbers(n);
+    std::vector<char> valid(n);
+    bool numeric = true;
+    for (size_t r = 0; r < n && numeric; ++r) {
+        value_at(r, [&](const QVariant &v) {
+            numeric = !v.isValid() || is_number(v);
+            valid[r] = v.isValid();
+            numbers[r] = number_of(v);
+        });
+    }
     std::vector<int> perm(n);
     std::iota(perm.begin(), perm.end(), 0);
-    bool numeric = true;
-    for (int r = 0; r < rows && numeric; ++r) {
-        const QVariant &v = m_cells[size_t(r) * size_t(m_columns) + size_t(column)].value;
-        numeric = !v.isValid() || is_number(v);
-    }
     if (numeric) {
-        std::vector<double> keys(n);
-        std::vector<char> valid(n);
-        for (int r = 0; r < rows; ++r) {
-            const QVariant &v = m_cells[size_t(r) * size_t(m_columns) + size_t(column)].value;
-            valid[size_t(r)] = v.isValid();
-            keys[size_t(r)] = v.toDouble();
-        }
         // An empty cell sorts before any number.
         auto less = [&](int a, int b) {
             if (!valid[size_t(a)] || !valid[size_t(b)])
                 return !valid[size_t(a)] && valid[size_t(b)];
-            return keys[size_t(a)] < keys[size_t(b)];
+            return numbers[size_t(a)] < numbers[size_t(b)];
         };
         if (order == Qt::AscendingOrder)
             std::stable_sort(perm.begin(), perm.end(), less);
@@ -111,8 +171,8 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
             std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return less(b, a); });
     } else {
         std::vector<QString> keys(n);
-        for (int r = 0; r < rows; ++r)
-            keys[size_t(r)] = m_cells[size_t(r) * size_t(m_columns) + size_t(column)].value.toString();
+        for (size_t r = 0; r < n; ++r)
+            value_at(r, [&](const QVariant &v) { keys[r] = v.toString(); });
         auto less = [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; };
         if (order == Qt::AscendingOrder)
             std::stable_sort(perm.begin(), perm.end(), less);
@@ -120,15 +180,15 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
             std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return less(b, a); });
     }
 
-    std::vector<ListCell> sorted(m_cells.size());
+    // Only the order moves; the cells stay where they are.
+    std::vector<int> sorted(n);
     std::vector<int> newRowOf(n);
-    for (int r = 0; r < rows; ++r) {
-        const int from = perm[size_t(r)];
-        newRowOf[size_t(from)] = r;
-        std::move(m_cells.begin() + ptrdiff_t(from) * m_columns, m_cells.begin() + ptrdiff_t(from + 1) * m_columns,
-                  sorted.begin() + ptrdiff_t(r) * m_columns);
+    for (size_t r = 0; r < n; ++r) {
+        const int from = perm[r];
+        newRowOf[size_t(from)] = int(r);
+        sorted[r] = m_order[size_t(from)];
     }
-    m_cells.swap(sorted);
+    m_order.swap(sorted);
 
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -143,33 +203,54 @@ bool ListTableModel::removeRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
         return false;
+    // The rows leave the view; their cells go with the next fill.
     beginRemoveRows({}, row, row + count - 1);
-    m_cells.erase(m_cells.begin() + ptrdiff_t(row) * m_columns, m_cells.begin() + ptrdiff_t(row + count) * m_columns);
+    m_order.erase(m_order.begin() + row, m_order.begin() + row + count);
     endRemoveRows();
+    if (m_order.empty()) {
+        m_cells.clear();
+        m_build = nullptr;
+        m_built.clear();
+        m_builtAt.clear();
+    }
     return true;
+}
+
+void ListTableModel::replaceRows(int newRows, std::vector<ListCell> &&cells, ListRowBuilder build)
+{
+    const int oldRows = rowCount();
+    const int kept = std::min(oldRows, newRows);
+    if (newRows < oldRows)
+        removeRows(newRows, oldRows - newRows);
+    // The rows both fills have are overwritten in place.
+    m_cells.swap(cells);
+    m_build = std::move(build);
+    m_built.clear();
+    m_builtAt.assign(m_build ? size_t(newRows) : 0, -1);
+    m_order.resize(size_t(kept));
+    std::iota(m_order.begin(), m_order.end(), 0);
+    if (kept > 0)
+        emit dataChanged(index(0, 0), index(kept - 1, m_columns - 1));
+    if (newRows > kept) {
+        beginInsertRows({}, kept, newRows - 1);
+        m_order.resize(size_t(newRows));
+        std::iota(m_order.begin() + kept, m_order.end(), kept);
+        endInsertRows();
+    }
+    // The cells of the last fill go once this one is in place.
+    cells.clear();
 }
 
 void ListTableModel::setRows(ListRows &&rows)
 {
     Q_ASSERT(rows.columns() == m_columns);
-    std::vector<ListCell> &next = rows.cells();
-    const int oldRows = rowCount();
     const int newRows = rows.rows();
-    const int kept = std::min(oldRows, newRows);
+    replaceRows(newRows, std::move(rows.cells()), {});
+}
 
-    if (newRows < oldRows)
-        removeRows(newRows, oldRows - newRows);
-    // The rows both fills have are overwritten in place.
-    std::move(next.begin(), next.begin() + ptrdiff_t(kept) * m_columns, m_cells.begin());
-    if (kept > 0)
-        emit dataChanged(index(0, 0), index(kept - 1, m_columns - 1));
-    if (newRows > oldRows) {
-        beginInsertRows({}, oldRows, newRows - 1);
-        m_cells.insert(m_cells.end(), std::make_move_iterator(next.begin() + ptrdiff_t(oldRows) * m_columns),
-                       std::make_move_iterator(next.end()));
-        endInsertRows();
-    }
-    next.clear();
+void ListTableModel::setBuiltRows(int count, ListRowBuilder build)
+{
+    replaceRows(count, {}, std::move(build));
 }
 
 void ListTableModel::clearRows()

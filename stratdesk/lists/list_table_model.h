@@ -1,12 +1,16 @@
 // The table model of the list pages: rows of cells that hold numbers or text (as a standard
-// item would) and an optional solid background. A page builds all rows of a fill at once and
-// hands them over; the model then updates the rows in place, removes the surplus rows from
-// the end and sorts numerically by the column the header shows, fast enough for 7000 rows.
+// item would) and an optional solid background. A page hands over all rows of a fill at once,
+// either built or as a builder that makes a row when it is first read (a view reads the rows it
+// shows: a fill of 7000 rows then builds a screenful); the model then updates the rows in
+// place, removes the surplus rows from the end and sorts numerically by the column the header
+// shows, by keys taken from the rows or captured from the builder, fast enough for 7000 rows.
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
+#include <functional>
 #include <vector>
 
 struct ListCell {
@@ -19,52 +23,91 @@ struct ListCell {
     int alignment = 0;  // Qt::Alignment; 0: the view's default
 };
 
-// The cells of one fill, row after row; a family's page writes its columns through it.
+// The cells of one fill, row after row; a family's page writes its columns through it. A
+// capturing ListRows (for a sort of rows not built yet) holds one row and keeps only the
+// captured column: the others are not written, and read as empty.
 class ListRows {
 public:
     explicit ListRows(int columns) : m_columns(columns) {}
+    ListRows(int columns, int captured) : m_columns(columns), m_captured(captured) {}
     int columns() const { return m_columns; }
     int rows() const { return int(m_cells.size()) / m_columns; }
+    // Whether a cell of the column is kept (always, unless capturing another column).
+    bool keeps(int column) const { return m_captured < 0 || column == m_captured; }
     // Starts a new empty row and makes it the one the setters write.
-    void addRow() { m_cells.resize(m_cells.size() + size_t(m_columns)); }
+    void addRow()
+    {
+        if (m_captured < 0 || m_cells.empty())
+            m_cells.resize(m_cells.size() + size_t(m_columns));
+        else
+            m_cells[size_t(m_captured)] = ListCell();
+    }
     void reserve(int rows) { m_cells.reserve(size_t(rows) * size_t(m_columns)); }
-    void setText(int column, const QString &text) { cell(column).value = text; }
-    void setFloat(int column, float value) { cell(column).value = value; }
-    void setInt(int column, int value) { cell(column).value = value; }
+    void setText(int column, const QString &text)
+    {
+        if (keeps(column))
+            cell(column).value = text;
+    }
+    void setFloat(int column, float value)
+    {
+        if (keeps(column))
+            cell(column).value = value;
+    }
+    void setInt(int column, int value)
+    {
+        if (keeps(column))
+            cell(column).value = value;
+    }
     // A number shown as another text; the column still sorts by the number.
     void setIntShown(int column, int value, const QString &shown)
     {
+        if (!keeps(column))
+            return;
         cell(column).value = value;
         cell(column).shown = shown;
     }
     void setFloatShown(int column, float value, const QString &shown)
     {
+        if (!keeps(column))
+            return;
         cell(column).value = value;
         cell(column).shown = shown;
     }
     void setBackground(int column, QColor color)
     {
+        if (!keeps(column))
+            return;
         cell(column).background = color.rgba();
         cell(column).hasBackground = true;
     }
     void setForeground(int column, QColor color)
     {
+        if (!keeps(column))
+            return;
         cell(column).foreground = color.rgba();
         cell(column).hasForeground = true;
     }
-    void setAlignment(int column, Qt::Alignment alignment) { cell(column).alignment = int(alignment); }
+    void setAlignment(int column, Qt::Alignment alignment)
+    {
+        if (keeps(column))
+            cell(column).alignment = int(alignment);
+    }
     // The text of a cell of the row being written.
     QString text(int column) const
     {
-        return m_cells[m_cells.size() - size_t(m_columns) + size_t(column)].value.toString();
+        return keeps(column) ? m_cells[m_cells.size() - size_t(m_columns) + size_t(column)].value.toString() : QString();
     }
     std::vector<ListCell> &cells() { return m_cells; }
 
 private:
     ListCell &cell(int column) { return m_cells[m_cells.size() - size_t(m_columns) + size_t(column)]; }
     int m_columns;
+    int m_captured = -1;
     std::vector<ListCell> m_cells;
 };
+
+// Writes the cells of row `row` of a table built on demand into the row rows has just begun.
+using ListRowBuilder = std::function<void(ListRows &rows, int row)>;
 
 class ListTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -85,14 +128,30 @@ public:
     // Replaces the contents: rows that exist already are overwritten in place, surplus rows are
     // removed from the end and missing rows appended. Persistent indexes keep their row numbers.
     void setRows(ListRows &&rows);
+    // The same for count rows made by build when first read (in the order of build's rows until
+    // a sort). build must give the same cells for a row whenever it is asked.
+    void setBuiltRows(int count, ListRowBuilder build);
     void clearRows();
 
-    // The text a cell shows ("20160101" for a date held as a number).
+    // The text a cell shows ("20160101" for a date held as a number); of a row not built yet,
+    // made from its column alone (the row stays unbuilt).
     QString text(int row, int column) const;
     const ListCell *cell(int row, int column) const;
 
 private:
+    // Replaces the storage, keeping the signals of an update in place.
+    void replaceRows(int newRows, std::vector<ListCell> &&cells, ListRowBuilder build);
+    // A cell of a source row, whose row is built if it was not.
+    const ListCell *sourceCell(int source, int column) const;
+
     QStringList m_headers;
     int m_columns;
+    // The rows in view order, as source rows: of m_cells (rows handed over built) or of m_build.
+    std::vector<int> m_order;
     std::vector<ListCell> m_cells;
+    ListRowBuilder m_build;
+    // Built rows of m_build: where each source row starts in m_built (-1: not built yet). A
+    // deque, so a cell read stays in place while other rows are built.
+    mutable std::vector<int> m_builtAt;
+    mutable std::deque<ListCell> m_built;
 };

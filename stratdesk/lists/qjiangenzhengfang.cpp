@@ -40,8 +40,10 @@ ListPageSpec make_page_spec()
 void set_outer_levels(ListRows &rows, const JIANGENZHENGFANG_HIS_DAY &d)
 {
     const float levels[] = {d.phi2, d.pho2, d.phi3, d.pho3, d.phi4, d.pho4, d.phi5, d.pho5};
-    for (int k = 0; k < 8; ++k)
-        rows.setFloat(5 + k, round_cell(levels[k], 1));
+    for (int k = 0; k < 8; ++k) {
+        if (rows.keeps(5 + k))  // not in a sort's capture of another column
+            rows.setFloat(5 + k, round_cell(levels[k], 1));
+    }
 }
 
 void set_common(ListRows &rows, const JIANGENZHENGFANG_HIS_DAY &d)
@@ -84,7 +86,8 @@ void QJiangEnZhengFang::todayRow(ListRows &rows, const char *record)
     set_common(rows, d);
     rows.setFloat(COL_PHI1, round_cell(d.phi1, 1));
     rows.setFloat(COL_PHO1, round_cell(d.pho1, 1));
-    rows.setBackground(COL_PHO1, jiangenzhengfang_pho1_color(d.pho1, d.step));
+    if (rows.keeps(COL_PHO1))
+        rows.setBackground(COL_PHO1, jiangenzhengfang_pho1_color(d.pho1, d.step));
 }
 
 void QJiangEnZhengFang::historyRow(ListRows &rows, const char *blob, int day)

@@ -30,6 +30,8 @@ void set_day(ListRows &rows, const JUNZHI_HIS_DAY &d)
     const float values[8] = {d.dayValue,   d.dayRate,   d.weekValue,    d.weekRate,
                              d.monthValue, d.monthRate, d.quarterValue, d.quarterRate};
     for (int k = 0; k < 8; ++k) {
+        if (!rows.keeps(2 + k))  // a sort's capture of another column
+            continue;
         const float shown = round_cell(values[k], 2);
         rows.setFloat(2 + k, shown);
         if (k % 2 == 1)

@@ -64,7 +64,7 @@ void Qyalizhicheng::todayRow(ListRows &rows, const char *record)
 {
     YALIZHICHENG_DATA r;
     memcpy(&r, record, sizeof r);
-    const QString code = rows.text(0);  // the code as the fill wrote it
+    const QString code = list_display_code(recordCode(record));  // the code as shown
     const float prices[5] = {r.price, r.zhicheng1, r.zhicheng2, r.yali1, r.yali2};
     for (int k = 0; k < 5; ++k) {
         const PriceCell cell = price_cell(code, prices[k]);

@@ -90,7 +90,7 @@ void Qyinlichang::todayRow(ListRows &rows, const char *record)
 {
     YINLICHANG_DATA r;
     memcpy(&r, record, sizeof r);
-    const QString code = rows.text(0);  // the code as the fill wrote it
+    const QString code = list_display_code(recordCode(record));  // the code as shown
     auto price = [&](int column, float value) {
         const PriceCell cell = price_cell(code, value);
         rows.setFloatShown(column, cell.value, cell.text);

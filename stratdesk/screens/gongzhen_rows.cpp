@@ -3,6 +3,8 @@
 #include "sid_map.h"
 #include "table_cells.h"
 
+#include <algorithm>
+
 QStringList gongzhen_headers()
 {
     return {QStringLiteral("SID"), QStringLiteral("Sname"), QStringLiteral("涨幅"), QStringLiteral("S"),
@@ -47,6 +49,23 @@ ListRows gongzhen_rows(const GONGZHEN_DATA *records, int count, bool flaggedOnly
             rows.setBackground(GZ_S + 2 * p, sign_color(signals_[p]));
         }
         rows.setInt(GZ_DATE, r.date);
+    }
+    return rows;
+}
+
+ListRows flagged_gongzhen_rows(const GONGZHEN_DATA *records, ListRows &all)
+{
+    // Row i of all is record i: the whole list takes every record up to the first empty one.
+    ListRows rows(all.columns());
+    rows.reserve(256);
+    const std::vector<ListCell> &cells = all.cells();  // read only
+    const size_t columns = size_t(all.columns());
+    for (int i = 0; i < all.rows(); ++i) {
+        if (records[i].flag == 0)
+            continue;
+        rows.addRow();
+        std::copy_n(cells.begin() + std::ptrdiff_t(size_t(i) * columns), columns,
+                    rows.cells().end() - std::ptrdiff_t(columns));
     }
     return rows;
 }

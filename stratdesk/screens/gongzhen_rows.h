@@ -36,3 +36,6 @@ using SidNameFn = std::function<QString(const QString &key)>;
 // flaggedOnly. The price cell is text (3 decimals for keys beginning with "3", else 2) that
 // sorts by its number.
 ListRows gongzhen_rows(const GONGZHEN_DATA *records, int count, bool flaggedOnly, const SidNameFn &name);
+// The flagged rows out of all the rows gongzhen_rows built from the same records (flaggedOnly
+// false): the same cells, without formatting and looking up each a second time.
+ListRows flagged_gongzhen_rows(const GONGZHEN_DATA *records, ListRows &all);

@@ -1,14 +1,37 @@
 #include "qak.h"
 
 #include "ak_list.h"
+#include "filled_grid_table_view.h"
 #include "list_family.h"
 #include "polled_page.h"
+#include "shaped_text_delegate.h"
 #include "sid_map.h"
 #include "table_cells.h"
 
 #include <QDebug>
 #include <QStandardItemModel>
 #include <QTableView>
+
+namespace {
+
+// A cell that shows its value already keeps its item: a new item repaints the cell and,
+// when the list comes again unchanged, every cell of the grid.
+bool shows(QStandardItemModel *model, int row, int column, const QVariant &value)
+{
+    const QStandardItem *item = model->item(row, column);
+    if (!item)
+        return false;
+    const QVariant shown = item->data(Qt::DisplayRole);
+    return shown.userType() == value.userType() && shown == value;
+}
+
+void set_text(QStandardItemModel *model, int row, int column, const QString &text)
+{
+    if (!shows(model, row, column, text))
+        model->setItem(row, column, new QStandardItem(text));
+}
+
+}  // namespace
 
 void fill_ak_rows(QStandardItemModel *model, const AK_DATA *rows, const std::function<QString(const QString &)> &name)
 {
@@ -18,10 +41,11 @@ void fill_ak_rows(QStandardItemModel *model, const AK_DATA *rows, const std::fun
             const QString sname = name ? name(code) : QString();
             if (code.size() == 8)
                 code = sid8_to_sid6(code);
-            model->setItem(r, 2 * k + 1, new QStandardItem(code));
-            model->setItem(r, 2 * k + 2, new QStandardItem(sname));
+            set_text(model, r, 2 * k + 1, code);
+            set_text(model, r, 2 * k + 2, sname);
         }
-        set_cell_int(model, rows[r].picks[0].date, r, 11);
+        if (!shows(model, r, 11, rows[r].picks[0].date))
+            set_cell_int(model, rows[r].picks[0].date, r, 11);
     }
 }
 
@@ -40,6 +64,8 @@ void QAk::setupTable(QTableView *view, QStandardItemModel *model)
     labels << QStringLiteral("日期");
     model->setHorizontalHeaderLabels(labels);
     view->setModel(model);
+    // Each text laid out once and the grid filled: the grid is painted whole on every visit.
+    view->setItemDelegate(new ShapedTextDelegate(this));
     const int height = style_table_view(view);
     qDebug("QAk::nheight = %d", height);
     view->setColumnWidth(0, 60);
@@ -51,7 +77,7 @@ void QAk::setupTable(QTableView *view, QStandardItemModel *model)
 
 void QAk::initTab()
 {
-    auto *view = new QTableView;
+    auto *view = new FilledGridTableView;
     m_pModel = new QStandardItemModel(this);
     setupTable(view, m_pModel);
     frameViews({view});

@@ -60,6 +60,21 @@ QHBoxLayout *cell_row(QWidget *parent, QVBoxLayout *const *layouts)
     return row;
 }
 
+// A style sheet set again restyles the widget and its children although nothing changes: the
+// gauges redraw every cell on each answer, blink and resize, and most cells keep their look.
+void set_style(QWidget *w, const QString &style)
+{
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
+void set_frame(QFrame *f, int frameStyle, const QString &style)
+{
+    if (f->frameStyle() != frameStyle)
+        f->setFrameStyle(frameStyle);
+    set_style(f, style);
+}
+
 void set_stretches(QBoxLayout *layout, int item0, int item1)
 {
     if (!layout || layout->count() < 2)
@@ -75,7 +90,7 @@ void set_youxiang_cell(float value, int blink, QWidget *cell, QBoxLayout *layout
     const YouXiangCellLook look = youxiang_cell_look(value, blink);
     set_stretches(layout, look.spacerStretch, look.cellStretch);
     if (cell)
-        cell->setStyleSheet(look.style);
+        set_style(cell, look.style);
 }
 
 void set_gonghao_cell(float value, QFrame *upper, QFrame *lower, QBoxLayout *upperLayout, QBoxLayout *lowerLayout)
@@ -85,14 +100,10 @@ void set_gonghao_cell(float value, QFrame *upper, QFrame *lower, QBoxLayout *upp
         set_stretches(upperLayout, look.spacerStretch, look.barStretch);
     else
         set_stretches(lowerLayout, look.barStretch, look.spacerStretch);
-    if (upper) {
-        upper->setFrameStyle(look.upperFrame);
-        upper->setStyleSheet(look.upperStyle);
-    }
-    if (lower) {
-        lower->setFrameStyle(look.lowerFrame);
-        lower->setStyleSheet(look.lowerStyle);
-    }
+    if (upper)
+        set_frame(upper, look.upperFrame, look.upperStyle);
+    if (lower)
+        set_frame(lower, look.lowerFrame, look.lowerStyle);
 }
 
 QFaDongJi::QFaDongJi(QWidget *parent) : QWidget(parent)

@@ -62,8 +62,13 @@ void QGongZhen::fill(QTableView *view, ListTableModel *model, bool flaggedOnly)
     std::vector<GONGZHEN_DATA> list(GONGZHEN_COUNT);
     if (!gongzhen_family().copyToday(list.data()))
         return;
+    setSortedRows(view, model, gongzhen_rows(list.data(), GONGZHEN_COUNT, flaggedOnly, sid_name_of_key));
+}
+
+void QGongZhen::setSortedRows(QTableView *view, ListTableModel *model, ListRows &&rows)
+{
     const int column = view->horizontalHeader()->sortIndicatorSection();
-    model->setRows(gongzhen_rows(list.data(), GONGZHEN_COUNT, flaggedOnly, sid_name_of_key));
+    model->setRows(std::move(rows));
     model->sort(column, view->horizontalHeader()->sortIndicatorOrder());
 }
 
@@ -78,7 +83,18 @@ void QGongZhen::fillTableFlagged(QTableView *view, ListTableModel *model) { fill
 
 void QGongZhen::onUpdateView()
 {
-    fillTable(m_pView, m_pModel);
-    fillTableFlagged(m_pViewFlagged, m_pModelFlagged);
+    qDebug().noquote() << QStringLiteral("start********") + QTime::currentTime().toString(QStringLiteral("H:m:s"));
+    // One copy of the list and one pass over it for both grids: the flagged rows are the whole
+    // list's rows, formatted and named once.
+    if (list_connection_open()) {
+        std::vector<GONGZHEN_DATA> list(GONGZHEN_COUNT);
+        if (gongzhen_family().copyToday(list.data())) {
+            ListRows all = gongzhen_rows(list.data(), GONGZHEN_COUNT, false, sid_name_of_key);
+            ListRows flagged = flagged_gongzhen_rows(list.data(), all);
+            setSortedRows(m_pView, m_pModel, std::move(all));
+            setSortedRows(m_pViewFlagged, m_pModelFlagged, std::move(flagged));
+        }
+    }
+    qDebug("n:%d", m_pModel->rowCount());
     qDebug("QGongZhen::onUpdateView()");
 }

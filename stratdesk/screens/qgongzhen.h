@@ -4,6 +4,7 @@
 #pragma once
 #include "polled_page.h"
 
+class ListRows;
 class ListTableModel;
 class ShapedTextDelegate;
 
@@ -28,4 +29,6 @@ private:
     void initTab();
     void setupTable(QTableView *view, ListTableModel *model);
     void fill(QTableView *view, ListTableModel *model, bool flaggedOnly);
+    // Hands the rows to a grid sorted by the column its header shows.
+    void setSortedRows(QTableView *view, ListTableModel *model, ListRows &&rows);
 };

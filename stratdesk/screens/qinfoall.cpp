@@ -1,5 +1,6 @@
 #include "qinfoall.h"
 
+#include "filled_grid_table_view.h"
 #include "globals.h"
 #include "infoall_nav.h"
 #include "infoall_table.h"
@@ -8,6 +9,7 @@
 #include "list_page.h"
 #include "page_host.h"
 #include "qpage_base.h"
+#include "shaped_text_delegate.h"
 #include "sid_map.h"
 #include "table_cells.h"
 #include "view_ids.h"
@@ -66,7 +68,7 @@ void Qinfoall::initTab()
     row->addWidget(m_pFindButton);
     row->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    m_pTableView = new QTableView;
+    m_pTableView = new FilledGridTableView;
     m_pModel = new QStandardItemModel(INFOALL_ROWS, 18, this);
     setupTable(m_pTableView, m_pModel);
     initTableHead(m_pTableView, m_pModel);
@@ -85,6 +87,8 @@ void Qinfoall::setupTable(QTableView *view, QStandardItemModel *model)
     const int height = style_table_view(view);
     qDebug("Qinfoall::nheight = %d", height);
     view->setModel(model);
+    // Each text laid out once: the table is painted whole on every visit.
+    view->setItemDelegate(new ShapedTextDelegate(this));
     view->horizontalHeader()->setVisible(false);
     infoall_write_titles(model);
     view->resizeColumnsToContents();
@@ -110,7 +114,17 @@ void Qinfoall::fillTable(QTableView *view, QStandardItemModel *model)
         find_sid_info(key.constData(), &info);
         name = sid_info_name(info);
     }
-    infoall_write_values(model, m_pThread->info(), sid8_to_sid6(code), name);
+    const INFOALL_DATA record = m_pThread->info();
+    // The thread answers every few seconds, mostly with what the table shows already: the same
+    // record written again would only size every column again.
+    const QString displayCode = sid8_to_sid6(code);
+    QByteArray shown(reinterpret_cast<const char *>(&record), int(sizeof record));
+    shown += displayCode.toUtf8() + '\0' + name.toUtf8();
+    if (model == m_pModel && shown == m_shownValues)
+        return;
+    if (model == m_pModel)
+        m_shownValues = shown;
+    infoall_write_values(model, record, displayCode, name);
     view->resizeColumnsToContents();
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }

@@ -2,6 +2,7 @@
 // seven indicator families, refreshed by the page's infoallThread; a double click on a block
 // opens the family's own page at the security's history.
 #pragma once
+#include <QByteArray>
 #include <QModelIndex>
 #include <QWidget>
 
@@ -47,4 +48,6 @@ private:
     void setupTable(QTableView *view, QStandardItemModel *model);
     void initTableHead(QTableView *view, QStandardItemModel *model);
     void fillTable(QTableView *view, QStandardItemModel *model);
+
+    QByteArray m_shownValues;  // the record, code and name the value rows were written from
 };

@@ -1,10 +1,13 @@
 #include "qsearch.h"
 
+#include "filled_grid_table_view.h"
+#include "list_column_fit.h"
 #include "list_table_model.h"
 #include "polled_page.h"
 #include "search_lists.h"
 #include "search_rows.h"
 #include "search_thread.h"
+#include "shaped_text_delegate.h"
 #include "tab_host.h"
 #include "table_cells.h"
 
@@ -93,9 +96,14 @@ QSearch::~QSearch()
 
 void QSearch::newTable(int table, const QStringList &headers, QWidget *page)
 {
-    m_pView[table] = new QTableView(page);
+    // Each text laid out once and the grid filled: a tab's tables are painted whole on every
+    // visit. One delegate for all of them: they show the same kinds of text.
+    if (!m_pDelegate)
+        m_pDelegate = new ShapedTextDelegate(this);
+    m_pView[table] = new FilledGridTableView(page);
     m_pModel[table] = new ListTableModel(headers, this);
     m_pView[table]->setModel(m_pModel[table]);
+    m_pView[table]->setItemDelegate(m_pDelegate);
     style_table_view(m_pView[table]);
     fit_table_columns(m_pView[table], m_pModel[table]);
 }
@@ -268,7 +276,7 @@ void QSearch::fillList(int32_t selector)
     if (selector == SEARCH_GONGHAO)
         model->sort(sortColumn, view->horizontalHeader()->sortIndicatorOrder());
     else
-        fit_table_columns(view, model);
+        fit_list_columns(view, model);
 }
 
 void QSearch::fillZhuanjiao()
@@ -283,7 +291,7 @@ void QSearch::fillZhuanjiao()
         const int t = T_ZHUANJIAO + k;
         m_pModel[t]->setRows(zhuanjiao_rows(tables[size_t(k)]));
         m_pModel[t]->sort(1, Qt::DescendingOrder);
-        fit_table_columns(m_pView[t], m_pModel[t]);
+        fit_list_columns(m_pView[t], m_pModel[t]);
     }
 }
 

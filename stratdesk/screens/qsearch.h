@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class ShapedTextDelegate;
 class searchThread;
 
 class QSearch : public QWidget {
@@ -45,6 +46,7 @@ public:
     QComboBox *m_pCompare2 = nullptr;
     QTabWidget *m_pTabWidget = nullptr;
     searchThread *m_pThread = nullptr;
+    ShapedTextDelegate *m_pDelegate = nullptr;
 
     // The filter settings in effect.
     ZhuanjiaoFilter zhuanjiaoFilter() const;

@@ -1,5 +1,6 @@
 #include "qyouxiang.h"
 
+#include "cached_calendar.h"
 #include "fadongji_thread.h"
 #include "msgbox.h"
 #include "qfadongji.h"
@@ -40,7 +41,7 @@ QYouXiang::QYouXiang(QWidget *parent) : QWidget(parent)
     auto *dateLabel = new QLabel(QStringLiteral("日期:"));
     m_pDateEdit = new QLineEdit(QStringLiteral("0"));
 
-    m_pCalendar = new QCalendarWidget;
+    m_pCalendar = new CachedCalendar;
     m_pCalendar->setMinimumDate(QDate(1900, 1, 1));
     m_pCalendar->setMaximumDate(QDate(3000, 1, 1));
     m_pCalendar->setGridVisible(true);

@@ -1,8 +1,11 @@
 #include "qzhuanjiaozonghe.h"
 
+#include "filled_grid_table_view.h"
+#include "list_column_fit.h"
 #include "list_family.h"
 #include "list_table_model.h"
 #include "qzonghexiaolv_gegu.h"
+#include "shaped_text_delegate.h"
 #include "tab_host.h"
 #include "table_cells.h"
 #include "zonghe_chart_data.h"
@@ -94,7 +97,7 @@ QZhuanJiaoZongHe::QZhuanJiaoZongHe(QWidget *parent) : QWidget(parent)
     initTodayTab();
     initHisTab();
     for (int m = 0; m < ZONGHE_MODELS; ++m) {
-        m_pGeGu[m] = new QZongHeXiaoLv_GeGu(tab_page_host(m_pTabWidget));
+        m_pGeGu[m] = new QZongHeXiaoLv_GeGu(tab_page_host(m_pTabWidget), cellDelegate());
         m_pTabWidget->addTab(m_pGeGu[m], zonghe_model_name(m));
     }
 
@@ -168,14 +171,24 @@ void QZhuanJiaoZongHe::initChart()
     connect(m_pChart, &QChart::plotAreaChanged, this, [this] { fitAxisLabels(); }, Qt::QueuedConnection);
 }
 
+ShapedTextDelegate *QZhuanJiaoZongHe::cellDelegate()
+{
+    // Each text laid out once: the tables are painted whole on every visit, the model tables of
+    // a buy date with a few hundred picks. One delegate for all: they show the same kinds of text.
+    if (!m_pDelegate)
+        m_pDelegate = new ShapedTextDelegate(this);
+    return m_pDelegate;
+}
+
 void QZhuanJiaoZongHe::initTodayTab()
 {
     auto *tab = new QWidget(tab_page_host(m_pTabWidget));
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pTodayView = new QTableView(tab);
+    m_pTodayView = new FilledGridTableView(tab);
     m_pTodayModel = new ListTableModel(zonghe_table_headers(), this);
     m_pTodayView->setModel(m_pTodayModel);
+    m_pTodayView->setItemDelegate(cellDelegate());
     style_table_view(m_pTodayView);
     layout->addWidget(m_pTodayView);
     m_pTabWidget->addTab(tab, QStringLiteral("当天"));
@@ -186,9 +199,10 @@ void QZhuanJiaoZongHe::initHisTab()
     auto *tab = new QWidget(tab_page_host(m_pTabWidget));
     auto *layout = new QHBoxLayout(tab);
     layout->setContentsMargins(2, 0, 0, 0);
-    m_pHisView = new QTableView(tab);
+    m_pHisView = new FilledGridTableView(tab);
     m_pHisModel = new ListTableModel(zonghe_table_headers(), this);
     m_pHisView->setModel(m_pHisModel);
+    m_pHisView->setItemDelegate(cellDelegate());
     style_table_view(m_pHisView);
     layout->addWidget(m_pHisView);
     m_pTabWidget->addTab(tab, QStringLiteral("个股历史"));
@@ -215,7 +229,7 @@ void QZhuanJiaoZongHe::fillTodayTable(QTableView *view, ListTableModel *model)
     qDebug("n---");
     qDebug("n:%d", model->rowCount());
     model->setRows(std::move(rows));  // also drops the rows after the last one filled
-    fit_table_columns_when_shown(view, model);
+    fit_list_columns_when_shown(view, model);
     const QTime t1 = QTime::currentTime();
     qDebug("end********%d:%d:%d", t1.hour(), t1.second(), t1.msec());
 }
@@ -232,7 +246,7 @@ void QZhuanJiaoZongHe::fillHisTable(QTableView *view, ListTableModel *model)
             zonghe_add_row(rows, blob->key, blob->geguCount, blob->days[n - 1 - r]);
     }
     model->setRows(std::move(rows));
-    fit_table_columns_when_shown(view, model);
+    fit_list_columns_when_shown(view, model);
 }
 
 void QZhuanJiaoZongHe::onUpdateView()

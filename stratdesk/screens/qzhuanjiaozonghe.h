@@ -21,6 +21,7 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QZongHeXiaoLv_GeGu;
+class ShapedTextDelegate;
 class ZongHeXiaoLvThread;
 class ZongHeXiaoLvThread_HIS;
 
@@ -67,8 +68,10 @@ private:
     void fillTodayTable(QTableView *view, ListTableModel *model);
     void fillHisTable(QTableView *view, ListTableModel *model);
     void setKey(int key);
+    ShapedTextDelegate *cellDelegate();
     void fitAxisLabels();
 
+    ShapedTextDelegate *m_pDelegate = nullptr;
     ZongheAxes m_axes = zonghe_initial_axes();  // the axes of the chart's current lines
 };
 

@@ -1,5 +1,7 @@
 #include "qzonghexiaolv_gegu.h"
 
+#include "filled_grid_table_view.h"
+#include "list_column_fit.h"
 #include "list_table_model.h"
 #include "records/zonghe_xiaolv.h"
 #include "sid_map.h"
@@ -12,9 +14,11 @@
 #include <cstring>
 #include <memory>
 
-QZongHeXiaoLv_GeGu::QZongHeXiaoLv_GeGu(QWidget *parent) : QWidget(parent)
+QZongHeXiaoLv_GeGu::QZongHeXiaoLv_GeGu(QWidget *parent, QAbstractItemDelegate *cellDelegate) : QWidget(parent)
 {
-    m_pTableView = new QTableView(this);
+    m_pTableView = new FilledGridTableView(this);
+    if (cellDelegate)
+        m_pTableView->setItemDelegate(cellDelegate);
     m_pModel = new ListTableModel({QStringLiteral("SID"), QStringLiteral("sname"), QStringLiteral("模型"),
                                    QStringLiteral("买入价"), QStringLiteral("收盘价"), QStringLiteral("买入日期"),
                                    QStringLiteral("最新价"), QStringLiteral("日期"), QStringLiteral("累积涨幅")},
@@ -67,5 +71,5 @@ void QZongHeXiaoLv_GeGu::fillFrom(const ZONGHE_XIAOLV_HIS_DATA &blob, int m)
         rows.setFloat(8, round_cell(g.sumGain, 2));
     }
     m_pModel->setRows(std::move(rows));
-    fit_table_columns_when_shown(m_pTableView, m_pModel);
+    fit_list_columns_when_shown(m_pTableView, m_pModel);
 }

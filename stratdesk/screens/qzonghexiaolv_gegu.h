@@ -5,13 +5,15 @@
 #include <QWidget>
 
 class ListTableModel;
+class QAbstractItemDelegate;
 class QTableView;
 struct ZONGHE_XIAOLV_HIS_DATA;
 
 class QZongHeXiaoLv_GeGu : public QWidget {
     Q_OBJECT
 public:
-    explicit QZongHeXiaoLv_GeGu(QWidget *parent = nullptr);
+    // cellDelegate, when given, paints the table's cells (it stays its owner's).
+    explicit QZongHeXiaoLv_GeGu(QWidget *parent = nullptr, QAbstractItemDelegate *cellDelegate = nullptr);
     ~QZongHeXiaoLv_GeGu() override;
 
     // Empties the table and fills it with model m's picks of the buy date, from the cache.

@@ -369,8 +369,10 @@ void MainWindow::create_monitor_dock()
 
 void MainWindow::set_toolbutton_style(QToolButton *button, bool selected)
 {
-    if (button)
-        button->setStyleSheet(QString::fromLatin1(selected ? kButtonSelected : kButtonNormal));
+    // Setting a sheet restyles the button even when the sheet is the same.
+    const QString sheet = QString::fromLatin1(selected ? kButtonSelected : kButtonNormal);
+    if (button && button->styleSheet() != sheet)
+        button->setStyleSheet(sheet);
 }
 
 void MainWindow::set_toolbutton_selected(int index)

@@ -63,6 +63,11 @@ const QTextLayout *ShapedTextDelegate::layoutFor(const Key &key, const QFont &fo
 
 void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // A cell of a column shrunk to nothing (a hidden column of the lists) shows nothing: the
+    // style clips all it draws to the cell. The view still asks for it, and the style would
+    // elide its text the long way.
+    if (option.rect.isEmpty())
+        return;
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const bool wrap = opt.features & QStyleOptionViewItem::WrapText;

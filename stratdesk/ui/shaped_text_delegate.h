@@ -2,7 +2,8 @@
 // but lays each distinct text out once: the style would shape it three times a paint (to size
 // it, to elide it and to draw it). Layouts are kept by text, font, width and alignment, so a
 // cell whose text changes simply gets a new one; anything else (a decoration, a check box,
-// more than one line, eliding, the focus frame) is painted by QStyledItemDelegate itself.
+// more than one line, eliding, the focus frame) is painted by QStyledItemDelegate itself. A
+// cell of no area (a column of width 0) is not painted at all: the style would draw nothing.
 // A style sheet may pad and fill the items; one that colours their text (::item { color: })
 // is not followed.
 #pragma once

@@ -196,6 +196,7 @@ private slots:
     void turnTipSlots();
     void densityCopyAndReference();
     void densityBars();
+    void turnReferenceFollowsTheHistory();
     void densityInfoRecord();
     void signalMarks();
     void switchOffRemovesOverlay_data();
@@ -532,6 +533,28 @@ void TstFractalOverlays::densityCopyAndReference()
     ref = -1;
     QVERIFY(!turn_reference(future->days, DAY, &ref));
     QCOMPARE(ref, -1.0f);
+}
+
+void TstFractalOverlays::turnReferenceFollowsTheHistory()
+{
+    // Each paint takes the reference of the history the cache holds then: a new history with its
+    // turn on another day, or one without a turn (the reference stays), is followed.
+    ViewRig rig;
+    fill_600000();
+    QImageViewer view(nullptr, QStringLiteral("600000"));
+    view.m_nViewKind = 1;
+    view.resize(480, 640);
+    const QList<QMap<int, QPair<float, float>>> histories = {
+        {{1, {90.5f, 48.0f}}}, {{5, {135.2f, 65.0f}}}, {{5, {135.2f, 65.0f}}}, {}, {{2, {180.0f, 40.0f}}}};
+    for (const auto &levels : histories) {
+        const auto turns = turn_history(levels, 40);
+        store_jiangenzhengfang_his(QStringLiteral("600000"), turns.get());
+        float expected = view.m_fJezfFirst;
+        turn_reference(turns->days, DAY, &expected);
+        render(view);
+        QCOMPARE(view.m_nDateToday, DAY);
+        QCOMPARE(view.m_fJezfFirst, expected);
+    }
 }
 
 void TstFractalOverlays::densityBars()

@@ -70,6 +70,7 @@ private slots:
     void offClockPointsAreSkipped();
     void paintsFromTheCaches();
     void staleTodayShowsNoLine();
+    void keptBaseFollowsTheSize();
     void hoverTipFromTheCursor();
     void zoomAndScrollBounds();
     void indexGridDoubleClick();
@@ -279,6 +280,23 @@ void TstFractalView::paintsFromTheCaches()
     QVERIFY(count_tinted(img, QRect(plot.right() + 1, plot.bottom() - 40, view.m_nMarginX, 40), 1) > 5);
     if (qEnvironmentVariableIsSet("SD_VIEW_SHOT"))
         img.save(qEnvironmentVariable("SD_VIEW_SHOT"));
+}
+
+void TstFractalView::keptBaseFollowsTheSize()
+{
+    // The frame and time axis a view keeps must be painted anew for another size: a view that
+    // painted at other sizes first shows what a new view shows.
+    ViewRig rig;
+    fill_600000();
+    QImageViewer kept(nullptr, QStringLiteral("600000"));
+    for (const QSize size : {QSize(640, 400), QSize(1280, 800), QSize(500, 300)}) {
+        kept.resize(size);
+        const QImage again = render(kept);
+        QImageViewer fresh(nullptr, QStringLiteral("600000"));
+        fresh.resize(size);
+        QCOMPARE(again, render(fresh));
+        QCOMPARE(render(kept), again);
+    }
 }
 
 void TstFractalView::staleTodayShowsNoLine()

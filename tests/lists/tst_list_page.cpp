@@ -41,6 +41,7 @@ private slots:
     void fillsColouredNumericRows();
     void keepsUserSortAcrossRefill();
     void removesSurplusRows();
+    void hiddenTableFillsWhenShown();
     void offlineFillKeepsRows();
     void enterFindsCode();
     void doubleClickOpensHistoryAtSelectDate();
@@ -131,6 +132,31 @@ void TstListPage::keepsUserSortAcrossRefill()
     page.onUpdateView();
     QCOMPARE(m->text(0, 0), QStringLiteral("999999"));
     QCOMPARE(m->text(1, 0), QStringLiteral("600149"));
+}
+
+void TstListPage::hiddenTableFillsWhenShown()
+{
+    // The page behind another tab of a window on screen: a fill waits for its table to be shown,
+    // and then shows the list as it is at that time.
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, QStringLiteral("other"));
+    auto *page = new QJiangEnZhengFang;
+    tabs.addTab(page, QStringLiteral("page"));
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    setToday(market(30));
+    page->onUpdateView();
+    QCOMPARE(page->todayModel->rowCount(), 0);
+    setToday(market(20));
+    page->onUpdateView();
+    QCOMPARE(page->todayModel->rowCount(), 0);
+    tabs.setCurrentIndex(1);
+    QCOMPARE(page->todayModel->rowCount(), 20);
+    QCOMPARE(page->todayModel->text(0, 0), QStringLiteral("999999"));
+    // On screen, a fill is made at once.
+    setToday(market(25));
+    page->onUpdateView();
+    QCOMPARE(page->todayModel->rowCount(), 25);
 }
 
 void TstListPage::removesSurplusRows()

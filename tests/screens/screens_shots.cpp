@@ -1,11 +1,31 @@
-// Renders the pages 波段综合 and 共振 at fixed data to PNG files, for comparing a build with
-// another pixel by pixel:
+// Renders the screening pages and the index views at fixed data to PNG files, for comparing a
+// build with another pixel by pixel:
 //   screens_shots render DIR   writes DIR/zonghe-list.png (a buy date clicked), zonghe-his.png,
 //                              zonghe-model.png, gongzhen.png and gongzhen-selected.png (sorted
-//                              by another column, a row selected, the pointer over another)
+//                              by another column, a row selected, the pointer over another),
+//                              youxiang.png and youxiang-blink.png (one blink later), ak.png,
+//                              ak-again.png (refilled with the same list), infoall.png,
+//                              infoall-again.png, search-<tab>.png for the list tabs and
+//                              index.png (the nine index views)
 //   screens_shots compare A B  prints the number of pixels that differ (and 1 as the result
 //                              when any do, 2 when the sizes differ)
+#include "../charts/chart_fixture.h"
+#include "../lists/list_fixture.h"
+#include "ak_list.h"
+#include "ctl_codes.h"
 #include "dat_files.h"
+#include "fadongji_thread.h"
+#include "fenshi_cache.h"
+#include "qak.h"
+#include "qimageviewer.h"
+#include "infoall_thread.h"
+#include "qinfoall.h"
+#include "qsearch.h"
+#include "qyouxiang.h"
+#include "records/infoall.h"
+#include "search_lists.h"
+#include "search_thread.h"
+#include "view_ids.h"
 #include "pixel_compare.h"
 #include "fixed_text.h"
 #include "globals.h"
@@ -19,6 +39,11 @@
 #include "zonghe_xiaolv_family.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QStandardItemModel>
+#include <QTimerEvent>
 #include <QDir>
 #include <QHoverEvent>
 #include <QImage>
@@ -80,6 +105,246 @@ bool save(QWidget &w, const QString &path)
 {
     const bool ok = w.grab().toImage().save(path);
     printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// What the window's own paint put on screen (its backing store), beside the grabbed picture: a
+// paint that copies kept pictures must leave the same pixels there too.
+bool save_screen(QWidget &w, const QString &path)
+{
+    w.repaint();
+    QBackingStore *store = w.backingStore();
+    auto *image = store ? dynamic_cast<QImage *>(store->paintDevice()) : nullptr;
+    const bool ok = image && image->copy(w.rect()).save(path);
+    printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+
+// 油箱: both gauges across the whole scale, then one blink later.
+bool render_youxiang(const QString &dir)
+{
+    QYouXiang page;
+    page.resize(1400, 820);
+    page.show();
+    FADONGJI_DATA d;
+    std::memset(&d, 0, sizeof d);
+    set_fixed_bytes(d.gauges[0].code, QByteArrayLiteral("10000001"));
+    set_fixed_bytes(d.gauges[1].code, QByteArrayLiteral("20399300"));
+    const float fuel[2][FADONGJI_COLUMNS] = {{-20.0f, -5.0f, 30.0f, 80.0f, 105.0f}, {120.0f, 135.0f, 60.0f, -31.0f, 0.0f}};
+    const float power[2][FADONGJI_COLUMNS] = {{500.0f, -300.0f, 5.0f, -2.0f, 1000.0f}, {0.0f, 900.0f, -1000.0f, 50.0f, -60.0f}};
+    for (int g = 0; g < 2; ++g) {
+        d.gauges[g].date = 20261211;
+        for (int i = 0; i < FADONGJI_COLUMNS; ++i) {
+            d.gauges[g].columns[i].youxiang = fuel[g][i];
+            d.gauges[g].columns[i].gonghao = power[g][i];
+        }
+    }
+    fadongji_family().storeToday(&d);
+    page.onUpdateView();
+    QApplication::processEvents();
+    bool ok = save(page, dir + QStringLiteral("/youxiang.png"));
+    ok &= save_screen(page, dir + QStringLiteral("/youxiang-screen.png"));
+    g_nCurrentViewID = VIEW_YOUXIANG;
+    QTimerEvent blink(page.m_nTimerId);
+    QApplication::sendEvent(&page, &blink);
+    g_nCurrentViewID = VIEW_CHART;
+    QApplication::processEvents();
+    ok &= save(page, dir + QStringLiteral("/youxiang-blink.png"));
+    ok &= save_screen(page, dir + QStringLiteral("/youxiang-blink-screen.png"));
+    return ok;
+}
+
+// AK: 34 rows of picks, filled twice with the same list.
+bool render_ak(const QString &dir)
+{
+    QAk page;
+    page.resize(1400, 820);
+    page.show();
+    AK_DATA rows[AK_ROWS];
+    std::memset(rows, 0, sizeof rows);
+    for (int r = 0; r < AK_ROWS; ++r)
+        for (int k = 0; k < AK_PICKS; ++k) {
+            rows[r].picks[k].code = r % 7 == 6 && k > 2 ? 0 : sid_of((r * 53 + k * 911) % SID_INFO_COUNT);
+            rows[r].picks[k].date = 20261211 - r;
+        }
+    ak_family().storeToday(rows);
+    page.onUpdateView();
+    QApplication::processEvents();
+    bool ok = save(page, dir + QStringLiteral("/ak.png"));
+    page.onUpdateView();
+    QApplication::processEvents();
+    ok &= save(page, dir + QStringLiteral("/ak-again.png"));
+    ok &= save_screen(page, dir + QStringLiteral("/ak-screen.png"));
+    return ok;
+}
+
+INFOALL_DATA infoall_record()
+{
+    INFOALL_DATA d;
+    std::memset(&d, 0, sizeof d);
+    d.band.day.price = 10.126f;
+    d.band.day.pho1 = 350.0f;
+    d.band.day.phi1 = 120.5f;
+    d.band.day.step = 10;
+    d.band.day.high = 11.5f;
+    d.band.day.low = 9.25f;
+    d.band.day.date = 20261211;
+    d.shijianmidu.day.total_density = 42;
+    d.shijianmidu.day.week_density = 7;
+    d.shijianmidu.day.date = 20261210;
+    d.gates.close = 10.0f;
+    d.gates.B3 = 9.0f;
+    d.gates.B2 = 9.5f;
+    d.gates.B1 = 10.5f;
+    float *above[] = {&d.gates.T1, &d.gates.T2, &d.gates.T3, &d.gates.T4, &d.gates.T5,
+                      &d.gates.T6, &d.gates.T7, &d.gates.T8, &d.gates.T9};
+    for (int k = 0; k < 9; ++k)
+        *above[k] = 11.0f + 0.5f * float(k);
+    d.gates.ddate = 20261211;
+    d.pressure.price = 10.0f;
+    d.pressure.zhicheng1 = 9.0f;
+    d.pressure.yali1 = 11.0f;
+    d.pressure.yali2 = 10.0f;
+    d.pressure.time = 1450;
+    d.pressure.date = 20261211;
+    d.ka4.day.KA1 = 1.006f;
+    d.ka4.day.f1 = 2;
+    d.ka4.day.f2 = -2;
+    d.ka4.day.yin_red = 2;
+    d.ka4.day.add_point = -1;
+    d.ka4.day.ddate = 20261209;
+    d.junzhi.rate[1] = 9.0f;
+    d.junzhi.rate[3] = -5.0f;
+    d.junzhi.date = 20261211;
+    d.lianggaoneng.zone[0].count = 3;
+    d.lianggaoneng.zone[1].count = -3;
+    d.lianggaoneng.date = 20261211;
+    return d;
+}
+
+// 综合信息: the page's thread asks a scripted server, twice for the same record.
+bool render_infoall(const QString &dir)
+{
+    ScriptedServer server;
+    server.answer(CTL_INFOALL, bytes_of(infoall_record()));
+    Qinfoall page;
+    page.resize(1400, 820);
+    page.show();
+    int fills = 0;
+    QObject::connect(page.m_pThread, &infoallThread::updateView, &page, [&fills] { ++fills; }, Qt::QueuedConnection);
+    g_nCurrentViewID = VIEW_INFOALL;
+    auto fill = [&](int n) {
+        page.m_pThread->wake();
+        QElapsedTimer t;
+        t.start();
+        while (fills < n && t.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QApplication::processEvents();
+        return fills >= n;
+    };
+    bool ok = fill(1) && save(page, dir + QStringLiteral("/infoall.png"));
+    ok = ok && fill(2) && save(page, dir + QStringLiteral("/infoall-again.png"));
+    ok &= save_screen(page, dir + QStringLiteral("/infoall-screen.png"));
+    g_nCurrentViewID = VIEW_CHART;
+    return ok;
+}
+
+// 自动搜索: each list tab filled from its list.
+bool render_search(const QString &dir)
+{
+    std::vector<JUNZHIFANHONG_DATA> jz(JUNZHIFANHONG_COUNT);
+    std::memset(jz.data(), 0, jz.size() * sizeof jz[0]);
+    std::vector<ZHUANXIANGJIAO_DATA> zx(ZHUANXIANGJIAO_COUNT);
+    std::memset(zx.data(), 0, zx.size() * sizeof zx[0]);
+    std::vector<FANHONGLIANG_DATA> fh(FANHONGLIANG_COUNT);
+    std::memset(fh.data(), 0, fh.size() * sizeof fh[0]);
+    for (int i = 0; i < 600; ++i) {
+        const int v = i * 7919;
+        JUNZHIFANHONG_DATA &j = jz[size_t(i)];
+        set_fixed_bytes(j.code, QByteArray::number(sid_of((i * 13) % SID_INFO_COUNT)));
+        j.day_rate = float(v % 2001 - 1000) / 100.0f;
+        j.week_rate = float(v % 3001 - 1500) / 100.0f;
+        j.month_rate = float(v % 4001 - 2000) / 10.0f;
+        j.quarter_rate = float(v % 5001 - 2500) / 10.0f;
+        j.price = 2.0f + float(v % 90000) / 100.0f;
+        j.time = 930 + i % 330;
+        j.date = 20261211;
+        zx[size_t(i)].head = j;
+        zx[size_t(i)].shown = i % 4 != 0;
+        zx[size_t(i)].pho1 = float(v % 700) / 3.0f;
+        zx[size_t(i)].phi1 = float(v % 900) / 7.0f;
+        FANHONGLIANG_DATA &f = fh[size_t(i)];
+        std::memcpy(f.code, j.code, sizeof f.code);
+        for (int k = 0; k < 3; ++k) {
+            f.sm[k].value = (v >> k) % 3 - 1;
+            f.sm[k].flag = (v >> (k + 3)) % 3 - 1;
+            f.ym[k].value = (v >> (k + 1)) % 3 - 1;
+            f.ym[k].flag = (v >> (k + 5)) % 3 - 1;
+        }
+        f.price = j.price;
+        f.time = j.time;
+        f.date = j.date;
+    }
+    search_family(SEARCH_JUNZHIFANHONG)->storeToday(jz.data());
+    search_family(SEARCH_ZHUANXIANGJIAO)->storeToday(zx.data());
+    search_family(SEARCH_FANHONGLIANG)->storeToday(fh.data());
+
+    QSearch page;
+    page.resize(1400, 820);
+    page.show();
+    QApplication::processEvents();
+    bool ok = true;
+    const struct {
+        int tab;
+        int32_t selector;
+        const char *name;
+    } tabs[] = {{0, SEARCH_JUNZHIFANHONG, "junzhifanhong"},
+                {1, SEARCH_ZHUANXIANGJIAO, "zhuanxiangjiao"},
+                {2, SEARCH_FANHONGLIANG, "fanhongliang"}};
+    for (const auto &t : tabs) {
+        page.m_pTabWidget->setCurrentIndex(t.tab);
+        page.m_pThread->nListSel = t.selector;
+        page.onUpdateView();
+        QApplication::processEvents();
+        ok &= save(page, dir + QStringLiteral("/search-%1.png").arg(QLatin1String(t.name)));
+        ok &= save_screen(page, dir + QStringLiteral("/search-%1-screen.png").arg(QLatin1String(t.name)));
+    }
+    return ok;
+}
+
+// 指数分形: the nine index views of the index page, each with its own day.
+bool render_index(const QString &dir)
+{
+    const char *const codes[9] = {"999999", "399300", "399001", "399006", "399005",
+                                  "399905", "510050", "510300", "510500"};
+    QWidget grid;
+    grid.setStyleSheet(QStringLiteral("background-color: rgba(255,0,0,255)"));
+    auto *layout = new QGridLayout(&grid);
+    layout->setSpacing(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 9; ++i) {
+        const float first = 10.0f + float(i) * 3.0f;
+        FENSHI_DATA today = make_fenshi(QByteArray(codes[i]).toInt(), 20261211, 90 + 15 * i, first,
+                                        (i % 2 ? -0.004f : 0.006f) * first / 10.0f, first * 1.002f);
+        store_fenshi(codes[i], &today, CTL_FENSHI_N);
+        FENSHI_DATA before = make_fenshi(QByteArray(codes[i]).toInt(), 20261210, 240, first * 0.99f, 0.002f, first);
+        store_fenshi(codes[i], &before, CTL_FENSHI_Y);
+        auto *view = new QImageViewer(&grid, QString::fromLatin1(codes[i]));
+        view->m_nIndexMode = 1;
+        view->setCursorSource([] { return QPoint(-100, -100); });
+        layout->addWidget(view, i / 3, i % 3);
+    }
+    grid.resize(1400, 820);
+    grid.show();
+    QApplication::processEvents();
+    bool ok = save(grid, dir + QStringLiteral("/index.png"));
+    ok &= save_screen(grid, dir + QStringLiteral("/index-screen.png"));
+    for (QImageViewer *view : grid.findChildren<QImageViewer *>())
+        view->update();
+    QApplication::processEvents();
+    ok &= save(grid, dir + QStringLiteral("/index-again.png"));
+    ok &= save_screen(grid, dir + QStringLiteral("/index-again-screen.png"));
     return ok;
 }
 
@@ -171,6 +436,11 @@ int render(const QString &dir)
         QApplication::processEvents();
         ok &= save(page, dir + QStringLiteral("/gongzhen-selected.png"));
     }
+    ok &= render_youxiang(dir);
+    ok &= render_ak(dir);
+    ok &= render_search(dir);
+    ok &= render_index(dir);
+    ok &= render_infoall(dir);  // last: its scripted server closes the connection when done
     g_pclient_handle = nullptr;
     zonghe_xiaolv_family().attachToday(nullptr);
     zonghe_xiaolv_family().attachPool(nullptr);

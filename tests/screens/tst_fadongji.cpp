@@ -1,6 +1,7 @@
 // The engine gauges: the looks of one cell from a table of values, the page's clamps and
 // query, the blink, and the thread's mended request (a failure shows nothing new, a query
 // handed over during a request is neither lost nor torn).
+#include "cached_calendar.h"
 #include "ctl_codes.h"
 #include "fadongji_gauge.h"
 #include "fadongji_thread.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cstring>
@@ -75,6 +77,8 @@ private slots:
     void queryChecksAndCalendar();
     void blinksOnlyWhileViewIsCurrent();
     void gaugeKeyIsReadWithinItsField();
+    void calendarCellsFollowChanges_data();
+    void calendarCellsFollowChanges();
 
 private:
     std::unique_ptr<FakeClock> clock;
@@ -397,6 +401,107 @@ void TstFaDongJi::gaugeKeyIsReadWithinItsField()
     QCOMPARE(gauge_display_code(g), QString("999999"));
     std::strcpy(g.code, "20399300");
     QCOMPARE(gauge_display_code(g), QString("399300"));
+}
+
+namespace {
+
+// A calendar as the fuel-tank page sets it up.
+void set_up(QCalendarWidget &c)
+{
+    c.setMinimumDate(QDate(1900, 1, 1));
+    c.setMaximumDate(QDate(3000, 1, 1));
+    c.setGridVisible(true);
+    c.setFirstDayOfWeek(Qt::Monday);
+    c.setSelectedDate(QDate(2026, 12, 11));
+    c.resize(360, 240);
+}
+
+}  // namespace
+
+void TstFaDongJi::calendarCellsFollowChanges_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("another date") << 0;
+    QTest::newRow("another month") << 1;
+    QTest::newRow("another size") << 2;
+    QTest::newRow("disabled") << 3;
+    QTest::newRow("another first day") << 4;
+    QTest::newRow("focus on the current cell") << 5;
+    QTest::newRow("a day's own format") << 6;
+    QTest::newRow("another date with the focus on the grid") << 7;
+}
+
+void TstFaDongJi::calendarCellsFollowChanges()
+{
+    // The kept cells must show what a stock calendar shows, after each change.
+    QFETCH(int, change);
+    // Side by side in one window, so both are as active as each other.
+    QWidget window;
+    auto *cached = new CachedCalendar(&window);
+    auto *plainCalendar = new QCalendarWidget(&window);
+    QCalendarWidget &plain = *plainCalendar;
+    set_up(*cached);
+    set_up(plain);
+    plain.move(400, 0);
+    // The focus elsewhere, as on the page, where the code box has it.
+    auto *edit = new QLineEdit(&window);
+    edit->move(0, 260);
+    window.resize(840, 320);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(cached->grab().toImage(), plain.grab().toImage());
+    const int painted = cached->cellsPainted();
+    QVERIFY(painted >= 28);
+    QCOMPARE(cached->grab().toImage(), plain.grab().toImage());
+    QCOMPARE(cached->cellsPainted(), painted);  // nothing changed: the kept cells are copied
+
+    for (QCalendarWidget *c : {static_cast<QCalendarWidget *>(cached), plainCalendar}) {
+        switch (change) {
+        case 0:
+            c->setSelectedDate(QDate(2026, 12, 24));
+            break;
+        case 1:
+            c->showNextMonth();
+            break;
+        case 2:
+            c->resize(420, 300);
+            break;
+        case 3:
+            c->setEnabled(false);
+            break;
+        case 4:
+            c->setFirstDayOfWeek(Qt::Sunday);
+            break;
+        case 5:
+            c->findChild<QTableView *>()->setFocus();
+            break;
+        case 7:
+            c->findChild<QTableView *>()->setFocus();
+            QApplication::processEvents();
+            c->grab();
+            c->setSelectedDate(QDate(2026, 12, 3));
+            break;
+        case 6: {
+            QTextCharFormat red;
+            red.setForeground(Qt::red);
+            c->setDateTextFormat(QDate(2026, 12, 15), red);
+            break;
+        }
+        }
+    }
+    QApplication::processEvents();
+    if (change == 5 || change == 7) {
+        // One focus for two calendars: each is compared with the focus on its own grid.
+        plain.findChild<QTableView *>()->setFocus();
+        const QImage stock = plain.grab().toImage();
+        cached->findChild<QTableView *>()->setFocus();
+        QCOMPARE(cached->grab().toImage(), stock);
+    } else {
+        QCOMPARE(cached->grab().toImage(), plain.grab().toImage());
+    }
+    QVERIFY(cached->cellsPainted() > painted);
 }
 
 QTEST_MAIN(TstFaDongJi)

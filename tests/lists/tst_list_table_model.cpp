@@ -1,0 +1,154 @@
+// The list model's rows made on demand against the same rows handed over built: every cell, the
+// order of every sort (by value, by text, with empty cells and ties), sorts over rows partly
+// built already, and refills of either kind over the other.
+#include "list_table_model.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr int kColumns = 6;
+constexpr int kRows = 40;
+
+// Row r of a table with ties, empty cells, shown texts, colours and one text column; the cells
+// a capture does not keep are skipped as the families skip them.
+void write_row(ListRows &rows, int r)
+{
+    rows.setText(0, QStringLiteral("%1").arg(600000 + (r * 7919) % kRows, 6, 10, QLatin1Char('0')));
+    if (rows.keeps(1))
+        rows.setText(1, r % 5 == 0 ? QStringLiteral("乙%1").arg(r % 3) : QStringLiteral("甲%1").arg(r % 4));
+    rows.setFloat(2, float((r * 37) % 11) * 0.25f - 1.0f);
+    if (r % 6 != 0)
+        rows.setInt(3, (r * 13) % 7);  // some cells stay empty
+    rows.setIntShown(4, (r * 5) % 9, r % 2 ? QStringLiteral(" ") : QStringLiteral("-"));
+    if (rows.keeps(4))
+        rows.setBackground(4, QColor(r % 3 ? 255 : 0, 0, 0));
+    if (r % 9 == 0)
+        rows.setText(5, QStringLiteral("x"));  // a text among numbers: the column sorts as text
+    else
+        rows.setFloat(5, float(r % 4));
+}
+
+ListRows built_rows()
+{
+    ListRows rows(kColumns);
+    for (int r = 0; r < kRows; ++r) {
+        rows.addRow();
+        write_row(rows, r);
+    }
+    return rows;
+}
+
+void compare_models(const ListTableModel &a, const ListTableModel &b)
+{
+    QCOMPARE(a.rowCount(), b.rowCount());
+    for (int r = 0; r < a.rowCount(); ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const ListCell *x = a.cell(r, c);
+            const ListCell *y = b.cell(r, c);
+            QVERIFY(x && y);
+            QCOMPARE(x->value, y->value);
+            QCOMPARE(x->shown, y->shown);
+            QCOMPARE(x->hasBackground, y->hasBackground);
+            QCOMPARE(x->background, y->background);
+            QCOMPARE(a.text(r, c), b.text(r, c));
+        }
+    }
+}
+
+QStringList headers()
+{
+    QStringList h;
+    for (int c = 0; c < kColumns; ++c)
+        h << QString::number(c);
+    return h;
+}
+
+}  // namespace
+
+class TstListTableModel : public QObject {
+    Q_OBJECT
+private slots:
+    void builtOnDemandEqualsBuilt_data();
+    void builtOnDemandEqualsBuilt();
+    void refillsReplaceEitherKind();
+};
+
+void TstListTableModel::builtOnDemandEqualsBuilt_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("readFirst");  // rows read (so built) before the sort
+    for (int column = 0; column < kColumns; ++column) {
+        for (int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)}) {
+            for (int readFirst : {0, 7, kRows}) {
+                QTest::addRow("column %d order %d read %d", column, order, readFirst) << column << order << readFirst;
+            }
+        }
+    }
+}
+
+void TstListTableModel::builtOnDemandEqualsBuilt()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(int, readFirst);
+    ListTableModel built(headers());
+    built.setRows(built_rows());
+    ListTableModel lazy(headers());
+    int wholeRows = 0;
+    lazy.setBuiltRows(kRows, [&wholeRows](ListRows &rows, int r) {
+        wholeRows += rows.keeps(0) && rows.keeps(1);
+        write_row(rows, r);
+    });
+    QCOMPARE(wholeRows, 0);  // nothing is made before it is read
+    // The texts of a column, as a search reads them, without making the rows.
+    for (int r = 0; r < kRows; ++r)
+        QCOMPARE(lazy.text(r, column), built.text(r, column));
+    QCOMPARE(wholeRows, 0);
+    for (int r = 0; r < readFirst; r += 3)
+        QVERIFY(lazy.cell(r, 2));
+    // A second sort starts from the order of the first, as a user's clicks do.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int c = pass == 0 ? column : (column + 2) % kColumns;
+        built.sort(c, Qt::SortOrder(order));
+        lazy.sort(c, Qt::SortOrder(order));
+    }
+    compare_models(built, lazy);
+}
+
+void TstListTableModel::refillsReplaceEitherKind()
+{
+    ListTableModel built(headers());
+    ListTableModel lazy(headers());
+    lazy.setRows(built_rows());
+    lazy.sort(2, Qt::DescendingOrder);
+    // A refill with fewer rows removes the surplus from the end and updates the rest in place.
+    QSignalSpy removed(&lazy, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&lazy, &QAbstractItemModel::dataChanged);
+    lazy.setBuiltRows(kRows / 2, [](ListRows &rows, int r) { write_row(rows, r); });
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(1).toInt(), kRows / 2);
+    QCOMPARE(changed.count(), 1);
+    ListRows half(kColumns);
+    for (int r = 0; r < kRows / 2; ++r) {
+        half.addRow();
+        write_row(half, r);
+    }
+    built.setRows(std::move(half));
+    compare_models(built, lazy);  // in the builder's order again
+
+    // A built fill over rows made on demand, and an emptied model.
+    QSignalSpy inserted(&lazy, &QAbstractItemModel::rowsInserted);
+    lazy.setRows(built_rows());
+    QCOMPARE(inserted.count(), 1);
+    built.setRows(built_rows());
+    compare_models(built, lazy);
+    lazy.clearRows();
+    QCOMPARE(lazy.rowCount(), 0);
+    QVERIFY(!lazy.cell(0, 0));
+}
+
+QTEST_GUILESS_MAIN(TstListTableModel)
+#include "tst_list_table_model.moc"
