@@ -25,5 +25,6 @@ Qpage6::Qpage6(QWidget *parent) : QpageBase(PAGE_6, parent)
     m_pSearch = new QSearch(host);
     add_page_tab(2, m_pSearch, QStringLiteral("自动搜索"));
     set_view_action(VIEW_SEARCH, [page = m_pSearch] { page->m_pThread->wake(); });
+    add_build_step([page = m_pSearch] { return page->build_step(); });
     finish_building(m_pTabWidget);
 }

@@ -291,6 +291,7 @@ bool render_search(const QString &dir)
     search_family(SEARCH_FANHONGLIANG)->storeToday(fh.data());
 
     QSearch page;
+    page.build();
     page.resize(1400, 820);
     page.show();
     QApplication::processEvents();
