@@ -28,6 +28,7 @@ Qpage2::Qpage2(QWidget *parent) : QpageBase(PAGE_2, parent)
     m_pZhuanJiaoZongHe = new QZhuanJiaoZongHe(host);
     add_page_tab(2, m_pZhuanJiaoZongHe, QStringLiteral("波段综合"));
     set_view_action(VIEW_ZHUANJIAOZONGHE, [page = m_pZhuanJiaoZongHe] { page->m_pThread->wake(); });
+    add_build_step([page = m_pZhuanJiaoZongHe] { return page->build_step(); });
 
     finish_building(m_pTabWidget);
 }

@@ -383,6 +383,7 @@ int render(const QString &dir)
     bool ok = true;
     {
         QZhuanJiaoZongHe page;
+        page.build();
         page.resize(1400, 900);
         page.show();
         page.onUpdateView();
