@@ -36,23 +36,29 @@ std::vector<int> gongzhen_row_records(const GONGZHEN_DATA *records, int count, b
 
 void write_gongzhen_row(ListRows &rows, const GONGZHEN_DATA &r, const SidNameFn &name)
 {
-    QString code = QString::number(r.code);
-    if (rows.keeps(GZ_NAME))
-        rows.setText(GZ_NAME, name ? name(code) : QString());
-    if (code.size() == 8) {
-        if (rows.keeps(GZ_PRICE)) {
-            const int decimals = code.startsWith(QLatin1Char('3')) ? 3 : 2;
-            rows.setFloatShown(GZ_PRICE, r.price, QString::number(double(r.price), 'f', decimals));
+    // A sort captures one column of every row: only its cell is made.
+    if (rows.keeps(GZ_SID) || rows.keeps(GZ_NAME) || rows.keeps(GZ_PRICE)) {
+        QString code = QString::number(r.code);
+        if (rows.keeps(GZ_NAME))
+            rows.setText(GZ_NAME, name ? name(code) : QString());
+        if (code.size() == 8) {
+            if (rows.keeps(GZ_PRICE)) {
+                const int decimals = code.startsWith(QLatin1Char('3')) ? 3 : 2;
+                rows.setFloatShown(GZ_PRICE, r.price, QString::number(double(r.price), 'f', decimals));
+            }
+            code = sid8_to_sid6(code);
         }
-        code = sid8_to_sid6(code);
+        rows.setText(GZ_SID, code);
     }
-    rows.setText(GZ_SID, code);
     const int32_t signals_[4] = {r.s_signal, r.m_signal, r.w_signal, r.d_signal};
     const float changes[4] = {r.s_change, r.m_change, r.w_change, r.d_change};
     for (int p = 0; p < 4; ++p) {
-        rows.setFloat(GZ_S_CHANGE + 2 * p, round_cell(changes[p], 2));
-        rows.setInt(GZ_S + 2 * p, signals_[p]);
-        rows.setBackground(GZ_S + 2 * p, sign_color(signals_[p]));
+        if (rows.keeps(GZ_S_CHANGE + 2 * p))
+            rows.setFloat(GZ_S_CHANGE + 2 * p, round_cell(changes[p], 2));
+        if (rows.keeps(GZ_S + 2 * p)) {
+            rows.setInt(GZ_S + 2 * p, signals_[p]);
+            rows.setBackground(GZ_S + 2 * p, sign_color(signals_[p]));
+        }
     }
     rows.setInt(GZ_DATE, r.date);
 }
