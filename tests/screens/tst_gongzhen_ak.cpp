@@ -345,9 +345,18 @@ void TstGongZhenAk::akRowsFilledAndCleared()
     QCOMPARE(m->item(33, 5)->text(), QString("600000"));
     QCOMPARE(m->item(33, 11)->data(Qt::DisplayRole), QVariant(20261210));
 
-    // A list of zeros: every code "0", no names, dates 0; the labels stay.
+    // A list of zeros: every code "0", no names, dates 0; the labels stay. The views hear of
+    // every changed cell; a list that comes again unchanged tells them nothing.
     QCOMPARE(clear_ak_list(), 0);
+    QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
     page.onUpdateView();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), m->index(0, 1));
+    QCOMPARE(changed.at(0).at(1).toModelIndex(), m->index(AK_ROWS - 1, 11));
+    QSignalSpy relaid(m, &QAbstractItemModel::layoutChanged);
+    page.onUpdateView();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(relaid.count(), 0);
     QCOMPARE(m->rowCount(), AK_ROWS);
     for (int r : {0, 33}) {
         QCOMPARE(m->item(r, 0)->text(), QString("AK%1").arg(r + 1));
