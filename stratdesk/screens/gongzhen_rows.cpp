@@ -21,51 +21,56 @@ QColor sign_color(int value)
     return QColor(1, 0, 0, 0);
 }
 
-ListRows gongzhen_rows(const GONGZHEN_DATA *records, int count, bool flaggedOnly, const SidNameFn &name)
+std::vector<int> gongzhen_row_records(const GONGZHEN_DATA *records, int count, bool flaggedOnly)
 {
-    ListRows rows(GZ_COLUMNS);
-    rows.reserve(flaggedOnly ? 256 : count);
+    std::vector<int> out;
+    out.reserve(flaggedOnly ? 256 : size_t(count));
     for (int i = 0; i < count; ++i) {
-        const GONGZHEN_DATA &r = records[i];
-        if (r.code <= 0)
+        if (records[i].code <= 0)
             break;
-        if (flaggedOnly && r.flag == 0)
-            continue;
-        rows.addRow();
+        if (!flaggedOnly || records[i].flag != 0)
+            out.push_back(i);
+    }
+    return out;
+}
+
+void write_gongzhen_row(ListRows &rows, const GONGZHEN_DATA &r, const SidNameFn &name)
+{
+    // A sort captures one column of every row: only its cell is made.
+    if (rows.keeps(GZ_SID) || rows.keeps(GZ_NAME) || rows.keeps(GZ_PRICE)) {
         QString code = QString::number(r.code);
-        const QString sname = name ? name(code) : QString();
+        if (rows.keeps(GZ_NAME))
+            rows.setText(GZ_NAME, name ? name(code) : QString());
         if (code.size() == 8) {
-            const int decimals = code.startsWith(QLatin1Char('3')) ? 3 : 2;
-            rows.setFloatShown(GZ_PRICE, r.price, QString::number(double(r.price), 'f', decimals));
+            if (rows.keeps(GZ_PRICE)) {
+                const int decimals = code.startsWith(QLatin1Char('3')) ? 3 : 2;
+                rows.setFloatShown(GZ_PRICE, r.price, QString::number(double(r.price), 'f', decimals));
+            }
             code = sid8_to_sid6(code);
         }
         rows.setText(GZ_SID, code);
-        rows.setText(GZ_NAME, sname);
-        const int32_t signals_[4] = {r.s_signal, r.m_signal, r.w_signal, r.d_signal};
-        const float changes[4] = {r.s_change, r.m_change, r.w_change, r.d_change};
-        for (int p = 0; p < 4; ++p) {
+    }
+    const int32_t signals_[4] = {r.s_signal, r.m_signal, r.w_signal, r.d_signal};
+    const float changes[4] = {r.s_change, r.m_change, r.w_change, r.d_change};
+    for (int p = 0; p < 4; ++p) {
+        if (rows.keeps(GZ_S_CHANGE + 2 * p))
             rows.setFloat(GZ_S_CHANGE + 2 * p, round_cell(changes[p], 2));
+        if (rows.keeps(GZ_S + 2 * p)) {
             rows.setInt(GZ_S + 2 * p, signals_[p]);
             rows.setBackground(GZ_S + 2 * p, sign_color(signals_[p]));
         }
-        rows.setInt(GZ_DATE, r.date);
     }
-    return rows;
+    rows.setInt(GZ_DATE, r.date);
 }
 
-ListRows flagged_gongzhen_rows(const GONGZHEN_DATA *records, ListRows &all)
+ListRows gongzhen_rows(const GONGZHEN_DATA *records, int count, bool flaggedOnly, const SidNameFn &name)
 {
-    // Row i of all is record i: the whole list takes every record up to the first empty one.
-    ListRows rows(all.columns());
-    rows.reserve(256);
-    const std::vector<ListCell> &cells = all.cells();  // read only
-    const size_t columns = size_t(all.columns());
-    for (int i = 0; i < all.rows(); ++i) {
-        if (records[i].flag == 0)
-            continue;
+    ListRows rows(GZ_COLUMNS);
+    const std::vector<int> shown = gongzhen_row_records(records, count, flaggedOnly);
+    rows.reserve(int(shown.size()));
+    for (const int i : shown) {
         rows.addRow();
-        std::copy_n(cells.begin() + std::ptrdiff_t(size_t(i) * columns), columns,
-                    rows.cells().end() - std::ptrdiff_t(columns));
+        write_gongzhen_row(rows, records[i], name);
     }
     return rows;
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <vector>
 
 enum GongZhenColumn {
     GZ_SID = 0,
@@ -36,6 +37,8 @@ using SidNameFn = std::function<QString(const QString &key)>;
 // flaggedOnly. The price cell is text (3 decimals for keys beginning with "3", else 2) that
 // sorts by its number.
 ListRows gongzhen_rows(const GONGZHEN_DATA *records, int count, bool flaggedOnly, const SidNameFn &name);
-// The flagged rows out of all the rows gongzhen_rows built from the same records (flaggedOnly
-// false): the same cells, without formatting and looking up each a second time.
-ListRows flagged_gongzhen_rows(const GONGZHEN_DATA *records, ListRows &all);
+// The records gongzhen_rows makes rows of, by index, in its order.
+std::vector<int> gongzhen_row_records(const GONGZHEN_DATA *records, int count, bool flaggedOnly);
+// Writes the cells of record r into the row rows has just begun (of a capturing ListRows, only
+// the captured column, and no name is looked up for another).
+void write_gongzhen_row(ListRows &rows, const GONGZHEN_DATA &r, const SidNameFn &name);

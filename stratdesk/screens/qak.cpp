@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -25,28 +27,55 @@ bool shows(QStandardItemModel *model, int row, int column, const QVariant &value
     return shown.userType() == value.userType() && shown == value;
 }
 
-void set_text(QStandardItemModel *model, int row, int column, const QString &text)
-{
-    if (!shows(model, row, column, text))
-        model->setItem(row, column, new QStandardItem(text));
-}
-
 }  // namespace
 
 void fill_ak_rows(QStandardItemModel *model, const AK_DATA *rows, const std::function<QString(const QString &)> &name)
 {
+    // The cells whose value changes, with their new items.
+    struct Change {
+        int row;
+        int column;
+        QStandardItem *item;
+    };
+    std::vector<Change> changes;
+    auto set_text = [&](int row, int column, const QString &text) {
+        if (!shows(model, row, column, text))
+            changes.push_back({row, column, new QStandardItem(text)});
+    };
     for (int r = 0; r < AK_ROWS; ++r) {
         for (int k = 0; k < AK_PICKS; ++k) {
             QString code = QString::number(rows[r].picks[k].code);
             const QString sname = name ? name(code) : QString();
             if (code.size() == 8)
                 code = sid8_to_sid6(code);
-            set_text(model, r, 2 * k + 1, code);
-            set_text(model, r, 2 * k + 2, sname);
+            set_text(r, 2 * k + 1, code);
+            set_text(r, 2 * k + 2, sname);
         }
-        if (!shows(model, r, 11, rows[r].picks[0].date))
-            set_cell_int(model, rows[r].picks[0].date, r, 11);
+        if (!shows(model, r, 11, rows[r].picks[0].date)) {
+            auto *item = new QStandardItem;
+            item->setData(rows[r].picks[0].date, Qt::DisplayRole);
+            changes.push_back({r, 11, item});
+        }
     }
+    if (changes.empty())
+        return;
+    // Each item set changes the model's layout, and the views lay themselves out again for
+    // every one: the grid's cells exist, so the items are set quietly and the views told once.
+    emit model->layoutAboutToBeChanged();
+    {
+        const QSignalBlocker quiet(model);
+        for (const Change &c : changes)
+            model->setItem(c.row, c.column, c.item);
+    }
+    emit model->layoutChanged();
+    int top = AK_ROWS, bottom = 0, left = 11, right = 0;
+    for (const Change &c : changes) {
+        top = std::min(top, c.row);
+        bottom = std::max(bottom, c.row);
+        left = std::min(left, c.column);
+        right = std::max(right, c.column);
+    }
+    emit model->dataChanged(model->index(top, left), model->index(bottom, right));
 }
 
 QAk::QAk(QWidget *parent) : PolledPage(parent)

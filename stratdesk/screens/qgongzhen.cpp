@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -58,16 +59,21 @@ void QGongZhen::fill(QTableView *view, ListTableModel *model, bool flaggedOnly)
 {
     if (!list_connection_open())
         return;
-    std::vector<GONGZHEN_DATA> list(GONGZHEN_COUNT);
-    if (!gongzhen_family().copyToday(list.data()))
+    auto list = std::make_shared<std::vector<GONGZHEN_DATA>>(GONGZHEN_COUNT);
+    if (!gongzhen_family().copyToday(list->data()))
         return;
-    setSortedRows(view, model, gongzhen_rows(list.data(), GONGZHEN_COUNT, flaggedOnly, sid_name_of_key));
+    std::vector<int> records = gongzhen_row_records(list->data(), GONGZHEN_COUNT, flaggedOnly);
+    setSortedRows(view, model, std::move(list), std::move(records));
 }
 
-void QGongZhen::setSortedRows(QTableView *view, ListTableModel *model, ListRows &&rows)
+void QGongZhen::setSortedRows(QTableView *view, ListTableModel *model,
+                              std::shared_ptr<const std::vector<GONGZHEN_DATA>> list, std::vector<int> &&records)
 {
     const int column = view->horizontalHeader()->sortIndicatorSection();
-    model->setRows(std::move(rows));
+    const int count = int(records.size());
+    model->setBuiltRows(count, [list, records = std::move(records)](ListRows &rows, int row) {
+        write_gongzhen_row(rows, (*list)[size_t(records[size_t(row)])], sid_name_of_key);
+    });
     model->sort(column, view->horizontalHeader()->sortIndicatorOrder());
 }
 
@@ -85,15 +91,13 @@ void QGongZhen::onUpdateView()
     if (waitForBuild())
         return;
     qDebug().noquote() << QStringLiteral("start********") + QTime::currentTime().toString(QStringLiteral("H:m:s"));
-    // One copy of the list and one pass over it for both grids: the flagged rows are the whole
-    // list's rows, formatted and named once.
+    // One copy of the list for both grids.
     if (list_connection_open()) {
-        std::vector<GONGZHEN_DATA> list(GONGZHEN_COUNT);
-        if (gongzhen_family().copyToday(list.data())) {
-            ListRows all = gongzhen_rows(list.data(), GONGZHEN_COUNT, false, sid_name_of_key);
-            ListRows flagged = flagged_gongzhen_rows(list.data(), all);
-            setSortedRows(m_pView, m_pModel, std::move(all));
-            setSortedRows(m_pViewFlagged, m_pModelFlagged, std::move(flagged));
+        auto list = std::make_shared<std::vector<GONGZHEN_DATA>>(GONGZHEN_COUNT);
+        if (gongzhen_family().copyToday(list->data())) {
+            setSortedRows(m_pView, m_pModel, list, gongzhen_row_records(list->data(), GONGZHEN_COUNT, false));
+            setSortedRows(m_pViewFlagged, m_pModelFlagged, list,
+                          gongzhen_row_records(list->data(), GONGZHEN_COUNT, true));
         }
     }
     qDebug("n:%d", m_pModel->rowCount());

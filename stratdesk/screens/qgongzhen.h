@@ -3,8 +3,11 @@
 // clicking a header survives every refresh.
 #pragma once
 #include "polled_page.h"
+#include "records/gongzhen.h"
 
-class ListRows;
+#include <memory>
+#include <vector>
+
 class ListTableModel;
 class ShapedTextDelegate;
 
@@ -29,6 +32,8 @@ private:
     void buildViews() override;
     void setupTable(QTableView *view, ListTableModel *model);
     void fill(QTableView *view, ListTableModel *model, bool flaggedOnly);
-    // Hands the rows to a grid sorted by the column its header shows.
-    void setSortedRows(QTableView *view, ListTableModel *model, ListRows &&rows);
+    // Hands the rows of records (indexes into list) to a grid, sorted by the column its header
+    // shows; a row's cells are made when the grid first shows it.
+    void setSortedRows(QTableView *view, ListTableModel *model, std::shared_ptr<const std::vector<GONGZHEN_DATA>> list,
+                       std::vector<int> &&records);
 };

@@ -751,8 +751,10 @@ void TstMainWindow::closeIsQuick()
         g_pclient_handle = nullptr;
     }
     auto w = makeWindow();
+    // Any request the server has taken is one under way: each is answered after 20 s. The
+    // watch thread's may queue behind a page thread's on the one link.
     if (hub)
-        QTRY_VERIFY_WITH_TIMEOUT(hub->requestLog().contains(CTL_SHOUJI_LOGIN_AGAIN), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hub->requestLog().isEmpty(), 20000);
     else
         QTRY_VERIFY_WITH_TIMEOUT(silent.waiting_client(), 20000);
     QElapsedTimer t;

@@ -9,6 +9,7 @@
 #include "gongzhen_rows.h"
 #include "list_fixture.h"
 #include "qak.h"
+#include "polled_page.h"
 #include "qgongzhen.h"
 #include "view_ids.h"
 
@@ -42,6 +43,24 @@ std::vector<GONGZHEN_DATA> table(std::initializer_list<GONGZHEN_DATA> records)
     return t;
 }
 
+// Every cell of two grids the same, in every role a view reads.
+void compare_grids(const ListTableModel &want, const ListTableModel &got)
+{
+    QCOMPARE(got.rowCount(), want.rowCount());
+    for (int r = 0; r < want.rowCount(); ++r)
+        for (int c = 0; c < GZ_COLUMNS; ++c)
+            for (int role : {int(Qt::DisplayRole), int(ListTableModel::SortRole), int(Qt::BackgroundRole),
+                             int(Qt::ForegroundRole), int(Qt::TextAlignmentRole)}) {
+                const QModelIndex w = want.index(r, c), g = got.index(r, c);
+                if (got.data(g, role) != want.data(w, role))
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2 role %3: %4 for %5")
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(role)
+                                         .arg(got.data(g, role).toString(), want.data(w, role).toString())));
+            }
+}
+
 QStringList column(const ListTableModel *model, int c)
 {
     QStringList out;
@@ -62,6 +81,8 @@ private slots:
     void listEndsAndFlaggedRows();
     void priceSortsByNumber();
     void userSortSurvivesRefresh();
+    void pageRowsAsBuiltRows_data();
+    void pageRowsAsBuiltRows();
     void emptyAnswerEmptiesBothGrids();
     void threadFillsThePage();
     void akRowsFilledAndCleared();
@@ -193,6 +214,72 @@ void TstGongZhenAk::userSortSurvivesRefresh()
     QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorSection(), int(GZ_S_CHANGE));
 }
 
+void TstGongZhenAk::pageRowsAsBuiltRows_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<int>("order");
+    for (int c = 0; c < GZ_COLUMNS; ++c)
+        for (int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)})
+            QTest::addRow("column %d order %d", c, order) << c << order;
+}
+
+void TstGongZhenAk::pageRowsAsBuiltRows()
+{
+    // The page makes a row's cells when the grid shows it; the grids must hold what rows built
+    // at once and sorted show: ties in every column, all kinds of codes, flagged and not.
+    QFETCH(int, sortColumn);
+    QFETCH(int, order);
+    std::vector<GONGZHEN_DATA> t(GONGZHEN_COUNT);
+    const int32_t codes[] = {10600000, 20000001, 30159949, 10000001, 20399300, 123, 10600000, 30159949};
+    const int kRecords = 300;
+    for (int i = 0; i < kRecords; ++i) {
+        GONGZHEN_DATA &r = t[size_t(i)];
+        r.code = i < 8 ? codes[i] : (i % 3 == 0 ? 10600000 : 20000000) + i;
+        r.price = float(i % 7) * 1.25f + (i % 2 ? 0.333f : 0.0f);
+        r.s_signal = i % 3 - 1;
+        r.m_signal = (i * 7) % 5 - 2;
+        r.w_signal = -(i % 4);
+        r.d_signal = i % 5;
+        r.s_change = float(i % 9) * 0.125f - 0.5f;
+        r.m_change = -float(i % 4) * 1.005f;
+        r.w_change = float((i * 13) % 11) / 3.0f;
+        r.d_change = float(i % 6) - 2.5f;
+        r.date = 20261200 + i % 4;
+        r.flag = i % 4 == 1;
+    }
+    t[size_t(kRecords) + 1].code = 10600001;  // past the end of the list: never shown
+
+    QGongZhen page;
+    QVERIFY(gongzhen_family().storeToday(t.data()));
+    page.onUpdateView();
+    ListTableModel all(gongzhen_headers()), flagged(gongzhen_headers());
+    all.setRows(gongzhen_rows(t.data(), GONGZHEN_COUNT, false, sid_name_of_key));
+    flagged.setRows(gongzhen_rows(t.data(), GONGZHEN_COUNT, true, sid_name_of_key));
+    QCOMPARE(all.rowCount(), kRecords);
+    all.sort(GZ_D, Qt::DescendingOrder);
+    flagged.sort(GZ_D, Qt::DescendingOrder);
+    compare_grids(all, *page.m_pModel);
+    compare_grids(flagged, *page.m_pModelFlagged);
+
+    // A user's sort, then a refresh, which sorts the new rows the same way.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) {
+            page.m_pView->sortByColumn(sortColumn, Qt::SortOrder(order));
+            page.m_pViewFlagged->sortByColumn(sortColumn, Qt::SortOrder(order));
+            all.sort(sortColumn, Qt::SortOrder(order));
+            flagged.sort(sortColumn, Qt::SortOrder(order));
+        } else {
+            page.onUpdateView();
+            all.setRows(gongzhen_rows(t.data(), GONGZHEN_COUNT, false, sid_name_of_key));
+            flagged.setRows(gongzhen_rows(t.data(), GONGZHEN_COUNT, true, sid_name_of_key));
+            all.sort(sortColumn, Qt::SortOrder(order));
+            flagged.sort(sortColumn, Qt::SortOrder(order));
+        }
+        compare_grids(all, *page.m_pModel);
+        compare_grids(flagged, *page.m_pModelFlagged);
+    }
+}
+
 void TstGongZhenAk::emptyAnswerEmptiesBothGrids()
 {
     QGongZhen page;
@@ -264,9 +351,18 @@ void TstGongZhenAk::akRowsFilledAndCleared()
     QCOMPARE(m->item(33, 5)->text(), QString("600000"));
     QCOMPARE(m->item(33, 11)->data(Qt::DisplayRole), QVariant(20261210));
 
-    // A list of zeros: every code "0", no names, dates 0; the labels stay.
+    // A list of zeros: every code "0", no names, dates 0; the labels stay. The views hear of
+    // every changed cell; a list that comes again unchanged tells them nothing.
     QCOMPARE(clear_ak_list(), 0);
+    QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
     page.onUpdateView();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), m->index(0, 1));
+    QCOMPARE(changed.at(0).at(1).toModelIndex(), m->index(AK_ROWS - 1, 11));
+    QSignalSpy relaid(m, &QAbstractItemModel::layoutChanged);
+    page.onUpdateView();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(relaid.count(), 0);
     QCOMPARE(m->rowCount(), AK_ROWS);
     for (int r : {0, 33}) {
         QCOMPARE(m->item(r, 0)->text(), QString("AK%1").arg(r + 1));
