@@ -250,6 +250,7 @@ void TstGongZhenAk::pageRowsAsBuiltRows()
     t[size_t(kRecords) + 1].code = 10600001;  // past the end of the list: never shown
 
     QGongZhen page;
+    page.build();
     QVERIFY(gongzhen_family().storeToday(t.data()));
     page.onUpdateView();
     ListTableModel all(gongzhen_headers()), flagged(gongzhen_headers());
