@@ -33,6 +33,7 @@ int main(int argc, char **argv)
     const int runs = bench.runs;
 
     QJiangEnZhengFang page;
+    page.build();
     page.resize(1400, 820);
     page.show();
     app.processEvents();

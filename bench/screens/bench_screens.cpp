@@ -107,6 +107,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QGongZhen gongzhen;
+    gongzhen.build();
     gongzhen.resize(1400, 820);
     gongzhen.show();
     if (gongzhen_family().fetchToday() != 0)  // the page cleared the list when it was built

@@ -53,6 +53,7 @@ int main(int argc, char **argv)
     }
 
     QSearch page;
+    page.build();
     page.resize(1400, 820);
     page.show();
     app.processEvents();

@@ -143,6 +143,7 @@ int main(int argc, char *argv[])
     g_pclient_handle = reinterpret_cast<ClientHandle *>(&handle);  // fills run only while "connected"
 
     QZhuanJiaoZongHe page;
+    page.build();
     page.resize(1400, 900);
     page.show();
     page.onUpdateView();

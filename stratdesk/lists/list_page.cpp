@@ -58,6 +58,16 @@ QString list_display_code(const QByteArray &code)
 ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent)
     : QWidget(parent), columnCount(spec.headers.size()), m_family(family), m_spec(spec)
 {
+    todayModel = new ListTableModel(spec.headers);
+    if (spec.hasHistory)
+        hisModel = new ListTableModel(spec.headers);
+}
+
+bool ListPage::build()
+{
+    if (tabWidget)
+        return false;
+    const ListPageSpec &spec = m_spec;
     // Built in place: a built table moved to another parent is restyled and measured again.
     tabWidget = new QTabWidget(this);
     tabWidget->addTab(createTodayTab(), spec.todayTitle);
@@ -71,6 +81,39 @@ ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent
     connect(findButton, &QPushButton::clicked, this, &ListPage::OnClickedFindSid);
     connect(todayView, &QTableView::doubleClicked, this, &ListPage::RowDoubleClicked);
     connect(tabWidget, &QTabWidget::currentChanged, this, &ListPage::tabcurrentChanged);
+    buildWidgets();
+
+    // Made now, as the page's construction made it before, not at the page's first show.
+    m_bBuilding = true;
+    if (m_todayWaits) {
+        m_todayWaits = false;
+        onUpdateView();
+    }
+    if (m_historyWaits) {
+        m_historyWaits = false;
+        onUpdateView_HIS();
+    }
+    m_bBuilding = false;
+    // Styled now, as the window's first show styled it before; shown with a page on screen.
+    if (isVisible())
+        tabWidget->show();
+    else
+        style_late_widgets(this);
+    return true;
+}
+
+bool ListPage::waitForBuild(bool history)
+{
+    if (built())
+        return false;
+    (history ? m_historyWaits : m_todayWaits) = true;
+    return true;
+}
+
+void ListPage::showEvent(QShowEvent *event)
+{
+    build();
+    QWidget::showEvent(event);
 }
 
 ListPage::~ListPage()
@@ -112,7 +155,6 @@ QWidget *ListPage::createTodayTab()
     search->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     todayView = new FilledGridTableView(tab);
-    todayModel = new ListTableModel(m_spec.headers);
     // Headers are sized with room for the sort arrow, which would otherwise cover their ends.
     if (m_spec.sortable && m_spec.headerSorts)
         todayView->horizontalHeader()->setSortIndicatorShown(true);
@@ -134,7 +176,6 @@ QWidget *ListPage::createHistoryTab()
 {
     auto *tab = new QWidget(tab_page_host(tabWidget));
     hisView = new FilledGridTableView(tab);
-    hisModel = new ListTableModel(m_spec.headers);
     setupTable(hisView, hisModel, m_spec.hisSizingRow.isEmpty() ? m_spec.sizingRow : m_spec.hisSizingRow);
     auto *layout = new QHBoxLayout(tab);
     layout->setContentsMargins(2, 0, 0, 0);
@@ -206,6 +247,8 @@ QByteArray ListPage::blobCode(const char *blob) const { return fixed_bytes(blob,
 
 void ListPage::onUpdateView()
 {
+    if (waitForBuild(false))
+        return;
     fillToday(todayView, todayModel);
     qDebug("%s::onUpdateView()", m_spec.className);
 }
@@ -214,7 +257,7 @@ bool ListPage::deferHidden(QTableView *view)
 {
     // A table on a tab behind another of a window on screen is filled when it is shown: only
     // the last fill until then would ever be seen.
-    if (view != todayView || view->isVisible() || !window()->isVisible())
+    if (view != todayView || view->isVisible() || !window()->isVisible() || m_bBuilding)
         return false;
     if (!m_todayPending) {
         m_todayPending = true;
@@ -235,6 +278,10 @@ bool ListPage::eventFilter(QObject *watched, QEvent *event)
 
 void ListPage::fillToday(QTableView *view, ListTableModel *model)
 {
+    if (!view) {
+        waitForBuild(false);
+        return;
+    }
     if (deferHidden(view))
         return;
     log_fill("start********%d:%d:%d");
@@ -303,7 +350,7 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
 
 void ListPage::onUpdateView_HIS()
 {
-    if (!hisView)
+    if (waitForBuild(true) || !hisView)
         return;
     fillHistory(hisView, hisModel);
     if (m_spec.dateColumn >= 0) {
@@ -322,6 +369,10 @@ void ListPage::onUpdateView_HIS()
 
 void ListPage::fillHistory(QTableView *view, ListTableModel *model)
 {
+    if (!view) {
+        waitForBuild(true);
+        return;
+    }
     log_fill("start***22222222*****%d:%d:%d");
     if (!list_connection_open())
         return;
@@ -349,6 +400,7 @@ void ListPage::fillHistory(QTableView *view, ListTableModel *model)
 
 void ListPage::showHistory(const QString &code)
 {
+    build();
     if (!hisThread || !hisModel)
         return;
     hisThread->setSid(code);

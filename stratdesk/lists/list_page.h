@@ -3,7 +3,9 @@
 // the family's two threads and refills its tables when they signal (a today table behind
 // another tab of a window on screen when it is next shown). A family's page derives
 // from ListPage, passes its ListPageSpec, writes its own columns in todayRow/historyRow and
-// starts its threads with startThreads() at the end of its constructor.
+// starts its threads with startThreads() at the end of its constructor. The page's widgets are
+// built by build(): the window calls it when idle, the page at its first show and before any
+// call that needs them; the models and the threads exist from the constructor on.
 #pragma once
 #include "list_family.h"
 #include "list_table_model.h"
@@ -62,13 +64,18 @@ public:
     // history thread with the key and shows the history tab.
     virtual void showHistory(const QString &code);
 
+    // Builds the tabs and tables (a family page's own widgets in buildWidgets()); a fill that
+    // came before runs then. False when they were built already.
+    bool build();
+    bool built() const { return tabWidget != nullptr; }
+
     ListFamily &family() const { return m_family; }
     const ListPageSpec &pageSpec() const { return m_spec; }
 
     // The page's parts, as other pages and tests reach them.
     QString findSid;
     int columnCount;
-    QTableView *todayView = nullptr;
+    QTableView *todayView = nullptr;  // null until build()
     QTableView *hisView = nullptr;
     ListTableModel *todayModel = nullptr;
     ListTableModel *hisModel = nullptr;
@@ -88,6 +95,12 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    // The family page's widgets, built at the end of build() (none by default).
+    virtual void buildWidgets() {}
+    // True (and the fill is made once the page is built) when the page is not built yet.
+    bool waitForBuild(bool history);
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Whether a today fill of view waits for the view to be shown (then it is made on its Show).
     bool deferHidden(QTableView *view);
@@ -140,6 +153,9 @@ private:
 
     ListFamily &m_family;
     const ListPageSpec m_spec;
+    bool m_todayWaits = false;    // a today fill came before the tables were built
+    bool m_historyWaits = false;  // a history fill did
+    bool m_bBuilding = false;     // build() makes the fills that waited
     ShapedTextDelegate *m_cellDelegate = nullptr;  // both tables
     // What the table shows when the page skips unchanged fills: the last whole fill and the
     // names' generation then; null before one.

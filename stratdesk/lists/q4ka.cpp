@@ -45,8 +45,6 @@ Q4ka::Q4ka(QWidget *parent) : ListPage(ka4_family(), listSpec(), parent)
     showAll = new QCheckBox(QStringLiteral("全部显示"));
     showA = new QCheckBox(QStringLiteral("A股显示"));
     showEtf = new QCheckBox(QStringLiteral("ETF显示"));
-    for (QCheckBox *box : {showAll, showA, showEtf})
-        searchRow->addWidget(box);
     connect(showAll, &QCheckBox::stateChanged, this, &Q4ka::onStateChanged1);
     connect(showA, &QCheckBox::stateChanged, this, &Q4ka::onStateChanged2);
     connect(showEtf, &QCheckBox::stateChanged, this, &Q4ka::onStateChanged3);
@@ -61,6 +59,18 @@ Q4ka::~Q4ka()
 {
     stopThreads();
     saveBoxes();
+    // The boxes join the search row when the page is built.
+    if (!built()) {
+        delete showAll;
+        delete showA;
+        delete showEtf;
+    }
+}
+
+void Q4ka::buildWidgets()
+{
+    for (QCheckBox *box : {showAll, showA, showEtf})
+        searchRow->addWidget(box);
 }
 
 void Q4ka::loadBoxes()
@@ -115,6 +125,8 @@ bool Q4ka::acceptRecord(const QByteArray &code, const char *) const
 
 void Q4ka::onUpdateView()
 {
+    if (waitForBuild(false))
+        return;
     qDebug("Q4ka::onUpdateView() ---------");
     fillToday(todayView, todayModel);
     emit updateView_etf();
@@ -131,6 +143,8 @@ void Q4ka::showHistory(const QString &code)
 
 void Q4ka::onUpdateView_HIS()
 {
+    if (waitForBuild(true))
+        return;
     fillHistory(hisView, hisModel);
     for (int c = KA4_COL_KA1; c <= KA4_COL_KA1 + 6; c += 2)
         hisView->resizeColumnToContents(c);

@@ -38,6 +38,7 @@ public slots:
     void onStateChanged3(int);
 
 protected:
+    void buildWidgets() override;
     void todayRow(ListRows &rows, const char *record) override;
     void historyRow(ListRows &rows, const char *blob, int day) override;
     bool acceptRecord(const QByteArray &code, const char *record) const override;

@@ -50,10 +50,9 @@ const ListPageSpec &Qyalizhicheng::listSpec()
     return spec;
 }
 
-Qyalizhicheng::Qyalizhicheng(QWidget *parent) : ListPage(yalizhicheng_list(), listSpec(), parent)
-{
-    style_shared_list_tabs(this);
-}
+Qyalizhicheng::Qyalizhicheng(QWidget *parent) : ListPage(yalizhicheng_list(), listSpec(), parent) {}
+
+void Qyalizhicheng::buildWidgets() { style_shared_list_tabs(this); }
 
 bool Qyalizhicheng::copyTodayTable(void *dst) const
 {

@@ -17,6 +17,7 @@ public:
 
 protected:
     bool copyTodayTable(void *dst) const override;
+    void buildWidgets() override;
     void todayRow(ListRows &rows, const char *record) override;
     void historyRow(ListRows &, const char *, int) override {}
 };

@@ -76,10 +76,9 @@ const ListPageSpec &Qyinlichang::listSpec()
     return spec;
 }
 
-Qyinlichang::Qyinlichang(QWidget *parent) : ListPage(yinlichang_list(), listSpec(), parent)
-{
-    style_shared_list_tabs(this);
-}
+Qyinlichang::Qyinlichang(QWidget *parent) : ListPage(yinlichang_list(), listSpec(), parent) {}
+
+void Qyinlichang::buildWidgets() { style_shared_list_tabs(this); }
 
 bool Qyinlichang::copyTodayTable(void *dst) const
 {

@@ -85,9 +85,13 @@ const ListPageSpec &Qyuceliang::listSpec()
 
 Qyuceliang::Qyuceliang(QWidget *parent) : ListPage(yuceliang_family(), listSpec(), parent)
 {
+    startThreads(new yuceliangThread(this), new yuceliangThread_HIS(this));
+}
+
+void Qyuceliang::buildWidgets()
+{
     connect(todayView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &Qyuceliang::showOperationDetails);
-    startThreads(new yuceliangThread(this), new yuceliangThread_HIS(this));
 }
 
 void Qyuceliang::showOperationDetails(const QModelIndex &, const QModelIndex &) {}

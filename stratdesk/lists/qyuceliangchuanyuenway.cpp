@@ -91,9 +91,13 @@ const ListPageSpec &Qyuceliangchuanyuenway::listSpec()
 Qyuceliangchuanyuenway::Qyuceliangchuanyuenway(QWidget *parent)
     : ListPage(yuceliangchuanyuenway_family(), listSpec(), parent)
 {
+    startThreads(new yuceliangchuanyuenwayThread(this), new yuceliangchuanyuenwayThread_HIS(this));
+}
+
+void Qyuceliangchuanyuenway::buildWidgets()
+{
     connect(todayView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &Qyuceliangchuanyuenway::showOperationDetails);
-    startThreads(new yuceliangchuanyuenwayThread(this), new yuceliangchuanyuenwayThread_HIS(this));
 }
 
 void Qyuceliangchuanyuenway::showOperationDetails(const QModelIndex &, const QModelIndex &) {}

@@ -20,6 +20,7 @@ public slots:
     void showOperationDetails(const QModelIndex &current, const QModelIndex &previous);
 
 protected:
+    void buildWidgets() override;
     void todayRow(ListRows &rows, const char *record) override;
     void historyRow(ListRows &rows, const char *blob, int day) override;
     QByteArray recordCode(const char *record) const override;

@@ -7,7 +7,6 @@
 #include "jiankong_store.h"
 #include "jiankong_thread.h"
 #include "msgbox.h"
-#include "quote_table.h"
 #include "qzidongjiankong.h"
 #include "records/sid_info.h"
 #include "sid_map.h"
@@ -23,27 +22,14 @@ jiankongshezhi::jiankongshezhi(addjiankong *owner, qzidongjiankong *page)
     : QWidget(owner), ui(new Ui::jiankongshezhi), m_pPage(page)
 {
     ui->setupUi(this);
-    clear_new_data_list();
     m_pOwner = owner;
     ui->lineEdit->setValidator(new QIntValidator(0, 999999, this));
     ui->lineEdit->setMaxLength(6);
     m_lineEditCode = ui->lineEdit;
-
-    m_pThread = new jiankongThread(page->model(), this);
-    m_pThread->m_nJianKong = 1;
-    connect(m_pThread, &jiankongThread::update_dapan, this, &jiankongshezhi::update_dapan);
-    connect(m_pThread, &jiankongThread::update_new_price, this, &jiankongshezhi::update_new_price);
-    connect(m_pThread, &jiankongThread::update_check, this, &jiankongshezhi::update_check);
-    m_pThread->start(QThread::InheritPriority);
 }
 
 jiankongshezhi::~jiankongshezhi()
 {
-    if (m_pThread) {
-        m_pThread->stop();
-        m_pThread->join();
-        m_pThread = nullptr;
-    }
     // an immediate order may still be typing into the terminal
     for (jiankongThread *t : m_immediate)
         t->join();
@@ -257,24 +243,3 @@ void jiankongshezhi::order_now(bool buy)
 
 void jiankongshezhi::on_pushButton_buy_clicked() { order_now(true); }
 void jiankongshezhi::on_pushButton_sell_clicked() { order_now(false); }
-
-void jiankongshezhi::update_dapan(NEW_DATA q)
-{
-    if (q.date <= 0)
-        return;
-    m_pPage->m_labelDapan->setText(QStringLiteral(" %1 %2 %3 %4  ")
-                                       .arg(QString::fromLatin1(fixed_bytes(q.code)))
-                                       .arg(double(q.price) / PRICE_SCALE, 0, 'g', 6)
-                                       .arg(q.time / 1000)
-                                       .arg(q.date));
-}
-
-void jiankongshezhi::update_new_price(NEW_DATA q)
-{
-    const QString code = QString::fromLatin1(fixed_bytes(q.code));
-    const bool fund = code.startsWith(QLatin1Char('1')) || code.startsWith(QLatin1Char('5'));
-    const float price = float(q.price) / float(PRICE_SCALE);
-    m_pPage->set_latest(code, QString::number(double(price), 'f', fund ? 3 : 2));
-}
-
-void jiankongshezhi::update_check(quint64 id) { m_pPage->set_row_checked(id, false); }

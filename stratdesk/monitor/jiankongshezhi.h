@@ -1,9 +1,8 @@
 // The monitor settings form: one stock's code, quantity and price, the conditions of the two
 // strategy families, the trading-time window, and the buttons that add a condition or order at
-// once. It runs the monitor thread from construction to destruction.
+// once. The monitor thread it adds to belongs to the monitor page.
 #pragma once
 #include "condition_entry.h"
-#include "records/new_data.h"
 
 #include <QString>
 #include <QWidget>
@@ -31,7 +30,6 @@ public:
     int count_checked() const;
     // The immediate-order threads still running.
     int immediate_running() const;
-    jiankongThread *monitor_thread() const { return m_pThread; }
 
     Ui::jiankongshezhi *ui;
     addjiankong *m_pOwner = nullptr;
@@ -58,9 +56,6 @@ public slots:
     void on_pushButton_sell_clicked();
     void on_pushButton_tiaojian_buy_clicked();
     void on_pushButton_tiaojian_sell_clicked();
-    void update_dapan(NEW_DATA quote);
-    void update_new_price(NEW_DATA quote);
-    void update_check(quint64 id);
 
 private:
     bool limits_allow();
@@ -69,6 +64,5 @@ private:
     void order_now(bool buy);
 
     qzidongjiankong *m_pPage = nullptr;
-    jiankongThread *m_pThread = nullptr;
     std::vector<jiankongThread *> m_immediate;
 };

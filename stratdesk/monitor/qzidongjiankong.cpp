@@ -5,9 +5,12 @@
 #include "broker_settings.h"
 #include "daily_text.h"
 #include "database.h"
+#include "fixed_text.h"
+#include "jiankong_thread.h"
 #include "jiankong_store.h"
 #include "msgbox.h"
 #include "order_functions.h"
+#include "quote_table.h"
 #include "selectquanshangdlg.h"
 #include "table_cells.h"
 
@@ -41,7 +44,15 @@ qzidongjiankong::qzidongjiankong(QWidget *parent) : QWidget(parent), ui(new Ui::
     create_actions();
     connect(&m_model, &JianKongModel::add_strMeg, this, &qzidongjiankong::add_listWidget);
 
-    m_pAddJianKong = new addjiankong(this);
+    // The monitor runs from the page's construction; its add-monitor window is built when the
+    // main window is idle or when it is first needed.
+    clear_new_data_list();
+    m_pThread = new jiankongThread(&m_model, this);
+    m_pThread->m_nJianKong = 1;
+    connect(m_pThread, &jiankongThread::update_dapan, this, &qzidongjiankong::update_dapan);
+    connect(m_pThread, &jiankongThread::update_new_price, this, &qzidongjiankong::update_new_price);
+    connect(m_pThread, &jiankongThread::update_check, this, &qzidongjiankong::update_check);
+    m_pThread->start(QThread::InheritPriority);
 
     auto *top = new QHBoxLayout;
     m_labelQuanShang = new QLabel(this);
@@ -87,10 +98,28 @@ qzidongjiankong::~qzidongjiankong()
         killTimer(m_nTimerId);
         m_nTimerId = 0;
     }
-    // the add-monitor window's form stops the monitor thread and waits for it
+    m_pThread->stop();
+    m_pThread->join();
+    delete m_pThread;
+    m_pThread = nullptr;
+    // the add-monitor window's form waits for its immediate orders
     delete m_pAddJianKong;
     m_pAddJianKong = nullptr;
     delete ui;
+}
+
+addjiankong *qzidongjiankong::add_window()
+{
+    build_step();
+    return m_pAddJianKong;
+}
+
+bool qzidongjiankong::build_step()
+{
+    if (m_pAddJianKong)
+        return false;
+    m_pAddJianKong = new addjiankong(this);
+    return true;
 }
 
 void qzidongjiankong::create_actions()
@@ -260,7 +289,7 @@ void qzidongjiankong::on_quanshangshezhi()
     dlg->exec();
 }
 
-void qzidongjiankong::on_addjiankong() { m_pAddJianKong->show(); }
+void qzidongjiankong::on_addjiankong() { add_window()->show(); }
 
 void qzidongjiankong::add_listWidget(QString line)
 {
@@ -277,3 +306,24 @@ void qzidongjiankong::update_status()
 }
 
 void qzidongjiankong::timerEvent(QTimerEvent *) { update_status(); }
+
+void qzidongjiankong::update_dapan(NEW_DATA q)
+{
+    if (q.date <= 0)
+        return;
+    m_labelDapan->setText(QStringLiteral(" %1 %2 %3 %4  ")
+                              .arg(QString::fromLatin1(fixed_bytes(q.code)))
+                              .arg(double(q.price) / PRICE_SCALE, 0, 'g', 6)
+                              .arg(q.time / 1000)
+                              .arg(q.date));
+}
+
+void qzidongjiankong::update_new_price(NEW_DATA q)
+{
+    const QString code = QString::fromLatin1(fixed_bytes(q.code));
+    const bool fund = code.startsWith(QLatin1Char('1')) || code.startsWith(QLatin1Char('5'));
+    const float price = float(q.price) / float(PRICE_SCALE);
+    set_latest(code, QString::number(double(price), 'f', fund ? 3 : 2));
+}
+
+void qzidongjiankong::update_check(quint64 id) { set_row_checked(id, false); }

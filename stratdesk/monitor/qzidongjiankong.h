@@ -1,8 +1,10 @@
 // The order monitor's page: the monitored conditions with a check box each, the terminal status,
 // the index line, the log, and the buttons to the broker settings and the add-monitor window.
-// Its row model (model()) is what the monitor thread reads; the table mirrors it.
+// Its row model (model()) is what the monitor thread reads; the table mirrors it. The page runs
+// the monitor thread from construction to destruction.
 #pragma once
 #include "jiankong_model.h"
+#include "records/new_data.h"
 
 #include <QWidget>
 
@@ -16,6 +18,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class addjiankong;
+class jiankongThread;
 
 class qzidongjiankong : public QWidget {
     Q_OBJECT
@@ -24,7 +27,11 @@ public:
     ~qzidongjiankong() override;
 
     JianKongModel *model() { return &m_model; }
-    addjiankong *add_window() const { return m_pAddJianKong; }
+    // The add-monitor window, built at the first call (or by build_step()).
+    addjiankong *add_window();
+    // Builds the add-monitor window when it is not built yet; false when nothing was left.
+    bool build_step();
+    jiankongThread *monitor_thread() const { return m_pThread; }
 
     // GUI thread: appends a new condition to the model and the table; returns its id.
     quint64 append_row(const JIANKONG_DATA &row);
@@ -56,6 +63,10 @@ public slots:
     void on_quanshangshezhi();
     void on_addjiankong();
     void add_listWidget(QString line);
+    // The monitor thread's reports: the index line, a stock's latest price, a row that fired.
+    void update_dapan(NEW_DATA quote);
+    void update_new_price(NEW_DATA quote);
+    void update_check(quint64 id);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -71,6 +82,7 @@ private:
     Ui::qzidongjiankong *ui;
     JianKongModel m_model;
     addjiankong *m_pAddJianKong = nullptr;
+    jiankongThread *m_pThread = nullptr;
     int m_nTimerId = 0;
     QAction *m_actDeleteOne = nullptr;
     QAction *m_actDeleteAll = nullptr;

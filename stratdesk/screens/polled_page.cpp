@@ -56,6 +56,37 @@ PolledPage::~PolledPage()
     }
 }
 
+bool PolledPage::build()
+{
+    if (m_pTabWidget)
+        return false;
+    buildViews();
+    if (m_bFillWaits) {
+        m_bFillWaits = false;
+        onUpdateView();
+    }
+    // Styled now, as the window's first show styled it before; shown with a page on screen.
+    if (isVisible())
+        m_pTabWidget->show();
+    else
+        style_late_widgets(this);
+    return true;
+}
+
+bool PolledPage::waitForBuild()
+{
+    if (built())
+        return false;
+    m_bFillWaits = true;
+    return true;
+}
+
+void PolledPage::showEvent(QShowEvent *event)
+{
+    build();
+    QWidget::showEvent(event);
+}
+
 void PolledPage::frameViews(std::initializer_list<QTableView *> views)
 {
     // The frame first and the grids into it: a built grid moved again is restyled and measured

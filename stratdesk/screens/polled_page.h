@@ -27,11 +27,18 @@ QString sid_name_of_key(const QString &key);
 QTabWidget *single_tab_frame(QWidget *page);
 
 // A page whose grids sit in one column on a single tab and are refreshed by its list's today
-// thread, which lives and ends with the page. The grids take no keys and no double clicks.
+// thread, which lives and ends with the page. The grids take no keys and no double clicks. The
+// models and the thread exist from the constructor on; the grids are built by build() (the
+// window calls it when idle, the page at its first show), and a fill that came before the grids
+// is made then.
 class PolledPage : public QWidget {
     Q_OBJECT
 public:
     ~PolledPage() override;
+
+    // Builds the frame and the grids; false when they were built already.
+    bool build();
+    bool built() const { return m_pTabWidget != nullptr; }
 
     QTableView *m_pView = nullptr;  // the first grid
     QTabWidget *m_pTabWidget = nullptr;
@@ -49,4 +56,12 @@ protected:
     // Takes the thread (a child of the page), lets it announce fills and starts it.
     void startThread(ListTodayThread *thread);
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // The page's grids, built and framed with frameViews().
+    virtual void buildViews() = 0;
+    // True (and the fill is made once the grids are built) when they are not built yet.
+    bool waitForBuild();
+
+private:
+    bool m_bFillWaits = false;
 };

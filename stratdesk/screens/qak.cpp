@@ -81,17 +81,19 @@ void fill_ak_rows(QStandardItemModel *model, const AK_DATA *rows, const std::fun
 QAk::QAk(QWidget *parent) : PolledPage(parent)
 {
     clear_ak_list();
-    initTab();
+    m_pModel = new QStandardItemModel(this);
+    QStringList labels{QString()};
+    for (int k = 0; k < AK_PICKS; ++k)
+        labels << QStringLiteral("证券代码") << QStringLiteral("证券名称");
+    labels << QStringLiteral("日期");
+    m_pModel->setHorizontalHeaderLabels(labels);
+    for (int r = 0; r < AK_ROWS; ++r)
+        m_pModel->setItem(r, 0, new QStandardItem(QStringLiteral("AK%1").arg(r + 1)));
     startThread(new QAkThread(this));
 }
 
 void QAk::setupTable(QTableView *view, QStandardItemModel *model)
 {
-    QStringList labels{QString()};
-    for (int k = 0; k < AK_PICKS; ++k)
-        labels << QStringLiteral("证券代码") << QStringLiteral("证券名称");
-    labels << QStringLiteral("日期");
-    model->setHorizontalHeaderLabels(labels);
     view->setModel(model);
     // Each text laid out once and the grid filled: the grid is painted whole on every visit.
     view->setItemDelegate(new ShapedTextDelegate(this));
@@ -100,14 +102,11 @@ void QAk::setupTable(QTableView *view, QStandardItemModel *model)
     view->setColumnWidth(0, 60);
     for (int c = 1; c <= 10; ++c)
         view->setColumnWidth(c, 80);
-    for (int r = 0; r < AK_ROWS; ++r)
-        model->setItem(r, 0, new QStandardItem(QStringLiteral("AK%1").arg(r + 1)));
 }
 
-void QAk::initTab()
+void QAk::buildViews()
 {
     auto *view = new FilledGridTableView;
-    m_pModel = new QStandardItemModel(this);
     setupTable(view, m_pModel);
     frameViews({view});
 }

@@ -27,6 +27,6 @@ public slots:
     void onUpdateView() override;
 
 private:
-    void initTab();
+    void buildViews() override;
     void setupTable(QTableView *view, QStandardItemModel *model);
 };

@@ -45,8 +45,6 @@ QEtf::QEtf(Q4ka *ka4, QWidget *parent) : ListPage(ka4_family(), listSpec(), pare
     box2 = new QCheckBox(QStringLiteral("ETF基金"));
     box3 = new QCheckBox(QStringLiteral("LOF基金"));
     box4 = new QCheckBox(QStringLiteral("分级基金"));
-    for (QCheckBox *box : {box1, box2, box3, box4})
-        searchRow->addWidget(box);
     connect(box1, &QCheckBox::stateChanged, this, &QEtf::onStateChanged1);
     connect(box2, &QCheckBox::stateChanged, this, &QEtf::onStateChanged2);
     connect(box3, &QCheckBox::stateChanged, this, &QEtf::onStateChanged3);
@@ -57,7 +55,21 @@ QEtf::QEtf(Q4ka *ka4, QWidget *parent) : ListPage(ka4_family(), listSpec(), pare
         box1->setChecked(true);
 }
 
-QEtf::~QEtf() { SaveCheckBoxes(); }
+QEtf::~QEtf()
+{
+    SaveCheckBoxes();
+    // The boxes join the search row when the page is built.
+    if (!built()) {
+        for (QCheckBox *box : {box1, box2, box3, box4})
+            delete box;
+    }
+}
+
+void QEtf::buildWidgets()
+{
+    for (QCheckBox *box : {box1, box2, box3, box4})
+        searchRow->addWidget(box);
+}
 
 void QEtf::ReadCheckBoxes()
 {
@@ -104,6 +116,8 @@ void QEtf::test() { qDebug("QEtf::test() ++++++++++++++++++"); }
 
 void QEtf::onUpdateView()
 {
+    if (waitForBuild(false))
+        return;
     qDebug("QEtf::onUpdateView()");
     qDebug("QEtf::ReadData_list1()--------------------");
     fillToday(todayView, todayModel);
@@ -139,6 +153,7 @@ void QEtf::todayRow(ListRows &rows, const char *record) { ka4_today_cells(rows, 
 
 void QEtf::showHistory(const QString &key)
 {
+    build();
     historyCode = key;
     hisModel->clearRows();
     if (m_ka4 && m_ka4->hisThread) {
@@ -150,6 +165,8 @@ void QEtf::showHistory(const QString &key)
 
 void QEtf::onUpdateView_HIS()
 {
+    if (waitForBuild(true))
+        return;
     ReadData_list2(hisView, hisModel);
     qDebug("QEtf::onUpdateView_HIS()");
 }

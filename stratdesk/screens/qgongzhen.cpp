@@ -25,7 +25,8 @@ const int COLUMN_WIDTHS[GZ_COLUMNS - 1] = {70, 80, 70, 40, 70, 40, 70, 40, 70, 4
 QGongZhen::QGongZhen(QWidget *parent) : PolledPage(parent)
 {
     clear_gongzhen_list();
-    initTab();
+    m_pModel = new ListTableModel(gongzhen_headers(), this);
+    m_pModelFlagged = new ListTableModel(gongzhen_headers(), this);
     startThread(new QGongZhenThread(this));
 }
 
@@ -39,14 +40,12 @@ void QGongZhen::setupTable(QTableView *view, ListTableModel *model)
         view->setColumnWidth(c, COLUMN_WIDTHS[c]);
 }
 
-void QGongZhen::initTab()
+void QGongZhen::buildViews()
 {
     // One delegate for both grids: they show the same kinds of text.
     m_pDelegate = new ShapedTextDelegate(this);
     QTableView *view = new FilledGridTableView;
     m_pViewFlagged = new FilledGridTableView;
-    m_pModel = new ListTableModel(gongzhen_headers(), this);
-    m_pModelFlagged = new ListTableModel(gongzhen_headers(), this);
     setupTable(view, m_pModel);
     setupTable(m_pViewFlagged, m_pModelFlagged);
     for (QTableView *v : {view, m_pViewFlagged}) {
@@ -89,6 +88,8 @@ void QGongZhen::fillTableFlagged(QTableView *view, ListTableModel *model) { fill
 
 void QGongZhen::onUpdateView()
 {
+    if (waitForBuild())
+        return;
     qDebug().noquote() << QStringLiteral("start********") + QTime::currentTime().toString(QStringLiteral("H:m:s"));
     // One copy of the list for both grids.
     if (list_connection_open()) {

@@ -33,6 +33,12 @@ QSpacerItem *spacer() { return new QSpacerItem(5, 5, QSizePolicy::Expanding, QSi
 const char *const ZHUANJIAO_LABELS[6] = {"当日在转角附近", "二天后是转角",   "一天后是转角",
                                          "当天是转角",     "前第一天是转角", "前第二天是转角"};
 
+// The list each table shows.
+const int32_t SELECTOR[QSearch::T_COUNT] = {SEARCH_JUNZHIFANHONG, SEARCH_DADAN,     SEARCH_ZHUANXIANGJIAO,
+                                            SEARCH_FANHONGLIANG,  SEARCH_ZHUANJIAO, SEARCH_ZHUANJIAO,
+                                            SEARCH_ZHUANJIAO,     SEARCH_ZHUANJIAO, SEARCH_ZHUANJIAO,
+                                            SEARCH_ZHUANJIAO,     SEARCH_GONGHAO};
+
 // Tab bar index (the big-order tab is off the bar) to list selector.
 int32_t selector_of_tab(int index) { return index <= 0 ? SEARCH_JUNZHIFANHONG : index + 1; }
 
@@ -49,39 +55,12 @@ template <class T> std::vector<T> copy_list(ListFamily &family)
 
 QSearch::QSearch(QWidget *parent) : QWidget(parent)
 {
-    m_pTabWidget = new QTabWidget(this);
-    m_pTabWidget->addTab(createListTab(T_JUNZHIFANHONG, true), QStringLiteral("均值翻红"));
-    m_pTabWidget->addTab(createListTab(T_DADAN, false), QStringLiteral("大单"));
-    m_pTabWidget->addTab(createListTab(T_ZHUANXIANGJIAO, false), QStringLiteral("均值翻红转向角"));
-    m_pTabWidget->addTab(createListTab(T_FANHONGLIANG, false), QStringLiteral("翻红-量"));
-    m_pTabWidget->addTab(createZhuanjiaoTab(), QStringLiteral("转角涨幅"));
-    m_pTabWidget->addTab(createListTab(T_GONGHAO, false), QStringLiteral("功耗"));
-    // The big-order page stays alive off the tab bar.
-    m_pTabWidget->removeTab(1);
-
+    for (int t = 0; t < T_COUNT; ++t)
+        m_pModel[t] = new ListTableModel(search_headers(SELECTOR[t]), this);
     m_nCompare1 = ZJ_AT_MOST;
     m_nCompare2 = ZJ_AT_LEAST;
-    m_pThreshold1Edit->setText(QStringLiteral("10"));
-    m_pThreshold2Edit->setText(QStringLiteral("2"));
     m_fThreshold1 = 10.0f;
     m_fThreshold2 = 2.0f;
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 0);
-    layout->addWidget(m_pTabWidget);
-
-    connect(m_pFindButton, &QPushButton::clicked, this, &QSearch::OnClickedFindSid);
-    using Slot = void (QSearch::*)(const QModelIndex &);
-    const Slot handlers[T_COUNT] = {&QSearch::RowDoubleClicked_list1,  &QSearch::RowDoubleClicked_list2,
-                                 &QSearch::RowDoubleClicked_list3,  &QSearch::RowDoubleClicked_list4,
-                                 &QSearch::RowDoubleClicked_list51, &QSearch::RowDoubleClicked_list52,
-                                 &QSearch::RowDoubleClicked_list53, &QSearch::RowDoubleClicked_list54,
-                                 &QSearch::RowDoubleClicked_list55, &QSearch::RowDoubleClicked_list56,
-                                 &QSearch::RowDoubleClicked_list6};
-    for (int t = 0; t < T_COUNT; ++t)
-        connect(m_pView[t], &QTableView::doubleClicked, this, handlers[t]);
-    connect(m_pTabWidget, &QTabWidget::currentChanged, this, &QSearch::tabcurrentChanged);
-    connect(m_pRefreshButton, &QPushButton::clicked, this, &QSearch::OnClickedUpdatePage5);
 
     m_pThread = new searchThread(this);
     connect(m_pThread, &searchThread::updateView, this, &QSearch::onUpdateView);
@@ -94,14 +73,83 @@ QSearch::~QSearch()
     m_pThread->join();
 }
 
-void QSearch::newTable(int table, const QStringList &headers, QWidget *page)
+bool QSearch::build_step()
+{
+    if (m_nBuilt == 0) {
+        m_pTabWidget = new QTabWidget(this);
+        m_pTabWidget->addTab(createListTab(T_JUNZHIFANHONG, true), QStringLiteral("均值翻红"));
+        m_pTabWidget->addTab(createListTab(T_DADAN, false), QStringLiteral("大单"));
+        m_pTabWidget->addTab(createListTab(T_ZHUANXIANGJIAO, false), QStringLiteral("均值翻红转向角"));
+        m_pTabWidget->addTab(createListTab(T_FANHONGLIANG, false), QStringLiteral("翻红-量"));
+        // Its tables are the next step.
+        m_pZhuanjiaoPage = new QWidget(tab_page_host(m_pTabWidget));
+        m_pTabWidget->addTab(m_pZhuanjiaoPage, QStringLiteral("转角涨幅"));
+        m_pTabWidget->addTab(createListTab(T_GONGHAO, false), QStringLiteral("功耗"));
+        // The big-order page stays alive off the tab bar.
+        m_pTabWidget->removeTab(1);
+
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 2, 0, 0);
+        layout->addWidget(m_pTabWidget);
+
+        connect(m_pFindButton, &QPushButton::clicked, this, &QSearch::OnClickedFindSid);
+        for (int t : {T_JUNZHIFANHONG, T_DADAN, T_ZHUANXIANGJIAO, T_FANHONGLIANG, T_GONGHAO})
+            connectTable(t);
+        connect(m_pTabWidget, &QTabWidget::currentChanged, this, &QSearch::tabcurrentChanged);
+    } else if (m_nBuilt == 1) {
+        buildZhuanjiaoTab(m_pZhuanjiaoPage);
+        m_pThreshold1Edit->setText(QStringLiteral("10"));
+        m_pThreshold2Edit->setText(QStringLiteral("2"));
+        for (int k = 0; k < ZHUANJIAO_TABLES; ++k)
+            connectTable(T_ZHUANJIAO + k);
+        connect(m_pRefreshButton, &QPushButton::clicked, this, &QSearch::OnClickedUpdatePage5);
+    } else {
+        return false;
+    }
+    ++m_nBuilt;
+    // Styled now, as the window's first show styled it before; shown with a page on screen.
+    if (isVisible())
+        m_pTabWidget->show();
+    else
+        style_late_widgets(this);
+    if (built() && m_bFillWaits) {
+        m_bFillWaits = false;
+        onUpdateView();
+    }
+    return true;
+}
+
+void QSearch::build()
+{
+    while (build_step()) {
+    }
+}
+
+void QSearch::showEvent(QShowEvent *event)
+{
+    build();
+    QWidget::showEvent(event);
+}
+
+void QSearch::connectTable(int table)
+{
+    using Slot = void (QSearch::*)(const QModelIndex &);
+    static const Slot handlers[T_COUNT] = {&QSearch::RowDoubleClicked_list1,  &QSearch::RowDoubleClicked_list2,
+                                           &QSearch::RowDoubleClicked_list3,  &QSearch::RowDoubleClicked_list4,
+                                           &QSearch::RowDoubleClicked_list51, &QSearch::RowDoubleClicked_list52,
+                                           &QSearch::RowDoubleClicked_list53, &QSearch::RowDoubleClicked_list54,
+                                           &QSearch::RowDoubleClicked_list55, &QSearch::RowDoubleClicked_list56,
+                                           &QSearch::RowDoubleClicked_list6};
+    connect(m_pView[table], &QTableView::doubleClicked, this, handlers[table]);
+}
+
+void QSearch::newTable(int table, QWidget *page)
 {
     // Each text laid out once and the grid filled: a tab's tables are painted whole on every
     // visit. One delegate for all of them: they show the same kinds of text.
     if (!m_pDelegate)
         m_pDelegate = new ShapedTextDelegate(this);
     m_pView[table] = new FilledGridTableView(page);
-    m_pModel[table] = new ListTableModel(headers, this);
     m_pView[table]->setModel(m_pModel[table]);
     m_pView[table]->setItemDelegate(m_pDelegate);
     style_table_view(m_pView[table]);
@@ -121,11 +169,9 @@ void QSearch::sizeColumns(int table, const QStringList &sizingRow)
 
 QWidget *QSearch::createListTab(int table, bool withSearch)
 {
-    static const int32_t SELECTOR[T_COUNT] = {SEARCH_JUNZHIFANHONG, SEARCH_DADAN, SEARCH_ZHUANXIANGJIAO,
-                                              SEARCH_FANHONGLIANG,  -1, -1, -1, -1, -1, -1, SEARCH_GONGHAO};
     auto *page = new QWidget(tab_page_host(m_pTabWidget));
     if (!withSearch) {
-        newTable(table, search_headers(SELECTOR[table]), page);
+        newTable(table, page);
         auto *layout = new QHBoxLayout(page);
         layout->setContentsMargins(2, 0, 0, 0);
         layout->addWidget(m_pView[table]);
@@ -154,14 +200,13 @@ QWidget *QSearch::createListTab(int table, bool withSearch)
     layout->setContentsMargins(2, 0, 0, 0);
     layout->addLayout(row);
     // The table after the search row, as the Tab key goes.
-    newTable(table, search_headers(SELECTOR[table]), page);
+    newTable(table, page);
     layout->addWidget(m_pView[table]);
     return page;
 }
 
-QWidget *QSearch::createZhuanjiaoTab()
+void QSearch::buildZhuanjiaoTab(QWidget *page)
 {
-    auto *page = new QWidget(tab_page_host(m_pTabWidget));
     auto *filters = new QHBoxLayout;
     auto combo = [](int current) {
         auto *box = new QComboBox;
@@ -200,7 +245,7 @@ QWidget *QSearch::createZhuanjiaoTab()
     for (int k = 0; k < 6; ++k) {
         const int t = T_ZHUANJIAO + k;
         auto *label = new QLabel(QString::fromUtf8(ZHUANJIAO_LABELS[k]), page);
-        newTable(t, search_headers(SEARCH_ZHUANJIAO), page);
+        newTable(t, page);
         m_pView[t]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *column = new QVBoxLayout;
         column->addWidget(label);
@@ -208,7 +253,6 @@ QWidget *QSearch::createZhuanjiaoTab()
         tables->addLayout(column);
     }
     layout->addLayout(tables);
-    return page;
 }
 
 ZhuanjiaoFilter QSearch::zhuanjiaoFilter() const
@@ -297,6 +341,10 @@ void QSearch::fillZhuanjiao()
 
 void QSearch::onUpdateView()
 {
+    if (!built()) {
+        m_bFillWaits = true;
+        return;
+    }
     const int32_t selector = m_pThread->nListSel.load();
     if (selector == SEARCH_ZHUANJIAO)
         fillZhuanjiao();

@@ -1,7 +1,9 @@
 // The automatic-search page "自动搜索": one tab per screening list, a code search on the first
 // tab and the turning-point filter on "转角涨幅". Its searchThread serves the list of the
 // current tab; each refresh rebuilds the tables of that tab. The big-order tab is built but
-// not on the tab bar (nothing fills its list).
+// not on the tab bar (nothing fills its list). The models and the thread exist from the
+// constructor on; the tabs are built in two steps (build_step()), by the window when it is idle
+// or all at the page's first show, and a fill that came before runs then.
 #pragma once
 #include "zhuanjiao_filter.h"
 
@@ -48,6 +50,11 @@ public:
     searchThread *m_pThread = nullptr;
     ShapedTextDelegate *m_pDelegate = nullptr;
 
+    // Builds the next part of the tabs; false when all are built.
+    bool build_step();
+    void build();
+    bool built() const { return m_nBuilt >= 2; }
+
     // The filter settings in effect.
     ZhuanjiaoFilter zhuanjiaoFilter() const;
 
@@ -71,15 +78,21 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *createListTab(int table, bool withSearch);
-    QWidget *createZhuanjiaoTab();
+    void buildZhuanjiaoTab(QWidget *page);
+    void connectTable(int table);
     // A table built in its tab page (moving a built table restyles and measures it again).
-    void newTable(int table, const QStringList &headers, QWidget *page);
+    void newTable(int table, QWidget *page);
     // Sizes the columns of a table once from one row of texts.
     void sizeColumns(int table, const QStringList &sizingRow);
     // Rebuilds the table of a list from a copy of it (nothing without a connection).
     void fillList(int32_t selector);
     void fillZhuanjiao();
+
+    int m_nBuilt = 0;            // build steps done
+    QWidget *m_pZhuanjiaoPage = nullptr;
+    bool m_bFillWaits = false;   // a fill came before the tables were built
 };

@@ -89,30 +89,8 @@ void set_zonghe_cell_color(QStandardItemModel *model, int flag, int row, int col
 
 QZhuanJiaoZongHe::QZhuanJiaoZongHe(QWidget *parent) : QWidget(parent)
 {
-    initChart();
-
-    // Every part is built in its place: a built table moved to another parent is restyled and
-    // measured again.
-    m_pTabWidget = new QTabWidget(this);
-    initTodayTab();
-    initHisTab();
-    for (int m = 0; m < ZONGHE_MODELS; ++m) {
-        m_pGeGu[m] = new QZongHeXiaoLv_GeGu(tab_page_host(m_pTabWidget), cellDelegate());
-        m_pTabWidget->addTab(m_pGeGu[m], zonghe_model_name(m));
-    }
-
-    m_pShowHide = new QPushButton(QStringLiteral("显示/隐藏"), this);
-    connect(m_pShowHide, &QPushButton::clicked, this, &QZhuanJiaoZongHe::OnClickedShowHide);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pTabWidget);
-    layout->addWidget(m_pShowHide);
-    layout->addWidget(m_pChartView);
-    layout->setContentsMargins(0, 2, 0, 0);
-
-    connect(m_pTodayView, &QTableView::clicked, this, &QZhuanJiaoZongHe::onClicked);
-    connect(m_pTodayView, &QTableView::doubleClicked, this, &QZhuanJiaoZongHe::RowDoubleClicked);
-    connect(m_pTabWidget, &QTabWidget::currentChanged, this, &QZhuanJiaoZongHe::tabcurrentChanged);
+    m_pTodayModel = new ListTableModel(zonghe_table_headers(), this);
+    m_pHisModel = new ListTableModel(zonghe_table_headers(), this);
 
     m_pThread = new ZongHeXiaoLvThread(this);
     connect(m_pThread, &ZongHeXiaoLvThread::updateView, this, &QZhuanJiaoZongHe::onUpdateView);
@@ -132,6 +110,73 @@ QZhuanJiaoZongHe::~QZhuanJiaoZongHe()
         delete t;
         t = nullptr;
     }
+}
+
+bool QZhuanJiaoZongHe::build_step()
+{
+    // The chart, then the tabs with the layout, then one model's tab a step.
+    const int step = m_nBuilt;
+    if (step == 0) {
+        initChart();
+    } else if (step == 1) {
+        // Every part is built in its place: a built table moved to another parent is restyled and
+        // measured again.
+        m_pTabWidget = new QTabWidget(this);
+        initTodayTab();
+        initHisTab();
+
+        m_pShowHide = new QPushButton(QStringLiteral("显示/隐藏"), this);
+        connect(m_pShowHide, &QPushButton::clicked, this, &QZhuanJiaoZongHe::OnClickedShowHide);
+
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(m_pTabWidget);
+        layout->addWidget(m_pShowHide);
+        layout->addWidget(m_pChartView);
+        layout->setContentsMargins(0, 2, 0, 0);
+
+        connect(m_pTodayView, &QTableView::clicked, this, &QZhuanJiaoZongHe::onClicked);
+        connect(m_pTodayView, &QTableView::doubleClicked, this, &QZhuanJiaoZongHe::RowDoubleClicked);
+        connect(m_pTabWidget, &QTabWidget::currentChanged, this, &QZhuanJiaoZongHe::tabcurrentChanged);
+    } else if (step < 2 + ZONGHE_MODELS) {
+        const int m = step - 2;
+        m_pGeGu[m] = new QZongHeXiaoLv_GeGu(tab_page_host(m_pTabWidget), cellDelegate());
+        m_pTabWidget->addTab(m_pGeGu[m], zonghe_model_name(m));
+    } else {
+        return false;
+    }
+    ++m_nBuilt;
+    // Styled now, as the window's first show styled it before; shown with a page on screen.
+    if (isVisible()) {
+        for (QWidget *w : {static_cast<QWidget *>(m_pTabWidget), static_cast<QWidget *>(m_pShowHide),
+                           static_cast<QWidget *>(m_pChartView)})
+            if (w)
+                w->show();
+    } else {
+        style_late_widgets(this);
+    }
+    if (built()) {
+        if (m_bTodayWaits) {
+            m_bTodayWaits = false;
+            fillTodayTable(m_pTodayView, m_pTodayModel);
+        }
+        if (m_bHistoryWaits) {
+            m_bHistoryWaits = false;
+            onUpdateView_HIS();
+        }
+    }
+    return true;
+}
+
+void QZhuanJiaoZongHe::build()
+{
+    while (build_step()) {
+    }
+}
+
+void QZhuanJiaoZongHe::showEvent(QShowEvent *event)
+{
+    build();
+    QWidget::showEvent(event);
 }
 
 void QZhuanJiaoZongHe::initChart()
@@ -186,7 +231,6 @@ void QZhuanJiaoZongHe::initTodayTab()
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pTodayView = new FilledGridTableView(tab);
-    m_pTodayModel = new ListTableModel(zonghe_table_headers(), this);
     m_pTodayView->setModel(m_pTodayModel);
     m_pTodayView->setItemDelegate(cellDelegate());
     style_table_view(m_pTodayView);
@@ -200,7 +244,6 @@ void QZhuanJiaoZongHe::initHisTab()
     auto *layout = new QHBoxLayout(tab);
     layout->setContentsMargins(2, 0, 0, 0);
     m_pHisView = new FilledGridTableView(tab);
-    m_pHisModel = new ListTableModel(zonghe_table_headers(), this);
     m_pHisView->setModel(m_pHisModel);
     m_pHisView->setItemDelegate(cellDelegate());
     style_table_view(m_pHisView);
@@ -251,7 +294,10 @@ void QZhuanJiaoZongHe::fillHisTable(QTableView *view, ListTableModel *model)
 
 void QZhuanJiaoZongHe::onUpdateView()
 {
-    fillTodayTable(m_pTodayView, m_pTodayModel);
+    if (built())
+        fillTodayTable(m_pTodayView, m_pTodayModel);
+    else
+        m_bTodayWaits = true;
     if (m_nKey == 0) {
         ZONGHE_XIAOLV_DATA list[ZONGHE_TODAY_RECORDS];
         std::memset(list, 0, sizeof list);
@@ -265,6 +311,10 @@ void QZhuanJiaoZongHe::onUpdateView()
 
 void QZhuanJiaoZongHe::onUpdateView_HIS()
 {
+    if (!built()) {
+        m_bHistoryWaits = true;
+        return;
+    }
     fillHisTable(m_pHisView, m_pHisModel);
     const auto blob = lookup_blob(m_pThreadHis->key());
     for (int m = 0; m < ZONGHE_MODELS; ++m)
@@ -275,6 +325,7 @@ void QZhuanJiaoZongHe::onUpdateView_HIS()
 
 void QZhuanJiaoZongHe::updateChart()
 {
+    build();
     if (m_nKey == 0) {
         ZONGHE_XIAOLV_DATA list[ZONGHE_TODAY_RECORDS];
         std::memset(list, 0, sizeof list);
@@ -337,6 +388,7 @@ void QZhuanJiaoZongHe::RowDoubleClicked(const QModelIndex &)
 
 void QZhuanJiaoZongHe::showHistory(const QString &code)
 {
+    build();
     m_pThreadHis->setKey(code.toInt());
     m_pHisModel->clearRows();
     m_pThreadHis->wake();

@@ -1,6 +1,8 @@
 // The page 波段综合: the turning-point composite list of up to 250 buy dates, the day-by-day
 // history of one buy date, the picks of each of the six models, and below the tabs the
-// cumulative-gain chart of the chosen buy date.
+// cumulative-gain chart of the chosen buy date. The models and the threads exist from the
+// constructor on; the chart and the tabs are built a part a step (build_step()), by the window
+// when it is idle or all at the page's first show, and fills that came before run then.
 #pragma once
 #include "records/zonghe_xiaolv.h"
 #include "zonghe_chart_data.h"
@@ -33,6 +35,11 @@ public:
 
     // Opens the history of a buy date (its text) on tab 1.
     void showHistory(const QString &code);
+    // Builds the next part of the page; false when all are built.
+    bool build_step();
+    void build();
+    bool built() const { return m_nBuilt >= 2 + ZONGHE_MODELS; }
+
     // Redraws the chart of the page's buy date from the cache.
     void updateChart();
 
@@ -60,6 +67,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void initChart();
@@ -72,6 +80,9 @@ private:
     void fitAxisLabels();
 
     ShapedTextDelegate *m_pDelegate = nullptr;
+    int m_nBuilt = 0;              // build steps done
+    bool m_bTodayWaits = false;    // a today fill came before the tables were built
+    bool m_bHistoryWaits = false;  // a history fill did
     ZongheAxes m_axes = zonghe_initial_axes();  // the axes of the chart's current lines
 };
 

@@ -33,6 +33,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -398,6 +399,8 @@ void MainWindow::switch_page(int page, int32_t target, const std::function<void(
 namespace {
 // The pause between two idle build steps: input and paints that arrive meanwhile go first.
 constexpr int kIdleStepGapMs = 2;
+// Steps run in one turn of the event loop until it has taken this long.
+constexpr int kIdleTurnMs = 4;
 }  // namespace
 
 void MainWindow::paintEvent(QPaintEvent *event)
@@ -413,17 +416,27 @@ void MainWindow::paintEvent(QPaintEvent *event)
 
 void MainWindow::run_idle_build_step()
 {
-    if (build_chart_copy_step()) {
-        QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
-        return;
-    }
-    for (; m_nIdleBuildPage < PAGE_BUTTONS; ++m_nIdleBuildPage) {
-        QpageBase *container = page_container(m_nIdleBuildPage);
-        if (container && container->build_step()) {
+    QElapsedTimer turn;
+    turn.start();
+    // Cheap steps share a turn; the next turn waits for the input and paints that came meanwhile.
+    while (build_idle_part()) {
+        if (turn.elapsed() >= kIdleTurnMs) {
             QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
             return;
         }
     }
+}
+
+bool MainWindow::build_idle_part()
+{
+    if (build_chart_copy_step())
+        return true;
+    for (; m_nIdleBuildPage < PAGE_BUTTONS; ++m_nIdleBuildPage) {
+        QpageBase *container = page_container(m_nIdleBuildPage);
+        if (container && container->build_step())
+            return true;
+    }
+    return m_pJianKong && m_pJianKong->build_step();
 }
 
 void MainWindow::on_actionpage1_triggered() { switch_page(PAGE_CHART, VIEW_CHART, m_chartViewAction); }

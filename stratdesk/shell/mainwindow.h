@@ -150,9 +150,12 @@ private:
     // runs the view's action, selects the button and shows the page.
     void switch_page(int page, int32_t target, const std::function<void()> &wake);
     void find_page_buttons();
-    // One step of the pages' building left for when the window is idle; schedules the next
-    // step until every page is built.
+    // One turn of the pages' building left for when the window is idle: parts until the turn
+    // has taken a few milliseconds; schedules the next turn until every page is built.
     void run_idle_build_step();
+    // One part of what is left to build (the chart page's copies, the pages in order, the
+    // monitor's window); false when nothing is left.
+    bool build_idle_part();
     void create_message_docks();
     void create_pool_dock();
     void create_monitor_dock();

@@ -87,6 +87,17 @@ void QpageBase::tabcurrentChanged(int index)
 
 void QpageBase::on_tab_view(int place, int32_t id) { run_view_action(id); }
 
+void QpageBase::add_build_step(std::function<bool()> step) { m_buildSteps.push_back(std::move(step)); }
+
+bool QpageBase::build_step()
+{
+    for (; m_nextBuildStep < m_buildSteps.size(); ++m_nextBuildStep) {
+        if (m_buildSteps[m_nextBuildStep]())
+            return true;
+    }
+    return false;
+}
+
 void QpageBase::build_rest()
 {
     while (build_step()) {

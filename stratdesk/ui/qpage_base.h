@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QPushButton;
 class QTabWidget;
@@ -30,8 +31,9 @@ public:
     int tab_index_of_place(int place) const;
 
     // Builds one more part that the window leaves for when it is idle; false when nothing is
-    // left. Steps are small (well under a frame each) and run in the order the page gives.
-    virtual bool build_step() { return false; }
+    // left. Steps are small (well under a frame each) and run in the order the page gives: by
+    // default the steps added with add_build_step(), each until it returns false.
+    virtual bool build_step();
     // Builds every part left; the page calls it when it is shown, so a page shown before its
     // parts were built shows them all.
     void build_rest();
@@ -49,6 +51,9 @@ protected:
     // Adds a page as the tab of its place in the page's full tab order. Pages that are not built
     // yet leave their place out; the places keep the ids right meanwhile.
     void add_page_tab(int place, QWidget *page, const QString &text);
+    // A part the page leaves for build_step(): step builds it and returns true, or returns
+    // false when it was built already.
+    void add_build_step(std::function<bool()> step);
     // Lays the content out with the margins, connects the tab widget and adds the help button.
     void finish_building(QWidget *content, int top_margin = 0);
     // What a tab change does after writing the id; by default the view's action.
@@ -61,4 +66,6 @@ private:
 
     int m_page;
     QHash<int32_t, ViewAction> m_actions;
+    std::vector<std::function<bool()>> m_buildSteps;
+    size_t m_nextBuildStep = 0;
 };

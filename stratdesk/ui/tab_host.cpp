@@ -8,3 +8,10 @@ QWidget *tab_page_host(QTabWidget *tabs)
     auto *stack = tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
     return stack ? static_cast<QWidget *>(stack) : tabs;
 }
+
+void style_late_widgets(QWidget *root)
+{
+    root->ensurePolished();
+    for (QWidget *w : root->findChildren<QWidget *>())
+        w->ensurePolished();
+}

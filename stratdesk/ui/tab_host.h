@@ -7,3 +7,8 @@ class QTabWidget;
 class QWidget;
 
 QWidget *tab_page_host(QTabWidget *tabs);
+
+// Styles the widgets built into root after root was styled (its own styling does not reach
+// them again), as a show would: widgets built when the window is idle are styled then, not at
+// their first show.
+void style_late_widgets(QWidget *root);

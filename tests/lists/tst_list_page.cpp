@@ -48,6 +48,8 @@ private slots:
     void emptyTodayTabWakesThread();
     void refillsWhileThreadRefreshes();
     void paintsAsStockTable();
+    void fillBeforeBuildShownOnceBuilt_data();
+    void fillBeforeBuildShownOnceBuilt();
 
 private:
     void setToday(const std::vector<JIANGENZHENGFANG_DATA> &rows);
@@ -84,6 +86,7 @@ void TstListPage::setToday(const std::vector<JIANGENZHENGFANG_DATA> &rows)
 void TstListPage::fillsColouredNumericRows()
 {
     QJiangEnZhengFang page;
+    page.build();
     setToday({make_today("10600000", 9.5f, 355.0f, 4, 20261214), make_today("10000001", 3300.5f, 360.0f, 1, 20261214),
               make_today("20000001", 12.25f, 355.0f, 3, 20261214)});
     page.onUpdateView();
@@ -115,6 +118,7 @@ void TstListPage::fillsColouredNumericRows()
 void TstListPage::keepsUserSortAcrossRefill()
 {
     QJiangEnZhengFang page;
+    page.build();
     setToday(market(200));
     page.onUpdateView();
     page.todayView->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);  // as a header click does
@@ -162,6 +166,7 @@ void TstListPage::hiddenTableFillsWhenShown()
 void TstListPage::removesSurplusRows()
 {
     QJiangEnZhengFang page;
+    page.build();
     setToday(market(7000));
     page.onUpdateView();
     QCOMPARE(page.todayModel->rowCount(), 7000);
@@ -176,6 +181,7 @@ void TstListPage::removesSurplusRows()
 void TstListPage::offlineFillKeepsRows()
 {
     QJiangEnZhengFang page;
+    page.build();
     setToday(market(10));
     page.onUpdateView();
     setToday(market(3));
@@ -187,6 +193,7 @@ void TstListPage::offlineFillKeepsRows()
 void TstListPage::enterFindsCode()
 {
     QJiangEnZhengFang page;
+    page.build();
     setToday(market(300));
     page.onUpdateView();
     page.show();
@@ -212,6 +219,7 @@ void TstListPage::doubleClickOpensHistoryAtSelectDate()
 {
     server->answer(CTL_JIANGENZHENGFANG_HIS, bytes_of(make_his("10600007", 300, 20261214)));
     QJiangEnZhengFang page;
+    page.build();
     std::vector<JIANGENZHENGFANG_DATA> rows = market(20);
     rows[7].day.date = 20261209;  // the fifth day of its history
     setToday(rows);
@@ -269,6 +277,7 @@ void TstListPage::doubleClickOpensHistoryAtSelectDate()
 void TstListPage::emptyTodayTabWakesThread()
 {
     QJiangEnZhengFang page;
+    page.build();
     setToday(market(5));
     g_nCurrentViewID = VIEW_JIANGENZHENGFANG;
     page.tabWidget->setCurrentIndex(1);
@@ -284,6 +293,7 @@ void TstListPage::refillsWhileThreadRefreshes()
     // The today thread replaces the table every virtual minute while the page keeps reading it.
     FakeClock clock;
     QJiangEnZhengFang page;
+    page.build();
     g_nCurrentViewID = VIEW_JIANGENZHENGFANG;
     SignalCounter updated(page.todayThread, &ListTodayThread::updateView);
     page.todayThread->wake();
@@ -307,6 +317,7 @@ void TstListPage::refillsWhileThreadRefreshes()
 void TstListPage::paintsAsStockTable()
 {
     QJiangEnZhengFang page;
+    page.build();
     setToday(market(80));
     page.onUpdateView();
     page.resize(900, 500);
@@ -331,4 +342,44 @@ void TstListPage::paintsAsStockTable()
 }
 
 QTEST_MAIN(TstListPage)
+// The window builds a page's tables when it is idle: the threads run from the constructor, and
+// a fill that came before the tables shows once they are built, by the window or by a show.
+void TstListPage::fillBeforeBuildShownOnceBuilt_data()
+{
+    QTest::addColumn<bool>("byShow");
+    QTest::newRow("built when idle") << false;
+    QTest::newRow("built by its first show") << true;
+}
+
+void TstListPage::fillBeforeBuildShownOnceBuilt()
+{
+    QFETCH(bool, byShow);
+    setToday(market(30));
+    QJiangEnZhengFang page;
+    QVERIFY(page.todayThread->isRunning());
+    QVERIFY(page.hisThread->isRunning());
+    QVERIFY(!page.built());
+    QVERIFY(!page.todayView);
+    g_nCurrentViewID = VIEW_JIANGENZHENGFANG;
+    QSignalSpy updated(page.todayThread, &ListTodayThread::updateView);
+    page.todayThread->wake();
+    QVERIFY(updated.wait(30000));
+    QCOMPARE(page.todayModel->rowCount(), 0);
+
+    if (byShow) {
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+    } else {
+        QVERIFY(page.build());
+    }
+    QVERIFY(!page.build());
+    QCOMPARE(page.todayView->model(), page.todayModel);
+    QCOMPARE(page.todayModel->rowCount(), 30);
+    QCOMPARE(page.todayModel->text(0, 0), QStringLiteral("999999"));  // pho1 360, sorted first
+    QCOMPARE(page.todayView->horizontalHeader()->sortIndicatorSection(), 4);
+    QCOMPARE(page.todayView->columnWidth(15), 0);
+    QCOMPARE(page.hisView->columnWidth(15), 0);
+    QCOMPARE(page.todayView->isVisible(), byShow);
+}
+
 #include "tst_list_page.moc"

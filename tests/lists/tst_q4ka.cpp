@@ -122,6 +122,7 @@ void TstQ4ka::filter()
     QFETCH(int, box);
     QFETCH(QStringList, codes);
     Q4ka page;
+    page.build();
     QCheckBox *boxes[3] = {page.showAll, page.showA, page.showEtf};
     if (box >= 0) {
         boxes[(box + 1) % 3]->setChecked(true);  // something else first
@@ -155,6 +156,7 @@ void TstQ4ka::loadsBoxes()
         if (stored[n] != "-")
             ini_write(IniFile::Para, QStringLiteral("/4KA/checkbox%1").arg(n + 1), stored[n]);
     Q4ka page;
+    page.build();
     int on = 0;
     for (QCheckBox *b : {page.showAll, page.showA, page.showEtf}) {
         on += b->isChecked();
@@ -170,6 +172,7 @@ void TstQ4ka::savesBoxesOnClose()
 {
     {
         Q4ka page;
+        page.build();
         page.showA->setChecked(true);
     }
     QCOMPARE(ini_text(IniFile::Para, "/4KA/checkbox1"), QStringLiteral("0"));
@@ -180,6 +183,7 @@ void TstQ4ka::savesBoxesOnClose()
 void TstQ4ka::oneClickRefillsOnce()
 {
     Q4ka page;
+    page.build();
     QSignalSpy refills(&page, &Q4ka::updateView_etf);
     page.showEtf->click();  // unchecks "全部显示" on the way
     QCOMPARE(refills.count(), 1);
@@ -196,6 +200,7 @@ void TstQ4ka::floorIsShownNotWritten()
     r.day.KA2 = -1500.0f;
     setToday({r});
     Q4ka page;
+    page.build();
     const int row = 0;
     QCOMPARE(page.todayModel->data(page.todayModel->index(row, 4)).toFloat(), -999.0f);
     KA4_DATA mapped;
@@ -239,6 +244,7 @@ void TstQ4ka::colours()
     r.day.turn_point = int8_t(kind == "1" ? state : 0);
     setToday({r});
     Q4ka page;
+    page.build();
     const int col = kind == "0" ? 2 : 14;
     QCOMPARE(page.todayModel->cell(0, col)->background, colour.rgba());
 }
@@ -246,6 +252,7 @@ void TstQ4ka::colours()
 void TstQ4ka::sortSurvivesBoxRefill()
 {
     Q4ka page;
+    page.build();
     // At first by 最大涨幅, descending.
     QCOMPARE(page.todayView->horizontalHeader()->sortIndicatorSection(), 10);
     QCOMPARE(page.todayModel->text(0, 0), QStringLiteral("159949"));
@@ -285,6 +292,8 @@ void TstQ4ka::historyShowsStagesOfItsCode()
     QVERIFY(ka4_family().cache().store(10000001, &other));
 
     Q4ka page;
+    page.build();
+    page.build();
     QSignalSpy shown(&page, &Q4ka::updateView_HIS_etf);
     page.showHistory("10600000");
     QCOMPARE(page.tabWidget->currentIndex(), 1);

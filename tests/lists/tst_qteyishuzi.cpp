@@ -94,6 +94,7 @@ void TstQTeYiShuZi::marksAndPrices()
 {
     setToday({make_tys("10600000", 12.346f, 12.344f, {1, 1, 1, 1}), make_tys("10000001", 11.0f, 9.0f, {2, 0, 2, -1})});
     QTeYiShuZi page;
+    page.build();
     page.onUpdateView();
     const ListTableModel *m = page.todayModel;
     QCOMPARE(m->columnCount(), 9);
@@ -121,6 +122,7 @@ void TstQTeYiShuZi::highlightGoesWithTheMark()
 {
     setToday({make_tys("10600000", 11.0f, 9.0f, {1, 0, 0, 1})});
     QTeYiShuZi page;
+    page.build();
     page.onUpdateView();
     QVERIFY(page.todayModel->cell(0, 3)->hasBackground);
     setToday({make_tys("10600000", 11.0f, 9.0f, {0, 0, 0, 0})});
@@ -134,6 +136,7 @@ void TstQTeYiShuZi::headerClickKeepsListOrder()
     setToday({make_tys("10600001", 30.0f, 9.0f, {}), make_tys("10600002", 10.0f, 9.0f, {}),
               make_tys("10600003", 20.0f, 9.0f, {})});
     QTeYiShuZi page;
+    page.build();
     page.onUpdateView();
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -151,6 +154,7 @@ void TstQTeYiShuZi::findTakesAnyTextSearchesSix()
 {
     setToday({make_tys("10600001", 30.0f, 9.0f, {}), make_tys("10600002", 10.0f, 9.0f, {})});
     QTeYiShuZi page;
+    page.build();
     page.onUpdateView();
     page.sidEdit->setText("abcdefgh");
     QCOMPARE(page.sidEdit->text(), QStringLiteral("abcdefgh"));
@@ -174,6 +178,7 @@ void TstQTeYiShuZi::historyOfTheClickedRow()
     server->answer(CTL_TEYISHUZI_HIS, bytes_of(his));
     setToday({make_tys("10000001", 11.0f, 9.0f, {})});
     QTeYiShuZi page;
+    page.build();
     page.onUpdateView();
     g_nCurrentViewID = VIEW_TEYISHUZI;
     SignalCounter fetched(page.hisThread, &ListHisThread::updateView_HIS);

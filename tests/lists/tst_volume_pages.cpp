@@ -304,6 +304,7 @@ void TstVolumePages::timeResistanceHistoryOpensAtTheRowsDate()
     shijianmidu_family().attachPool(pool.data());
     {
         QShiJianMiDu page;
+        page.build();
         page.show();
         page.onUpdateView();
         const ListTableModel *m = page.todayModel;
@@ -353,6 +354,7 @@ void TstVolumePages::junzhiFillShowsRoundedColouredRates()
     junzhi_family().attachPool(pool.data());
     {
         QJunZhi page;
+        page.build();
         page.todayView->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
         page.onUpdateView();
         const ListTableModel *m = page.todayModel;
@@ -419,6 +421,7 @@ void TstVolumePages::countColumnsSortByNumber()
     std::reverse(descending.begin(), descending.end());
     {
         Qyuceliangchuanyuenway page;
+        page.build();
         // Unsorted until the user sorts: file order.
         load(false);
         page.onUpdateView();
@@ -468,6 +471,7 @@ void TstVolumePages::predictedVolumeKeepsItsOrder()
     yuceliang_family().attachPool(pool.data());
     {
         Qyuceliang page;
+        page.build();
         QCOMPARE(page.tabWidget->tabText(0), QString("未来量"));
         page.onUpdateView();
         const ListTableModel *m = page.todayModel;
@@ -528,6 +532,7 @@ void TstVolumePages::spaceGatesColourEachChain()
     g_pYinlichangToday = table.data();
     {
         Qyinlichang page;
+        page.build();
         QCOMPARE(page.tabWidget->count(), 1);
         page.onUpdateView();
         const ListTableModel *m = page.todayModel;
@@ -580,6 +585,7 @@ void TstVolumePages::pressureLevelsAgainstPrice()
     g_pYalizhicheng = table.data();
     {
         Qyalizhicheng page;
+        page.build();
         page.onUpdateView();
         const ListTableModel *m = page.todayModel;
         QCOMPARE(m->rowCount(), 1);
@@ -619,6 +625,8 @@ void TstVolumePages::spaceGatesRefillDuringReconnectRefresh()
         r.close = -1.0f;
 
     Qyinlichang page;
+    page.build();
+    page.build();
     std::atomic<bool> done{false};
     std::atomic<int> rounds{0};
     // Another writer marks the list, and the reconnect refresh finds it changed and fetches it
@@ -702,6 +710,7 @@ void TstVolumePages::priceTextsKeepTheirDecimals()
         g_pYinlichangToday = table.data();
         {
             Qyinlichang page;
+            page.build();
             page.onUpdateView();
             check(page.todayModel, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
         }
@@ -717,6 +726,7 @@ void TstVolumePages::priceTextsKeepTheirDecimals()
         g_pYalizhicheng = table.data();
         {
             Qyalizhicheng page;
+            page.build();
             page.onUpdateView();
             check(page.todayModel, {2, 3, 4, 5, 6});
         }
@@ -735,6 +745,7 @@ void TstVolumePages::energyZoneHiddenColumnsStayShut()
     const QList<int> hidden{2, 3, 5, 6, 8, 9, 11, 12};
     {
         Qyuceliangchuanyuenway page;
+        page.build();
         page.resize(900, 400);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

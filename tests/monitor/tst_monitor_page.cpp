@@ -71,6 +71,7 @@ private slots:
     void positions_by_column_titles();
     void sync_without_terminal_keeps_table();
     void form_widgets_inside_their_groups();
+    void monitor_runs_before_add_window();
 
 private:
     std::unique_ptr<TempAppDir> m_app;
@@ -310,7 +311,7 @@ void TstMonitorPage::fired_row_unchecked_by_id()
     m_page->append_row(r);
     const quint64 second = m_page->append_row(r);
     m_page->selected();
-    shezhi()->update_check(second);
+    m_page->update_check(second);
     QVERIFY(qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(0, 0))->isChecked());
     QVERIFY(!qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(1, 0))->isChecked());
     QCOMPARE(m_page->model()->rows()[0].enabled, 1);
@@ -420,4 +421,17 @@ void TstMonitorPage::form_widgets_inside_their_groups()
 }
 
 QTEST_MAIN(TstMonitorPage)
+// The monitor runs from the page's construction; the add-monitor window is built when the main
+// window is idle (a build step) or at its first use, once.
+void TstMonitorPage::monitor_runs_before_add_window()
+{
+    QVERIFY(m_page->monitor_thread()->isRunning());
+    QVERIFY(m_page->build_step());
+    addjiankong *w = m_page->add_window();
+    QVERIFY(w && w->settings_form());
+    QVERIFY(!m_page->build_step());
+    QCOMPARE(m_page->add_window(), w);
+    QVERIFY(m_page->monitor_thread()->isRunning());
+}
+
 #include "tst_monitor_page.moc"

@@ -159,6 +159,7 @@ bool render_youxiang(const QString &dir)
 bool render_ak(const QString &dir)
 {
     QAk page;
+    page.build();
     page.resize(1400, 820);
     page.show();
     AK_DATA rows[AK_ROWS];
@@ -291,6 +292,7 @@ bool render_search(const QString &dir)
     search_family(SEARCH_FANHONGLIANG)->storeToday(fh.data());
 
     QSearch page;
+    page.build();
     page.resize(1400, 820);
     page.show();
     QApplication::processEvents();
@@ -382,6 +384,7 @@ int render(const QString &dir)
     bool ok = true;
     {
         QZhuanJiaoZongHe page;
+        page.build();
         page.resize(1400, 900);
         page.show();
         page.onUpdateView();
@@ -420,6 +423,7 @@ int render(const QString &dir)
             g.flag = i % 9 == 0;
         }
         QGongZhen page;
+        page.build();
         page.resize(1400, 820);
         page.show();
         gongzhen_family().storeToday(records.data());

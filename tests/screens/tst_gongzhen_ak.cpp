@@ -86,6 +86,8 @@ private slots:
     void emptyAnswerEmptiesBothGrids();
     void threadFillsThePage();
     void akRowsFilledAndCleared();
+    void fillBeforeBuildShownOnceBuilt_data();
+    void fillBeforeBuildShownOnceBuilt();
 
 private:
     std::unique_ptr<FakeClock> clock;
@@ -190,6 +192,7 @@ void TstGongZhenAk::priceSortsByNumber()
 void TstGongZhenAk::userSortSurvivesRefresh()
 {
     QGongZhen page;
+    page.build();
     // Starts sorted by D, descending.
     QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorSection(), int(GZ_D));
     auto t = table({rec(10600000, 10.0f, 1, 3.0f), rec(10600001, 9.0f, 3, 1.0f), rec(10600002, 11.0f, 2, 2.0f)});
@@ -247,6 +250,7 @@ void TstGongZhenAk::pageRowsAsBuiltRows()
     t[size_t(kRecords) + 1].code = 10600001;  // past the end of the list: never shown
 
     QGongZhen page;
+    page.build();
     QVERIFY(gongzhen_family().storeToday(t.data()));
     page.onUpdateView();
     ListTableModel all(gongzhen_headers()), flagged(gongzhen_headers());
@@ -280,6 +284,7 @@ void TstGongZhenAk::pageRowsAsBuiltRows()
 void TstGongZhenAk::emptyAnswerEmptiesBothGrids()
 {
     QGongZhen page;
+    page.build();
     auto t = table({rec(10600000, 10.0f, 1, 0, 1), rec(10600001, 9.0f)});
     QVERIFY(gongzhen_family().storeToday(t.data()));
     page.onUpdateView();
@@ -303,6 +308,7 @@ void TstGongZhenAk::threadFillsThePage()
     const auto t = table({rec(10600000, 10.0f, 2, 1.0f, 1), rec(20000001, 12.0f, -1, -1.0f)});
     server->answer(CTL_ZHOUQIYINYANGXIAN, QByteArray(reinterpret_cast<const char *>(t.data()), GONGZHEN_LIST_BYTES));
     QGongZhen page;
+    page.build();
     SignalCounter updated(page.m_pThread, &QGongZhenThread::updateView);
     g_nCurrentViewID = VIEW_GONGZHEN;
     page.m_pThread->wake();
@@ -315,6 +321,7 @@ void TstGongZhenAk::threadFillsThePage()
 void TstGongZhenAk::akRowsFilledAndCleared()
 {
     QAk page;
+    page.build();
     QStandardItemModel *m = page.m_pModel;
     QCOMPARE(m->rowCount(), AK_ROWS);
     QCOMPARE(m->columnCount(), 12);
@@ -366,6 +373,53 @@ void TstGongZhenAk::akRowsFilledAndCleared()
         }
         QCOMPARE(m->item(r, 11)->data(Qt::DisplayRole), QVariant(0));
     }
+}
+
+// The window builds the grids when it is idle: the thread runs from the constructor, and a fill
+// that came before the grids shows once they are built (AK fills its model, 共振 waits).
+void TstGongZhenAk::fillBeforeBuildShownOnceBuilt_data()
+{
+    QTest::addColumn<bool>("ak");
+    QTest::newRow("共振") << false;
+    QTest::newRow("AK") << true;
+}
+
+void TstGongZhenAk::fillBeforeBuildShownOnceBuilt()
+{
+    QFETCH(bool, ak);
+    const auto t = table({rec(10600000, 10.0f, 2, 1.0f, 1), rec(20000001, 12.0f, -1, -1.0f)});
+    server->answer(CTL_ZHOUQIYINYANGXIAN, QByteArray(reinterpret_cast<const char *>(t.data()), GONGZHEN_LIST_BYTES));
+    AK_DATA rows[AK_ROWS] = {};
+    rows[0].picks[0] = {10000001, 77, 20261211};
+    server->answer(CTL_AK_LIST, QByteArray(reinterpret_cast<const char *>(rows), AK_LIST_BYTES));
+    std::unique_ptr<PolledPage> page(ak ? static_cast<PolledPage *>(new QAk) : new QGongZhen);
+    QVERIFY(page->m_pThread->isRunning());
+    QVERIFY(!page->built());
+    QVERIFY(!page->m_pView);
+    SignalCounter updated(page->m_pThread, &ListTodayThread::updateView);
+    g_nCurrentViewID = ak ? VIEW_AK : VIEW_GONGZHEN;
+    page->m_pThread->wake();
+    QVERIFY(updated.wait(30000));
+    auto *akPage = qobject_cast<QAk *>(page.get());
+    auto *gzPage = qobject_cast<QGongZhen *>(page.get());
+    if (ak)
+        QCOMPARE(akPage->m_pModel->item(0, 1)->text(), QString("999999"));
+    else
+        QCOMPARE(gzPage->m_pModel->rowCount(), 0);
+
+    QVERIFY(page->build());
+    QVERIFY(!page->build());
+    if (ak) {
+        QCOMPARE(page->m_pView->model(), static_cast<QAbstractItemModel *>(akPage->m_pModel));
+        QCOMPARE(akPage->m_pModel->item(0, 1)->text(), QString("999999"));
+        QCOMPARE(page->m_pView->columnWidth(1), 80);
+    } else {
+        QCOMPARE(page->m_pView->model(), static_cast<QAbstractItemModel *>(gzPage->m_pModel));
+        QCOMPARE(column(gzPage->m_pModel, GZ_SID), (QStringList{"600000", "000001"}));
+        QCOMPARE(gzPage->m_pModelFlagged->rowCount(), 1);
+        QCOMPARE(gzPage->m_pViewFlagged->model(), static_cast<QAbstractItemModel *>(gzPage->m_pModelFlagged));
+    }
+    g_nCurrentViewID = 0;
 }
 
 QTEST_MAIN(TstGongZhenAk)

@@ -144,6 +144,7 @@ void TstQEtf::filter()
     QFETCH(int, box);
     QFETCH(QStringList, codes);
     QEtf page(nullptr);
+    page.build();
     QCheckBox *boxes[4] = {page.box1, page.box2, page.box3, page.box4};
     boxes[box % 4]->click();  // another box first
     if (!boxes[box - 1]->isChecked())
@@ -175,6 +176,7 @@ void TstQEtf::crookedFundRecords()
     funds[5] = JIJIN_DATA{code, kind};  // the list now ends after it
     funds[6] = JIJIN_DATA{0, 0};
     QEtf page(nullptr);
+    page.build();
     page.box2->click();
     QCOMPARE(page.mode(), int(JIJIN_ETF));
     QCOMPARE(shown_codes(page), (QStringList{"159949", "510050"}));
@@ -183,6 +185,7 @@ void TstQEtf::crookedFundRecords()
 void TstQEtf::turningABoxOffListsAll()
 {
     QEtf page(nullptr);
+    page.build();
     QVERIFY(page.box1->isChecked());
     page.box3->click();
     QVERIFY(!page.box1->isChecked());
@@ -197,6 +200,7 @@ void TstQEtf::turningABoxOffListsAll()
 void TstQEtf::oneRefillPerClick()
 {
     QEtf page(nullptr);
+    page.build();
     // Each fill ends with one sort of the today table.
     int fills = 0;
     connect(page.todayModel, &QAbstractItemModel::dataChanged, this, [&fills] { ++fills; });
@@ -231,6 +235,7 @@ void TstQEtf::loadsBoxes()
         if (stored[n] != "-")
             ini_write(IniFile::Para, QStringLiteral("/ETF/checkbox%1").arg(n + 1), stored[n]);
     QEtf page(nullptr);
+    page.build();
     const QCheckBox *boxes[4] = {page.box1, page.box2, page.box3, page.box4};
     for (int b = 0; b < 4; ++b)
         QCOMPARE(boxes[b]->isChecked(), b == checked - 1);
@@ -245,6 +250,7 @@ void TstQEtf::savesBoxes()
 {
     {
         QEtf page(nullptr);
+        page.build();
         page.box2->click();
     }
     const QStringList expected{"0", "1", "0", "0"};
@@ -256,6 +262,7 @@ void TstQEtf::missingFundList()
 {
     g_pJijin = nullptr;
     QEtf page(nullptr);
+    page.build();
     QCOMPARE(page.todayModel->rowCount(), 6);  // mode 0 does not need the fund list
     page.box2->click();
     QCOMPARE(page.todayModel->rowCount(), 0);
@@ -275,6 +282,7 @@ void TstQEtf::historyStagesByTheFundsOwnCode()
         QVERIFY(ka4_family().cache().store(QByteArray(key).toInt(), &his));
     }
     QEtf page(nullptr);
+    page.build();
     // An unrelated search for a "3..." code first: it must not choose the limits.
     page.sidEdit->setText("300750");
     page.OnClickedFindSid();
@@ -320,6 +328,7 @@ void TstQEtf::servedByThe4kaThreadsInItsContainer()
     server->answer(CTL_4KA_HIS, QByteArray(reinterpret_cast<const char *>(&his), int(sizeof his)));
 
     Qpage4 page4;
+    page4.build_rest();
     QEtf *etf = page4.m_pEtf;
     QVERIFY(etf);
     const int tab = page4.tab_index_of_place(4);

@@ -88,6 +88,7 @@ private slots:
     void colourRules();
     void tabsSelectTheirLists();
     void meanTurnsRedAndSearch();
+    void fillBeforeBuildShownOnceBuilt();
     void turningAngleSkipsHiddenRecords();
     void volumeMarks();
     void powerConsumption();
@@ -167,6 +168,7 @@ void TstQSearch::tabsSelectTheirLists()
     angle[0].shown = 1;
     server->answer(CTL_SOUSUO_3, QByteArray(reinterpret_cast<const char *>(angle.data()), int(sizeof angle[0])));
     QSearch page;
+    page.build();
     QStringList titles;
     for (int i = 0; i < page.m_pTabWidget->count(); ++i)
         titles << page.m_pTabWidget->tabText(i);
@@ -203,6 +205,7 @@ void TstQSearch::meanTurnsRedAndSearch()
                                                      junzhi("10600000", 8.99f, 4.99f, -8.99f, -4.99f),
                                                      junzhi("20000001", 0.0f, 0.0f, 0.0f, 0.0f)});
     QSearch page;
+    page.build();
     page.onUpdateView();
     ListTableModel *m = page.m_pModel[QSearch::T_JUNZHIFANHONG];
     QCOMPARE(column0(m), (QStringList{"999999", "600000", "000001"}));
@@ -240,6 +243,32 @@ void TstQSearch::meanTurnsRedAndSearch()
     QCOMPARE(page.m_pModel[QSearch::T_DADAN]->rowCount(), 0);
 }
 
+// The window builds the tabs when it is idle: the thread runs from the constructor, and a fill
+// that came before the tables shows once they are built.
+void TstQSearch::fillBeforeBuildShownOnceBuilt()
+{
+    ListFamily &family = *search_family(SEARCH_JUNZHIFANHONG);
+    put_list(family, std::vector<JUNZHIFANHONG_DATA>{junzhi("10000001", 9.0f, 5.0f, -9.0f, -5.0f),
+                                                     junzhi("10600000", 8.99f, 4.99f, -8.99f, -4.99f)});
+    QSearch page;
+    QVERIFY(page.m_pThread->isRunning());
+    QVERIFY(!page.built());
+    QVERIFY(!page.m_pTabWidget);
+    page.onUpdateView();  // as the thread's signal
+    ListTableModel *m = page.m_pModel[QSearch::T_JUNZHIFANHONG];
+    QCOMPARE(m->rowCount(), 0);
+    QVERIFY(page.build_step());
+    QVERIFY(!page.built());
+    QCOMPARE(m->rowCount(), 0);
+    QVERIFY(page.build_step());
+    QVERIFY(page.built());
+    QVERIFY(!page.build_step());
+    QCOMPARE(page.m_pView[QSearch::T_JUNZHIFANHONG]->model(), m);
+    QCOMPARE(column0(m), (QStringList{"999999", "600000"}));
+    QCOMPARE(page.m_pTabWidget->count(), 5);
+    QCOMPARE(page.m_pThreshold1Edit->text(), QStringLiteral("10"));
+}
+
 void TstQSearch::turningAngleSkipsHiddenRecords()
 {
     std::vector<ZHUANXIANGJIAO_DATA> list(3);
@@ -251,6 +280,7 @@ void TstQSearch::turningAngleSkipsHiddenRecords()
     }
     put_list(*search_family(SEARCH_ZHUANXIANGJIAO), list);
     QSearch page;
+    page.build();
     page.m_pTabWidget->setCurrentIndex(1);
     page.onUpdateView();
     ListTableModel *m = page.m_pModel[QSearch::T_ZHUANXIANGJIAO];
@@ -270,6 +300,7 @@ void TstQSearch::volumeMarks()
     r.ym[2] = {1, 1};
     put_list(*search_family(SEARCH_FANHONGLIANG), std::vector<FANHONGLIANG_DATA>{r});
     QSearch page;
+    page.build();
     page.m_pTabWidget->setCurrentIndex(2);
     page.onUpdateView();
     ListTableModel *m = page.m_pModel[QSearch::T_FANHONGLIANG];
@@ -287,6 +318,7 @@ void TstQSearch::powerConsumption()
                                                                          gonghao("10600001", -12.0f, 3.0f),
                                                                          gonghao("10600002", 3.0f, 1.0f)});
     QSearch page;
+    page.build();
     page.m_pTabWidget->setCurrentIndex(4);
     page.onUpdateView();
     ListTableModel *m = page.m_pModel[QSearch::T_GONGHAO];
@@ -324,6 +356,7 @@ void TstQSearch::turningPointTabAndRefresh()
     put_list(zuixinjia_family(), std::vector<ZUIXINJIA_DATA>{{10600000, 10.5f}, {10600001, 11.0f},
                                                              {10600002, 10.1f}, {10600003, 10.3f}});
     QSearch page;
+    page.build();
     page.m_pTabWidget->setCurrentIndex(3);
     QCOMPARE(page.m_pThread->nListSel.load(), int32_t(SEARCH_ZHUANJIAO));
     QCOMPARE(page.m_pCompare1->currentText(), QStringLiteral("小于等于"));

@@ -128,6 +128,7 @@ QPoint TstZhuanJiaoZongHe::cellCentre(QTableView *view, int row) const
 void TstZhuanJiaoZongHe::listShrinksAndFirstKeyIsTheSecondRecord()
 {
     QZhuanJiaoZongHe page;
+    page.build();
     // A history shown before the first list: the first list replaces it with the second record's.
     QVERIFY(zonghe_xiaolv_family().cache().store(20261201, make_blob(20261201, 2).get()));
     page.showHistory(QStringLiteral("20261201"));
@@ -157,6 +158,7 @@ void TstZhuanJiaoZongHe::listShrinksAndFirstKeyIsTheSecondRecord()
 
     // A page whose first list has a single record has no second record to open.
     QZhuanJiaoZongHe other;
+    other.build();
     setToday(today_list({20261211}));
     other.onUpdateView();
     QCOMPARE(other.m_pTodayModel->rowCount(), 1);
@@ -171,6 +173,7 @@ void TstZhuanJiaoZongHe::clickRefreshesInPlaceDoubleClickOpensHistory()
         QVERIFY(zonghe_xiaolv_family().cache().store(dates[k], make_blob(dates[k], 3 + k, 4).get()));
     setToday(today_list({20261211, 20261210, 20261209}));
     QZhuanJiaoZongHe page;
+    page.build();
     page.resize(1200, 800);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -244,6 +247,7 @@ void TstZhuanJiaoZongHe::chartAxesTakeTheirRanges()
     QFETCH(int, days);
     QFETCH(bool, flat);
     QZhuanJiaoZongHe page;
+    page.build();
     page.resize(1200, 800);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
