@@ -3,65 +3,15 @@
 #include "list_table_model.h"
 #include "table_cells.h"
 
-#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QFontMetrics>
 #include <cmath>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
-
-QString digits_to_zero(QString text)
-{
-    for (QChar &ch : text)
-        if (ch.unicode() >= '1' && ch.unicode() <= '9')
-            ch = QLatin1Char('0');
-    return text;
-}
-
-bool is_number_text(const QString &text)
-{
-    for (const QChar ch : text) {
-        const ushort u = ch.unicode();
-        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e'))
-            return false;
-    }
-    return !text.isEmpty();
-}
-
-// Whether cell_text_width measures a number's text by its shape in this font: the test it makes
-// (no pair of a number's characters is wider or narrower than its shape).
-bool numbers_by_shape(const QFont &font)
-{
-    static QHash<QString, bool> s_fonts;
-    const QString key = font.key();
-    const auto it = s_fonts.constFind(key);
-    if (it != s_fonts.constEnd())
-        return *it;
-    static const char k_chars[] = "0123456789.-+e";
-    const QFontMetricsF m(font);
-    QHash<QString, qreal> shapes;  // the pairs have 25 shapes
-    bool byShape = true;
-    for (const char *a = k_chars; *a && byShape; ++a)
-        for (const char *b = k_chars; *b; ++b) {
-            const QString pair = QLatin1Char(*a) + QString(QLatin1Char(*b));
-            const QString shape = digits_to_zero(pair);
-            auto it = shapes.find(shape);
-            if (it == shapes.end())
-                it = shapes.insert(shape, m.horizontalAdvance(shape));
-            if (m.horizontalAdvance(pair) != *it) {
-                byShape = false;
-                break;
-            }
-        }
-    s_fonts.insert(key, byShape);
-    return byShape;
-}
 
 // The shape of a figure's text, packed: sign, digits before the point, digits after it.
 qint64 shape_key(bool negative, int intDigits, int fracDigits)
@@ -109,43 +59,6 @@ bool two_decimal_shape(float f, qint64 *shape)
     return true;
 }
 
-bool has_digit(const QString &text)
-{
-    for (const QChar ch : text)
-        if (ch.unicode() >= '0' && ch.unicode() <= '9')
-            return true;
-    return false;
-}
-
-// The widths of texts without a digit (names) in one font, as cell_text_width measures them
-// (their advance), kept per font once for the run: cell_text_width finds its font's widths
-// anew for every text, a tenth of a fill of a thousand names.
-struct TextWidths {
-    QFontMetrics metrics;
-    QHash<QString, int> widths;
-    explicit TextWidths(const QFont &font) : metrics(font) {}
-    int width(const QString &text)
-    {
-        auto it = widths.constFind(text);
-        if (it != widths.constEnd())
-            return *it;
-        if (widths.size() >= 100000)  // a bound for a long run over changing texts
-            widths.clear();
-        return *widths.insert(text, metrics.horizontalAdvance(text));
-    }
-};
-
-TextWidths &text_widths(const QFont &font)
-{
-    // Told apart by the whole font (its key leaves out the spacing); tables use a few fonts.
-    static std::vector<std::pair<QFont, std::unique_ptr<TextWidths>>> s_fonts;  // GUI thread only
-    for (auto &f : s_fonts)
-        if (f.first == font)
-            return *f.second;
-    s_fonts.emplace_back(font, std::make_unique<TextWidths>(font));
-    return *s_fonts.back().second;
-}
-
 }  // namespace
 
 void fit_list_columns(QTableView *view, const ListTableModel *model)
@@ -153,12 +66,10 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
     view->ensurePolished();  // a style sheet may set the font and the cell padding
     const int columns = model->columnCount();
     const int rows = model->rowCount();
-    const QFont font = view->font();
-    const bool byShape = numbers_by_shape(font);
+    CellTextWidths widths(view->font());
+    const bool byShape = widths.numbersByShape();
     const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegate());
     const QLocale locale = view->locale();
-    QHeaderView *header = view->horizontalHeader();
-    TextWidths &words = text_widths(font);
     QHash<qint64, int> figures;  // shape of a figure's text: its first row
     QHash<QString, int> numbers; // shape of a number held as text: its first row
     // Row and the shape its text should have (null: measured as it is).
@@ -184,7 +95,7 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
                 case QMetaType::QString: {
                     const QString text = cell->value.toString();
                     if (is_number_text(text)) {
-                        const QString shape = digits_to_zero(text);
+                        const QString shape = number_shape(text);
                         if (numbers.contains(shape))
                             continue;
                         numbers.insert(shape, r);
@@ -211,23 +122,20 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
         for (const auto &[r, shape] : candidates) {
             const QVariant value = model->data(model->index(r, c), Qt::DisplayRole);
             const QString text = delegate ? delegate->displayText(value, locale) : value.toString();
-            if (!shape.isNull() && (!is_number_text(text) || digits_to_zero(text) != shape)) {
+            if (!shape.isNull() && (!is_number_text(text) || number_shape(text) != shape)) {
                 // Texts not as their values promise (another locale or format): every cell counts.
                 fit_table_columns(view, model);
                 return;
             }
-            const int w = !shape.isNull() || has_digit(text) ? cell_text_width(font, text) : words.width(text);
+            const int w = widths.width(text);
             if (w > widest) {
                 widest = w;
                 widestRow = r;
             }
         }
-        int width = header->isHidden() ? 0 : header->sectionSizeHint(c);
-        if (widestRow >= 0)
-            width = std::max(width, view->sizeHintForIndex(model->index(widestRow, c)).width() + (view->showGrid() ? 1 : 0));
-        header->resizeSection(c, width);
+        size_table_column(view, model, c, widestRow);
     }
-    header->setStretchLastSection(true);
+    view->horizontalHeader()->setStretchLastSection(true);
 }
 
 void fit_list_columns_when_shown(QTableView *view, const ListTableModel *model)

@@ -141,6 +141,8 @@ namespace {
 // turned into '0') in a font that gives every digit one advance and kerns no pair of them.
 const char k_numberChars[] = "0123456789.-+e";
 
+}  // namespace
+
 bool is_number_text(const QString &text)
 {
     for (const QChar ch : text) {
@@ -161,20 +163,22 @@ QString number_shape(QString text)
 }
 
 // The widths measured in one font: by text, and whether numbers may be measured by shape.
-struct FontWidths {
+struct CellFontWidths {
     bool numbersByShape = false;
     QHash<QString, int> widths;
 };
 
-FontWidths &font_widths(const QFont &font)
+namespace {
+
+CellFontWidths &font_widths(const QFont &font)
 {
     // Tables are filled on the GUI thread only; the names of the securities and the shapes of
     // the figures repeat from fill to fill, so each is measured once per font and run.
-    static QHash<QString, FontWidths> s_fonts;
+    static QHash<QString, CellFontWidths> s_fonts;
     const QString key = font.key();
     auto it = s_fonts.find(key);
     if (it == s_fonts.end()) {
-        FontWidths f;
+        CellFontWidths f;
         const QFontMetricsF m(font);
         f.numbersByShape = true;
         for (const char *a = k_numberChars; *a && f.numbersByShape; ++a) {
@@ -191,24 +195,34 @@ FontWidths &font_widths(const QFont &font)
     return *it;
 }
 
-int text_width(FontWidths &f, const QFontMetrics &metrics, const QString &text)
+}  // namespace
+
+CellTextWidths::CellTextWidths(const QFont &font) : m_widths(&font_widths(font)), m_metrics(font) {}
+
+bool CellTextWidths::numbersByShape() const { return m_widths->numbersByShape; }
+
+int CellTextWidths::width(const QString &text)
 {
-    const QString &measured = f.numbersByShape && is_number_text(text) ? number_shape(text) : text;
-    auto it = f.widths.constFind(measured);
-    if (it != f.widths.constEnd())
+    const QString &measured = m_widths->numbersByShape && is_number_text(text) ? number_shape(text) : text;
+    auto it = m_widths->widths.constFind(measured);
+    if (it != m_widths->widths.constEnd())
         return *it;
-    if (f.widths.size() >= 100000)  // a bound for a long run over changing texts
-        f.widths.clear();
-    const int w = metrics.horizontalAdvance(measured);
-    f.widths.insert(measured, w);
+    if (m_widths->widths.size() >= 100000)  // a bound for a long run over changing texts
+        m_widths->widths.clear();
+    const int w = m_metrics.horizontalAdvance(measured);
+    m_widths->widths.insert(measured, w);
     return w;
 }
 
-}  // namespace
+int cell_text_width(const QFont &font, const QString &text) { return CellTextWidths(font).width(text); }
 
-int cell_text_width(const QFont &font, const QString &text)
+void size_table_column(QTableView *view, const QAbstractItemModel *model, int column, int widestRow)
 {
-    return text_width(font_widths(font), QFontMetrics(font), text);
+    QHeaderView *header = view->horizontalHeader();
+    int width = header->isHidden() ? 0 : header->sectionSizeHint(column);
+    if (widestRow >= 0)
+        width = std::max(width, view->sizeHintForIndex(model->index(widestRow, column)).width() + (view->showGrid() ? 1 : 0));
+    header->resizeSection(column, width);
 }
 
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
@@ -220,29 +234,23 @@ void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
     view->ensurePolished();  // a style sheet may set the font and the cell padding
     const int columns = model->columnCount();
     const int rows = model->rowCount();
-    const QFont font = view->font();
-    const QFontMetrics metrics(font);
-    FontWidths &widths = font_widths(font);
+    CellTextWidths widths(view->font());
     const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegate());
     const QLocale locale = view->locale();
-    QHeaderView *header = view->horizontalHeader();
     for (int c = 0; c + 1 < columns; ++c) {
         int widest = -1;
         int widestRow = -1;
         for (int r = 0; r < rows; ++r) {
             const QVariant value = model->data(model->index(r, c), Qt::DisplayRole);
-            const int w = text_width(widths, metrics, delegate ? delegate->displayText(value, locale) : value.toString());
+            const int w = widths.width(delegate ? delegate->displayText(value, locale) : value.toString());
             if (w > widest) {
                 widest = w;
                 widestRow = r;
             }
         }
-        int width = header->isHidden() ? 0 : header->sectionSizeHint(c);
-        if (widestRow >= 0)
-            width = std::max(width, view->sizeHintForIndex(model->index(widestRow, c)).width() + (view->showGrid() ? 1 : 0));
-        header->resizeSection(c, width);
+        size_table_column(view, model, c, widestRow);
     }
-    header->setStretchLastSection(true);
+    view->horizontalHeader()->setStretchLastSection(true);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // column sorts by value; tables show them in the C locale whatever the system's locale is.
 #pragma once
 #include <QColor>
+#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,26 @@ int style_table_view(QTableView *view);
 void setup_table_view(QTableView *view, QStandardItemModel *model, const QStringList &labels);
 // QFontMetrics(font).horizontalAdvance(text), remembered per font (GUI thread only).
 int cell_text_width(const QFont &font, const QString &text);
+struct CellFontWidths;
+// cell_text_width for many texts of one font, without finding the font's widths for each.
+class CellTextWidths {
+public:
+    explicit CellTextWidths(const QFont &font);
+    int width(const QString &text);
+    // Whether the font measures a number's text by its shape (number_shape): no pair of a
+    // number's characters is wider or narrower than its shape.
+    bool numbersByShape() const;
+
+private:
+    CellFontWidths *m_widths;
+    QFontMetrics m_metrics;
+};
+// A text of digits, '.', '-', '+' and 'e' only, not empty.
+bool is_number_text(const QString &text);
+// The text with every digit 1-9 turned into '0'.
+QString number_shape(QString text);
+// Column c as wide as its header or the cell of widestRow (none when -1).
+void size_table_column(QTableView *view, const QAbstractItemModel *model, int column, int widestRow);
 // Every column but the last as wide as its widest cell (of all rows) or its header, the last
 // stretched.
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model);
