@@ -95,10 +95,7 @@ bool ListPage::build()
     }
     m_bBuilding = false;
     // Styled now, as the window's first show styled it before; shown with a page on screen.
-    if (isVisible())
-        tabWidget->show();
-    else
-        style_late_widgets(this);
+    finish_late_widgets(this, {tabWidget});
     return true;
 }
 

@@ -66,10 +66,7 @@ bool PolledPage::build()
         onUpdateView();
     }
     // Styled now, as the window's first show styled it before; shown with a page on screen.
-    if (isVisible())
-        m_pTabWidget->show();
-    else
-        style_late_widgets(this);
+    finish_late_widgets(this, {m_pTabWidget});
     return true;
 }
 

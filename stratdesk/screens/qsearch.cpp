@@ -108,10 +108,7 @@ bool QSearch::build_step()
     }
     ++m_nBuilt;
     // Styled now, as the window's first show styled it before; shown with a page on screen.
-    if (isVisible())
-        m_pTabWidget->show();
-    else
-        style_late_widgets(this);
+    finish_late_widgets(this, {m_pTabWidget});
     if (built() && m_bFillWaits) {
         m_bFillWaits = false;
         onUpdateView();

@@ -146,14 +146,7 @@ bool QZhuanJiaoZongHe::build_step()
     }
     ++m_nBuilt;
     // Styled now, as the window's first show styled it before; shown with a page on screen.
-    if (isVisible()) {
-        for (QWidget *w : {static_cast<QWidget *>(m_pTabWidget), static_cast<QWidget *>(m_pShowHide),
-                           static_cast<QWidget *>(m_pChartView)})
-            if (w)
-                w->show();
-    } else {
-        style_late_widgets(this);
-    }
+    finish_late_widgets(this, {m_pTabWidget, m_pShowHide, m_pChartView});
     if (built()) {
         if (m_bTodayWaits) {
             m_bTodayWaits = false;

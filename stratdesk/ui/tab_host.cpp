@@ -15,3 +15,14 @@ void style_late_widgets(QWidget *root)
     for (QWidget *w : root->findChildren<QWidget *>())
         w->ensurePolished();
 }
+
+void finish_late_widgets(QWidget *root, std::initializer_list<QWidget *> tops)
+{
+    if (!root->isVisible()) {
+        style_late_widgets(root);
+        return;
+    }
+    for (QWidget *w : tops)
+        if (w)
+            w->show();
+}
