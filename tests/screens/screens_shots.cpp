@@ -15,6 +15,7 @@
 #include "ctl_codes.h"
 #include "dat_files.h"
 #include "fadongji_thread.h"
+#include "infoall_sample.h"
 #include "fenshi_cache.h"
 #include "qak.h"
 #include "qimageviewer.h"
@@ -180,46 +181,17 @@ bool render_ak(const QString &dir)
     return ok;
 }
 
+// The sample record with the dates and the extra figures a screenshot shows.
 INFOALL_DATA infoall_record()
 {
-    INFOALL_DATA d;
-    std::memset(&d, 0, sizeof d);
-    d.band.day.price = 10.126f;
-    d.band.day.pho1 = 350.0f;
+    INFOALL_DATA d = infoall_sample_record();
     d.band.day.phi1 = 120.5f;
-    d.band.day.step = 10;
     d.band.day.high = 11.5f;
     d.band.day.low = 9.25f;
-    d.band.day.date = 20261211;
-    d.shijianmidu.day.total_density = 42;
     d.shijianmidu.day.week_density = 7;
-    d.shijianmidu.day.date = 20261210;
-    d.gates.close = 10.0f;
-    d.gates.B3 = 9.0f;
-    d.gates.B2 = 9.5f;
-    d.gates.B1 = 10.5f;
-    float *above[] = {&d.gates.T1, &d.gates.T2, &d.gates.T3, &d.gates.T4, &d.gates.T5,
-                      &d.gates.T6, &d.gates.T7, &d.gates.T8, &d.gates.T9};
-    for (int k = 0; k < 9; ++k)
-        *above[k] = 11.0f + 0.5f * float(k);
-    d.gates.ddate = 20261211;
-    d.pressure.price = 10.0f;
-    d.pressure.zhicheng1 = 9.0f;
-    d.pressure.yali1 = 11.0f;
-    d.pressure.yali2 = 10.0f;
     d.pressure.time = 1450;
     d.pressure.date = 20261211;
-    d.ka4.day.KA1 = 1.006f;
-    d.ka4.day.f1 = 2;
-    d.ka4.day.f2 = -2;
-    d.ka4.day.yin_red = 2;
-    d.ka4.day.add_point = -1;
-    d.ka4.day.ddate = 20261209;
-    d.junzhi.rate[1] = 9.0f;
-    d.junzhi.rate[3] = -5.0f;
     d.junzhi.date = 20261211;
-    d.lianggaoneng.zone[0].count = 3;
-    d.lianggaoneng.zone[1].count = -3;
     d.lianggaoneng.date = 20261211;
     return d;
 }

@@ -5,6 +5,7 @@
 #include "ctl_codes.h"
 #include "globals.h"
 #include "infoall_nav.h"
+#include "infoall_sample.h"
 #include "infoall_table.h"
 #include "infoall_thread.h"
 #include "list_page.h"
@@ -41,43 +42,6 @@ QString cell_text(QStandardItemModel *m, int row, int column)
 {
     const QVariant v = m->index(row, column).data();
     return v.userType() == QMetaType::Float ? QString::number(double(v.toFloat()), 'g', 6) : v.toString();
-}
-
-INFOALL_DATA sample_record()
-{
-    INFOALL_DATA d;
-    std::memset(&d, 0, sizeof d);
-    d.band.day.price = 10.126f;
-    d.band.day.pho1 = 350.0f;
-    d.band.day.step = 10;
-    d.band.day.date = 20261211;
-    d.shijianmidu.day.total_density = 42;
-    d.shijianmidu.day.date = 20261210;
-    d.gates.close = 10.0f;
-    d.gates.B3 = 9.0f;
-    d.gates.B2 = 9.5f;
-    d.gates.B1 = 10.5f;
-    float *above[] = {&d.gates.T1, &d.gates.T2, &d.gates.T3, &d.gates.T4, &d.gates.T5,
-                      &d.gates.T6, &d.gates.T7, &d.gates.T8, &d.gates.T9};
-    for (int k = 0; k < 9; ++k)
-        *above[k] = 11.0f + 0.5f * float(k);
-    d.gates.ddate = 20261211;
-    d.pressure.price = 10.0f;
-    d.pressure.zhicheng1 = 9.0f;
-    d.pressure.yali1 = 11.0f;
-    d.pressure.yali2 = 10.0f;
-    d.ka4.day.KA1 = 1.006f;
-    d.ka4.day.f1 = 2;
-    d.ka4.day.f2 = -2;
-    d.ka4.day.yin_red = 2;
-    d.ka4.day.add_point = -1;
-    d.ka4.day.ddate = 20261209;
-    d.junzhi.rate[1] = 9.0f;
-    d.junzhi.rate[3] = -5.0f;
-    d.lianggaoneng.zone[0].count = 3;
-    d.lianggaoneng.zone[1].count = -3;
-    d.lianggaoneng.zone[2].count = 0;
-    return d;
 }
 
 QByteArray bytes_of_info(const INFOALL_DATA &d) { return QByteArray(reinterpret_cast<const char *>(&d), INFOALL_BYTES); }
@@ -138,7 +102,7 @@ void TstInfoall::threadHandsOverOnlySuccessfulAnswers()
     thread.start();
 
     // The first wake requests the index, as its int32 key.
-    server->answer(CTL_INFOALL, bytes_of_info(sample_record()));
+    server->answer(CTL_INFOALL, bytes_of_info(infoall_sample_record()));
     thread.wake();
     QVERIFY(updates.waitFor(1));
     int32_t sent;
@@ -213,7 +177,7 @@ void TstInfoall::valuesAndColours()
     QStandardItemModel model(INFOALL_ROWS, 18);
     infoall_write_titles(&model);
     infoall_write_headings(&model);
-    infoall_write_values(&model, sample_record(), QStringLiteral("600000"), QStringLiteral("浦发"));
+    infoall_write_values(&model, infoall_sample_record(), QStringLiteral("600000"), QStringLiteral("浦发"));
     QCOMPARE(cell_text(&model, row, column), text);
     if (color.isValid())
         QCOMPARE(cell_color(&model, row, column), color);
@@ -225,7 +189,7 @@ void TstInfoall::valuesAndColours()
 void TstInfoall::gateColoursUseNeighbours()
 {
     QStandardItemModel model(INFOALL_ROWS, 18);
-    INFOALL_DATA d = sample_record();
+    INFOALL_DATA d = infoall_sample_record();
     infoall_write_values(&model, d, QString(), QString());
     // Close 10.0 between B2 = 9.5 and B1 = 10.5: B1 red, B2 green; B3 (9.0) and T1 transparent.
     QCOMPARE(cell_color(&model, 5, 7), QColor(255, 0, 0));
@@ -245,7 +209,7 @@ void TstInfoall::gateColoursUseNeighbours()
 void TstInfoall::findBoxSendsMarketKey()
 {
     g_nCurrentViewID = VIEW_INFOALL;
-    server->answer(CTL_INFOALL, bytes_of_info(sample_record()));
+    server->answer(CTL_INFOALL, bytes_of_info(infoall_sample_record()));
     Qinfoall page;
     SignalCounter updates(page.m_pThread, &infoallThread::updateView);
     page.m_pLineEdit->setText(QStringLiteral("15994"));
@@ -285,7 +249,7 @@ void TstInfoall::navigation()
     QFETCH(QString, date);
     MainWindow w;
     Qinfoall *info = static_cast<Qpage5 *>(w.page_container(PAGE_5))->m_pinfoall;
-    infoall_write_values(info->m_pModel, sample_record(), QStringLiteral("600000"), QString());
+    infoall_write_values(info->m_pModel, infoall_sample_record(), QStringLiteral("600000"), QString());
     QpageBase *container = w.page_container(page);
     const InfoallJump *jump = infoall_jump(infoall_value_row(row));
     QVERIFY(jump);
@@ -320,7 +284,7 @@ void TstInfoall::navigationIgnoresEmptyAndHistorylessRows()
     MainWindow w;
     Qinfoall *info = static_cast<Qpage5 *>(w.page_container(PAGE_5))->m_pinfoall;
     if (filled)
-        infoall_write_values(info->m_pModel, sample_record(), QStringLiteral("600000"), QString());
+        infoall_write_values(info->m_pModel, infoall_sample_record(), QStringLiteral("600000"), QString());
     auto *p2 = static_cast<Qpage2 *>(w.page_container(PAGE_2));
     const int stack = w.page_stack()->currentIndex();
     const int32_t id = g_nCurrentViewID.load();
