@@ -132,8 +132,11 @@ struct PageSteps : AcceptingSteps {
         w.show();
         if (!QTest::qWaitForWindowExposed(&w, 10000))
             return 2;
-        // The chart page's first exchange is over before the tour.
-        QTest::qWait(500);
+        // The window's idle work is done and the chart page's first exchange is over before
+        // the tour.
+        if (!QTest::qWaitFor([&w] { return w.idle_work_done(); }, fill_wait_ms()))
+            return 3;
+        QTest::qWait(RUNNING_ON_VALGRIND ? 10000 : 500);
         const QList<Step> steps = page_steps(w);
         const QRegularExpression collect(qEnvironmentVariable("BENCH_PAGES_COLLECT"));
         const bool collecting = RUNNING_ON_VALGRIND && qEnvironmentVariableIsSet("BENCH_PAGES_COLLECT");

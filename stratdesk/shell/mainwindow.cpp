@@ -419,12 +419,14 @@ void MainWindow::run_idle_build_step()
     QElapsedTimer turn;
     turn.start();
     // Cheap steps share a turn; the next turn waits for the input and paints that came meanwhile.
-    while (build_idle_part()) {
-        if (turn.elapsed() >= kIdleTurnMs) {
-            QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
-            return;
-        }
-    }
+    // Readying a page is a turn's work of its own.
+    bool built = false;
+    while (turn.elapsed() < kIdleTurnMs && build_idle_part())
+        built = true;
+    if (built || ready_idle_part())
+        QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
+    else
+        m_bIdleDone = true;
 }
 
 bool MainWindow::build_idle_part()
@@ -437,6 +439,16 @@ bool MainWindow::build_idle_part()
             return true;
     }
     return m_pJianKong && m_pJianKong->build_step();
+}
+
+bool MainWindow::ready_idle_part()
+{
+    for (; m_nIdleReadyPage < PAGE_BUTTONS; ++m_nIdleReadyPage) {
+        QpageBase *container = page_container(m_nIdleReadyPage);
+        if (container && container->first_show_step())
+            return true;
+    }
+    return false;
 }
 
 void MainWindow::on_actionpage1_triggered() { switch_page(PAGE_CHART, VIEW_CHART, m_chartViewAction); }

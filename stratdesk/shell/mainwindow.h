@@ -112,6 +112,9 @@ public:
     // any other number.
     QImageViewer *chart_view(int number) const;
     zooming *zoom_panel() const { return m_pZooming; }
+    // True once the idle turns after the first paint have built everything left and readied
+    // the pages not shown for their first show.
+    bool idle_work_done() const { return m_bIdleDone; }
 
     // What the page action 日内交易 wakes: the feed threads of views 0 and 1 of the chart page
     // (set by the chart page when it builds them).
@@ -156,6 +159,9 @@ private:
     // One part of what is left to build (the chart page's copies, the pages in order, the
     // monitor's window); false when nothing is left.
     bool build_idle_part();
+    // Once everything is built: one part of readying the pages not shown for their first
+    // show, in order; false when nothing is left.
+    bool ready_idle_part();
     void create_message_docks();
     void create_pool_dock();
     void create_monitor_dock();
@@ -210,6 +216,8 @@ private:
     int m_nTimer2000 = 0;
     MyThread *m_pMyThread = nullptr;
     bool m_bPainted = false;
+    bool m_bIdleDone = false;
+    int m_nIdleReadyPage = 0;  // the page readied next for its first show
     int m_nIdleBuildPage = PAGE_BUTTONS;  // the page whose steps run next; PAGE_BUTTONS: not started
 };
 

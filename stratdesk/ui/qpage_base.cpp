@@ -1,5 +1,6 @@
 #include "qpage_base.h"
 
+#include "first_show.h"
 #include "page_host.h"
 #include "view_ids.h"
 
@@ -102,6 +103,24 @@ void QpageBase::build_rest()
 {
     while (build_step()) {
     }
+}
+
+bool QpageBase::first_show_step()
+{
+    // The page itself (with the tab it shows), then each of its other tabs, two parts each.
+    QList<QWidget *> widgets{this};
+    if (m_pTabWidget) {
+        for (int i = 0; i < m_pTabWidget->count(); ++i) {
+            if (m_pTabWidget->widget(i) != m_pTabWidget->currentWidget())
+                widgets << m_pTabWidget->widget(i);
+        }
+    }
+    while (m_nextFirstShowPart < 2 * widgets.size()) {
+        const int part = m_nextFirstShowPart++;
+        if (ready_for_first_show(widgets[part / 2], part % 2 ? FirstShowPart::Paint : FirstShowPart::Layout))
+            return true;
+    }
+    return false;
 }
 
 void QpageBase::showEvent(QShowEvent *event)

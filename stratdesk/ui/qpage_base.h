@@ -37,6 +37,9 @@ public:
     // Builds every part left; the page calls it when it is shown, so a page shown before its
     // parts were built shows them all.
     void build_rest();
+    // Readies one more part of the page and of its tabs not shown for their first show (see
+    // ready_for_first_show) while the window is idle; false when nothing is left.
+    bool first_show_step();
 
     // Index of the tab shown, in the page's full tab order (the index the ids are counted by).
     int m_nTabIndex = 0;
@@ -68,4 +71,5 @@ private:
     QHash<int32_t, ViewAction> m_actions;
     std::vector<std::function<bool()>> m_buildSteps;
     size_t m_nextBuildStep = 0;
+    int m_nextFirstShowPart = 0;
 };
