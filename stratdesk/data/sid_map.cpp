@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 std::mutex g_mapSid_mutex;
@@ -101,6 +102,32 @@ QString find_sid_name(const char *sid)
         e.named = true;
     }
     return e.name;
+}
+
+bool name_sids(int count)
+{
+    static uint32_t s_generation = 0;
+    static int32_t s_next = std::numeric_limits<int32_t>::min();  // the first key not looked at
+    std::lock_guard<std::mutex> lock(g_mapSid_mutex);
+    if (s_generation != sid_map_generation()) {
+        s_generation = sid_map_generation();
+        s_next = std::numeric_limits<int32_t>::min();
+    }
+    auto it = g_mapSid.lower_bound(s_next);
+    for (; it != g_mapSid.end() && count > 0; ++it) {
+        SidEntry &e = it->second;
+        if (e.named)
+            continue;
+        e.name = sid_info_name(*e.rec);
+        e.named = true;
+        --count;
+    }
+    if (it == g_mapSid.end()) {
+        s_next = std::numeric_limits<int32_t>::max();
+        return false;
+    }
+    s_next = it->first;
+    return true;
 }
 
 void load_sid_map(const void *list)

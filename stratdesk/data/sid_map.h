@@ -38,6 +38,11 @@ int find_sid_info(const char *sid, SidInfo *out);
 // key is not in the list. The same text as sid_info_name of the record.
 QString find_sid_name(const char *sid);
 
+// Decodes the names of up to count securities not named yet (in key order, from where the last
+// call stopped; from the start again after the index changed), so that find_sid_name finds
+// them decoded. False once every name of the index is decoded.
+bool name_sids(int count);
+
 // Replaces the mapped list with a complete 448000-byte list and indexes it, in one step under
 // the mutex. Does nothing for a null list; leaves the index empty when the file is not mapped.
 void load_sid_map(const void *list);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -74,6 +75,7 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
     QHash<QString, int> numbers; // shape of a number held as text: its first row
     // Row and the shape its text should have (null: measured as it is).
     std::vector<std::pair<int, QString>> candidates;
+    QVector<QString> texts;
     for (int c = 0; c + 1 < columns; ++c) {
         // Cells whose texts are as wide as an earlier cell's are passed over; the first cell of
         // each shape, and every other cell, is a candidate, in the order of the rows.
@@ -117,8 +119,7 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
             }
             candidates.emplace_back(r, QString());
         }
-        int widest = -1;
-        int widestRow = -1;
+        texts.resize(0);
         for (const auto &[r, shape] : candidates) {
             const QVariant value = model->data(model->index(r, c), Qt::DisplayRole);
             const QString text = delegate ? delegate->displayText(value, locale) : value.toString();
@@ -127,13 +128,12 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
                 fit_table_columns(view, model);
                 return;
             }
-            const int w = widths.width(text);
-            if (w > widest) {
-                widest = w;
-                widestRow = r;
-            }
+            texts << text;
         }
-        size_table_column(view, model, c, widestRow);
+        // The first widest cell, as the rows go.
+        const std::vector<int> measured = widths.widths(texts);
+        const auto widest = std::max_element(measured.begin(), measured.end());
+        size_table_column(view, model, c, widest == measured.end() ? -1 : candidates[size_t(widest - measured.begin())].first);
     }
     view->horizontalHeader()->setStretchLastSection(true);
 }

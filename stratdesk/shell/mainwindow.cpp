@@ -22,6 +22,7 @@
 #include "qwebdlg.h"
 #include "qzidongjiankong.h"
 #include "server_select.h"
+#include "sid_map.h"
 #include "step_clock.h"
 #include "stock_pool_dock.h"
 #include "view_ids.h"
@@ -401,6 +402,8 @@ namespace {
 constexpr int kIdleStepGapMs = 2;
 // Steps run in one turn of the event loop until it has taken this long.
 constexpr int kIdleTurnMs = 4;
+// Names decoded in one turn (about a millisecond).
+constexpr int kNamesPerTurn = 1000;
 }  // namespace
 
 void MainWindow::paintEvent(QPaintEvent *event)
@@ -419,11 +422,12 @@ void MainWindow::run_idle_build_step()
     QElapsedTimer turn;
     turn.start();
     // Cheap steps share a turn; the next turn waits for the input and paints that came meanwhile.
-    // Readying a page is a turn's work of its own.
+    // Readying a page is a turn's work of its own. Last, the securities' names are decoded, a
+    // part a turn, for the lists that show them.
     bool built = false;
     while (turn.elapsed() < kIdleTurnMs && build_idle_part())
         built = true;
-    if (built || ready_idle_part())
+    if (built || ready_idle_part() || name_sids(kNamesPerTurn))
         QTimer::singleShot(kIdleStepGapMs, this, &MainWindow::run_idle_build_step);
     else
         m_bIdleDone = true;

@@ -112,8 +112,8 @@ public:
     // any other number.
     QImageViewer *chart_view(int number) const;
     zooming *zoom_panel() const { return m_pZooming; }
-    // True once the idle turns after the first paint have built everything left and readied
-    // the pages not shown for their first show.
+    // True once the idle turns after the first paint have built everything left, readied the
+    // pages not shown for their first show and decoded the securities' names.
     bool idle_work_done() const { return m_bIdleDone; }
 
     // What the page action 日内交易 wakes: the feed threads of views 0 and 1 of the chart page

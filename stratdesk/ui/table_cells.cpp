@@ -1,5 +1,7 @@
 #include "table_cells.h"
 
+#include "text_advances.h"
+
 #include <climits>
 
 
@@ -197,21 +199,61 @@ CellFontWidths &font_widths(const QFont &font)
 
 }  // namespace
 
-CellTextWidths::CellTextWidths(const QFont &font) : m_widths(&font_widths(font)), m_metrics(font) {}
+CellTextWidths::CellTextWidths(const QFont &font) : m_widths(&font_widths(font)), m_font(font), m_metrics(font) {}
 
 bool CellTextWidths::numbersByShape() const { return m_widths->numbersByShape; }
 
+QString CellTextWidths::measured(const QString &text) const
+{
+    return m_widths->numbersByShape && is_number_text(text) ? number_shape(text) : text;
+}
+
+// A bound for a long run over changing texts.
+constexpr int kMostWidths = 100000;
+
 int CellTextWidths::width(const QString &text)
 {
-    const QString &measured = m_widths->numbersByShape && is_number_text(text) ? number_shape(text) : text;
-    auto it = m_widths->widths.constFind(measured);
+    const QString key = measured(text);
+    auto it = m_widths->widths.constFind(key);
     if (it != m_widths->widths.constEnd())
         return *it;
-    if (m_widths->widths.size() >= 100000)  // a bound for a long run over changing texts
+    if (m_widths->widths.size() >= kMostWidths)
         m_widths->widths.clear();
-    const int w = m_metrics.horizontalAdvance(measured);
-    m_widths->widths.insert(measured, w);
+    const int w = m_metrics.horizontalAdvance(key);
+    m_widths->widths.insert(key, w);
     return w;
+}
+
+std::vector<int> CellTextWidths::widths(const QVector<QString> &texts)
+{
+    std::vector<int> out(size_t(texts.size()), 0);
+    QVector<QString> missing;
+    QHash<QString, int> missingAt;
+    std::vector<std::pair<int, int>> later;  // text, its place in missing
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString key = measured(texts[i]);
+        const auto it = m_widths->widths.constFind(key);
+        if (it != m_widths->widths.constEnd()) {
+            out[size_t(i)] = *it;
+            continue;
+        }
+        auto at = missingAt.constFind(key);
+        if (at == missingAt.constEnd()) {
+            at = missingAt.insert(key, missing.size());
+            missing << key;
+        }
+        later.emplace_back(i, *at);
+    }
+    if (missing.isEmpty())
+        return out;
+    const std::vector<int> advances = text_advances(m_font, missing);
+    if (m_widths->widths.size() + missing.size() > kMostWidths)
+        m_widths->widths.clear();
+    for (int m = 0; m < missing.size(); ++m)
+        m_widths->widths.insert(missing[m], advances[size_t(m)]);
+    for (const auto &[i, m] : later)
+        out[size_t(i)] = advances[size_t(m)];
+    return out;
 }
 
 int cell_text_width(const QFont &font, const QString &text) { return CellTextWidths(font).width(text); }
@@ -237,18 +279,16 @@ void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
     CellTextWidths widths(view->font());
     const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegate());
     const QLocale locale = view->locale();
+    QVector<QString> texts;
     for (int c = 0; c + 1 < columns; ++c) {
-        int widest = -1;
-        int widestRow = -1;
+        texts.resize(0);
         for (int r = 0; r < rows; ++r) {
             const QVariant value = model->data(model->index(r, c), Qt::DisplayRole);
-            const int w = widths.width(delegate ? delegate->displayText(value, locale) : value.toString());
-            if (w > widest) {
-                widest = w;
-                widestRow = r;
-            }
+            texts << (delegate ? delegate->displayText(value, locale) : value.toString());
         }
-        size_table_column(view, model, c, widestRow);
+        const std::vector<int> measured = widths.widths(texts);
+        const auto widest = std::max_element(measured.begin(), measured.end());
+        size_table_column(view, model, c, widest == measured.end() ? -1 : int(widest - measured.begin()));
     }
     view->horizontalHeader()->setStretchLastSection(true);
 }

@@ -3,12 +3,14 @@
 // column sorts by value; tables show them in the C locale whatever the system's locale is.
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <vector>
 
 class QAbstractItemModel;
-class QFont;
 class QStandardItemModel;
 class QTableView;
 
@@ -51,12 +53,18 @@ class CellTextWidths {
 public:
     explicit CellTextWidths(const QFont &font);
     int width(const QString &text);
+    // width() of each text, in order; the texts not measured yet are measured together (side
+    // by side when there are many: text_advances).
+    std::vector<int> widths(const QVector<QString> &texts);
     // Whether the font measures a number's text by its shape (number_shape): no pair of a
     // number's characters is wider or narrower than its shape.
     bool numbersByShape() const;
 
 private:
+    QString measured(const QString &text) const;
+
     CellFontWidths *m_widths;
+    QFont m_font;
     QFontMetrics m_metrics;
 };
 // A text of digits, '.', '-', '+' and 'e' only, not empty.

@@ -166,6 +166,39 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_pModuleSid), fresh.size()), fresh);
     }
 
+    // Names decoded ahead, a few at a time, are the names a lookup decodes; a new index starts
+    // over, with its own names.
+    void namesDecodedAheadInParts()
+    {
+        TempAppDir app;
+        app.write("dat/module_sid.dat", make_list({{"10000001", QStringLiteral("上证指数")},
+                                                   {"20000001", QStringLiteral("平安银行")},
+                                                   {"30510300", QStringLiteral("沪深300ETF")}}));
+        map_all_dat_files();
+        auto named = [] {
+            std::lock_guard<std::mutex> lock(g_mapSid_mutex);
+            QStringList names;
+            for (const auto &[key, e] : g_mapSid)
+                names << (e.named ? e.name : QStringLiteral("-"));
+            return names;
+        };
+        QCOMPARE(named(), QStringList({"-", "-", "-"}));
+        QCOMPARE(find_sid_name("20000001"), QStringLiteral("平安银行"));
+        QVERIFY(name_sids(1));
+        QCOMPARE(named(), QStringList({"上证指数", "平安银行", "-"}));
+        QVERIFY(!name_sids(1));  // the one named by the lookup is passed over
+        QCOMPARE(named(), QStringList({"上证指数", "平安银行", "沪深300ETF"}));
+        QVERIFY(!name_sids(5));
+        QCOMPARE(find_sid_name("30510300"), QStringLiteral("沪深300ETF"));
+
+        const QByteArray fresh = make_list({{"10600000", QStringLiteral("浦发银行")}, {"20399001", QStringLiteral("深证成指")}});
+        load_sid_map(fresh.constData());
+        QVERIFY(!name_sids(2));
+        QCOMPARE(named(), QStringList({"浦发银行", "深证成指"}));
+        unmap_all_dat_files();
+        QVERIFY(!name_sids(2));
+    }
+
     void unmappedListStaysEmpty()
     {
         TempAppDir app;

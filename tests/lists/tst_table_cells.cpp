@@ -1,6 +1,7 @@
 // Price texts and table cells: the same look in every table, numbers that sort as numbers and
 // read the same whatever the system's locale.
 #include "table_cells.h"
+#include "text_advances.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -25,6 +26,7 @@ private slots:
     void fittedColumnsHoldTheWidestCellOfAnyRow();
     void textWidthsAreTheFontsOwn_data();
     void textWidthsAreTheFontsOwn();
+    void unsharedFontIsTheSameFont();
     void hiddenTableIsFittedWhenShown();
 };
 
@@ -209,6 +211,38 @@ void TstTableCells::textWidthsAreTheFontsOwn()
     for (int pass = 0; pass < 2; ++pass) {  // measured, then remembered
         for (const QString &t : texts)
             QCOMPARE(cell_text_width(font, t), metrics.horizontalAdvance(t));
+    }
+
+    // Many texts never measured (names of mixed scripts, repeated ones among them) are measured
+    // together, in several threads, and come back in order; the remembered ones with them.
+    const QString chars = QStringLiteral("沪深平安银行指数证券科技能源*STAB0123456789ETF");
+    QVector<QString> batch;
+    for (int i = 0; i < 1500; ++i) {
+        QString name;
+        for (int k = 0, n = 2 + i % 5; k < n; ++k)
+            name += chars[(i * 31 + k * 17 + k * i) % chars.size()];
+        batch << name << texts[i % texts.size()];
+    }
+    const std::vector<int> widths = CellTextWidths(font).widths(batch);
+    QCOMPARE(int(widths.size()), batch.size());
+    for (int i = 0; i < batch.size(); ++i)
+        QCOMPARE(widths[size_t(i)], metrics.horizontalAdvance(batch[i]));
+}
+
+void TstTableCells::unsharedFontIsTheSameFont()
+{
+    QFont font(QStringLiteral("Serif"));
+    font.setPixelSize(19);
+    font.setKerning(false);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    for (const QFont &f : {font, QFont()}) {
+        const QFont copy = unshared_font(f);
+        QVERIFY(!copy.isCopyOf(f));
+        QCOMPARE(copy, f);
+        QCOMPARE(copy.resolve(), f.resolve());
+        QCOMPARE(QFontMetrics(copy).horizontalAdvance(QStringLiteral("平安 Bank 12.5")),
+                 QFontMetrics(f).horizontalAdvance(QStringLiteral("平安 Bank 12.5")));
     }
 }
 
