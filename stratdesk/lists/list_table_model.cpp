@@ -1,5 +1,7 @@
 #include "list_table_model.h"
 
+#include "parallel_parts.h"
+
 #include <QBrush>
 #include <algorithm>
 #include <numeric>
@@ -98,6 +100,9 @@ bool is_number(const QVariant &v)
     }
 }
 
+// Rows a sort takes out and sorts in one part; a longer table is split among threads.
+constexpr int kSortRowsPerPart = 1024;
+
 // QVariant::toDouble of a number without the conversion machinery: a sort takes thousands.
 double number_of(const QVariant &v)
 {
@@ -130,54 +135,61 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
     // Keys are taken out once, in view order: from the cells of built rows, from the builder's
-    // captured column for the others (no row is built for a sort). A column of numbers sorts
-    // by value, anything else by text.
+    // captured column for the others (no row is built for a sort). Long tables are taken out
+    // and sorted in parts side by side (a builder reads only its own data), the parts merged
+    // after. A column of numbers sorts by value, anything else by text.
     const size_t n = size_t(rows);
-    ListRows capture(m_columns, column);
-    auto value_at = [&](size_t r, auto &&take) {
-        const int source = m_order[r];
-        if (!m_build) {
-            take(m_cells[size_t(source) * size_t(m_columns) + size_t(column)].value);
-        } else if (m_builtAt[size_t(source)] >= 0) {
-            take(m_built[size_t(m_builtAt[size_t(source)] + column)].value);
-        } else {
-            capture.addRow();
-            m_build(capture, source);
-            take(capture.cells()[size_t(column)].value);
+    std::vector<QVariant> values(n);
+    run_in_parts(rows, kSortRowsPerPart, [&](int, int from, int to) {
+        ListRows capture(m_columns, column);
+        for (int r = from; r < to; ++r) {
+            const int source = m_order[size_t(r)];
+            if (!m_build) {
+                values[size_t(r)] = m_cells[size_t(source) * size_t(m_columns) + size_t(column)].value;
+            } else if (m_builtAt[size_t(source)] >= 0) {
+                values[size_t(r)] = m_built[size_t(m_builtAt[size_t(source)] + column)].value;
+            } else {
+                capture.addRow();
+                m_build(capture, source);
+                values[size_t(r)] = capture.cells()[size_t(column)].value;
+            }
         }
-    };
-    std::vector<double> numbers(n);
-    std::vector<char> valid(n);
-    bool numeric = true;
-    for (size_t r = 0; r < n && numeric; ++r) {
-        value_at(r, [&](const QVariant &v) {
-            numeric = !v.isValid() || is_number(v);
-            valid[r] = v.isValid();
-            numbers[r] = number_of(v);
-        });
+    });
+    const bool numeric =
+        std::all_of(values.begin(), values.end(), [](const QVariant &v) { return !v.isValid() || is_number(v); });
+    std::vector<double> numbers;
+    std::vector<char> valid;
+    std::vector<QString> keys;
+    if (numeric) {
+        numbers.resize(n);
+        valid.resize(n);
+        for (size_t r = 0; r < n; ++r) {
+            valid[r] = values[r].isValid();
+            numbers[r] = number_of(values[r]);
+        }
+    } else {
+        keys.resize(n);
+        for (size_t r = 0; r < n; ++r)
+            keys[r] = values[r].toString();
     }
+    // An empty cell sorts before any number.
+    auto less = [&](int a, int b) {
+        if (!numeric)
+            return keys[size_t(a)] < keys[size_t(b)];
+        if (!valid[size_t(a)] || !valid[size_t(b)])
+            return !valid[size_t(a)] && valid[size_t(b)];
+        return numbers[size_t(a)] < numbers[size_t(b)];
+    };
+    auto inOrder = [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); };
     std::vector<int> perm(n);
     std::iota(perm.begin(), perm.end(), 0);
-    if (numeric) {
-        // An empty cell sorts before any number.
-        auto less = [&](int a, int b) {
-            if (!valid[size_t(a)] || !valid[size_t(b)])
-                return !valid[size_t(a)] && valid[size_t(b)];
-            return numbers[size_t(a)] < numbers[size_t(b)];
-        };
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(perm.begin(), perm.end(), less);
-        else
-            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return less(b, a); });
-    } else {
-        std::vector<QString> keys(n);
-        for (size_t r = 0; r < n; ++r)
-            value_at(r, [&](const QVariant &v) { keys[r] = v.toString(); });
-        auto less = [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; };
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(perm.begin(), perm.end(), less);
-        else
-            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return less(b, a); });
+    // Stable parts merged in order make the stable sort of the whole.
+    run_in_parts(rows, kSortRowsPerPart,
+                 [&](int, int from, int to) { std::stable_sort(perm.begin() + from, perm.begin() + to, inOrder); });
+    const int parts = parts_for(rows, kSortRowsPerPart);
+    for (int p = 1; p < parts; ++p) {
+        std::inplace_merge(perm.begin(), perm.begin() + part_begin(rows, parts, p),
+                           perm.begin() + part_begin(rows, parts, p + 1), inOrder);
     }
 
     // Only the order moves; the cells stay where they are.

@@ -129,7 +129,8 @@ public:
     // removed from the end and missing rows appended. Persistent indexes keep their row numbers.
     void setRows(ListRows &&rows);
     // The same for count rows made by build when first read (in the order of build's rows until
-    // a sort). build must give the same cells for a row whenever it is asked.
+    // a sort). build must give the same cells for a row whenever it is asked, and may be asked
+    // for several rows at once from other threads during a sort: it reads only its own data.
     void setBuiltRows(int count, ListRowBuilder build);
     void clearRows();
 

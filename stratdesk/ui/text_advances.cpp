@@ -1,15 +1,15 @@
 #include "text_advances.h"
 
+#include "parallel_parts.h"
+
 #include <QFontMetrics>
 #include <QThread>
-#include <algorithm>
 #include <memory>
 
 namespace {
 
 // Below this many texts a thread costs more than it saves: a thread loads its font first.
 constexpr int kTextsPerThread = 128;
-constexpr int kMostThreads = 3;
 
 void measure(const QFont &font, const QVector<QString> &texts, int from, int to, std::vector<int> &out)
 {
@@ -34,22 +34,17 @@ std::vector<int> text_advances(const QFont &font, const QVector<QString> &texts)
 {
     const int n = texts.size();
     std::vector<int> out(size_t(n), 0);
-    const int threads = std::min({kMostThreads, QThread::idealThreadCount() - 1, n / kTextsPerThread - 1});
-    if (threads < 1) {
-        measure(font, texts, 0, n, out);
-        return out;
-    }
-    // Equal parts; this thread takes the first and joins the others, so they end within the call
-    // (and clear their fonts before it returns).
-    const int parts = threads + 1;
+    // Threads of their own rather than the pool's: they end within the call, and so clear the
+    // fonts they loaded before it returns.
+    const int parts = parts_for(n, kTextsPerThread);
     std::vector<std::unique_ptr<QThread>> started;
     for (int p = 1; p < parts; ++p) {
-        const int from = int(qint64(n) * p / parts), to = int(qint64(n) * (p + 1) / parts);
+        const int from = part_begin(n, parts, p), to = part_begin(n, parts, p + 1);
         started.emplace_back(QThread::create(
             [own = unshared_font(font), &texts, from, to, &out] { measure(own, texts, from, to, out); }));
         started.back()->start();
     }
-    measure(font, texts, 0, int(qint64(n) / parts), out);
+    measure(font, texts, 0, part_begin(n, parts, 1), out);
     for (auto &thread : started)
         thread->wait();
     return out;

@@ -5,6 +5,9 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,7 @@ private slots:
     void builtOnDemandEqualsBuilt_data();
     void builtOnDemandEqualsBuilt();
     void refillsReplaceEitherKind();
+    void longTableSortsAsOneStableSort();
 };
 
 void TstListTableModel::builtOnDemandEqualsBuilt_data()
@@ -148,6 +152,60 @@ void TstListTableModel::refillsReplaceEitherKind()
     lazy.clearRows();
     QCOMPARE(lazy.rowCount(), 0);
     QVERIFY(!lazy.cell(0, 0));
+}
+
+
+// A table long enough to be taken out and sorted in parts gives the order of one stable sort
+// of the whole: rows of equal keys keep their order, empty cells come first, and a text among
+// numbers sorts the column as text.
+void TstListTableModel::longTableSortsAsOneStableSort()
+{
+    constexpr int kLong = 9001;
+    auto write = [](ListRows &rows, int r) {
+        rows.setInt(0, r);  // the row's identity
+        rows.setFloat(1, float((r * 37) % 11) * 0.5f);
+        if (r % 7 != 0)
+            rows.setInt(2, (r * 13) % 5);
+        rows.setText(3, QStringLiteral("名%1").arg((r * 101) % 97));
+        if (r == 4321)
+            rows.setText(4, QStringLiteral("x"));
+        else
+            rows.setFloat(4, float(r % 3));
+    };
+    ListRows all(5);
+    for (int r = 0; r < kLong; ++r) {
+        all.addRow();
+        write(all, r);
+    }
+    for (int column = 1; column < 5; ++column) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            ListTableModel lazy(QStringList{"0", "1", "2", "3", "4"});
+            lazy.setBuiltRows(kLong, write);
+            QVERIFY(lazy.cell(17, 2));  // a row built before the sort
+            lazy.sort(column, order);
+
+            std::vector<QVariant> values(kLong);
+            for (int r = 0; r < kLong; ++r)
+                values[size_t(r)] = all.cells()[size_t(r) * 5 + size_t(column)].value;
+            const bool numbers = std::all_of(values.begin(), values.end(), [](const QVariant &v) {
+                return !v.isValid() || v.userType() == QMetaType::Int || v.userType() == QMetaType::Float;
+            });
+            auto less = [&](int a, int b) {
+                const QVariant &x = values[size_t(a)], &y = values[size_t(b)];
+                if (!numbers)
+                    return x.toString() < y.toString();
+                if (!x.isValid() || !y.isValid())
+                    return !x.isValid() && y.isValid();
+                return x.toDouble() < y.toDouble();
+            };
+            std::vector<int> expected(kLong);
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
+            for (int r = 0; r < kLong; ++r)
+                QCOMPARE(lazy.cell(r, 0)->value.toInt(), expected[size_t(r)]);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TstListTableModel)

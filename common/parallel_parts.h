@@ -1,0 +1,13 @@
+// Work over n items split into a few parts that run side by side on the global thread pool; the
+// calling thread takes the first part, runs any part no pool thread has begun, and returns when
+// every part is done.
+#pragma once
+#include <functional>
+
+// The parts run_in_parts splits n items into: at most one per core (and at most four), none of
+// fewer than minPerPart items; at least one.
+int parts_for(int n, int minPerPart);
+// Part p of parts holds the items [part_begin(n, parts, p), part_begin(n, parts, p + 1)).
+int part_begin(int n, int parts, int p);
+// work(part, from, to) for each part of parts_for(n, minPerPart).
+void run_in_parts(int n, int minPerPart, const std::function<void(int part, int from, int to)> &work);
