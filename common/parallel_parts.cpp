@@ -10,6 +10,9 @@
 
 namespace {
 constexpr int kMostParts = 4;
+// How long the calling thread waits for the pool's threads to take their parts up: they wake a
+// little after the call's own part has begun.
+constexpr int kWaitBeforeTakingMs = 2;
 }  // namespace
 
 int parts_for(int n, int minPerPart)
@@ -39,6 +42,8 @@ void run_in_parts(int n, int minPerPart, const std::function<void(int, int, int)
         pool->start(tasks.back().get());
     }
     work(0, 0, part_begin(n, parts, 1));
+    if (done.tryAcquire(parts - 1, kWaitBeforeTakingMs))
+        return;
     // A part still queued (every pool thread busy) is run here rather than waited for.
     for (auto &task : tasks) {
         if (pool->tryTake(task.get()))

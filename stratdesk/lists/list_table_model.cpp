@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 ListTableModel::ListTableModel(const QStringList &headers, QObject *parent)
@@ -135,61 +136,68 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
     // Keys are taken out once, in view order: from the cells of built rows, from the builder's
-    // captured column for the others (no row is built for a sort). Long tables are taken out
-    // and sorted in parts side by side (a builder reads only its own data), the parts merged
-    // after. A column of numbers sorts by value, anything else by text.
+    // captured column for the others (no row is built for a sort). A long table is split into
+    // parts that take their keys out and sort themselves side by side (a builder reads only its
+    // own data); the sorted parts are merged in order, which makes one stable sort of the whole.
+    // A column of numbers sorts by value (an empty cell before any number), anything else by text.
     const size_t n = size_t(rows);
-    std::vector<QVariant> values(n);
-    run_in_parts(rows, kSortRowsPerPart, [&](int, int from, int to) {
-        ListRows capture(m_columns, column);
-        for (int r = from; r < to; ++r) {
-            const int source = m_order[size_t(r)];
-            if (!m_build) {
-                values[size_t(r)] = m_cells[size_t(source) * size_t(m_columns) + size_t(column)].value;
-            } else if (m_builtAt[size_t(source)] >= 0) {
-                values[size_t(r)] = m_built[size_t(m_builtAt[size_t(source)] + column)].value;
-            } else {
-                capture.addRow();
-                m_build(capture, source);
-                values[size_t(r)] = capture.cells()[size_t(column)].value;
-            }
-        }
-    });
-    const bool numeric =
-        std::all_of(values.begin(), values.end(), [](const QVariant &v) { return !v.isValid() || is_number(v); });
-    std::vector<double> numbers;
-    std::vector<char> valid;
-    std::vector<QString> keys;
-    if (numeric) {
-        numbers.resize(n);
-        valid.resize(n);
-        for (size_t r = 0; r < n; ++r) {
-            valid[r] = values[r].isValid();
-            numbers[r] = number_of(values[r]);
-        }
-    } else {
-        keys.resize(n);
-        for (size_t r = 0; r < n; ++r)
-            keys[r] = values[r].toString();
-    }
-    // An empty cell sorts before any number.
-    auto less = [&](int a, int b) {
-        if (!numeric)
-            return keys[size_t(a)] < keys[size_t(b)];
+    auto valueOf = [this, column](ListRows &capture, int r) -> QVariant {
+        const int source = m_order[size_t(r)];
+        if (!m_build)
+            return m_cells[size_t(source) * size_t(m_columns) + size_t(column)].value;
+        if (m_builtAt[size_t(source)] >= 0)
+            return m_built[size_t(m_builtAt[size_t(source)] + column)].value;
+        capture.addRow();
+        m_build(capture, source);
+        return capture.cells()[size_t(column)].value;
+    };
+    std::vector<int> perm(n);
+    std::vector<double> numbers(n);
+    std::vector<char> valid(n);
+    auto numberLess = [&](int a, int b) {
         if (!valid[size_t(a)] || !valid[size_t(b)])
             return !valid[size_t(a)] && valid[size_t(b)];
         return numbers[size_t(a)] < numbers[size_t(b)];
     };
-    auto inOrder = [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); };
-    std::vector<int> perm(n);
-    std::iota(perm.begin(), perm.end(), 0);
-    // Stable parts merged in order make the stable sort of the whole.
-    run_in_parts(rows, kSortRowsPerPart,
-                 [&](int, int from, int to) { std::stable_sort(perm.begin() + from, perm.begin() + to, inOrder); });
+    auto numberInOrder = [&](int a, int b) { return order == Qt::AscendingOrder ? numberLess(a, b) : numberLess(b, a); };
+    std::atomic<bool> allNumbers{true};
+    run_in_parts(rows, kSortRowsPerPart, [&](int, int from, int to) {
+        ListRows capture(m_columns, column);
+        for (int r = from; r < to; ++r) {
+            const QVariant v = valueOf(capture, r);
+            if (v.isValid() && !is_number(v)) {
+                allNumbers = false;
+                return;
+            }
+            valid[size_t(r)] = v.isValid();
+            numbers[size_t(r)] = number_of(v);
+            perm[size_t(r)] = r;
+        }
+        std::stable_sort(perm.begin() + from, perm.begin() + to, numberInOrder);
+    });
     const int parts = parts_for(rows, kSortRowsPerPart);
-    for (int p = 1; p < parts; ++p) {
-        std::inplace_merge(perm.begin(), perm.begin() + part_begin(rows, parts, p),
-                           perm.begin() + part_begin(rows, parts, p + 1), inOrder);
+    auto mergeParts = [&](auto inOrder) {
+        for (int p = 1; p < parts; ++p) {
+            std::inplace_merge(perm.begin(), perm.begin() + part_begin(rows, parts, p),
+                               perm.begin() + part_begin(rows, parts, p + 1), inOrder);
+        }
+    };
+    if (allNumbers) {
+        mergeParts(numberInOrder);
+    } else {
+        std::vector<QString> keys(n);
+        auto textInOrder = [&](int a, int b) {
+            return order == Qt::AscendingOrder ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+        };
+        run_in_parts(rows, kSortRowsPerPart, [&](int, int from, int to) {
+            ListRows capture(m_columns, column);
+            for (int r = from; r < to; ++r) {
+                keys[size_t(r)] = valueOf(capture, r).toString();
+                perm[size_t(r)] = r;
+            }
+            std::stable_sort(perm.begin() + from, perm.begin() + to, textInOrder);
+        });
+        mergeParts(textInOrder);
     }
 
     // Only the order moves; the cells stay where they are.
