@@ -2,6 +2,7 @@
 
 #include "first_show.h"
 #include "page_host.h"
+#include "tab_layout_filter.h"
 #include "view_ids.h"
 
 #include <QPushButton>
@@ -95,6 +96,10 @@ bool QpageBase::build_step()
     for (; m_nextBuildStep < m_buildSteps.size(); ++m_nextBuildStep) {
         if (m_buildSteps[m_nextBuildStep]())
             return true;
+    }
+    if (!m_bBuilt) {
+        m_bBuilt = true;
+        skip_unchanged_tab_layouts(this);
     }
     return false;
 }

@@ -32,7 +32,9 @@ public:
 
     // Builds one more part that the window leaves for when it is idle; false when nothing is
     // left. Steps are small (well under a frame each) and run in the order the page gives: by
-    // default the steps added with add_build_step(), each until it returns false.
+    // default the steps added with add_build_step(), each until it returns false. Once all are
+    // done, the page's tab widgets skip the layout requests that change nothing of theirs
+    // (skip_unchanged_tab_layouts).
     virtual bool build_step();
     // Builds every part left; the page calls it when it is shown, so a page shown before its
     // parts were built shows them all.
@@ -71,5 +73,6 @@ private:
     QHash<int32_t, ViewAction> m_actions;
     std::vector<std::function<bool()>> m_buildSteps;
     size_t m_nextBuildStep = 0;
+    bool m_bBuilt = false;  // every step done (and the tab widgets' layout requests filtered)
     int m_nextFirstShowPart = 0;
 };
