@@ -1,18 +1,13 @@
 #include "parallel_parts.h"
 
-#include <QRunnable>
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace {
 constexpr int kMostParts = 4;
-// How long the calling thread waits for the pool's threads to take their parts up: they wake a
-// little after the call's own part has begun.
-constexpr int kWaitBeforeTakingMs = 2;
 }  // namespace
 
 int parts_for(int n, int minPerPart)
@@ -26,28 +21,23 @@ int part_begin(int n, int parts, int p) { return int(qint64(n) * p / parts); }
 void run_in_parts(int n, int minPerPart, const std::function<void(int, int, int)> &work)
 {
     const int parts = parts_for(n, minPerPart);
-    if (parts == 1) {
-        work(0, 0, n);
-        return;
-    }
-    QThreadPool *pool = QThreadPool::globalInstance();
-    QSemaphore done;
-    std::vector<std::unique_ptr<QRunnable>> tasks;
+    // Threads started for the call and joined before it returns: nothing of a part, nor the
+    // thread's own data (such as fonts it loaded), outlives the call.
+    // The count hands each part's writes over to the caller in terms every checker sees (a
+    // thread's end is signalled inside Qt).
+    std::atomic<int> finished{0};
+    std::vector<std::unique_ptr<QThread>> started;
     for (int p = 1; p < parts; ++p) {
-        tasks.emplace_back(QRunnable::create([&work, &done, n, parts, p] {
-            work(p, part_begin(n, parts, p), part_begin(n, parts, p + 1));
-            done.release();
+        const int from = part_begin(n, parts, p), to = part_begin(n, parts, p + 1);
+        started.emplace_back(QThread::create([&work, &finished, p, from, to] {
+            work(p, from, to);
+            finished.fetch_add(1, std::memory_order_release);
         }));
-        tasks.back()->setAutoDelete(false);
-        pool->start(tasks.back().get());
+        started.back()->start();
     }
     work(0, 0, part_begin(n, parts, 1));
-    if (done.tryAcquire(parts - 1, kWaitBeforeTakingMs))
-        return;
-    // A part still queued (every pool thread busy) is run here rather than waited for.
-    for (auto &task : tasks) {
-        if (pool->tryTake(task.get()))
-            task->run();
+    for (auto &thread : started)
+        thread->wait();
+    while (finished.load(std::memory_order_acquire) != parts - 1) {
     }
-    done.acquire(parts - 1);
 }

@@ -1,6 +1,6 @@
-// Work over n items split into a few parts that run side by side on the global thread pool; the
-// calling thread takes the first part, then waits for the others, runs any part no pool thread
-// has begun after a short wait, and returns when every part is done.
+// Work over n items split into a few parts that run side by side: the calling thread takes the
+// first part, a thread started for the call each other part, and it returns when every part is
+// done and its threads have ended.
 #pragma once
 #include <functional>
 

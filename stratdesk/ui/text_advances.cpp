@@ -3,8 +3,6 @@
 #include "parallel_parts.h"
 
 #include <QFontMetrics>
-#include <QThread>
-#include <memory>
 
 namespace {
 
@@ -34,18 +32,10 @@ std::vector<int> text_advances(const QFont &font, const QVector<QString> &texts)
 {
     const int n = texts.size();
     std::vector<int> out(size_t(n), 0);
-    // Threads of their own rather than the pool's: they end within the call, and so clear the
-    // fonts they loaded before it returns.
-    const int parts = parts_for(n, kTextsPerThread);
-    std::vector<std::unique_ptr<QThread>> started;
-    for (int p = 1; p < parts; ++p) {
-        const int from = part_begin(n, parts, p), to = part_begin(n, parts, p + 1);
-        started.emplace_back(QThread::create(
-            [own = unshared_font(font), &texts, from, to, &out] { measure(own, texts, from, to, out); }));
-        started.back()->start();
-    }
-    measure(font, texts, 0, part_begin(n, parts, 1), out);
-    for (auto &thread : started)
-        thread->wait();
+    // A font of its own for each part but the calling thread's.
+    std::vector<QFont> fonts{font};
+    for (int p = 1; p < parts_for(n, kTextsPerThread); ++p)
+        fonts.push_back(unshared_font(font));
+    run_in_parts(n, kTextsPerThread, [&](int part, int from, int to) { measure(fonts[size_t(part)], texts, from, to, out); });
     return out;
 }

@@ -10,7 +10,6 @@
 // the thread that used it last, so fonts used at once in two threads must not share it.
 QFont unshared_font(const QFont &font);
 
-// QFontMetrics(font).horizontalAdvance(text) of each text, in order. Many texts are split into
-// parts (parts_for) among threads started for the call and the calling one; it returns when all
-// are done.
+// QFontMetrics(font).horizontalAdvance(text) of each text, in order; many texts are measured
+// in parts side by side (run_in_parts).
 std::vector<int> text_advances(const QFont &font, const QVector<QString> &texts);
