@@ -71,17 +71,19 @@ void TstTabLayoutFilter::unchangedRequestsDoNotRepaint()
     for (auto [w, counter] : {std::make_pair(&filtered, &filteredBar), std::make_pair(&plain, &plainBar)}) {
         w->top.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w->top));
-        // Rows enough for a scroll bar; then a layout request that changes nothing of the tab
-        // widget's own, as the table's requests do.
+        // Rows enough for a scroll bar, painted; then a layout request that changes nothing of
+        // the tab widget's own, as the table's requests do.
         w->fill(60);
-        QTest::qWait(50);
+        QTest::qWait(300);
         w->tabs->tabBar()->installEventFilter(counter);
         QCoreApplication::postEvent(w->tabs, new QEvent(QEvent::LayoutRequest));
-        QTest::qWait(50);
+        if (w == &plain)
+            QTRY_VERIFY_WITH_TIMEOUT(plainBar.paints > 0, 5000);
+        else
+            QTest::qWait(300);
         w->tabs->tabBar()->removeEventFilter(counter);
         w->top.hide();
     }
-    QVERIFY(plainBar.paints > 0);
     QCOMPARE(filteredBar.paints, 0);
     QCOMPARE(filtered.table->geometry(), plain.table->geometry());
 }
