@@ -22,9 +22,8 @@ void run_in_parts(int n, int minPerPart, const std::function<void(int, int, int)
 {
     const int parts = parts_for(n, minPerPart);
     // Threads started for the call and joined before it returns: nothing of a part, nor the
-    // thread's own data (such as fonts it loaded), outlives the call.
-    // The count hands each part's writes over to the caller in terms every checker sees (a
-    // thread's end is signalled inside Qt).
+    // thread's own data (such as fonts it loaded), outlives the call. The count hands each
+    // part's writes over in terms every checker sees (Qt signals a thread's end on its own).
     std::atomic<int> finished{0};
     std::vector<std::unique_ptr<QThread>> started;
     for (int p = 1; p < parts; ++p) {

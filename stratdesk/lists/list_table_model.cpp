@@ -152,52 +152,54 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
         return capture.cells()[size_t(column)].value;
     };
     std::vector<int> perm(n);
-    std::vector<double> numbers(n);
-    std::vector<char> valid(n);
-    auto numberLess = [&](int a, int b) {
-        if (!valid[size_t(a)] || !valid[size_t(b)])
-            return !valid[size_t(a)] && valid[size_t(b)];
-        return numbers[size_t(a)] < numbers[size_t(b)];
-    };
-    auto numberInOrder = [&](int a, int b) { return order == Qt::AscendingOrder ? numberLess(a, b) : numberLess(b, a); };
-    std::atomic<bool> allNumbers{true};
-    run_in_parts(rows, kSortRowsPerPart, [&](int, int from, int to) {
-        ListRows capture(m_columns, column);
-        for (int r = from; r < to; ++r) {
-            const QVariant v = valueOf(capture, r);
-            if (v.isValid() && !is_number(v)) {
-                allNumbers = false;
-                return;
+    // Takes every row's key out (keyAt, false when the row's value does not fit the kind of key)
+    // and sorts by inOrder, in parts merged in order; false when a key did not fit.
+    auto sortInParts = [&](auto keyAt, auto inOrder) {
+        std::atomic<bool> fits{true};
+        run_in_parts(rows, kSortRowsPerPart, [&](int, int from, int to) {
+            ListRows capture(m_columns, column);
+            for (int r = from; r < to; ++r) {
+                if (!keyAt(valueOf(capture, r), size_t(r))) {
+                    fits = false;
+                    return;
+                }
+                perm[size_t(r)] = r;
             }
-            valid[size_t(r)] = v.isValid();
-            numbers[size_t(r)] = number_of(v);
-            perm[size_t(r)] = r;
-        }
-        std::stable_sort(perm.begin() + from, perm.begin() + to, numberInOrder);
-    });
-    const int parts = parts_for(rows, kSortRowsPerPart);
-    auto mergeParts = [&](auto inOrder) {
+            std::stable_sort(perm.begin() + from, perm.begin() + to, inOrder);
+        });
+        if (!fits)
+            return false;
+        const int parts = parts_for(rows, kSortRowsPerPart);
         for (int p = 1; p < parts; ++p) {
             std::inplace_merge(perm.begin(), perm.begin() + part_begin(rows, parts, p),
                                perm.begin() + part_begin(rows, parts, p + 1), inOrder);
         }
+        return true;
     };
-    if (allNumbers) {
-        mergeParts(numberInOrder);
-    } else {
+    auto inOrder = [order](auto less) {
+        return [order, less](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); };
+    };
+    std::vector<double> numbers(n);
+    std::vector<char> valid(n);
+    const bool byNumber = sortInParts(
+        [&](const QVariant &v, size_t r) {
+            valid[r] = v.isValid();
+            numbers[r] = number_of(v);
+            return !v.isValid() || is_number(v);
+        },
+        inOrder([&](int a, int b) {
+            if (!valid[size_t(a)] || !valid[size_t(b)])
+                return !valid[size_t(a)] && valid[size_t(b)];
+            return numbers[size_t(a)] < numbers[size_t(b)];
+        }));
+    if (!byNumber) {
         std::vector<QString> keys(n);
-        auto textInOrder = [&](int a, int b) {
-            return order == Qt::AscendingOrder ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
-        };
-        run_in_parts(rows, kSortRowsPerPart, [&](int, int from, int to) {
-            ListRows capture(m_columns, column);
-            for (int r = from; r < to; ++r) {
-                keys[size_t(r)] = valueOf(capture, r).toString();
-                perm[size_t(r)] = r;
-            }
-            std::stable_sort(perm.begin() + from, perm.begin() + to, textInOrder);
-        });
-        mergeParts(textInOrder);
+        sortInParts(
+            [&](const QVariant &v, size_t r) {
+                keys[r] = v.toString();
+                return true;
+            },
+            inOrder([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; }));
     }
 
     // Only the order moves; the cells stay where they are.

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -130,10 +129,8 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
             }
             texts << text;
         }
-        // The first widest cell, as the rows go.
-        const std::vector<int> measured = widths.widths(texts);
-        const auto widest = std::max_element(measured.begin(), measured.end());
-        size_table_column(view, model, c, widest == measured.end() ? -1 : candidates[size_t(widest - measured.begin())].first);
+        const int widest = widths.widest(texts);
+        size_table_column(view, model, c, widest < 0 ? -1 : candidates[size_t(widest)].first);
     }
     view->horizontalHeader()->setStretchLastSection(true);
 }

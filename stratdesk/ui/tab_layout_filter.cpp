@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVariant>
+#include <optional>
 
 namespace {
 
@@ -55,13 +56,12 @@ public:
             // The tab widget lays itself out for these at the size it gets, as a request would.
             m_inputs = inputs_of(m_tabs);
             if (event->type() == QEvent::Resize)
-                m_inputs.size = static_cast<QResizeEvent *>(event)->size();
-            m_known = true;
+                m_inputs->size = static_cast<QResizeEvent *>(event)->size();
             return false;
         case QEvent::StyleChange:
         case QEvent::FontChange:
             // Its look and metrics change: the next request goes through.
-            m_known = false;
+            m_inputs.reset();
             return false;
         default:
             return false;
@@ -73,10 +73,9 @@ public:
         const bool hintsChanged = hint != m_hint || minimumHint != m_minimumHint;
         m_hint = hint;
         m_minimumHint = minimumHint;
-        if (!m_known || !(now == m_inputs)) {
+        if (!m_inputs || !(*m_inputs == now)) {
             // The tab widget lays out and repaints itself for this request: what it found is kept.
             m_inputs = now;
-            m_known = true;
             return false;
         }
         // Its own layout stays; its parent's layout still learns of new hints.
@@ -87,8 +86,7 @@ public:
 
 private:
     QTabWidget *m_tabs;
-    TabLayoutInputs m_inputs;
-    bool m_known = false;
+    std::optional<TabLayoutInputs> m_inputs;  // as it last laid itself out; none: not known
     QSize m_hint, m_minimumHint;  // as the last request found them
 };
 

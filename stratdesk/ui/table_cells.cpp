@@ -256,6 +256,13 @@ std::vector<int> CellTextWidths::widths(const QVector<QString> &texts)
     return out;
 }
 
+int CellTextWidths::widest(const QVector<QString> &texts)
+{
+    const std::vector<int> measured = widths(texts);
+    const auto first = std::max_element(measured.begin(), measured.end());
+    return first == measured.end() ? -1 : int(first - measured.begin());
+}
+
 int cell_text_width(const QFont &font, const QString &text) { return CellTextWidths(font).width(text); }
 
 void size_table_column(QTableView *view, const QAbstractItemModel *model, int column, int widestRow)
@@ -286,9 +293,7 @@ void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
             const QVariant value = model->data(model->index(r, c), Qt::DisplayRole);
             texts << (delegate ? delegate->displayText(value, locale) : value.toString());
         }
-        const std::vector<int> measured = widths.widths(texts);
-        const auto widest = std::max_element(measured.begin(), measured.end());
-        size_table_column(view, model, c, widest == measured.end() ? -1 : int(widest - measured.begin()));
+        size_table_column(view, model, c, widths.widest(texts));
     }
     view->horizontalHeader()->setStretchLastSection(true);
 }

@@ -56,6 +56,8 @@ public:
     // width() of each text, in order; the texts not measured yet are measured together (side
     // by side when there are many: text_advances).
     std::vector<int> widths(const QVector<QString> &texts);
+    // Index of the first of the widest texts (widths()); -1 for none.
+    int widest(const QVector<QString> &texts);
     // Whether the font measures a number's text by its shape (number_shape): no pair of a
     // number's characters is wider or narrower than its shape.
     bool numbersByShape() const;
