@@ -75,6 +75,7 @@ void fit_list_columns(QTableView *view, const ListTableModel *model)
     // Row and the shape its text should have (null: measured as it is).
     std::vector<std::pair<int, QString>> candidates;
     QVector<QString> texts;
+    const ColumnSizingBatch batch(view);
     for (int c = 0; c + 1 < columns; ++c) {
         // Cells whose texts are as wide as an earlier cell's are passed over; the first cell of
         // each shape, and every other cell, is a candidate, in the order of the rows.

@@ -1,5 +1,6 @@
 #include "qzhuanjiaozonghe.h"
 
+#include "cached_chart_view.h"
 #include "filled_grid_table_view.h"
 #include "list_column_fit.h"
 #include "list_family.h"
@@ -175,7 +176,7 @@ void QZhuanJiaoZongHe::showEvent(QShowEvent *event)
 void QZhuanJiaoZongHe::initChart()
 {
     m_pChart = new QChart;
-    m_pChartView = new QChartView(m_pChart);
+    m_pChartView = new CachedChartView(m_pChart);
     m_pChartView->setRenderHint(QPainter::Antialiasing);
     m_pChartView->setContentsMargins(0, 0, 0, 0);
     auto *axisX = new QValueAxis;

@@ -274,6 +274,18 @@ void size_table_column(QTableView *view, const QAbstractItemModel *model, int co
     header->resizeSection(column, width);
 }
 
+ColumnSizingBatch::ColumnSizingBatch(QTableView *view) : m_header(view->horizontalHeader()), m_updates(m_header->updatesEnabled())
+{
+    if (m_updates)
+        m_header->setUpdatesEnabled(false);
+}
+
+ColumnSizingBatch::~ColumnSizingBatch()
+{
+    if (m_updates)
+        m_header->setUpdatesEnabled(true);
+}
+
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
 {
     // The widest text of a column may sit in any row (a late row of a long table holds the
@@ -287,6 +299,7 @@ void fit_table_columns(QTableView *view, const QAbstractItemModel *model)
     const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegate());
     const QLocale locale = view->locale();
     QVector<QString> texts;
+    const ColumnSizingBatch batch(view);
     for (int c = 0; c + 1 < columns; ++c) {
         texts.resize(0);
         for (int r = 0; r < rows; ++r) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QHeaderView;
 class QStandardItemModel;
 class QTableView;
 
@@ -75,6 +76,20 @@ bool is_number_text(const QString &text);
 QString number_shape(QString text);
 // Column c as wide as its header or the cell of widestRow (none when -1).
 void size_table_column(QTableView *view, const QAbstractItemModel *model, int column, int widestRow);
+// While it lives, the sizes set on the columns of a view are laid out (the last column
+// stretched) once, when next needed, not after each: a header with its updates off leaves that to
+// its delayed layout. Its updates are on again (and it repaints) after.
+class ColumnSizingBatch {
+public:
+    explicit ColumnSizingBatch(QTableView *view);
+    ~ColumnSizingBatch();
+    ColumnSizingBatch(const ColumnSizingBatch &) = delete;
+    ColumnSizingBatch &operator=(const ColumnSizingBatch &) = delete;
+
+private:
+    QHeaderView *m_header;
+    bool m_updates;
+};
 // Every column but the last as wide as its widest cell (of all rows) or its header, the last
 // stretched.
 void fit_table_columns(QTableView *view, const QAbstractItemModel *model);

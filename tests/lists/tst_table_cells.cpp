@@ -3,6 +3,7 @@
 #include "table_cells.h"
 #include "text_advances.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -28,6 +29,7 @@ private slots:
     void textWidthsAreTheFontsOwn();
     void unsharedFontIsTheSameFont();
     void hiddenTableIsFittedWhenShown();
+    void batchedColumnSizesLayOutAsOneByOne();
 };
 
 void TstTableCells::formatPrice_data()
@@ -286,6 +288,39 @@ void TstTableCells::hiddenTableIsFittedWhenShown()
     tabs.setCurrentIndex(0);
     tabs.setCurrentIndex(1);
     QCOMPARE(hidden->columnWidth(0), 43);
+}
+
+void TstTableCells::batchedColumnSizesLayOutAsOneByOne()
+{
+    // Columns narrower and wider than the view together: the last one stretched, or not.
+    const QVector<QVector<int>> cases{{40, 60, 30}, {200, 150, 180}, {10, 300, 5}};
+    QStandardItemModel model(3, 4);
+    QWidget top;
+    auto *layout = new QHBoxLayout(&top);
+    QTableView one, batched;
+    for (QTableView *v : {&one, &batched}) {
+        setup_table_view(v, &model, {"a", "b", "c", "d"});
+        v->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        v->horizontalHeader()->setStretchLastSection(true);
+        layout->addWidget(v);
+    }
+    top.resize(760, 200);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    for (const QVector<int> &widths : cases) {
+        for (int c = 0; c < widths.size(); ++c)
+            one.horizontalHeader()->resizeSection(c, widths[c]);
+        {
+            const ColumnSizingBatch batch(&batched);
+            for (int c = 0; c < widths.size(); ++c)
+                batched.horizontalHeader()->resizeSection(c, widths[c]);
+        }
+        QVERIFY(batched.horizontalHeader()->updatesEnabled());
+        QCoreApplication::processEvents();
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(batched.columnWidth(c), one.columnWidth(c));
+        QCOMPARE(batched.horizontalHeader()->grab().toImage(), one.horizontalHeader()->grab().toImage());
+    }
 }
 
 QTEST_MAIN(TstTableCells)
