@@ -295,7 +295,8 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
     }
 
     // A copy taken under the family's lock: the today thread may replace the table meanwhile.
-    std::vector<char> snapshot(size_t(m_family.todayBytes()));
+    // Not cleared first: the copy writes every byte.
+    QByteArray snapshot(m_family.todayBytes(), Qt::Uninitialized);
     if (!copyTodayTable(snapshot.data()))
         return;
     const uint32_t names = sid_map_generation();
@@ -315,7 +316,7 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
     const ListFamilySpec &fs = m_family.spec();
     const size_t recordSize = size_t(fs.recordSize);
     for (int r = 0; r < fs.todayRecords; ++r) {
-        const char *record = fill->bytes.data() + size_t(r) * recordSize;
+        const char *record = fill->bytes.constData() + size_t(r) * recordSize;
         QByteArray code = recordCode(record);
         if (code.isEmpty())
             break;
@@ -332,7 +333,7 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
             rows.setText(0, list_display_code(code));
         if (rows.keeps(1))
             rows.setText(1, fill->named ? find_sid_name(code.constData()) : QString());
-        todayRow(rows, fill->bytes.data() + size_t(fill->records[size_t(row)]) * recordSize);
+        todayRow(rows, fill->bytes.constData() + size_t(fill->records[size_t(row)]) * recordSize);
     });
     if (sortColumn >= 0)
         model->sort(sortColumn, sortOrder);

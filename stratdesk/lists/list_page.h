@@ -144,7 +144,7 @@ private:
     // What a today fill shows: the list bytes, the records that make rows (in list order) and
     // their codes. Its rows are made from it when first shown, so the model keeps it.
     struct TodayFill {
-        std::vector<char> bytes;
+        QByteArray bytes;
         std::vector<int> records;
         std::vector<QByteArray> codes;
         int rows = 0;
