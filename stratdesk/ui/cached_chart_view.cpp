@@ -56,6 +56,12 @@ bool CachedChartView::viewportEvent(QEvent *event)
     return QChartView::viewportEvent(event);
 }
 
+void CachedChartView::scrollContentsBy(int dx, int dy)
+{
+    dropPicture();
+    QChartView::scrollContentsBy(dx, dy);
+}
+
 void CachedChartView::dropPicture()
 {
     m_kept = false;
@@ -67,7 +73,8 @@ void CachedChartView::paintEvent(QPaintEvent *event)
 {
     if (m_kept)
         QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
-    if (m_kept && m_picture.devicePixelRatioF() != viewport()->devicePixelRatioF())
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (m_kept && (m_picture.devicePixelRatioF() != ratio || m_picture.size() != viewport()->size() * ratio))
         m_kept = false;
     if (m_kept && (event->region() - m_keptRegion).isEmpty()) {
         QPainter painter(viewport());

@@ -2,6 +2,7 @@
 
 #include <QGraphicsRectItem>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QtCharts/QLineSeries>
@@ -120,6 +121,14 @@ void TstCachedChartView::showsWhatTheStockViewShows()
     QCOMPARE(w.kept.view->grab().toImage(), w.plain.view->grab().toImage());
 
     w.top.resize(700, 420);
+    settle(20);
+    QCOMPARE(w.shown(w.kept), w.shown(w.plain));
+
+    // Scrolled over a larger scene: the viewport's pixels move without any change in the scene.
+    w.both([](ChartTab &t) {
+        t.view->setSceneRect(QRectF(0, 0, 2000, 2000));
+        t.view->horizontalScrollBar()->setValue(37);
+    });
     settle(20);
     QCOMPARE(w.shown(w.kept), w.shown(w.plain));
 }
