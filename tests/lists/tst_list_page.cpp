@@ -361,9 +361,11 @@ void TstListPage::fillBeforeBuildShownOnceBuilt()
     QVERIFY(!page.built());
     QVERIFY(!page.todayView);
     g_nCurrentViewID = VIEW_JIANGENZHENGFANG;
-    QSignalSpy updated(page.todayThread, &ListTodayThread::updateView);
+    // Counted on this thread: a spy would record the thread's emission on the thread.
+    int updated = 0;
+    connect(page.todayThread, &ListTodayThread::updateView, &page, [&updated] { ++updated; }, Qt::QueuedConnection);
     page.todayThread->wake();
-    QVERIFY(updated.wait(30000));
+    QVERIFY(QTest::qWaitFor([&updated] { return updated > 0; }, 30000));
     QCOMPARE(page.todayModel->rowCount(), 0);
 
     if (byShow) {
