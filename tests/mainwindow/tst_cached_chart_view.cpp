@@ -113,8 +113,7 @@ void TstCachedChartView::showsWhatTheStockViewShows()
     Window w;
     w.top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.top));
-    settle(20);
-    QVERIFY(w.kept.cached()->pictureKept());
+    QTRY_VERIFY(w.kept.cached()->pictureKept());
     QCOMPARE(w.shown(w.kept), w.shown(w.plain));
 
     // A render (a screenshot, or a page readied while hidden) gets the same pixels.
@@ -138,6 +137,7 @@ void TstCachedChartView::keepsItsPictureAcrossShows()
     Window w;
     w.top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+    QTRY_VERIFY(w.kept.cached()->pictureKept());
     settle(20);
     const QImage before = w.shown(w.kept);
     const int painted = w.kept.mark->paints;
@@ -157,19 +157,20 @@ void TstCachedChartView::keepsItsPictureAcrossShows()
 void TstCachedChartView::neverShowsAnOldPicture_data()
 {
     QTest::addColumn<bool>("hidden");
-    QTest::addColumn<int>("waitMs");  // before the tab is shown again
-    QTest::newRow("changed on screen") << false << 0;
-    QTest::newRow("changed hidden, shown at once") << true << 0;
-    QTest::newRow("changed hidden, painted while hidden") << true << 150;
+    QTest::addColumn<bool>("paintedHidden");  // before the tab is shown again
+    QTest::newRow("changed on screen") << false << false;
+    QTest::newRow("changed hidden, shown at once") << true << false;
+    QTest::newRow("changed hidden, painted while hidden") << true << true;
 }
 
 void TstCachedChartView::neverShowsAnOldPicture()
 {
     QFETCH(bool, hidden);
-    QFETCH(int, waitMs);
+    QFETCH(bool, paintedHidden);
     Window w;
     w.top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+    QTRY_VERIFY(w.kept.cached()->pictureKept());
     settle(20);
     const QImage old = w.shown(w.kept);
     const QImage oldGrab = w.plain.view->grab().toImage();
@@ -179,9 +180,9 @@ void TstCachedChartView::neverShowsAnOldPicture()
     }
     w.both([](ChartTab &t) { t.setData(3); });
     if (hidden) {
-        QTest::qWait(waitMs);
-        if (waitMs > 0) {
-            QVERIFY(w.kept.cached()->pictureKept());  // painted while hidden
+        if (paintedHidden) {
+            settle();  // the scene's queued updates drop the picture
+            QVERIFY(QTest::qWaitFor([&w] { return w.kept.cached()->pictureKept(); }, 10000));  // painted while hidden
             const int painted = w.kept.mark->paints;
             w.both([](ChartTab &t) { t.tabs->setCurrentIndex(0); });
             settle();
@@ -213,8 +214,7 @@ void TstCachedChartView::keepsNoPictureOverAParentsBackground()
     QVERIFY(!w.kept.cached()->pictureKept());
     w.kept.view->viewport()->setAutoFillBackground(true);
     w.kept.view->viewport()->update();
-    settle(20);
-    QVERIFY(w.kept.cached()->pictureKept());
+    QTRY_VERIFY(w.kept.cached()->pictureKept());
 }
 
 QTEST_MAIN(TstCachedChartView)
