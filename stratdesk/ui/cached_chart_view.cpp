@@ -1,5 +1,7 @@
 #include "cached_chart_view.h"
 
+#include "first_show.h"
+
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QPaintEngine>
@@ -133,14 +135,11 @@ void CachedChartView::keepPicture(const QRegion &painted)
 
 void CachedChartView::paintHidden()
 {
-    QWidget *area = viewport();
-    if (m_kept || area->isVisible() || !window()->isVisible() || area->size().isEmpty() || !opaque())
+    if (m_kept || !opaque())
         return;
     QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
-    const qreal ratio = area->devicePixelRatioF();
-    QImage image(area->size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    area->render(&image);
+    if (!ready_for_first_show(viewport(), FirstShowPart::Paint))
+        return;
     // What the paint itself queued in the scene is no change to paint again for.
     m_paintingHidden = true;
     QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);

@@ -17,9 +17,11 @@ bool ready_for_first_show(QWidget *w, FirstShowPart part)
     if (w->size().isEmpty())
         return false;
     // Rendering a hidden widget sends its pending resize events and activates its layouts; one
-    // pixel of it is enough for that. The opaque format is the one the window is painted in.
+    // pixel of it is enough for that. The opaque format and the pixel ratio are the window's.
     const bool layoutOnly = part == FirstShowPart::Layout;
-    QImage image(layoutOnly ? QSize(1, 1) : w->size(), QImage::Format_RGB32);
+    const qreal ratio = w->devicePixelRatioF();
+    QImage image(layoutOnly ? QSize(1, 1) : w->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(layoutOnly ? 1.0 : ratio);
     w->render(&image, QPoint(), layoutOnly ? QRegion(0, 0, 1, 1) : QRegion());
     return true;
 }

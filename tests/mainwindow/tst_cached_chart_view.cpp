@@ -80,6 +80,17 @@ struct Window {
         f(plain);
         f(kept);
     }
+    // Both charts' tab (0) or the other tab (1).
+    void showTab(int index)
+    {
+        both([index](ChartTab &t) { t.tabs->setCurrentIndex(index); });
+    }
+    // Shown on screen, with the kept view's first picture taken.
+    bool showAndKeep()
+    {
+        top.show();
+        return QTest::qWaitForWindowExposed(&top) && QTest::qWaitFor([this] { return kept.cached()->pictureKept(); });
+    }
     // What the window shows of each view, from the window's own pixels.
     QImage shown(const ChartTab &tab)
     {
@@ -111,9 +122,7 @@ private slots:
 void TstCachedChartView::showsWhatTheStockViewShows()
 {
     Window w;
-    w.top.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.top));
-    QTRY_VERIFY(w.kept.cached()->pictureKept());
+    QVERIFY(w.showAndKeep());
     QCOMPARE(w.shown(w.kept), w.shown(w.plain));
 
     // A render (a screenshot, or a page readied while hidden) gets the same pixels.
@@ -135,16 +144,14 @@ void TstCachedChartView::showsWhatTheStockViewShows()
 void TstCachedChartView::keepsItsPictureAcrossShows()
 {
     Window w;
-    w.top.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.top));
-    QTRY_VERIFY(w.kept.cached()->pictureKept());
+    QVERIFY(w.showAndKeep());
     settle(20);
     const QImage before = w.shown(w.kept);
     const int painted = w.kept.mark->paints;
     for (int round = 0; round < 3; ++round) {
-        w.both([](ChartTab &t) { t.tabs->setCurrentIndex(1); });
+        w.showTab(1);
         settle();
-        w.both([](ChartTab &t) { t.tabs->setCurrentIndex(0); });
+        w.showTab(0);
         settle();
         QVERIFY(w.kept.cached()->pictureKept());
     }
@@ -168,14 +175,12 @@ void TstCachedChartView::neverShowsAnOldPicture()
     QFETCH(bool, hidden);
     QFETCH(bool, paintedHidden);
     Window w;
-    w.top.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.top));
-    QTRY_VERIFY(w.kept.cached()->pictureKept());
+    QVERIFY(w.showAndKeep());
     settle(20);
     const QImage old = w.shown(w.kept);
     const QImage oldGrab = w.plain.view->grab().toImage();
     if (hidden) {
-        w.both([](ChartTab &t) { t.tabs->setCurrentIndex(1); });
+        w.showTab(1);
         settle();
     }
     w.both([](ChartTab &t) { t.setData(3); });
@@ -184,11 +189,11 @@ void TstCachedChartView::neverShowsAnOldPicture()
             settle();  // the scene's queued updates drop the picture
             QVERIFY(QTest::qWaitFor([&w] { return w.kept.cached()->pictureKept(); }, 10000));  // painted while hidden
             const int painted = w.kept.mark->paints;
-            w.both([](ChartTab &t) { t.tabs->setCurrentIndex(0); });
+            w.showTab(0);
             settle();
             QCOMPARE(w.kept.mark->paints, painted);
         } else {
-            w.both([](ChartTab &t) { t.tabs->setCurrentIndex(0); });
+            w.showTab(0);
             settle();
         }
     } else {
