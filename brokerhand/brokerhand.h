@@ -45,6 +45,9 @@ enum {
     // both paths: the order button was pressed, but the terminal never confirmed the order (no
     // button of its confirmation could be clicked, or no answer came); it may have gone out
     BH_NOT_CONFIRMED = -7,
+    // both paths: the terminal answered the order with a refusal (its notice text says why, see
+    // Get_LastNotice), or its confirmation showed another order and was cancelled
+    BH_REFUSED = -8,
     // table exports
     BH_TABLE_NO_TERMINAL = -1,
     BH_TABLE_NULL_RECORD = -2,
@@ -65,6 +68,9 @@ BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *pr
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                   const char *title);
+// The terminal's notice that answered this thread's last Buy_Operation or Sell_Operation (GBK),
+// copied with a terminating zero into buffer; its length, 0 when none came.
+BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
 BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);
 BROKERHAND_API int Get_ChiCangList_ListView(TableRecord *record, const char *title);
 BROKERHAND_API int Get_weituoInfo(TableRecord *record, const char *title);

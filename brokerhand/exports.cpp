@@ -6,12 +6,15 @@
 #include "window_search.h"
 
 #include <pthread.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
 pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
+// per thread: the monitor thread and the GUI thread's immediate orders each read their own
+thread_local QByteArray g_last_notice;
 
 class LibraryLock {
 public:
@@ -28,6 +31,7 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     if (!terminal || !code || !price || !amount || !title)
         return -1;
     LibraryLock lock;
+    g_last_notice.clear();
     const DWORD pid = window_pid(terminal);
     if (!pid)
         return -1;
@@ -63,6 +67,8 @@ template <class Run> int table_export(TableRecord *record, const char *title, Ru
 }
 
 } // namespace
+
+void set_last_notice(const QByteArray &text) { g_last_notice = text; }
 
 extern "C" {
 
@@ -115,6 +121,16 @@ int Buy_Operation(HWND terminal, const char *code, const char *price, const char
 int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount, const char *title)
 {
     return place_order(Side::Sell, terminal, code, price, amount, title);
+}
+
+int Get_LastNotice(char *buffer, int capacity)
+{
+    if (!buffer || capacity < 1)
+        return 0;
+    const int n = std::min(int(g_last_notice.size()), capacity - 1);
+    std::memcpy(buffer, g_last_notice.constData(), size_t(n));
+    buffer[n] = 0;
+    return n;
 }
 
 int Get_ChiCangInfo(TableRecord *record, const char *title)

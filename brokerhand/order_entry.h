@@ -6,6 +6,9 @@
 
 enum class Side { Buy, Sell };
 
+// The notice text that answered the calling thread's order, for Get_LastNotice.
+void set_last_notice(const QByteArray &text);
+
 // TDX: entry step, true when the order button was pressed (every box read back as typed).
 bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount);
 inline bool TDX_Buy(HWND t, const QByteArray &c, const QByteArray &p, const QByteArray &a) { return TDX_Entry(t, Side::Buy, c, p, a); }
