@@ -296,6 +296,9 @@ void TstOrderEntry::wenhua_misbehaving_data()
     c = WenhuaConfig();
     c.confirm_ok_button = false;
     QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
+    c = WenhuaConfig();
+    c.confirmation_stays_open = true;
+    QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
 }
 
 void TstOrderEntry::wenhua_misbehaving()
