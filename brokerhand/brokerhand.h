@@ -33,8 +33,8 @@ enum {
     BH_NO_SELL_PANEL = -2,
     BH_NO_POSITION_PANEL = -3,
     BH_NO_TERMINAL = -10,
-    // Buy_Operation / Sell_Operation, TDX path
-    BH_TDX_NOT_CONFIRMED = -1,
+    // Buy_Operation / Sell_Operation, TDX path: the order button was never pressed
+    BH_TDX_NOT_SENT = -1,
     // Wenhua path
     BH_WH_NO_PANEL = -1,
     BH_WH_NO_SIDE = -2,
@@ -43,7 +43,8 @@ enum {
     BH_WH_WARNING = -5,
     BH_WH_BOX_REFUSED = -6,        // a box was missing or never showed the text typed into it
     // both paths: the order button was pressed, but the terminal never confirmed the order (no
-    // button of its confirmation could be clicked, or no answer came); it may have gone out
+    // confirmation or no button of it to click, a confirmation that stayed open, no answer, or
+    // an answer that does not say it took the order); it may have gone out
     BH_NOT_CONFIRMED = -7,
     // both paths: the terminal answered the order with a refusal (its notice text says why, see
     // Get_LastNotice), or its confirmation showed another order and was cancelled
@@ -64,12 +65,15 @@ BROKERHAND_API int drive_destory();
 BROKERHAND_API HWND Find_QuanShang(const char *title);
 BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
 BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
+// 0 only when the terminal confirmed the order; otherwise a code above: TDX -1 or Wenhua -1 to
+// -6 (no order went out), BH_NOT_CONFIRMED or BH_REFUSED.
 BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                   const char *title);
-// The terminal's notice that answered this thread's last Buy_Operation or Sell_Operation (GBK),
-// copied with a terminating zero into buffer; its length, 0 when none came.
+// The TDX terminal's notice that answered this thread's last Buy_Operation or Sell_Operation
+// (GBK), copied with a terminating zero into buffer; its length, 0 when none came (always on the
+// Wenhua path).
 BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
 BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);
 BROKERHAND_API int Get_ChiCangList_ListView(TableRecord *record, const char *title);

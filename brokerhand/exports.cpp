@@ -48,11 +48,11 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     }
     ClosePopups_TDX(pid);
     ClosePopups_TDX(pid);
-    // An order whose button was never pressed is not confirmed, and a confirmation dialog that
-    // this call did not cause is not answered.
+    // An order whose button was never pressed went nowhere, and a confirmation dialog that this
+    // call did not cause is not answered.
     if (!TDX_Entry(terminal, side, code, price, amount))
-        return -1;
-    return TDX_Confirm(pid, side);
+        return BH_TDX_NOT_SENT;
+    return TDX_Confirm(pid, side, code, price, amount);
 }
 
 template <class Run> int table_export(TableRecord *record, const char *title, Run run)

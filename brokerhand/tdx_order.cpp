@@ -3,6 +3,10 @@
 #include "texts.h"
 #include "window_search.h"
 
+#include "fixed_text.h"
+
+#include <utility>
+
 namespace {
 
 struct TdxSide {
@@ -21,6 +25,89 @@ TdxSide tdx_side(Side side)
 }
 
 constexpr int kBoxTries = 5;
+
+// Types the code into the terminal's own code box, clearing it first, until the box shows it.
+bool type_code(HWND code_box, const QByteArray &code)
+{
+    SetForegroundWindow(code_box);
+    for (int i = 0; i < kBoxTries; ++i) {
+        for (int k = 0; k < 8; ++k)
+            SendMessageA(code_box, WM_CHAR, VK_BACK, 0);
+        for (char c : code)
+            SendMessageA(code_box, WM_CHAR, WPARAM(LPARAM(static_cast<signed char>(c))), 0);
+        Sleep(1);
+        if (read_box(code_box, 32) == code)
+            return true;
+    }
+    return false;
+}
+
+// A refusal word outweighs the accepted wording: a text with both is no clean acceptance.
+int notice_result(const QByteArray &text)
+{
+    const TerminalTexts &t = texts();
+    for (const QByteArray &word : t.order_refused)
+        if (gbk_contains(text, word))
+            return BH_REFUSED;
+    return gbk_contains(text, t.order_accepted) ? BH_OK : BH_NOT_CONFIRMED;
+}
+
+// Keeps the notice's words for the caller, closes it and says what it told of the order.
+int take_notice(HWND notice, DWORD pid)
+{
+    const QByteArray text = child_captions(notice, texts().static_cls, pid).join(' ');
+    set_last_notice(text);
+    for (int k = 0; k < 3; ++k) {
+        if (k)
+            Sleep(1);
+        SendMessageA(notice, WM_CLOSE, 0, 0);
+    }
+    const int result = notice_result(text);
+    if (result != BH_OK)
+        diag("brokerhand::take_notice the notice does not confirm the order (%d)\n", result);
+    return result;
+}
+
+// The number a static text of the confirmation shows after label ("证券代码：600000"); empty
+// when no text carries the label or no number follows it.
+QString shown_number(const QList<QByteArray> &statics, const QByteArray &label)
+{
+    const QString name = from_gbk(label);
+    for (const QByteArray &text : statics) {
+        const QString line = from_gbk(text);
+        const int at = line.indexOf(name);
+        if (at < 0)
+            continue;
+        int i = at + name.size();
+        while (i < line.size() && (line[i].isSpace() || line[i] == ':' || line[i] == QChar(0xFF1A)))
+            ++i;
+        int end = i;
+        while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == '.'))
+            ++end;
+        return line.mid(i, end - i);
+    }
+    return QString();
+}
+
+// Whether the confirmation shows the order typed. What it does not show is not held against it.
+bool shows_order(HWND dialog, const QByteArray &code, const QByteArray &price, const QByteArray &amount, DWORD pid)
+{
+    const TerminalTexts &t = texts();
+    const QList<QByteArray> statics = child_captions(dialog, t.static_cls, pid);
+    const QString shown_code = shown_number(statics, t.stock_code);
+    if (!shown_code.isEmpty() && shown_code != QString::fromLatin1(code))
+        return false;
+    // the terminal may write a price or an amount with other decimals
+    for (const auto &field : {std::make_pair(&t.order_price, &price), std::make_pair(&t.order_amount, &amount)}) {
+        const QString shown = shown_number(statics, *field.first);
+        if (shown.isEmpty())
+            continue;
+        bool shown_ok = false, typed_ok = false;
+        if (shown.toDouble(&shown_ok) != field.second->toDouble(&typed_ok) || !shown_ok || !typed_ok)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -45,17 +132,14 @@ bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArra
     SendMessageA(box_price, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     Sleep(1);
 
+    // the terminal's own code box takes typed characters; without it box 1 takes the code
     HWND code_box = find_child(panel, Match_Class, t.code_box, QByteArray(), pid);
-    if (code_box) {
-        SetForegroundWindow(code_box);
-        for (int i = 0; i < 8; ++i)
-            SendMessageA(code_box, WM_CHAR, VK_BACK, 0);
-        for (char c : code)
-            SendMessageA(code_box, WM_CHAR, WPARAM(LPARAM(static_cast<signed char>(c))), 0);
-    } else if (!set_box_verified(box_code, code, kBoxTries)) {
-        diag("brokerhand::TDX_Entry code box refused the code\n");
+    if (code_box ? !type_code(code_box, code) : !set_box_verified(box_code, code, kBoxTries)) {
+        diag("brokerhand::TDX_Entry code box never showed the code\n");
         return false;
     }
+    if (!code_box)
+        code_box = box_code;
 
     // The terminal fills in its own price once it knows the code.
     for (int i = 0; i < 200; ++i) {
@@ -73,8 +157,8 @@ bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArra
         diag("brokerhand::TDX_Entry no order button\n");
         return false;
     }
-    if (read_box(box_price, 32) != price || read_box(box_amount, 32) != amount) {
-        diag("brokerhand::TDX_Entry price or amount changed before the order\n");
+    if (read_box(code_box, 32) != code || read_box(box_price, 32) != price || read_box(box_amount, 32) != amount) {
+        diag("brokerhand::TDX_Entry boxes changed before the order\n");
         return false;
     }
 
@@ -84,9 +168,11 @@ bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArra
     Sleep(2);
     PostMessageA(order, BM_CLICK, 0, 0);
 
+    // the terminal answers with its confirmation, or with a notice alone
     for (int i = 0; i < 2000; ++i) {
         Sleep(1);
-        if (find_top(t.dialog.constData(), s.confirm_caption.constData(), pid))
+        if (find_top(t.dialog.constData(), s.confirm_caption.constData(), pid)
+            || find_top(t.dialog.constData(), t.notice.constData(), pid))
             break;
     }
     return true;
@@ -105,37 +191,48 @@ int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid)
             mouse_click(button);
         for (int i = 0; i < 200; ++i) {
             Sleep(1);
-            if (HWND notice = find_top(t.dialog.constData(), t.notice.constData(), pid)) {
-                for (int k = 0; k < 3; ++k) {
-                    if (k)
-                        Sleep(1);
-                    SendMessageA(notice, WM_CLOSE, 0, 0);
-                }
-                return 0;
-            }
+            if (HWND notice = find_top(t.dialog.constData(), t.notice.constData(), pid))
+                return take_notice(notice, pid);
         }
     }
     diag("brokerhand::ClickConfirmButton no notice after the click\n");
-    return -2;
+    return BH_NOT_CONFIRMED;
 }
 
-int TDX_Confirm(DWORD pid, Side side)
+int TDX_Confirm(DWORD pid, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount)
 {
     const TerminalTexts &t = texts();
     const TdxSide s = tdx_side(side);
     HWND dialog = find_top(t.dialog.constData(), s.confirm_caption.constData(), pid);
-    if (!dialog)
-        return -1;
+    if (!dialog) {
+        // refused at once, taken without asking, or not answered yet: only a notice tells
+        if (HWND notice = find_top(t.dialog.constData(), t.notice.constData(), pid))
+            return take_notice(notice, pid);
+        diag("brokerhand::TDX_Confirm no confirmation after the order button\n");
+        return BH_NOT_CONFIRMED;
+    }
+    if (!shows_order(dialog, code, price, amount, pid)) {
+        diag("brokerhand::TDX_Confirm the confirmation shows another order, cancelled\n");
+        if (HWND cancel = find_child(dialog, Match_ClassTitle, t.button, t.cancel, pid))
+            mouse_click(cancel);
+        for (int i = 0; i < 200 && IsWindow(dialog); ++i)
+            Sleep(1);
+        if (IsWindow(dialog))
+            close_dialog(dialog);
+        return BH_REFUSED;
+    }
     const QByteArray *tries[] = {&t.confirm, &s.confirm_button, &t.confirm, &s.confirm_button};
     int clicked = -1;
-    // a clicked button ends the tries, answered by the notice or not
+    // a clicked button ends the tries, whatever its notice says
     for (const QByteArray *caption : tries) {
         Sleep(2);
         clicked = ClickConfirmButton(dialog, *caption, pid);
         if (clicked != -1)
             break;
     }
-    if (clicked != 0)
-        diag("brokerhand::TDX_Confirm order not confirmed (%d)\n", clicked);
-    return clicked == 0 ? 0 : BH_NOT_CONFIRMED;
+    if (clicked == -1) {
+        diag("brokerhand::TDX_Confirm no button of the confirmation could be clicked\n");
+        return BH_NOT_CONFIRMED;
+    }
+    return clicked;
 }

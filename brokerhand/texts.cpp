@@ -36,6 +36,12 @@ static TerminalTexts make_texts()
     t.export_ok = to_gbk(QStringLiteral("确  定"));
     t.stock_code = to_gbk(QStringLiteral("证券代码"));
     t.available = to_gbk(QStringLiteral("可用:"));
+    t.cancel = to_gbk(QStringLiteral("取消"));
+    t.order_price = to_gbk(QStringLiteral("委托价格"));
+    t.order_amount = to_gbk(QStringLiteral("委托数量"));
+    t.order_accepted = to_gbk(QStringLiteral("委托已提交"));
+    for (const char *word : {"失败", "错误", "不足", "拒绝", "无效", "超过", "超出", "禁止", "不允许", "不能", "废单"})
+        t.order_refused << to_gbk(QString::fromUtf8(word));
     return t;
 }
 
@@ -43,4 +49,9 @@ const TerminalTexts &texts()
 {
     static const TerminalTexts t = make_texts();
     return t;
+}
+
+bool gbk_contains(const QByteArray &text, const QByteArray &word)
+{
+    return from_gbk(text).contains(from_gbk(word));
 }

@@ -1,6 +1,7 @@
 // The terminal's window classes and captions, as the GBK bytes its windows carry.
 #pragma once
 #include <QByteArray>
+#include <QList>
 
 struct TerminalTexts {
     QByteArray wenhua_title, tdx_sim_title;
@@ -8,6 +9,12 @@ struct TerminalTexts {
     QByteArray buy_order, sell_order, rmb, cost, one_half, buy_side, sell_side;
     QByteArray notice, buy_confirm, sell_confirm, output, confirm, buy_confirm_btn, sell_confirm_btn;
     QByteArray warning, op_confirm, wh_ok, export_btn, export_ok, stock_code, available;
+    QByteArray cancel, order_price, order_amount;   // the TDX confirmation's button and labels
+    QByteArray order_accepted;                      // a TDX notice that took the order says this
+    QList<QByteArray> order_refused;                // words of a TDX notice refusing it
 };
 
 const TerminalTexts &texts();
+
+// Whether text holds word as whole GBK characters (a byte search could match across two).
+bool gbk_contains(const QByteArray &text, const QByteArray &word);

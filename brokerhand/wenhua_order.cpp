@@ -5,6 +5,7 @@
 
 namespace {
 constexpr int kBoxTries = 5;
+constexpr int kGoneWaits = 100;   // of 20 ms
 }
 
 int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount)
@@ -83,7 +84,14 @@ int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteAr
             }
             for (int k = 0; k < 6; ++k)
                 mouse_click(ok);
-            return 0;
+            // the clicks were posted: the order stands confirmed once the confirmation went
+            for (int k = 0; k < kGoneWaits; ++k) {
+                Sleep(20);
+                if (!IsWindow(confirm))
+                    return 0;
+            }
+            diag("brokerhand::Wenhua_Entry the confirmation stayed open\n");
+            return BH_NOT_CONFIRMED;
         }
     }
     diag("brokerhand::Wenhua_Entry no answer to the order\n");

@@ -193,6 +193,40 @@ WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, 
     return collect_into<WndCollectorN>(parent, Collect_ClassTitleN, limit, cls, caption, pid);
 }
 
+namespace {
+
+struct CaptionList {
+    char cls[256];
+    DWORD pid;
+    QList<QByteArray> *captions;
+};
+
+BOOL list_caption(HWND hwnd, LPARAM lparam)
+{
+    const CaptionList *l = reinterpret_cast<const CaptionList *>(lparam);
+    char cap[256] = {};
+    if (owned(hwnd, l->pid) && class_is(hwnd, l->cls)) {
+        read_caption(hwnd, cap);
+        if (cap[0])
+            l->captions->append(QByteArray(cap));
+    }
+    return 1;
+}
+
+} // namespace
+
+QList<QByteArray> child_captions(HWND parent, const QByteArray &cls, DWORD pid)
+{
+    QList<QByteArray> captions;
+    CaptionList l;
+    copy_pattern(l.cls, cls);
+    l.pid = pid;
+    l.captions = &captions;
+    if (parent)
+        EnumChildWindows(parent, list_caption, reinterpret_cast<LPARAM>(&l));
+    return captions;
+}
+
 // ---- top-level walk
 
 namespace {

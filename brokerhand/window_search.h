@@ -6,6 +6,7 @@
 #include "winapi.h"
 
 #include <QByteArray>
+#include <QList>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,8 @@ HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const Q
 WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
                               const QByteArray &caption, DWORD pid);
 WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid);
+// The non-empty captions of parent's descendants of class cls, in enumeration order.
+QList<QByteArray> child_captions(HWND parent, const QByteArray &cls, DWORD pid);
 
 // The top-level walk of FindWinByTitle; pid 0 accepts any owner. With skip_pid set, windows of
 // that process are passed over.

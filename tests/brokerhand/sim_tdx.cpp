@@ -137,6 +137,8 @@ void SimTdx::code_changed(bool buy)
     const QString p = buy ? "buy" : "sell";
     HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
     const bool complete = desktop().text(code).size() == 6;
+    if (complete && !m_cfg.code_shown.isEmpty())
+        desktop().set_text(code, to_gbk(m_cfg.code_shown));
     if (!complete || s.code_complete[buy]) {
         s.code_complete[buy] = complete;
         return;
@@ -159,16 +161,30 @@ void SimTdx::order_clicked(bool buy)
     HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
     s.pending = {p, from_gbk(desktop().text(code)), from_gbk(desktop().text(s.named.value(p + ".price"))),
                  from_gbk(desktop().text(s.named.value(p + ".amount")))};
+    if (s.pending.code.isEmpty() || s.pending.amount.isEmpty())
+        return;   // nothing to send
     if (m_cfg.no_confirm)
         return;
+    if (m_cfg.order_without_confirmation) {
+        take_order(buy);
+        return;
+    }
     if (m_cfg.refuse) {
         open_notice(QStringLiteral("委托失败"));
         return;
     }
     const QString caption = buy ? QStringLiteral("买入交易确认") : QStringLiteral("卖出交易确认");
     s.confirm = sim_window(m_pid, nullptr, "#32770", caption, p + ".confirm");
-    sim_window(m_pid, s.confirm, "Static", QString("%1 %2 x %3").arg(s.pending.code, s.pending.price, s.pending.amount),
-               p + ".confirm.text");
+    if (m_cfg.confirm_shows_order) {
+        const QString price = m_cfg.confirm_shows_price.isEmpty() ? s.pending.price : m_cfg.confirm_shows_price;
+        const QString amount = m_cfg.confirm_shows_amount.isEmpty() ? s.pending.amount : m_cfg.confirm_shows_amount;
+        sim_window(m_pid, s.confirm, "Static", QStringLiteral("证券代码：") + s.pending.code, p + ".confirm.code");
+        sim_window(m_pid, s.confirm, "Static", QStringLiteral("委托价格：") + price, p + ".confirm.price");
+        sim_window(m_pid, s.confirm, "Static", QStringLiteral("委托数量：") + amount + QStringLiteral("股"),
+                   p + ".confirm.amount");
+    } else {
+        sim_window(m_pid, s.confirm, "Static", QStringLiteral("确认下此委托吗？"), p + ".confirm.text");
+    }
     if (!m_cfg.confirm_button.isEmpty())
         sim_button(m_pid, s.confirm, m_cfg.confirm_button, p + ".confirm.ok", [this, buy] { confirm_clicked(buy); });
     HWND dlg = s.confirm;
@@ -180,8 +196,19 @@ void SimTdx::confirm_clicked(bool buy)
     State &s = *m_state;
     if (!desktop().exists(s.confirm))
         return;
-    s.orders << s.pending;
     desktop().destroy_window(s.confirm);
+    if (m_cfg.refuse_confirmed) {
+        clear_boxes(buy);
+        open_notice(QStringLiteral("委托失败"));
+        return;
+    }
+    take_order(buy);
+}
+
+void SimTdx::take_order(bool buy)
+{
+    State &s = *m_state;
+    s.orders << s.pending;
     clear_boxes(buy);
     if (m_cfg.notice_after_confirm)
         open_notice(QStringLiteral("委托已提交，合同号 %1").arg(s.orders.size()));
@@ -201,7 +228,8 @@ void SimTdx::open_notice(const QString &text)
 {
     State &s = *m_state;
     s.notice = sim_window(m_pid, nullptr, "#32770", QStringLiteral("提示"), "notice");
-    sim_window(m_pid, s.notice, "Static", text, "notice.text");
+    sim_window(m_pid, s.notice, "Static", QString(), "notice.icon");
+    sim_window(m_pid, s.notice, "Static", m_cfg.notice_text.isEmpty() ? text : m_cfg.notice_text, "notice.text");
     HWND dlg = s.notice;
     sim_button(m_pid, s.notice, QStringLiteral("确定"), "notice.ok", [dlg] { desktop().destroy_window(dlg); });
 }

@@ -19,10 +19,16 @@ struct TdxConfig {
     int price_delay_ms = 30;
     bool late_price = false;           // its own price arrives only after one was typed
     bool sticky_price = false;         // it overwrites every typed price with its own
+    QString code_shown;                // the code box shows this once a whole code is in it
     bool no_confirm = false;           // the order button opens no confirmation
+    bool order_without_confirmation = false;  // the order button takes the order at once
     bool refuse = false;               // a "提示" notice instead of the confirmation
     QString confirm_button = "确认";   // empty: the confirmation has no such button
+    bool confirm_shows_order = true;   // the confirmation's static texts show code, price, amount
+    QString confirm_shows_price, confirm_shows_amount;  // shown instead of the order's
+    bool refuse_confirmed = false;     // a confirmed order is refused with a "提示"
     bool notice_after_confirm = true;  // false: it takes a confirmed order without a "提示"
+    QString notice_text;               // the text of every "提示"; default by what happened
     bool export_dialog = true;
     bool export_ok_button = true;
     QString export_dir;                // where the export goes; the path box shows dir/zjgf1214.txt
@@ -58,6 +64,7 @@ private:
     void order_clicked(bool buy);
     void confirm_clicked(bool buy);
     void open_notice(const QString &text);
+    void take_order(bool buy);
     void export_clicked();
     void export_confirmed();
     void clear_boxes(bool buy);

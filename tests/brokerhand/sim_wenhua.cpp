@@ -135,7 +135,7 @@ void SimWenhua::order_pressed()
 void SimWenhua::confirm_clicked()
 {
     State &s = *m_state;
-    if (!desktop().exists(s.popup))
+    if (!desktop().exists(s.popup) || m_cfg.confirmation_stays_open)
         return;
     s.orders << s.pending;
     desktop().destroy_window(s.popup);

@@ -23,6 +23,7 @@ struct WenhuaConfig {
     int warnings = 0;                   // the next n orders are answered with "警告"
     bool no_confirm = false;            // orders go out without a confirmation pop-up
     bool confirm_ok_button = true;
+    bool confirmation_stays_open = false;  // clicking "确定" neither closes it nor sends the order
 };
 
 class SimWenhua {

@@ -4,6 +4,7 @@
 #include "sim_tdx.h"
 #include "sim_wenhua.h"
 
+#include <cstring>
 #include <thread>
 
 using namespace winsim;
@@ -36,6 +37,14 @@ QStringList tdx_sequence(const QString &p, const QString &code_box_lines)
     s << p + ".price SETTEXT 10.52" << p + ".amount SETTEXT 500" << p + ".order FOREGROUND" << p + ".order CLICK"
       << p + ".order CLICK" << p + ".confirm.ok LDOWN" << p + ".confirm.ok LUP" << "notice CLOSE";
     return s;
+}
+
+// The notice that answered this thread's last order, decoded.
+QString last_notice()
+{
+    char buffer[256];
+    const int n = Get_LastNotice(buffer, sizeof buffer);
+    return n == int(std::strlen(buffer)) ? from_gbk(buffer) : QStringLiteral("<length %1 is wrong>").arg(n);
 }
 
 bool pressed(const QStringList &messages, const QString &button, const QString &how)
@@ -86,6 +95,7 @@ void TstOrderEntry::tdx_order()
     QCOMPARE(tdx.orders()[0].code, QString("600000"));
     QCOMPARE(tdx.orders()[0].price, QString("10.52"));
     QCOMPARE(tdx.orders()[0].amount, QString("500"));
+    QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 1"));
     // The notice is closed and nothing of the terminal's is left open.
     QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
     QVERIFY(desktop().now_us() > 30000);   // the terminal's own price came after 30 ms, virtually
@@ -98,43 +108,74 @@ void TstOrderEntry::tdx_misbehaving_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("order_pressed");
     QTest::addColumn<int>("orders");
+    QTest::addColumn<QString>("notice");   // what Get_LastNotice gives after the order
 
     TdxConfig c;
     c.late_price = true;
-    QTest::newRow("late own price is typed over again") << c << true << 0 << true << 1;
+    const QString taken = QStringLiteral("委托已提交，合同号 1");
+    QTest::newRow("late own price is typed over again") << c << true << 0 << true << 1 << taken;
     c = TdxConfig();
     c.price_delay_ms = 5000;
-    QTest::newRow("price never filled in time") << c << false << 0 << true << 1;
+    QTest::newRow("price never filled in time") << c << false << 0 << true << 1 << taken;
     c = TdxConfig();
     c.sticky_price = true;
-    QTest::newRow("price box never shows ours (buy)") << c << true << -1 << false << 0;
-    QTest::newRow("price box never shows ours (sell)") << c << false << -1 << false << 0;
+    QTest::newRow("price box never shows ours (buy)") << c << true << -1 << false << 0 << QString();
+    QTest::newRow("price box never shows ours (sell)") << c << false << -1 << false << 0 << QString();
+    c = TdxConfig();
+    c.code_shown = "600001";
+    QTest::newRow("code box shows another code") << c << true << -1 << false << 0 << QString();
     c = TdxConfig();
     c.edit_boxes = 4;
-    QTest::newRow("amount box missing") << c << true << -1 << false << 0;
+    QTest::newRow("amount box missing") << c << true << -1 << false << 0 << QString();
     c.edit_boxes = 1;
-    QTest::newRow("only box 1") << c << false << -1 << false << 0;
+    QTest::newRow("only box 1") << c << false << -1 << false << 0 << QString();
     c.edit_boxes = 0;
-    QTest::newRow("no edit box") << c << true << -1 << false << 0;
+    QTest::newRow("no edit box") << c << true << -1 << false << 0 << QString();
+    // once the order button was pressed, only the terminal's word tells whether an order is live
     c = TdxConfig();
     c.no_confirm = true;
-    QTest::newRow("no confirmation (buy)") << c << true << -1 << true << 0;
-    QTest::newRow("no confirmation (sell)") << c << false << -1 << true << 0;
+    QTest::newRow("no confirmation (buy)") << c << true << int(BH_NOT_CONFIRMED) << true << 0 << QString();
+    QTest::newRow("no confirmation (sell)") << c << false << int(BH_NOT_CONFIRMED) << true << 0 << QString();
+    c = TdxConfig();
+    c.order_without_confirmation = true;
+    QTest::newRow("ordering without asking, with its notice") << c << true << 0 << true << 1 << taken;
+    c.notice_after_confirm = false;
+    QTest::newRow("ordering without asking, silently") << c << false << int(BH_NOT_CONFIRMED) << true << 1 << QString();
     c = TdxConfig();
     c.refuse = true;
-    QTest::newRow("refused with a notice") << c << true << -1 << true << 0;
+    QTest::newRow("refused with a notice") << c << true << int(BH_REFUSED) << true << 0 << QStringLiteral("委托失败");
+    c = TdxConfig();
+    c.refuse_confirmed = true;
+    c.notice_text = QStringLiteral("委托失败：可用资金不足");
+    QTest::newRow("confirmed, then refused") << c << false << int(BH_REFUSED) << true << 0 << c.notice_text;
+    c.notice_text = QStringLiteral("委托已提交，申报失败");
+    QTest::newRow("accepted and refusal words") << c << true << int(BH_REFUSED) << true << 0 << c.notice_text;
+    c = TdxConfig();
+    c.notice_text = QStringLiteral("系统繁忙，请稍后查询委托");
+    QTest::newRow("notice not understood") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << c.notice_text;
+    c = TdxConfig();
+    c.confirm_shows_amount = "5000";
+    QTest::newRow("confirmation shows another amount") << c << true << int(BH_REFUSED) << true << 0 << QString();
+    c = TdxConfig();
+    c.confirm_shows_price = "10.520";
+    QTest::newRow("confirmation writes the price with more decimals") << c << false << 0 << true << 1 << taken;
+    c = TdxConfig();
+    c.confirm_shows_order = false;
+    QTest::newRow("confirmation not showing the order") << c << true << 0 << true << 1 << taken;
     c = TdxConfig();
     c.confirm_button = "卖出确认";
-    QTest::newRow("confirmation with its own caption") << c << false << 0 << true << 1;
+    QTest::newRow("confirmation with its own caption") << c << false << 0 << true << 1 << taken;
     c.confirm_button = QString();
-    QTest::newRow("confirmation without a known button (sell)") << c << false << int(BH_NOT_CONFIRMED) << true << 0;
-    QTest::newRow("confirmation without a known button (buy)") << c << true << int(BH_NOT_CONFIRMED) << true << 0;
+    QTest::newRow("confirmation without a known button (sell)") << c << false << int(BH_NOT_CONFIRMED) << true << 0
+                                                                << QString();
+    QTest::newRow("confirmation without a known button (buy)") << c << true << int(BH_NOT_CONFIRMED) << true << 0
+                                                               << QString();
     c = TdxConfig();
     c.notice_after_confirm = false;
-    QTest::newRow("no notice after confirming") << c << true << int(BH_NOT_CONFIRMED) << true << 1;
+    QTest::newRow("no notice after confirming") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << QString();
     c = TdxConfig();
     c.sell_panel = false;
-    QTest::newRow("no sell panel") << c << false << -1 << false << 0;
+    QTest::newRow("no sell panel") << c << false << -1 << false << 0 << QString();
 }
 
 void TstOrderEntry::tdx_misbehaving()
@@ -144,12 +185,20 @@ void TstOrderEntry::tdx_misbehaving()
     QFETCH(int, result);
     QFETCH(bool, order_pressed);
     QFETCH(int, orders);
+    QFETCH(QString, notice);
     SimTdx tdx(config);
     const QString p = buy ? "buy" : "sell";
     QCOMPARE(order(buy, tdx.main(), tdx.title()), result);
     const QStringList msgs = tdx.messages();
     QCOMPARE(pressed(msgs, p + ".order", "CLICK"), order_pressed);
     QCOMPARE(tdx.orders().size(), orders);
+    QCOMPARE(last_notice(), notice);
+    // a confirmation showing another order is cancelled, never confirmed
+    const bool shows_other = !config.confirm_shows_amount.isEmpty();
+    QCOMPARE(pressed(msgs, p + ".confirm.cancel", "LUP"), shows_other);
+    if (shows_other)
+        QVERIFY(!pressed(msgs, p + ".confirm.ok", "LUP"));
+    QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);   // every notice read is closed
     for (const SimTdx::Order &o : tdx.orders())
         QCOMPARE(o.price, QString("10.52"));   // never the terminal's own price
     if (!order_pressed && config.edit_boxes < 5)
@@ -166,13 +215,13 @@ void TstOrderEntry::tdx_other_programs_popups_untouched()
     HWND notice = foreign_window("#32770", "提示", "other.notice", nullptr, other);
     HWND confirm = foreign_window("#32770", "卖出交易确认", "other.confirm", nullptr, other);
     sim_button(other, confirm, "确认", "other.confirm.ok", [] {});
-    QCOMPARE(order(false, tdx.main(), tdx.title()), -1);
+    QCOMPARE(order(false, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
     QVERIFY(desktop().exists(notice));
     QVERIFY(desktop().exists(confirm));
     QCOMPARE(sim_messages(other), QStringList());
     // The terminal's own leftovers are closed.
     HWND stale = sim_window(tdx.pid(), nullptr, "#32770", "提示", "stale.notice");
-    QCOMPARE(order(true, tdx.main(), tdx.title()), -1);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
     QVERIFY(!desktop().exists(stale));
     QCOMPARE(sim_messages(other), QStringList());
 }
@@ -247,6 +296,9 @@ void TstOrderEntry::wenhua_misbehaving_data()
     c = WenhuaConfig();
     c.confirm_ok_button = false;
     QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
+    c = WenhuaConfig();
+    c.confirmation_stays_open = true;
+    QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
 }
 
 void TstOrderEntry::wenhua_misbehaving()
