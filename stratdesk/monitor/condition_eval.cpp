@@ -53,6 +53,10 @@ bool level_rule(const QString &s, const QuoteValues &q, int d, const PrevDay &pr
                 {u"昨开", prev.open},   {u"昨高", prev.high},   {u"昨低", prev.low},    {u"昨收", prev.close}};
     for (const auto &r : refs)
         if (s.contains(QString::fromUtf16(r.word))) {
+            // a reference not known yet (the day before not fetched, no open) decides nothing:
+            // left out, the other levels alone would fire
+            if (!(r.value > 0))
+                return false;
             max = std::max(max, r.value);
             min = std::min(min, r.value);
         }
