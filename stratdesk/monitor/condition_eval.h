@@ -29,6 +29,9 @@ PrevDay prev_day_of(const QString &key8);
 // not above 0 (not known yet) does not hold.
 bool rule_holds(const QString &strategy, const QuoteValues &q, float shown, int d, const PrevDay &prev);
 
+// Whether a strategy text reads the day before (昨开 .. 昨收).
+bool reads_prior_day(const QString &strategy);
+
 // The quote's minute (hhmm) moved into the trading minutes.
 int clamp_trading_minute(int hhmm);
 // Whether hhmmss lies in a window "H:mm:ss-H:mm:ss" (both ends included).

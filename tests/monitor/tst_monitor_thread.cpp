@@ -1,8 +1,9 @@
 // The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
 // once, brokerhand types the fresh quote's price, the row ends disabled; an order that cannot be
 // placed or is not confirmed is logged as a failure; the immediate orders log their line; the
-// day before of a stock no chart has shown is fetched; a failed batch request empties the quote
-// table.
+// day before of a stock no chart has shown is fetched, and one that cannot be had is logged and
+// orders nothing; the day lines are fetched before the quote that decides; a failed batch
+// request empties the quote table.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
@@ -103,8 +104,10 @@ private slots:
     void immediate_orders_data();
     void immediate_orders();
     void prior_day_of_an_uncharted_stock();
+    void prior_day_unavailable_orders_nothing();
     void prior_day_fetches_data();
     void prior_day_fetches();
+    void decides_on_the_quote_after_day_lines();
     void failed_batch_empties_quotes();
     void order_prices_data();
     void order_prices();
@@ -306,54 +309,141 @@ void TstMonitorThread::prior_day_of_an_uncharted_stock()
     QVERIFY(hub.pin(code, "off"));
 }
 
+void TstMonitorThread::prior_day_unavailable_orders_nothing()
+{
+    OrderSetup o;
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    QVERIFY(o.hub.pin(code, "up"));
+    Monitor m;
+    // the day line cannot be had: every request fails
+    std::atomic<int> fetches{0};
+    m.thread->prev_day_fetches().set_source([](const QString &, int32_t) { return PrevDayFetches::Held(); },
+                                            [&fetches](const QString &) {
+                                                ++fetches;
+                                                return -1;
+                                            });
+    // the level alone holds at the limit-up price; the day before decides and is not known
+    m.model.add(monitor_row(code, "卖出", "大于,价位:1,昨高"));
+    m.thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
+    QVERIFY(fetches >= 1);
+    QCOMPARE(m.lines, QStringList{QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code)});
+    QVERIFY(m.checked.isEmpty());
+    QCOMPARE(m.model.rows()[0].enabled, 1);
+    QCOMPARE(o.tdx.orders().size(), 0);
+    QVERIFY(o.hub.pin(code, "off"));
+}
+
 void TstMonitorThread::prior_day_fetches_data()
 {
-    // steps "day,ms,newest,rc" run one after the other over the codes 600000 and 600001;
-    // newest is the cached day line's newest date, rc the fetch's result
+    // steps "day,ms,newest,rc[,stores[,waits]]" run one after the other over the codes 600000
+    // and 600001; newest is the cached day line's newest date (a cache with one holds a day
+    // before it), rc the fetch's result, stores 0 when a successful fetch leaves no day before
+    // today, waits 0 when no row waits for the day before (a missing one is not reported)
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("fetched");  // the codes fetched per step, "|" between steps
+    QTest::addColumn<QString>("missing");  // the codes reported without a day before, per step
     QTest::newRow("once a day") << QStringList{"20261214,0,0,0", "20261214,1000,0,0", "20261215,2000,0,0"}
-                                << "600000 600001||600000 600001";
+                                << "600000 600001||600000 600001" << "||";
     QTest::newRow("fed today by the chart") << QStringList{"20261214,0,20261214,0", "20261215,0,20261214,0"}
-                                            << "|600000 600001";
-    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001";
+                                            << "|600000 600001" << "|";
+    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001" << "";
     QTest::newRow("failure tried a minute later")
         << QStringList{"20261214,0,0,-1", "20261214,59999,0,0", "20261214,60000,0,0", "20261214,60001,0,0"}
-        << "600000 600001||600000 600001|";
+        << "600000 600001||600000 600001|" << "600000 600001|||";
+    QTest::newRow("answered with nothing stored: tried again, reported once")
+        << QStringList{"20261214,0,0,0,0", "20261214,60000,0,0,0", "20261214,120000,0,0,1", "20261214,180000,0,0,1"}
+        << "600000 600001|600000 600001|600000 600001|" << "600000 600001|||";
+    QTest::newRow("still missing the next day: reported again")
+        << QStringList{"20261214,0,0,-1", "20261214,60000,0,-1", "20261215,120000,0,-1"}
+        << "600000 600001|600000 600001|600000 600001" << "600000 600001||600000 600001";
+    QTest::newRow("reported once a row waits for it")
+        << QStringList{"20261214,0,0,-1,1,0", "20261214,60000,0,-1,1,1", "20261214,120000,0,-1,1,1"}
+        << "600000 600001|600000 600001|600000 600001" << "|600000 600001|";
 }
 
 void TstMonitorThread::prior_day_fetches()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, fetched);
+    QFETCH(QString, missing);
     PrevDayFetches f;
     int32_t newest = 0;
     int rc = 0;
-    QStringList calls;
-    f.set_source([&](const QString &) { return newest; },
+    bool stores = true, before = false, waits = true;
+    QStringList calls, reported;
+    auto add = [](QStringList &to, const QString &code6) { to.last() += (to.last().isEmpty() ? "" : " ") + code6; };
+    f.set_source([&](const QString &, int32_t) { return PrevDayFetches::Held{newest, before}; },
                  [&](const QString &code6) {
-                     calls.last() += (calls.last().isEmpty() ? "" : " ") + code6;
+                     add(calls, code6);
+                     before = before || (rc == 0 && stores);
                      return rc;
                  });
+    f.set_missing([&](const QString &code6) {
+        if (waits)
+            add(reported, code6);
+        return waits;
+    });
     const int32_t codes[] = {999999, 600000, 0, 600001, 600000};
     std::atomic<bool> stop{false};
     for (const QString &step : steps) {
         const QStringList v = step.split(',');
         newest = v[2].toInt();
+        before = newest > 0;
         rc = v[3].toInt();
+        stores = v.value(4, "1") == "1";
+        waits = v.value(5, "1") == "1";
         calls << QString();
+        reported << QString();
         f.run(codes, 5, v[0].toInt(), v[1].toLongLong(), stop);
     }
     QCOMPARE(calls.join('|'), fetched);
+    QCOMPARE(reported.join('|'), missing);
     // a long list spreads over cycles
     std::vector<int32_t> many;
     for (int k = 0; k < 25; ++k)
         many.push_back(300000 + k);
     PrevDayFetches g;
-    g.set_source([](const QString &) { return 0; }, [](const QString &) { return 0; });
+    g.set_source([](const QString &, int32_t) { return PrevDayFetches::Held{0, true}; },
+                 [](const QString &) { return 0; });
     QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), PrevDayFetches::PER_CYCLE);
     QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), PrevDayFetches::PER_CYCLE);
     QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), 25 - 2 * PrevDayFetches::PER_CYCLE);
+}
+
+// The day-line requests take their time; the quote the rows are evaluated against is the one
+// taken after them, not a quote from before.
+void TstMonitorThread::decides_on_the_quote_after_day_lines()
+{
+    OrderSetup o;
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    int32_t request = code.toInt();
+    NEW_DATA q{};
+    QCOMPARE(net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &q, int32_t(sizeof q)), 0);
+    // at the limit-up price the rule holds; while the day line is fetched the price falls to the
+    // limit-down price, where it does not
+    QVERIFY(o.hub.pin(code, "up"));
+    Monitor m;
+    std::atomic<bool> fetched{false};
+    m.thread->prev_day_fetches().set_source(
+        [&fetched](const QString &, int32_t) { return PrevDayFetches::Held{0, fetched.load()}; },
+        [&](const QString &) {
+            QMetaObject::invokeMethod(&m.gui, [&] { o.hub.pin(code, "down"); }, Qt::BlockingQueuedConnection);
+            fetched = true;
+            return 0;
+        });
+    JIANKONG_DATA row = monitor_row(code, "买入", QStringLiteral("大于:%1").arg(double(q.pre_close) / PRICE_SCALE, 0, 'f', 2));
+    row.latest = "1.00";  // shown before: the first cycle evaluates
+    m.model.add(row);
+    m.thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
+    QVERIFY(fetched);
+    QVERIFY(m.lines.isEmpty());
+    QVERIFY(m.checked.isEmpty());
+    QCOMPARE(o.tdx.orders().size(), 0);
+    QVERIFY(o.hub.pin(code, "off"));
 }
 
 void TstMonitorThread::failed_batch_empties_quotes()
