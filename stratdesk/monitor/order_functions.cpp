@@ -1,6 +1,7 @@
 #include "order_functions.h"
 
 #include "broker_settings.h"
+#include "condition_number.h"
 #include "fixed_text.h"
 #include "globals.h"
 #include "net_ctl.h"
@@ -14,10 +15,18 @@ float order_price(const NEW_DATA &quote, bool buy, int level)
     if (level < 0 || level > 4)
         return 0;
     const int at = level == 0 ? 4 : level - 1;
-    const uint32_t raw = buy ? quote.ask[at] : quote.bid[at];
-    float price = float(raw) / float(PRICE_SCALE);
-    if (!(price > 0))
-        price = float(buy ? quote.limit_up : quote.limit_down) / float(PRICE_SCALE);
+    uint32_t raw = buy ? quote.ask[at] : quote.bid[at];
+    if (raw == 0)
+        raw = buy ? quote.limit_up : quote.limit_down;
+    // the exchange takes nothing outside the day's limits
+    if (quote.limit_up > 0 && quote.limit_down > 0 && (raw < quote.limit_down || raw > quote.limit_up))
+        return 0;
+    const float price = float(raw) / float(PRICE_SCALE);
+    if (!(price > 0) || price > CONDITION_PRICE_MAX)
+        return 0;
+    // what the terminal gets is the text: a level below its last decimal would go as 0
+    if (!(order_price_text(QString::fromLatin1(fixed_bytes(quote.code)), price).toDouble() > 0))
+        return 0;
     return price;
 }
 

@@ -25,7 +25,9 @@ struct OrderOutcome {
 };
 
 // The order price of a quote: the ask (buy) or bid (sell) at level 1..4, level 0 the fifth; when
-// that is 0 the limit-up (buy) or limit-down (sell) price. 0 for a level outside 0..4.
+// that is 0 the limit-up (buy) or limit-down (sell) price. 0 (no price) for a level outside 0..4
+// and for a price the order must not carry: outside the day's limits (when both are known),
+// above CONDITION_PRICE_MAX, or typed as a text that reads 0.
 float order_price(const NEW_DATA &quote, bool buy, int level);
 // "%.3f" for codes beginning with 1 or 5 (funds), else "%.2f".
 QString order_price_text(const QString &code, float price);

@@ -3,7 +3,8 @@
 // placed or is not confirmed is logged as a failure; the immediate orders log their line; the
 // day before of a stock no chart has shown is fetched, and one that cannot be had is logged and
 // orders nothing; the day lines are fetched before the quote that decides; a failed batch
-// request empties the quote table.
+// request empties the quote table; an order goes only at a price the terminal and the exchange
+// take.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
@@ -111,6 +112,8 @@ private slots:
     void failed_batch_empties_quotes();
     void order_prices_data();
     void order_prices();
+    void unorderable_prices_data();
+    void unorderable_prices();
 };
 
 void TstMonitorThread::fires_once_while_gui_blocked()
@@ -165,7 +168,7 @@ void TstMonitorThread::no_terminal_logs_failure()
     QVERIFY(hub.ready());
     const QString code = quoted_stock();
     set_quanshang_name(QStringLiteral("通达信网上交易"));
-    QVERIFY(hub.pin(code, "9.00"));
+    QVERIFY(hub.pin(code, "9.99"));
     Monitor m;
     const QStringList &log = m.lines;
     m.model.add(monitor_row(code, "卖出", "小于:10"));
@@ -290,17 +293,24 @@ void TstMonitorThread::prior_day_of_an_uncharted_stock()
     const QString &code = o.code;
     PREV_DAY_DATA prev;
     QCOMPARE(find_prev_day_record_sid(code, &prev), -1);  // no chart has fed the day line
-    // far above any close: the rule holds as soon as the day before is known, never before
-    QVERIFY(hub.pin(code, "5000"));
+    // at the limit-up price, above the close before: the rule holds as soon as the day before is
+    // known, never before
+    QVERIFY(hub.pin(code, "up"));
+    int32_t request = code.toInt();
+    NEW_DATA q{};
+    QCOMPARE(net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &q, int32_t(sizeof q)), 0);
+    const float limit = quote_values(q).limit_up;
     const int daylines_before = hub.hub().requestLog().count(CTL_DAYLINE);
     Monitor m;
     m.model.add(monitor_row(code, "卖出", "大于,昨收"));
     m.model.add(monitor_row(code, "买入", "大于,昨收", "100", 0));  // the same stock once more
     m.thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(has_line(m.lines, QStringLiteral("条件卖出%1,price=5000.00,count=500").arg(code)), 30000);
-    QCOMPARE(m.lines.first(), QStringLiteral("%1,500,大于,昨收,最新价:5000  条件卖出").arg(code));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        has_line(m.lines, QStringLiteral("条件卖出%1,price=%2,count=500").arg(code).arg(double(limit), 0, 'f', 2)), 30000);
+    QCOMPARE(m.lines.first(),
+             QStringLiteral("%1,500,大于,昨收,最新价:%2  条件卖出").arg(code, QString::number(double(limit), 'g', 6)));
     QCOMPARE(find_prev_day_record_sid(code, &prev), 0);
-    QVERIFY(prev.close > 0 && prev.close < 5000);
+    QVERIFY(prev.close > 0 && prev.close < limit);
     QCOMPARE(o.tdx.orders().size(), 1);
     // one request for the stock, however many rows and cycles
     const int cycles = m.dapan.size();
@@ -493,6 +503,43 @@ void TstMonitorThread::order_prices()
     QCOMPARE(order_price(q, buy, level), price);
     QCOMPARE(order_price_text("510050", 1.023f), QString("1.023"));
     QCOMPARE(order_price_text("600000", 9.8f), QString("9.80"));
+}
+
+void TstMonitorThread::unorderable_prices_data()
+{
+    // the first ask of a buy at level 1; limits 0 are unknown
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<uint>("ask");
+    QTest::addColumn<uint>("limit_up");
+    QTest::addColumn<uint>("limit_down");
+    QTest::addColumn<float>("price");  // 0: no order
+    QTest::newRow("0.0001 types as 0.00") << "600000" << 1u << 0u << 0u << 0.0f;
+    QTest::newRow("0.0049 types as 0.00") << "600000" << 49u << 0u << 0u << 0.0f;
+    QTest::newRow("0.0001 types as 0.000 for a fund") << "510050" << 1u << 0u << 0u << 0.0f;
+    QTest::newRow("0.004 types as 0.004 for a fund") << "510050" << 40u << 0u << 0u << 0.004f;
+    QTest::newRow("0.01 for a stock") << "600000" << 100u << 0u << 0u << 0.01f;
+    QTest::newRow("at the reader's bound") << "600000" << 1000000000u << 0u << 0u << 100000.0f;
+    QTest::newRow("above the reader's bound") << "600000" << 1000000100u << 0u << 0u << 0.0f;
+    QTest::newRow("above limit-up") << "600000" << 110100u << 110000u << 90000u << 0.0f;
+    QTest::newRow("below limit-down") << "600000" << 89900u << 110000u << 90000u << 0.0f;
+    QTest::newRow("at limit-up") << "600000" << 110000u << 110000u << 90000u << 11.0f;
+    QTest::newRow("at limit-down") << "600000" << 90000u << 110000u << 90000u << 9.0f;
+    QTest::newRow("limit-down unknown: no limits") << "600000" << 120000u << 110000u << 0u << 12.0f;
+}
+
+void TstMonitorThread::unorderable_prices()
+{
+    QFETCH(QString, code);
+    QFETCH(uint, ask);
+    QFETCH(uint, limit_up);
+    QFETCH(uint, limit_down);
+    QFETCH(float, price);
+    NEW_DATA q{};
+    set_fixed_bytes(q.code, code.toLatin1());
+    q.ask[0] = ask;
+    q.limit_up = limit_up;
+    q.limit_down = limit_down;
+    QCOMPARE(order_price(q, true, 1), price);
 }
 
 QTEST_MAIN(TstMonitorThread)
