@@ -42,16 +42,10 @@ bool jiankongThread::pause(int ms)
 
 void jiankongThread::work()
 {
-    if (m_nBuyNow == 1) {
-        const QString r = buy_by_quanshang(m_strCode, m_strCount.toInt());
-        if (!r.isEmpty())
-            emit m_pModel->add_strMeg(QStringLiteral("立即买入") + r);
-    }
-    if (m_nSellNow == 1) {
-        const QString r = sell_by_quanshang(m_strCode, m_strCount.toInt());
-        if (!r.isEmpty())
-            emit m_pModel->add_strMeg(QStringLiteral("立即卖出") + r);
-    }
+    if (m_nBuyNow == 1)
+        order_now(true);
+    if (m_nSellNow == 1)
+        order_now(false);
     if (m_nJianKong != 1)
         return;
     if (!pause(1000))
@@ -74,6 +68,20 @@ bool jiankongThread::report_missing_prior_day(const QString &code6)
             return true;
         }
     return false;
+}
+
+void jiankongThread::order_now(bool buy)
+{
+    const QString code = order_code(m_strCode);
+    OrderOutcome o;
+    // a second order while the first is still typed would be one order too many
+    if (!m_pModel->begin_immediate(code, buy)) {
+        o.result = ORDER_UNDER_WAY;
+    } else {
+        o = place_order(buy, code, m_strCount.toInt());
+        m_pModel->end_immediate(code, buy);
+    }
+    emit m_pModel->add_strMeg(order_outcome_line(buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出"), o));
 }
 
 void jiankongThread::run_cycle()
@@ -161,8 +169,8 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
     const OrderOutcome o = place_order(buy, row.code, row.count.toInt());
     if (o.result == ORDER_OK) {
         emit m_pModel->add_strMeg(head + word);
-        emit m_pModel->add_strMeg(word + o.text);
+        emit m_pModel->add_strMeg(order_outcome_line(word, o));
     } else {
-        emit m_pModel->add_strMeg(head + word + QStringLiteral("失败:") + order_failure_text(o.result));
+        emit m_pModel->add_strMeg(head + order_outcome_line(word, o));
     }
 }

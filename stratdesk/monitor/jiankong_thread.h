@@ -1,6 +1,6 @@
 // jiankongThread: the order monitor's worker. Monitor mode runs a one-second cycle (copy the
 // rows, fetch the day lines due, one batch of quotes for the index and the rows' stocks, store
-// them, evaluate every row); buy-now and sell-now modes place one order and end.
+// them, evaluate every row); buy-now and sell-now modes place one order, log it and end.
 #pragma once
 #include "jiankong_model.h"
 #include "joinable_thread.h"
@@ -50,6 +50,8 @@ protected:
 private:
     // Sleeps up to ms in short steps; false when the stop flag was set meanwhile.
     bool pause(int ms);
+    // One immediate order of m_strCode; refused while the same code and side has one under way.
+    void order_now(bool buy);
     // Logs that the day before of a code cannot be had when a row of it reads that day.
     bool report_missing_prior_day(const QString &code6);
     void fire(const JIANKONG_DATA &row, const NEW_DATA &quote);

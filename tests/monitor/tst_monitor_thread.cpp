@@ -1,10 +1,10 @@
 // The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
 // once, brokerhand types the fresh quote's price, the row ends disabled; an order that cannot be
-// placed or is not confirmed is logged as a failure; the immediate orders log their line; the
-// day before of a stock no chart has shown is fetched, and one that cannot be had is logged and
-// orders nothing; the day lines are fetched before the quote that decides; a failed batch
-// request empties the quote table; an order goes only at a price the terminal and the exchange
-// take.
+// placed or is not confirmed is logged as a failure; the immediate orders log every outcome and
+// one code and side orders once at a time; the day before of a stock no chart has shown is
+// fetched, and one that cannot be had is logged and orders nothing; the day lines are fetched
+// before the quote that decides; a failed batch request empties the quote table; an order goes
+// only at a price the terminal and the exchange take.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
@@ -18,6 +18,7 @@
 #include "order_functions.h"
 #include "prev_day_fetch.h"
 #include "quote_table.h"
+#include "sid_map.h"
 #include "sim_tdx.h"
 #include "temp_app_dir.h"
 
@@ -85,6 +86,30 @@ struct MappedDayline {
     ~MappedDayline() { unmap_dayline_file(); }
 };
 
+// Immediate orders on threads of their own over one model, and the lines they log.
+struct Immediate {
+    JianKongModel model;
+    QStringList lines;
+    QObject gui;
+    Immediate()
+    {
+        QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [this](QString l) { lines << l; });
+    }
+    // Places one order and waits for its end and its line; false when it did not end in time.
+    bool order(bool buy, const QString &code, const QString &count)
+    {
+        std::unique_ptr<jiankongThread> t(new jiankongThread(&model));
+        (buy ? t->m_nBuyNow : t->m_nSellNow) = 1;
+        t->m_strCode = code;
+        t->m_strCount = count;
+        t->start();
+        if (!t->join(30000))
+            return false;
+        QCoreApplication::processEvents();  // the queued log line
+        return true;
+    }
+};
+
 bool has_line(const QStringList &lines, const QString &part)
 {
     for (const QString &line : lines)
@@ -104,6 +129,9 @@ private slots:
     void order_failures_logged();
     void immediate_orders_data();
     void immediate_orders();
+    void immediate_order_under_way();
+    void outcome_lines_data();
+    void outcome_lines();
     void prior_day_of_an_uncharted_stock();
     void prior_day_unavailable_orders_nothing();
     void prior_day_fetches_data();
@@ -240,20 +268,22 @@ void TstMonitorThread::immediate_orders_data()
 {
     QTest::addColumn<bool>("buy");
     QTest::addColumn<TdxConfig>("terminal");
-    QTest::addColumn<QString>("word");  // the log line's head; empty: no line
+    QTest::addColumn<QString>("failure");  // empty: the order went out
+    QTest::addColumn<int>("orders");        // what the terminal took
     TdxConfig plain;
-    QTest::newRow("buy") << true << plain << "立即买入";
-    QTest::newRow("sell") << false << plain << "立即卖出";
+    QTest::newRow("buy") << true << plain << QString() << 1;
+    QTest::newRow("sell") << false << plain << QString() << 1;
     TdxConfig no_button;
     no_button.confirm_button = QString();
-    QTest::newRow("not confirmed: no line") << true << no_button << QString();
+    QTest::newRow("not confirmed: its line") << true << no_button << "委托未确认" << 0;
 }
 
 void TstMonitorThread::immediate_orders()
 {
     QFETCH(bool, buy);
     QFETCH(TdxConfig, terminal);
-    QFETCH(QString, word);
+    QFETCH(QString, failure);
+    QFETCH(int, orders);
     OrderSetup o(terminal);
     QVERIFY(o.ready());
     const QString &code = o.code;
@@ -264,23 +294,65 @@ void TstMonitorThread::immediate_orders()
     const double pin = QString::number(double(q.pre_close) / PRICE_SCALE, 'f', 1).toDouble();
     QVERIFY(o.hub.pin(code, QString::number(pin, 'f', 2)));
     // bought at the first ask, a tick above; sold at the first bid
-    const QString line = word.isEmpty() ? QString()
-                                        : QStringLiteral("%1%2,price=%3,count=300")
-                                              .arg(word, code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2));
-    JianKongModel model;
-    QStringList lines;
-    QObject gui;
-    QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [&lines](QString l) { lines << l; });
-    std::unique_ptr<jiankongThread> t(new jiankongThread(&model));
-    (buy ? t->m_nBuyNow : t->m_nSellNow) = 1;
-    t->m_strCode = code;
-    t->m_strCount = "300";
-    t->start();
-    QVERIFY(t->join(30000));
-    QCoreApplication::processEvents();  // the queued log line
-    QCOMPARE(lines, line.isEmpty() ? QStringList() : QStringList{line});
-    QCOMPARE(o.tdx.orders().size(), line.isEmpty() ? 0 : 1);
+    const QString word = buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出");
+    const QString line = failure.isEmpty() ? QStringLiteral("%1%2,price=%3,count=300")
+                                                 .arg(word, code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2))
+                                           : word + QStringLiteral("失败:") + failure;
+    Immediate now;
+    QVERIFY(now.order(buy, code, "300"));
+    QCOMPARE(now.lines, QStringList{line});
+    QCOMPARE(o.tdx.orders().size(), orders);
     QVERIFY(o.hub.pin(code, "off"));
+}
+
+void TstMonitorThread::immediate_order_under_way()
+{
+    OrderSetup o;
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    Immediate now;
+    // a buy of the code is under way: a second buy, also by its market key, places nothing
+    QVERIFY(now.model.begin_immediate(code, true));
+    QVERIFY(now.order(true, code, "100"));
+    QVERIFY(now.order(true, sid6_to_sid8(code), "100"));
+    const QString refused = QStringLiteral("立即买入失败:同一委托正在进行");
+    QCOMPARE(now.lines, (QStringList{refused, refused}));
+    QCOMPARE(o.tdx.orders().size(), 0);
+    // the other side is its own order
+    QVERIFY(now.order(false, code, "100"));
+    QCOMPARE(o.tdx.orders().size(), 1);
+    QVERIFY(now.lines.last().startsWith(QStringLiteral("立即卖出%1,price=").arg(code)));
+    // once the first has ended, the code buys again
+    now.model.end_immediate(code, true);
+    QVERIFY(now.order(true, code, "100"));
+    QCOMPARE(o.tdx.orders().size(), 2);
+    QCOMPARE(o.tdx.orders()[1].side, QString("buy"));
+}
+
+void TstMonitorThread::outcome_lines_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("sent") << int(ORDER_OK) << QString() << "条件买入600000,price=10.52,count=500";
+    QTest::newRow("sent, with the terminal's words")
+        << int(ORDER_OK) << "委托已提交,合同号:1234" << "条件买入600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
+    QTest::newRow("refused, with the terminal's words")
+        << int(ORDER_REFUSED) << "可用资金不足" << "条件买入失败:委托未成功,终端提示:可用资金不足";
+    QTest::newRow("not confirmed, no words") << int(ORDER_NOT_CONFIRMED) << QString() << "条件买入失败:委托未确认";
+    QTest::newRow("no price") << int(ORDER_NO_PRICE) << QString() << "条件买入失败:无有效价格";
+}
+
+void TstMonitorThread::outcome_lines()
+{
+    QFETCH(int, result);
+    QFETCH(QString, notice);
+    QFETCH(QString, line);
+    OrderOutcome o;
+    o.result = result;
+    o.text = "600000,price=10.52,count=500";
+    o.notice = notice;
+    QCOMPARE(order_outcome_line(QStringLiteral("条件买入"), o), line);
 }
 
 void TstMonitorThread::prior_day_of_an_uncharted_stock()
