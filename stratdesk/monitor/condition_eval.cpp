@@ -53,6 +53,10 @@ bool level_rule(const QString &s, const QuoteValues &q, int d, const PrevDay &pr
                 {u"昨开", prev.open},   {u"昨高", prev.high},   {u"昨低", prev.low},    {u"昨收", prev.close}};
     for (const auto &r : refs)
         if (s.contains(QString::fromUtf16(r.word))) {
+            // a reference not known yet (the day before not fetched, no open) decides nothing:
+            // left out, the other levels alone would fire
+            if (!(r.value > 0))
+                return false;
             max = std::max(max, r.value);
             min = std::min(min, r.value);
         }
@@ -137,6 +141,8 @@ bool rule_holds(const QString &s, const QuoteValues &q, float shown, int d, cons
     return level_rule(s, q, d, prev);
 }
 
+bool reads_prior_day(const QString &strategy) { return strategy.contains(QChar(0x6628)); }  // 昨
+
 int clamp_trading_minute(int m)
 {
     if (m <= 929)
@@ -205,8 +211,8 @@ int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today,
     const int d = bars.update(new_data_code(quote), q, clamp_trading_minute(quote.time / 100000));
     if (row.enabled != 1)
         return EVAL_DONE;
-    // only the words 昨开 .. 昨收 read the previous day; the lookup copies a whole day line
-    const PrevDay prev = row.strategy.contains(QChar(0x6628)) ? prev_day_of(sid6_to_sid8(row.code)) : PrevDay();
+    // the lookup copies a whole day line
+    const PrevDay prev = reads_prior_day(row.strategy) ? prev_day_of(sid6_to_sid8(row.code)) : PrevDay();
     if (!in_trading_window(row.jiaoyi_shijian, quote.time / 1000))
         return EVAL_NO_PRICE_OR_WINDOW;
     float shown = 0;

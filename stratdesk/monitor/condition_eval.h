@@ -25,8 +25,12 @@ void set_prev_day_lookup(PrevDayLookup lookup);  // null: back to the day-line c
 PrevDay prev_day_of(const QString &key8);
 
 // Whether the rule of a strategy text holds. shown is the price the row showed before, d the
-// stock's one-minute direction (-1 falling, else 0).
+// stock's one-minute direction (-1 falling, else 0). A rule that names a reference price that is
+// not above 0 (not known yet) does not hold.
 bool rule_holds(const QString &strategy, const QuoteValues &q, float shown, int d, const PrevDay &prev);
+
+// Whether a strategy text reads the day before (昨开 .. 昨收).
+bool reads_prior_day(const QString &strategy);
 
 // The quote's minute (hhmm) moved into the trading minutes.
 int clamp_trading_minute(int hhmm);

@@ -91,3 +91,25 @@ bool JianKongModel::take_fired(quint64 id)
     m_rows[size_t(i)].enabled = 0;
     return true;
 }
+
+namespace {
+
+QString immediate_key(const QString &code, bool buy) { return (buy ? QLatin1Char('B') : QLatin1Char('S')) + code; }
+
+}  // namespace
+
+bool JianKongModel::begin_immediate(const QString &code, bool buy)
+{
+    std::lock_guard<std::mutex> lk(m_immediate_mutex);
+    const QString key = immediate_key(code, buy);
+    if (m_immediate.contains(key))
+        return false;
+    m_immediate.insert(key);
+    return true;
+}
+
+void JianKongModel::end_immediate(const QString &code, bool buy)
+{
+    std::lock_guard<std::mutex> lk(m_immediate_mutex);
+    m_immediate.remove(immediate_key(code, buy));
+}

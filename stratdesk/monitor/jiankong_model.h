@@ -3,6 +3,7 @@
 // is known by its id, given when it is added, never by its texts.
 #pragma once
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <mutex>
@@ -51,6 +52,11 @@ public:
     // orders once however often it is seen holding.
     bool take_fired(quint64 id);
 
+    // Any thread: the immediate orders under way, one per code and side. begin_immediate is false
+    // when that code and side already has one; end_immediate ends what it began.
+    bool begin_immediate(const QString &code, bool buy);
+    void end_immediate(const QString &code, bool buy);
+
 signals:
     // A line for the monitor's log (any thread; the page receives it queued).
     void add_strMeg(QString line);
@@ -59,4 +65,6 @@ private:
     int find(quint64 id) const;
     std::vector<JIANKONG_DATA> m_rows;
     quint64 m_next_id = 1;
+    std::mutex m_immediate_mutex;
+    QSet<QString> m_immediate;  // side letter and code
 };

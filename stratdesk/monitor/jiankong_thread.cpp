@@ -27,6 +27,7 @@ jiankongThread::jiankongThread(JianKongModel *model, QObject *parent)
       m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT])
 {
     qRegisterMetaType<NEW_DATA>("NEW_DATA");
+    m_prevDays.set_missing([this](const QString &code6) { return report_missing_prior_day(code6); });
 }
 
 jiankongThread::~jiankongThread() = default;
@@ -41,16 +42,10 @@ bool jiankongThread::pause(int ms)
 
 void jiankongThread::work()
 {
-    if (m_nBuyNow == 1) {
-        const QString r = buy_by_quanshang(m_strCode, m_strCount.toInt());
-        if (!r.isEmpty())
-            emit m_pModel->add_strMeg(QStringLiteral("立即买入") + r);
-    }
-    if (m_nSellNow == 1) {
-        const QString r = sell_by_quanshang(m_strCode, m_strCount.toInt());
-        if (!r.isEmpty())
-            emit m_pModel->add_strMeg(QStringLiteral("立即卖出") + r);
-    }
+    if (m_nBuyNow == 1)
+        order_now(true);
+    if (m_nSellNow == 1)
+        order_now(false);
     if (m_nJianKong != 1)
         return;
     if (!pause(1000))
@@ -62,9 +57,37 @@ void jiankongThread::work()
     }
 }
 
+bool jiankongThread::report_missing_prior_day(const QString &code6)
+{
+    // told only where a row waits for it
+    const int32_t code = code6.toInt();
+    for (int r = 0; r < m_nRows; ++r)
+        if (m_rows[r].code.toInt() == code && reads_prior_day(m_rows[r].strategy)) {
+            emit m_pModel->add_strMeg(
+                QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code6));
+            return true;
+        }
+    return false;
+}
+
+void jiankongThread::order_now(bool buy)
+{
+    const QString code = order_code(m_strCode);
+    OrderOutcome o;
+    // a second order while the first is still typed would be one order too many
+    if (!m_pModel->begin_immediate(code, buy)) {
+        o.result = ORDER_UNDER_WAY;
+    } else {
+        o = place_order(buy, code, m_strCount.toInt());
+        m_pModel->end_immediate(code, buy);
+    }
+    emit m_pModel->add_strMeg(order_outcome_line(buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出"), o));
+}
+
 void jiankongThread::run_cycle()
 {
     const int rows = m_pModel->copy_rows(m_rows.get(), JIANKONG_COPY_MAX);
+    m_nRows = rows;
 
     // the index first, then each stock once, enabled or not
     int32_t codes[NEW_DATA_LIST_COUNT];
@@ -78,6 +101,10 @@ void jiankongThread::run_cycle()
         if (!held)
             codes[n++] = code;
     }
+    // the day before of every monitored stock, for the rules that read it; its requests take
+    // time, so the quote that decides is taken after them
+    m_prevDays.run(codes, n, today_number(), step_clock()->now_ms(), m_bStop);
+
     NEW_DATA_REQ request[NEW_DATA_LIST_COUNT];
     std::memset(request, 0, sizeof request);
     for (int k = 0; k < n; ++k) {
@@ -100,9 +127,6 @@ void jiankongThread::run_cycle()
         for (int k = 0; k < NEW_DATA_LIST_COUNT && new_data_code(m_answer[k]) != 0; ++k)
             save_new_data(&m_answer[k]);
     }
-
-    // the day before of every monitored stock, for the rules that read it
-    m_prevDays.run(codes, n, today_number(), step_clock()->now_ms(), m_bStop);
 
     NEW_DATA quote;
     find_new_data(kIndexCode, &quote);
@@ -145,8 +169,8 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
     const OrderOutcome o = place_order(buy, row.code, row.count.toInt());
     if (o.result == ORDER_OK) {
         emit m_pModel->add_strMeg(head + word);
-        emit m_pModel->add_strMeg(word + o.text);
+        emit m_pModel->add_strMeg(order_outcome_line(word, o));
     } else {
-        emit m_pModel->add_strMeg(head + word + QStringLiteral("失败:") + order_failure_text(o.result));
+        emit m_pModel->add_strMeg(head + order_outcome_line(word, o));
     }
 }

@@ -1,6 +1,6 @@
 // jiankongThread: the order monitor's worker. Monitor mode runs a one-second cycle (copy the
-// rows, one batch of quotes for the index and the rows' stocks, store them, evaluate every row);
-// buy-now and sell-now modes place one order and end.
+// rows, fetch the day lines due, one batch of quotes for the index and the rows' stocks, store
+// them, evaluate every row); buy-now and sell-now modes place one order, log it and end.
 #pragma once
 #include "jiankong_model.h"
 #include "joinable_thread.h"
@@ -27,6 +27,8 @@ public:
     void run_cycle();
     // Evaluates one row against its stock's quote and fires it when its rule holds.
     int check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote);
+    // The day lines the cycle fetches (set its source before the thread starts).
+    PrevDayFetches &prev_day_fetches() { return m_prevDays; }
 
     int m_nBuyNow = 0;
     int m_nSellNow = 0;
@@ -48,10 +50,15 @@ protected:
 private:
     // Sleeps up to ms in short steps; false when the stop flag was set meanwhile.
     bool pause(int ms);
+    // One immediate order of m_strCode; refused while the same code and side has one under way.
+    void order_now(bool buy);
+    // Logs that the day before of a code cannot be had when a row of it reads that day.
+    bool report_missing_prior_day(const QString &code6);
     void fire(const JIANKONG_DATA &row, const NEW_DATA &quote);
 
     JianKongModel *m_pModel;
     std::unique_ptr<JIANKONG_DATA[]> m_rows;
+    int m_nRows = 0;  // copied this cycle
     std::unique_ptr<NEW_DATA[]> m_answer;
     PrevDayFetches m_prevDays;
 };

@@ -238,6 +238,10 @@ void jiankongshezhi::order_now(bool buy)
     t->m_strCode = code;
     t->m_strCount = count;
     m_immediate.push_back(t);
+    // one order of a side at a time: the button comes back when the thread has ended
+    QPushButton *button = buy ? ui->pushButton_buy : ui->pushButton_sell;
+    button->setEnabled(false);
+    connect(t, &QThread::finished, button, [button] { button->setEnabled(true); });
     t->start(QThread::InheritPriority);
 }
 

@@ -1,6 +1,7 @@
 #include "order_functions.h"
 
 #include "broker_settings.h"
+#include "condition_number.h"
 #include "fixed_text.h"
 #include "globals.h"
 #include "net_ctl.h"
@@ -14,10 +15,18 @@ float order_price(const NEW_DATA &quote, bool buy, int level)
     if (level < 0 || level > 4)
         return 0;
     const int at = level == 0 ? 4 : level - 1;
-    const uint32_t raw = buy ? quote.ask[at] : quote.bid[at];
-    float price = float(raw) / float(PRICE_SCALE);
-    if (!(price > 0))
-        price = float(buy ? quote.limit_up : quote.limit_down) / float(PRICE_SCALE);
+    uint32_t raw = buy ? quote.ask[at] : quote.bid[at];
+    if (raw == 0)
+        raw = buy ? quote.limit_up : quote.limit_down;
+    // the exchange takes nothing outside the day's limits
+    if (quote.limit_up > 0 && quote.limit_down > 0 && (raw < quote.limit_down || raw > quote.limit_up))
+        return 0;
+    const float price = float(raw) / float(PRICE_SCALE);
+    if (!(price > 0) || price > CONDITION_PRICE_MAX)
+        return 0;
+    // what the terminal gets is the text: a level below its last decimal would go as 0
+    if (!(order_price_text(QString::fromLatin1(fixed_bytes(quote.code)), price).toDouble() > 0))
+        return 0;
     return price;
 }
 
@@ -39,16 +48,27 @@ QString order_failure_text(int result)
     case ORDER_REFUSED: return QStringLiteral("委托未成功");
     case ORDER_NOT_CONFIRMED: return QStringLiteral("委托未确认");
     case ORDER_OTHER_CODE: return QStringLiteral("行情代码不符");
+    case ORDER_UNDER_WAY: return QStringLiteral("同一委托正在进行");
     default: return QString();
     }
 }
+
+QString order_outcome_line(const QString &word, const OrderOutcome &o)
+{
+    QString line = o.result == ORDER_OK ? word + o.text : word + QStringLiteral("失败:") + order_failure_text(o.result);
+    if (!o.notice.isEmpty())
+        line += QStringLiteral(",终端提示:") + o.notice;
+    return line;
+}
+
+QString order_code(const QString &code) { return code.size() == 8 ? code.mid(2) : code; }
 
 OrderOutcome place_order(bool buy, const QString &code_in, int count)
 {
     OrderOutcome out;
     if (!g_pclient_handle.load())
         return out;
-    const QString code = code_in.size() == 8 ? code_in.mid(2) : code_in;
+    const QString code = order_code(code_in);
 
     const int32_t request = code.toInt();
     NEW_DATA quote;
@@ -97,6 +117,10 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count)
                                           title.constData());
     out.text = QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text);
     out.result = sent == BH_OK ? ORDER_OK : sent == BH_NOT_CONFIRMED ? ORDER_NOT_CONFIRMED : ORDER_REFUSED;
+    // the terminal's own words on this order, for the log line
+    char notice[512] = {};
+    if (Get_LastNotice(notice, int(sizeof notice)) > 0)
+        out.notice = from_gbk(fixed_bytes(notice)).simplified();
     return out;
 }
 
@@ -104,16 +128,4 @@ HWND find_quanshang_selected()
 {
     const QByteArray title = quanshang_title();
     return Find_QuanShang(title.constData());
-}
-
-QString buy_by_quanshang(const QString &code, int count)
-{
-    const OrderOutcome o = place_order(true, code, count);
-    return o.result == ORDER_OK ? o.text : QString();
-}
-
-QString sell_by_quanshang(const QString &code, int count)
-{
-    const OrderOutcome o = place_order(false, code, count);
-    return o.result == ORDER_OK ? o.text : QString();
 }

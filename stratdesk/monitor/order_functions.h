@@ -17,26 +17,32 @@ enum OrderResult : int {
     ORDER_REFUSED = -7,       // the terminal did not take the order
     ORDER_NOT_CONFIRMED = -8, // the order may have gone out, but the terminal never confirmed it
     ORDER_OTHER_CODE = -9,    // the fresh quote is of another code than the one asked for
+    ORDER_UNDER_WAY = -10,    // an immediate order of the same code and side is still running
 };
 
 struct OrderOutcome {
     int result = ORDER_NO_CONNECTION;
-    QString text;  // "code,price=P,count=N" of what was sent (also when the terminal refused)
+    QString text;    // "code,price=P,count=N" of what was sent (also when the terminal refused)
+    QString notice;  // the terminal's own answer to the order, empty when it gave none
 };
 
 // The order price of a quote: the ask (buy) or bid (sell) at level 1..4, level 0 the fifth; when
-// that is 0 the limit-up (buy) or limit-down (sell) price. 0 for a level outside 0..4.
+// that is 0 the limit-up (buy) or limit-down (sell) price. 0 (no price) for a level outside 0..4
+// and for a price the order must not carry: outside the day's limits (when both are known),
+// above CONDITION_PRICE_MAX, or typed as a text that reads 0.
 float order_price(const NEW_DATA &quote, bool buy, int level);
 // "%.3f" for codes beginning with 1 or 5 (funds), else "%.2f".
 QString order_price_text(const QString &code, float price);
 // A text for the log of why an order was not placed.
 QString order_failure_text(int result);
+// The log line of an outcome after its word ("条件买入", "立即卖出"): what was sent, or why it
+// failed, followed by the terminal's notice when there is one.
+QString order_outcome_line(const QString &word, const OrderOutcome &o);
 
-// The order procedure of both sides; a code of 8 characters loses its market prefix.
+// The code an order is for: a code of 8 characters loses its market prefix.
+QString order_code(const QString &code);
+// The order procedure of both sides.
 OrderOutcome place_order(bool buy, const QString &code, int count);
 
 // The selected terminal's window, null when it does not run.
 HWND find_quanshang_selected();
-// The text of the order sent, empty when none was placed.
-QString buy_by_quanshang(const QString &code, int count);
-QString sell_by_quanshang(const QString &code, int count);

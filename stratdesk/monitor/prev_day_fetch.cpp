@@ -11,12 +11,18 @@ namespace {
 
 const int32_t kIndexCode = 999999;
 
-int32_t cached_newest_date(const QString &key8)
+PrevDayFetches::Held cached_days(const QString &key8, int32_t today)
 {
     auto block = std::make_unique<DAYLINE_BLOCK>();
     std::memset(block.get(), 0, sizeof(DAYLINE_BLOCK));
     lookup_dayline(key8.toLatin1().constData(), block.get());
-    return block->code >= 1 ? dayline_newest_date(*block) : 0;
+    PrevDayFetches::Held h;
+    if (block->code < 1)
+        return h;
+    h.newest = dayline_newest_date(*block);
+    PREV_DAY_DATA before;
+    h.day_before = prev_day_of_block(*block, today, &before) == 0;
+    return h;
 }
 
 int fetch_code_dayline(const QString &code6)
@@ -27,10 +33,15 @@ int fetch_code_dayline(const QString &code6)
 
 }  // namespace
 
-void PrevDayFetches::set_source(NewestDate newest, Fetch fetch)
+void PrevDayFetches::set_source(Lookup lookup, Fetch fetch)
 {
-    m_newest = std::move(newest);
+    m_lookup = std::move(lookup);
     m_fetch = std::move(fetch);
+}
+
+PrevDayFetches::Held PrevDayFetches::held(const QString &key8, int32_t today) const
+{
+    return m_lookup ? m_lookup(key8, today) : cached_days(key8, today);
 }
 
 int PrevDayFetches::run(const int32_t *codes, int n, int32_t today, qint64 now_ms, const std::atomic<bool> &stop)
@@ -44,19 +55,24 @@ int PrevDayFetches::run(const int32_t *codes, int n, int32_t today, qint64 now_m
         if (s.done_day == today || now_ms < s.retry_at)
             continue;
         const QString code6 = QString::number(code).rightJustified(6, QLatin1Char('0'));
-        const int32_t newest = m_newest ? m_newest(sid6_to_sid8(code6)) : cached_newest_date(sid6_to_sid8(code6));
-        if (newest >= today) {
+        const QString key8 = sid6_to_sid8(code6);
+        const Held before = held(key8, today);
+        if (before.newest >= today && before.day_before) {
             s.done_day = today;
             continue;
         }
         ++requests;
         const int rc = m_fetch ? m_fetch(code6) : fetch_code_dayline(code6);
-        if (rc == 0) {
+        // a request may succeed and store nothing: an answer for another code, a bad block, a
+        // cache not mapped
+        if (rc == 0 && held(key8, today).day_before) {
             s.done_day = today;
-        } else {
-            qDebug() << "PrevDayFetches::run day line of" << code6 << "failed" << rc;
-            s.retry_at = now_ms + RETRY_MS;
+            continue;
         }
+        qDebug() << "PrevDayFetches::run no day before today for" << code6 << "request" << rc;
+        s.retry_at = now_ms + RETRY_MS;
+        if (s.missing_day != today && m_missing && m_missing(code6))
+            s.missing_day = today;
     }
     return requests;
 }

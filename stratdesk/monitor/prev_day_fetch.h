@@ -1,7 +1,8 @@
 // The day lines the monitor fetches itself, so that 昨开 .. 昨收 are known for every monitored
 // stock and not only for those the chart page has shown this run. A code is fetched once per
 // trading day, unless the day-line cache already holds a bar of today for it (then it was fed
-// today, and its day before is the right one); a failed fetch is tried again a minute later.
+// today, and its day before is the right one). It is done for the day only when the cache then
+// holds a day before today; otherwise it is tried again a minute later, and reported once a day.
 // Runs on the monitor thread; the cache and the request are the chart views'.
 #pragma once
 #include <QHash>
@@ -18,17 +19,30 @@ public:
     // out) until stop is set. Returns the number of requests made.
     int run(const int32_t *codes, int n, int32_t today, qint64 now_ms, const std::atomic<bool> &stop);
 
-    // What the cache holds and how a day line is fetched; the day-line cache's by default.
-    using NewestDate = std::function<int32_t(const QString &key8)>;
+    // What the cache holds of a code and how a day line is fetched; the day-line cache's by
+    // default.
+    struct Held {
+        int32_t newest = 0;       // the date of the newest day, 0 when none
+        bool day_before = false;  // a day before today
+    };
+    using Lookup = std::function<Held(const QString &key8, int32_t today)>;
     using Fetch = std::function<int(const QString &code6)>;  // 0 when the request succeeded
-    void set_source(NewestDate newest, Fetch fetch);
+    void set_source(Lookup lookup, Fetch fetch);
+    // Told that the code's day before cannot be had (6-digit code), until it returns true (it
+    // was reported) once in a day.
+    using Missing = std::function<bool(const QString &code6)>;
+    void set_missing(Missing missing) { m_missing = std::move(missing); }
 
 private:
     struct State {
-        int32_t done_day = 0;   // the trading day whose day line is in the cache
-        qint64 retry_at = 0;    // after a failed fetch, not before this
+        int32_t done_day = 0;     // the trading day whose day before is in the cache
+        int32_t missing_day = 0;  // the day its missing day before was reported
+        qint64 retry_at = 0;      // after a fetch that brought no day before, not before this
     };
+    Held held(const QString &key8, int32_t today) const;
+
     QHash<int32_t, State> m_codes;
-    NewestDate m_newest;
+    Lookup m_lookup;
     Fetch m_fetch;
+    Missing m_missing;
 };

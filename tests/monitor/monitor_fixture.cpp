@@ -26,7 +26,8 @@ QString quoted_stock()
     for (int32_t code = 600000; code < 600100; ++code) {
         NEW_DATA q;
         std::memset(&q, 0, sizeof q);
-        if (net_ctl(g_pclient_handle, CTL_NEW_DATA, &code, 4, &q, int32_t(sizeof q)) == 0 && q.date > 0)
+        if (net_ctl(g_pclient_handle, CTL_NEW_DATA, &code, 4, &q, int32_t(sizeof q)) == 0 && q.date > 0 &&
+            q.limit_down <= 99900 && q.limit_up >= 110100)
             return QString::number(code);
     }
     return QString();

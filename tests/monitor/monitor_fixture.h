@@ -22,7 +22,8 @@ private:
     std::unique_ptr<HubLink> m_link;
 };
 
-// A stock the synthetic market quotes (looked up once through CTL_NEW_DATA).
+// A stock the synthetic market quotes (looked up once through CTL_NEW_DATA) whose day's limits
+// hold the prices the tests pin, 9.99 to 11.01: an order goes only within them.
 QString quoted_stock();
 
 JIANKONG_DATA monitor_row(const QString &code, const QString &side, const QString &strategy,

@@ -195,6 +195,13 @@ void TstConditionEval::rules_data()
     row("小于 昨收", "小于,昨收", quote(10.49f), 9.f, 0, y, true);
     row("小于 昨收 above", "小于,昨收", quote(10.51f), 9.f, 0, y, false);
     row("小于 昨高 without a prior day", "小于,昨高", quote(1.0f), 9.f, 0, none, false);
+    // a named reference that is not known yet never lets the other levels decide alone
+    row("大于 价位 昨高 unknown", "大于,价位:10,昨高", quote(10.01f), 9.f, 0, none, false);
+    row("大于 价位 昨高 known, below it", "大于,价位:10,昨高", quote(10.01f), 9.f, 0, y, false);
+    row("大于 价位 昨高 known, above it", "大于,价位:10,昨高", quote(11.01f), 9.f, 0, y, true);
+    row("大于 价位 今开 before the open", "大于,价位:10,今开", quote(10.01f), 9.f, 0, none, false);
+    row("大于 今开 昨收 prior day unknown", "大于,今开,昨收", quote(10.01f, 10), 9.f, 0, none, false);
+    row("大于 今开 昨收 prior day known", "大于,今开,昨收", quote(10.51f, 10), 9.f, 0, y, true);
     row("大于 价位 昨收 1分钟向下 falling", "大于,价位:10,1分钟向下,昨收", quote(10.6f), 9.f, -1, y, true);
     row("大于 价位 昨收 1分钟向下 flat", "大于,价位:10,1分钟向下,昨收", quote(10.6f), 9.f, 0, y, false);
 }

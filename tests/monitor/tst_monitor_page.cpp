@@ -1,6 +1,7 @@
 // The monitor page with its add-monitor window and settings form, on a real database: the entry
 // checks in order, the limits, texts stored verbatim, a refused insert, a restart, deleting,
-// unchecking by id, the quantity shortcuts, and shutting down while orders are under way.
+// unchecking by id, the quantity shortcuts, one immediate order of a side at a time, and shutting
+// down while orders are under way.
 #include "addjiankong.h"
 #include "bh_fixture.h"
 #include "broker_settings.h"
@@ -68,6 +69,7 @@ private slots:
     void fired_row_unchecked_by_id();
     void quantity_shortcut();
     void shutdown_while_ordering();
+    void immediate_button_while_ordering();
     void positions_by_column_titles();
     void sync_without_terminal_keeps_table();
     void form_widgets_inside_their_groups();
@@ -79,6 +81,10 @@ private:
     QStringList m_messages;
     Ui::jiankongshezhi *form() { return m_page->add_window()->settings_form()->ui; }
     jiankongshezhi *shezhi() { return m_page->add_window()->settings_form(); }
+    // A new page ordering through the terminal at the first ask; the stock it may order.
+    QString page_ordering_with(const SimTdx &tdx);
+    // The form's "立即买入" for the code.
+    void buy_now(const QString &code);
 };
 
 void TstMonitorPage::init()
@@ -339,28 +345,58 @@ void TstMonitorPage::quantity_shortcut()
     QCOMPARE(form()->lineEdit_3->text(), QString("99"));  // only the name is cleared
 }
 
+QString TstMonitorPage::page_ordering_with(const SimTdx &tdx)
+{
+    set_quanshang_name(from_gbk(tdx.title()));
+    g_nTiJiaoBuy = 1;
+    m_page.reset(new qzidongjiankong);
+    return quoted_stock();
+}
+
+void TstMonitorPage::buy_now(const QString &code)
+{
+    fill_valid(form());
+    form()->lineEdit->setText(code);
+    form()->pushButton_buy->click();
+}
+
 void TstMonitorPage::shutdown_while_ordering()
 {
     MonitorHub hub;
     QVERIFY(hub.ready());
-    const QString code = quoted_stock();
     SimTdx tdx;
-    set_quanshang_name(from_gbk(tdx.title()));
-    g_nTiJiaoBuy = 1;
-    m_page.reset(new qzidongjiankong);
+    const QString code = page_ordering_with(tdx);
     m_page->append_row(monitor_row(code, "买入", "大于:100000"));
     // a first cycle shows the index line
     QTRY_VERIFY_WITH_TIMEOUT(m_page->m_labelDapan->text() != "999999", 20000);
     // every request now takes a while: the immediate order and the next cycle are both under way
     QVERIFY(hub.hub().command("delay 1500"));
-    fill_valid(form());
-    form()->lineEdit->setText(code);
-    form()->pushButton_buy->click();
+    buy_now(code);
     QCOMPARE(shezhi()->immediate_running(), 1);
     QTest::qWait(1200);
     m_page.reset();  // waits for both threads
     QCOMPARE(tdx.orders().size(), 1);
     QCOMPARE(tdx.orders()[0].code, code);
+}
+
+void TstMonitorPage::immediate_button_while_ordering()
+{
+    MonitorHub hub;
+    QVERIFY(hub.ready());
+    SimTdx tdx;
+    const QString code = page_ordering_with(tdx);
+    QVERIFY(hub.hub().command("delay 1000"));  // the order's quote takes a while
+    buy_now(code);
+    QVERIFY(!form()->pushButton_buy->isEnabled());
+    QVERIFY(form()->pushButton_sell->isEnabled());
+    form()->pushButton_buy->click();  // clicked again while the first runs
+    QCOMPARE(shezhi()->immediate_running(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(form()->pushButton_buy->isEnabled(), 30000);
+    QCOMPARE(shezhi()->immediate_running(), 0);
+    QVERIFY(hub.hub().command("delay 0"));
+    QCOMPARE(tdx.orders().size(), 1);
+    QTRY_COMPARE(m_page->m_listWidget->findItems(QStringLiteral("立即买入%1,price=").arg(code), Qt::MatchContains).size(), 1);
+    m_page.reset();  // its monitor thread goes before the connection
 }
 
 void TstMonitorPage::positions_by_column_titles()

@@ -1,8 +1,10 @@
 // The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
 // once, brokerhand types the fresh quote's price, the row ends disabled; an order that cannot be
-// placed or is not confirmed is logged as a failure; the immediate orders log their line; the
-// day before of a stock no chart has shown is fetched; a failed batch request empties the quote
-// table.
+// placed or is not confirmed is logged as a failure; the immediate orders log every outcome and
+// one code and side orders once at a time; the day before of a stock no chart has shown is
+// fetched, and one that cannot be had is logged and orders nothing; the day lines are fetched
+// before the quote that decides; a failed batch request empties the quote table; an order goes
+// only at a price the terminal and the exchange take.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
@@ -16,6 +18,7 @@
 #include "order_functions.h"
 #include "prev_day_fetch.h"
 #include "quote_table.h"
+#include "sid_map.h"
 #include "sim_tdx.h"
 #include "temp_app_dir.h"
 
@@ -83,6 +86,30 @@ struct MappedDayline {
     ~MappedDayline() { unmap_dayline_file(); }
 };
 
+// Immediate orders on threads of their own over one model, and the lines they log.
+struct Immediate {
+    JianKongModel model;
+    QStringList lines;
+    QObject gui;
+    Immediate()
+    {
+        QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [this](QString l) { lines << l; });
+    }
+    // Places one order and waits for its end and its line; false when it did not end in time.
+    bool order(bool buy, const QString &code, const QString &count)
+    {
+        std::unique_ptr<jiankongThread> t(new jiankongThread(&model));
+        (buy ? t->m_nBuyNow : t->m_nSellNow) = 1;
+        t->m_strCode = code;
+        t->m_strCount = count;
+        t->start();
+        if (!t->join(30000))
+            return false;
+        QCoreApplication::processEvents();  // the queued log line
+        return true;
+    }
+};
+
 bool has_line(const QStringList &lines, const QString &part)
 {
     for (const QString &line : lines)
@@ -102,12 +129,19 @@ private slots:
     void order_failures_logged();
     void immediate_orders_data();
     void immediate_orders();
+    void immediate_order_under_way();
+    void outcome_lines_data();
+    void outcome_lines();
     void prior_day_of_an_uncharted_stock();
+    void prior_day_unavailable_orders_nothing();
     void prior_day_fetches_data();
     void prior_day_fetches();
+    void decides_on_the_quote_after_day_lines();
     void failed_batch_empties_quotes();
     void order_prices_data();
     void order_prices();
+    void unorderable_prices_data();
+    void unorderable_prices();
 };
 
 void TstMonitorThread::fires_once_while_gui_blocked()
@@ -162,7 +196,7 @@ void TstMonitorThread::no_terminal_logs_failure()
     QVERIFY(hub.ready());
     const QString code = quoted_stock();
     set_quanshang_name(QStringLiteral("通达信网上交易"));
-    QVERIFY(hub.pin(code, "9.00"));
+    QVERIFY(hub.pin(code, "9.99"));
     Monitor m;
     const QStringList &log = m.lines;
     m.model.add(monitor_row(code, "卖出", "小于:10"));
@@ -234,20 +268,22 @@ void TstMonitorThread::immediate_orders_data()
 {
     QTest::addColumn<bool>("buy");
     QTest::addColumn<TdxConfig>("terminal");
-    QTest::addColumn<QString>("word");  // the log line's head; empty: no line
+    QTest::addColumn<QString>("failure");  // empty: the order went out
+    QTest::addColumn<int>("orders");        // what the terminal took
     TdxConfig plain;
-    QTest::newRow("buy") << true << plain << "立即买入";
-    QTest::newRow("sell") << false << plain << "立即卖出";
+    QTest::newRow("buy") << true << plain << QString() << 1;
+    QTest::newRow("sell") << false << plain << QString() << 1;
     TdxConfig no_button;
     no_button.confirm_button = QString();
-    QTest::newRow("not confirmed: no line") << true << no_button << QString();
+    QTest::newRow("not confirmed: its line") << true << no_button << "委托未确认" << 0;
 }
 
 void TstMonitorThread::immediate_orders()
 {
     QFETCH(bool, buy);
     QFETCH(TdxConfig, terminal);
-    QFETCH(QString, word);
+    QFETCH(QString, failure);
+    QFETCH(int, orders);
     OrderSetup o(terminal);
     QVERIFY(o.ready());
     const QString &code = o.code;
@@ -258,23 +294,65 @@ void TstMonitorThread::immediate_orders()
     const double pin = QString::number(double(q.pre_close) / PRICE_SCALE, 'f', 1).toDouble();
     QVERIFY(o.hub.pin(code, QString::number(pin, 'f', 2)));
     // bought at the first ask, a tick above; sold at the first bid
-    const QString line = word.isEmpty() ? QString()
-                                        : QStringLiteral("%1%2,price=%3,count=300")
-                                              .arg(word, code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2));
-    JianKongModel model;
-    QStringList lines;
-    QObject gui;
-    QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [&lines](QString l) { lines << l; });
-    std::unique_ptr<jiankongThread> t(new jiankongThread(&model));
-    (buy ? t->m_nBuyNow : t->m_nSellNow) = 1;
-    t->m_strCode = code;
-    t->m_strCount = "300";
-    t->start();
-    QVERIFY(t->join(30000));
-    QCoreApplication::processEvents();  // the queued log line
-    QCOMPARE(lines, line.isEmpty() ? QStringList() : QStringList{line});
-    QCOMPARE(o.tdx.orders().size(), line.isEmpty() ? 0 : 1);
+    const QString word = buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出");
+    const QString line = failure.isEmpty() ? QStringLiteral("%1%2,price=%3,count=300")
+                                                 .arg(word, code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2))
+                                           : word + QStringLiteral("失败:") + failure;
+    Immediate now;
+    QVERIFY(now.order(buy, code, "300"));
+    QCOMPARE(now.lines, QStringList{line});
+    QCOMPARE(o.tdx.orders().size(), orders);
     QVERIFY(o.hub.pin(code, "off"));
+}
+
+void TstMonitorThread::immediate_order_under_way()
+{
+    OrderSetup o;
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    Immediate now;
+    // a buy of the code is under way: a second buy, also by its market key, places nothing
+    QVERIFY(now.model.begin_immediate(code, true));
+    QVERIFY(now.order(true, code, "100"));
+    QVERIFY(now.order(true, sid6_to_sid8(code), "100"));
+    const QString refused = QStringLiteral("立即买入失败:同一委托正在进行");
+    QCOMPARE(now.lines, (QStringList{refused, refused}));
+    QCOMPARE(o.tdx.orders().size(), 0);
+    // the other side is its own order
+    QVERIFY(now.order(false, code, "100"));
+    QCOMPARE(o.tdx.orders().size(), 1);
+    QVERIFY(now.lines.last().startsWith(QStringLiteral("立即卖出%1,price=").arg(code)));
+    // once the first has ended, the code buys again
+    now.model.end_immediate(code, true);
+    QVERIFY(now.order(true, code, "100"));
+    QCOMPARE(o.tdx.orders().size(), 2);
+    QCOMPARE(o.tdx.orders()[1].side, QString("buy"));
+}
+
+void TstMonitorThread::outcome_lines_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("sent") << int(ORDER_OK) << QString() << "条件买入600000,price=10.52,count=500";
+    QTest::newRow("sent, with the terminal's words")
+        << int(ORDER_OK) << "委托已提交,合同号:1234" << "条件买入600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
+    QTest::newRow("refused, with the terminal's words")
+        << int(ORDER_REFUSED) << "可用资金不足" << "条件买入失败:委托未成功,终端提示:可用资金不足";
+    QTest::newRow("not confirmed, no words") << int(ORDER_NOT_CONFIRMED) << QString() << "条件买入失败:委托未确认";
+    QTest::newRow("no price") << int(ORDER_NO_PRICE) << QString() << "条件买入失败:无有效价格";
+}
+
+void TstMonitorThread::outcome_lines()
+{
+    QFETCH(int, result);
+    QFETCH(QString, notice);
+    QFETCH(QString, line);
+    OrderOutcome o;
+    o.result = result;
+    o.text = "600000,price=10.52,count=500";
+    o.notice = notice;
+    QCOMPARE(order_outcome_line(QStringLiteral("条件买入"), o), line);
 }
 
 void TstMonitorThread::prior_day_of_an_uncharted_stock()
@@ -287,17 +365,24 @@ void TstMonitorThread::prior_day_of_an_uncharted_stock()
     const QString &code = o.code;
     PREV_DAY_DATA prev;
     QCOMPARE(find_prev_day_record_sid(code, &prev), -1);  // no chart has fed the day line
-    // far above any close: the rule holds as soon as the day before is known, never before
-    QVERIFY(hub.pin(code, "5000"));
+    // at the limit-up price, above the close before: the rule holds as soon as the day before is
+    // known, never before
+    QVERIFY(hub.pin(code, "up"));
+    int32_t request = code.toInt();
+    NEW_DATA q{};
+    QCOMPARE(net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &q, int32_t(sizeof q)), 0);
+    const float limit = quote_values(q).limit_up;
     const int daylines_before = hub.hub().requestLog().count(CTL_DAYLINE);
     Monitor m;
     m.model.add(monitor_row(code, "卖出", "大于,昨收"));
     m.model.add(monitor_row(code, "买入", "大于,昨收", "100", 0));  // the same stock once more
     m.thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(has_line(m.lines, QStringLiteral("条件卖出%1,price=5000.00,count=500").arg(code)), 30000);
-    QCOMPARE(m.lines.first(), QStringLiteral("%1,500,大于,昨收,最新价:5000  条件卖出").arg(code));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        has_line(m.lines, QStringLiteral("条件卖出%1,price=%2,count=500").arg(code).arg(double(limit), 0, 'f', 2)), 30000);
+    QCOMPARE(m.lines.first(),
+             QStringLiteral("%1,500,大于,昨收,最新价:%2  条件卖出").arg(code, QString::number(double(limit), 'g', 6)));
     QCOMPARE(find_prev_day_record_sid(code, &prev), 0);
-    QVERIFY(prev.close > 0 && prev.close < 5000);
+    QVERIFY(prev.close > 0 && prev.close < limit);
     QCOMPARE(o.tdx.orders().size(), 1);
     // one request for the stock, however many rows and cycles
     const int cycles = m.dapan.size();
@@ -306,54 +391,141 @@ void TstMonitorThread::prior_day_of_an_uncharted_stock()
     QVERIFY(hub.pin(code, "off"));
 }
 
+void TstMonitorThread::prior_day_unavailable_orders_nothing()
+{
+    OrderSetup o;
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    QVERIFY(o.hub.pin(code, "up"));
+    Monitor m;
+    // the day line cannot be had: every request fails
+    std::atomic<int> fetches{0};
+    m.thread->prev_day_fetches().set_source([](const QString &, int32_t) { return PrevDayFetches::Held(); },
+                                            [&fetches](const QString &) {
+                                                ++fetches;
+                                                return -1;
+                                            });
+    // the level alone holds at the limit-up price; the day before decides and is not known
+    m.model.add(monitor_row(code, "卖出", "大于,价位:1,昨高"));
+    m.thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
+    QVERIFY(fetches >= 1);
+    QCOMPARE(m.lines, QStringList{QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code)});
+    QVERIFY(m.checked.isEmpty());
+    QCOMPARE(m.model.rows()[0].enabled, 1);
+    QCOMPARE(o.tdx.orders().size(), 0);
+    QVERIFY(o.hub.pin(code, "off"));
+}
+
 void TstMonitorThread::prior_day_fetches_data()
 {
-    // steps "day,ms,newest,rc" run one after the other over the codes 600000 and 600001;
-    // newest is the cached day line's newest date, rc the fetch's result
+    // steps "day,ms,newest,rc[,stores[,waits]]" run one after the other over the codes 600000
+    // and 600001; newest is the cached day line's newest date (a cache with one holds a day
+    // before it), rc the fetch's result, stores 0 when a successful fetch leaves no day before
+    // today, waits 0 when no row waits for the day before (a missing one is not reported)
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("fetched");  // the codes fetched per step, "|" between steps
+    QTest::addColumn<QString>("missing");  // the codes reported without a day before, per step
     QTest::newRow("once a day") << QStringList{"20261214,0,0,0", "20261214,1000,0,0", "20261215,2000,0,0"}
-                                << "600000 600001||600000 600001";
+                                << "600000 600001||600000 600001" << "||";
     QTest::newRow("fed today by the chart") << QStringList{"20261214,0,20261214,0", "20261215,0,20261214,0"}
-                                            << "|600000 600001";
-    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001";
+                                            << "|600000 600001" << "|";
+    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001" << "";
     QTest::newRow("failure tried a minute later")
         << QStringList{"20261214,0,0,-1", "20261214,59999,0,0", "20261214,60000,0,0", "20261214,60001,0,0"}
-        << "600000 600001||600000 600001|";
+        << "600000 600001||600000 600001|" << "600000 600001|||";
+    QTest::newRow("answered with nothing stored: tried again, reported once")
+        << QStringList{"20261214,0,0,0,0", "20261214,60000,0,0,0", "20261214,120000,0,0,1", "20261214,180000,0,0,1"}
+        << "600000 600001|600000 600001|600000 600001|" << "600000 600001|||";
+    QTest::newRow("still missing the next day: reported again")
+        << QStringList{"20261214,0,0,-1", "20261214,60000,0,-1", "20261215,120000,0,-1"}
+        << "600000 600001|600000 600001|600000 600001" << "600000 600001||600000 600001";
+    QTest::newRow("reported once a row waits for it")
+        << QStringList{"20261214,0,0,-1,1,0", "20261214,60000,0,-1,1,1", "20261214,120000,0,-1,1,1"}
+        << "600000 600001|600000 600001|600000 600001" << "|600000 600001|";
 }
 
 void TstMonitorThread::prior_day_fetches()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, fetched);
+    QFETCH(QString, missing);
     PrevDayFetches f;
     int32_t newest = 0;
     int rc = 0;
-    QStringList calls;
-    f.set_source([&](const QString &) { return newest; },
+    bool stores = true, before = false, waits = true;
+    QStringList calls, reported;
+    auto add = [](QStringList &to, const QString &code6) { to.last() += (to.last().isEmpty() ? "" : " ") + code6; };
+    f.set_source([&](const QString &, int32_t) { return PrevDayFetches::Held{newest, before}; },
                  [&](const QString &code6) {
-                     calls.last() += (calls.last().isEmpty() ? "" : " ") + code6;
+                     add(calls, code6);
+                     before = before || (rc == 0 && stores);
                      return rc;
                  });
+    f.set_missing([&](const QString &code6) {
+        if (waits)
+            add(reported, code6);
+        return waits;
+    });
     const int32_t codes[] = {999999, 600000, 0, 600001, 600000};
     std::atomic<bool> stop{false};
     for (const QString &step : steps) {
         const QStringList v = step.split(',');
         newest = v[2].toInt();
+        before = newest > 0;
         rc = v[3].toInt();
+        stores = v.value(4, "1") == "1";
+        waits = v.value(5, "1") == "1";
         calls << QString();
+        reported << QString();
         f.run(codes, 5, v[0].toInt(), v[1].toLongLong(), stop);
     }
     QCOMPARE(calls.join('|'), fetched);
+    QCOMPARE(reported.join('|'), missing);
     // a long list spreads over cycles
     std::vector<int32_t> many;
     for (int k = 0; k < 25; ++k)
         many.push_back(300000 + k);
     PrevDayFetches g;
-    g.set_source([](const QString &) { return 0; }, [](const QString &) { return 0; });
+    g.set_source([](const QString &, int32_t) { return PrevDayFetches::Held{0, true}; },
+                 [](const QString &) { return 0; });
     QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), PrevDayFetches::PER_CYCLE);
     QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), PrevDayFetches::PER_CYCLE);
     QCOMPARE(g.run(many.data(), 25, 20261214, 0, stop), 25 - 2 * PrevDayFetches::PER_CYCLE);
+}
+
+// The day-line requests take their time; the quote the rows are evaluated against is the one
+// taken after them, not a quote from before.
+void TstMonitorThread::decides_on_the_quote_after_day_lines()
+{
+    OrderSetup o;
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    int32_t request = code.toInt();
+    NEW_DATA q{};
+    QCOMPARE(net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &q, int32_t(sizeof q)), 0);
+    // at the limit-up price the rule holds; while the day line is fetched the price falls to the
+    // limit-down price, where it does not
+    QVERIFY(o.hub.pin(code, "up"));
+    Monitor m;
+    std::atomic<bool> fetched{false};
+    m.thread->prev_day_fetches().set_source(
+        [&fetched](const QString &, int32_t) { return PrevDayFetches::Held{0, fetched.load()}; },
+        [&](const QString &) {
+            QMetaObject::invokeMethod(&m.gui, [&] { o.hub.pin(code, "down"); }, Qt::BlockingQueuedConnection);
+            fetched = true;
+            return 0;
+        });
+    JIANKONG_DATA row = monitor_row(code, "买入", QStringLiteral("大于:%1").arg(double(q.pre_close) / PRICE_SCALE, 0, 'f', 2));
+    row.latest = "1.00";  // shown before: the first cycle evaluates
+    m.model.add(row);
+    m.thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
+    QVERIFY(fetched);
+    QVERIFY(m.lines.isEmpty());
+    QVERIFY(m.checked.isEmpty());
+    QCOMPARE(o.tdx.orders().size(), 0);
+    QVERIFY(o.hub.pin(code, "off"));
 }
 
 void TstMonitorThread::failed_batch_empties_quotes()
@@ -403,6 +575,43 @@ void TstMonitorThread::order_prices()
     QCOMPARE(order_price(q, buy, level), price);
     QCOMPARE(order_price_text("510050", 1.023f), QString("1.023"));
     QCOMPARE(order_price_text("600000", 9.8f), QString("9.80"));
+}
+
+void TstMonitorThread::unorderable_prices_data()
+{
+    // the first ask of a buy at level 1; limits 0 are unknown
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<uint>("ask");
+    QTest::addColumn<uint>("limit_up");
+    QTest::addColumn<uint>("limit_down");
+    QTest::addColumn<float>("price");  // 0: no order
+    QTest::newRow("0.0001 types as 0.00") << "600000" << 1u << 0u << 0u << 0.0f;
+    QTest::newRow("0.0049 types as 0.00") << "600000" << 49u << 0u << 0u << 0.0f;
+    QTest::newRow("0.0001 types as 0.000 for a fund") << "510050" << 1u << 0u << 0u << 0.0f;
+    QTest::newRow("0.004 types as 0.004 for a fund") << "510050" << 40u << 0u << 0u << 0.004f;
+    QTest::newRow("0.01 for a stock") << "600000" << 100u << 0u << 0u << 0.01f;
+    QTest::newRow("at the reader's bound") << "600000" << 1000000000u << 0u << 0u << 100000.0f;
+    QTest::newRow("above the reader's bound") << "600000" << 1000000100u << 0u << 0u << 0.0f;
+    QTest::newRow("above limit-up") << "600000" << 110100u << 110000u << 90000u << 0.0f;
+    QTest::newRow("below limit-down") << "600000" << 89900u << 110000u << 90000u << 0.0f;
+    QTest::newRow("at limit-up") << "600000" << 110000u << 110000u << 90000u << 11.0f;
+    QTest::newRow("at limit-down") << "600000" << 90000u << 110000u << 90000u << 9.0f;
+    QTest::newRow("limit-down unknown: no limits") << "600000" << 120000u << 110000u << 0u << 12.0f;
+}
+
+void TstMonitorThread::unorderable_prices()
+{
+    QFETCH(QString, code);
+    QFETCH(uint, ask);
+    QFETCH(uint, limit_up);
+    QFETCH(uint, limit_down);
+    QFETCH(float, price);
+    NEW_DATA q{};
+    set_fixed_bytes(q.code, code.toLatin1());
+    q.ask[0] = ask;
+    q.limit_up = limit_up;
+    q.limit_down = limit_down;
+    QCOMPARE(order_price(q, true, 1), price);
 }
 
 QTEST_MAIN(TstMonitorThread)
