@@ -232,6 +232,11 @@ void TstMonitorThread::order_failures_logged_data()
     TdxConfig no_notice;
     no_notice.notice_after_confirm = false;
     QTest::newRow("no notice after confirming") << none << no_notice << "条件买入失败:委托未确认" << 1;
+    TdxConfig refused;
+    refused.refuse_confirmed = true;
+    refused.notice_text = QStringLiteral("委托失败：可用资金不足");
+    QTest::newRow("refused after confirming")
+        << none << refused << "条件买入失败:委托未成功,终端提示:委托失败：可用资金不足" << 0;
 }
 
 void TstMonitorThread::order_failures_logged()
@@ -276,6 +281,10 @@ void TstMonitorThread::immediate_orders_data()
     TdxConfig no_button;
     no_button.confirm_button = QString();
     QTest::newRow("not confirmed: its line") << true << no_button << "委托未确认" << 0;
+    TdxConfig refused;
+    refused.refuse_confirmed = true;
+    refused.notice_text = QStringLiteral("委托失败：可用资金不足");
+    QTest::newRow("refused: the terminal's words") << false << refused << "委托未成功,终端提示:委托失败：可用资金不足" << 0;
 }
 
 void TstMonitorThread::immediate_orders()
@@ -295,7 +304,8 @@ void TstMonitorThread::immediate_orders()
     QVERIFY(o.hub.pin(code, QString::number(pin, 'f', 2)));
     // bought at the first ask, a tick above; sold at the first bid
     const QString word = buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出");
-    const QString line = failure.isEmpty() ? QStringLiteral("%1%2,price=%3,count=300")
+    // a taken order's line carries the terminal's notice of it
+    const QString line = failure.isEmpty() ? QStringLiteral("%1%2,price=%3,count=300,终端提示:委托已提交，合同号 1")
                                                  .arg(word, code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2))
                                            : word + QStringLiteral("失败:") + failure;
     Immediate now;
