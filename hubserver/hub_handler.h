@@ -43,7 +43,7 @@ struct HubAnswer {
 // the user name may be read from other sessions' threads, so it goes through the accessors.
 class HubSession {
 public:
-    HubSession(int id, int fd) : m_id(id), m_fd(fd) {}
+    HubSession(int id, int fd);
     int id() const { return m_id; }
 
     QVariantHash values;
@@ -64,8 +64,24 @@ public:
     bool dropped() const { return m_dropped.load(); }
     void close_fd();
 
+    // Framework use: the link's place at the connection cap. A link is busy from the first byte
+    // of a request until its answer is handed to the kernel; an idle one may be evicted.
+    bool begin_request();  // false when the link was evicted
+    void end_request();
+    bool busy() const;
+    // When the link's last answer went out, or it was accepted (steady clock, ns).
+    int64_t idle_since() const { return m_idle_since.load(); }
+    void set_idle_since(int64_t ns) { m_idle_since.store(ns); }
+    // Ends an idle link whose next request has not arrived; false when it is busy. A link that
+    // has already closed gives up its place too.
+    bool evict();
+
 private:
+    enum LinkState { LINK_IDLE, LINK_BUSY, LINK_EVICTED };
+
     const int m_id;
+    std::atomic<int> m_state{LINK_IDLE};
+    std::atomic<int64_t> m_idle_since;
     std::mutex m_write;           // one frame at a time
     mutable std::mutex m_fd_mutex;  // the descriptor's lifetime; taken after m_write
     int m_fd;

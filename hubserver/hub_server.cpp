@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <thread>
@@ -35,11 +37,21 @@ std::atomic<bool> g_refuse{false};
 std::atomic<int> g_send_wait_ms{5000};    // a client that has not taken a whole frame by then is dropped
 std::atomic<int> g_idle_ms{600000};       // a client that begins no request for this long is dropped
 std::atomic<int> g_frame_ms{5000};        // a request that has begun must be whole within this
-std::atomic<int> g_max_connections{512};  // further connections are closed at once
+std::atomic<int> g_max_connections{512};  // past it a newcomer takes the place of the idlest link
+
+// Each link's send buffer. The kernel doubles the value for its bookkeeping, so a link's send
+// queue holds at most 512 KiB; the rest of an answer the client does not take stays with the
+// server, inside the answer budget.
+constexpr int kSendBufferBytes = 256 << 10;
 
 using Clock = std::chrono::steady_clock;
 
 Clock::time_point after_ms(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+
+int64_t now_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 int ms_until(Clock::time_point deadline)
 {
@@ -47,26 +59,29 @@ int ms_until(Clock::time_point deadline)
     return int(std::max<long long>(0, std::min<long long>(left, 0x7fffffff)));
 }
 
-// Answers being built or sent take room from one budget, so clients that ask for large answers
-// and read none of them cannot grow the server: a request waits for room (at most frame_ms,
-// then it fails), and a client that does not take its answer within send_wait_ms is dropped.
+// Answers being built, sent or still queued in the kernel take room from one budget
+// ([server] answer_budget_kib), so clients that ask for large answers and read none of them
+// cannot grow the server: a request waits for room (at most frame_ms, then it fails), and a
+// client that does not take its answer within send_wait_ms is dropped.
 class AnswerRoom {
 public:
-    static constexpr int64_t kBytes = int64_t(128) << 20;
+    void set_limit(int64_t bytes) { m_limit = bytes; }
 
-    // Takes room for bytes (all of it for more than all); false when none came by the deadline.
-    bool take(int64_t bytes, Clock::time_point deadline)
+    // Takes room for bytes (all of it for more than all); returns what was taken, or -1 when
+    // none came by the deadline.
+    int64_t take(int64_t bytes, Clock::time_point deadline)
     {
-        bytes = std::min(bytes, kBytes);
         std::unique_lock<std::mutex> lk(m_mutex);
-        if (!m_freed.wait_until(lk, deadline, [&] { return m_used + bytes <= kBytes; }))
-            return false;
+        bytes = std::min(bytes, m_limit);
+        if (!m_freed.wait_until(lk, deadline, [&] { return m_used + bytes <= m_limit; }))
+            return -1;
         m_used += bytes;
-        return true;
+        return bytes;
     }
     void give_back(int64_t bytes)
     {
-        bytes = std::min(bytes, kBytes);
+        if (bytes <= 0)
+            return;
         {
             std::lock_guard<std::mutex> lk(m_mutex);
             m_used -= bytes;
@@ -77,6 +92,7 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_freed;
+    int64_t m_limit = int64_t(128) << 20;
     int64_t m_used = 0;
 };
 
@@ -134,16 +150,56 @@ Got recv_by(int fd, void *buf, size_t len, Clock::time_point deadline)
     return Got::Whole;
 }
 
-// Reads one request: its first byte within the idle time, then the rest of its header and its
-// body (at most wire::kMaxRequestBytes, as the header announces) within frame_ms. False when
-// the link is to end.
+// Bytes of the link's send queue the client has not taken yet.
+int64_t unsent(int fd)
+{
+    int n = 0;
+    return ioctl(fd, SIOCOUTQ, &n) == 0 ? n : 0;
+}
+
+// Waits for the first byte of the next request within the idle time and marks the link busy.
+// Meanwhile what the kernel still holds of the answers (*queued, counted in the budget) goes
+// back to the budget as the client takes it; a client that has not taken it within
+// send_wait_ms is dropped. False when the link is to end.
+bool await_request(HubSession &session, int64_t *queued)
+{
+    const int fd = session.fd();
+    const Clock::time_point idle_end = after_ms(g_idle_ms.load());
+    const Clock::time_point take_end = after_ms(g_send_wait_ms.load());
+    int step_ms = 1;
+    for (;;) {
+        const int wait_ms = *queued > 0 ? std::min(ms_until(idle_end), step_ms) : ms_until(idle_end);
+        pollfd pfd{fd, POLLIN, 0};
+        const int ready = poll(&pfd, 1, wait_ms);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return false;
+        if (*queued > 0) {
+            const int64_t left = std::min(*queued, unsent(fd));
+            g_answer_room.give_back(*queued - left);
+            *queued = left;
+            if (left > 0 && ready == 0 && Clock::now() >= take_end) {
+                qWarning("HubServer::await_request session %d does not take its answer, dropped", session.id());
+                return false;
+            }
+            step_ms = std::min(step_ms * 2, 100);
+        }
+        if (ready > 0)
+            return session.begin_request();
+        if (Clock::now() >= idle_end)
+            return false;
+    }
+}
+
+// Reads one request once its first byte has come: the rest of its header and its body (at
+// most wire::kMaxRequestBytes, as the header announces) within frame_ms. False when the link
+// is to end.
 bool recv_request(HubSession &session, wire::RequestHeader *rh, QByteArray *body)
 {
     uint8_t raw[wire::kHeaderBytes];
-    if (recv_by(session.fd(), raw, 1, after_ms(g_idle_ms.load())) != Got::Whole)
-        return false;
     const Clock::time_point deadline = after_ms(g_frame_ms.load());
-    Got got = recv_by(session.fd(), raw + 1, sizeof raw - 1, deadline);
+    Got got = recv_by(session.fd(), raw, sizeof raw, deadline);
     if (got == Got::Whole) {
         if (!wire::decode(raw, rh)) {
             qWarning("hubserver::recv_request malformed or oversized request header, session %d",
@@ -186,6 +242,8 @@ HubAnswer dispatch(HubSession &session, const HubRequest &request)
 // Sends the answer, bent by the fault switches; false when the link is to end.
 bool send_answer(HubSession &session, const wire::RequestHeader &rh, const HubAnswer &answer)
 {
+    // Idle from here on, once the answer is handed over: before the client can ask again.
+    session.set_idle_since(now_ns());
     wire::ServerHeader h;
     h.type = wire::FRAME_ANSWER;
     h.seq = rh.seq;
@@ -210,12 +268,35 @@ bool send_answer(HubSession &session, const wire::RequestHeader &rh, const HubAn
     return session.send_frame(h, answer.data.constData(), size_t(answer.data.size()));
 }
 
+// Answers one request, its room taken from the budget; *queued is what the kernel still holds
+// of the answers, room the budget keeps until the client takes it. False when the link is to end.
+bool answer_request(HubSession &session, const wire::RequestHeader &rh, const HubRequest &request,
+                    int64_t *queued)
+{
+    int64_t room = g_answer_room.take(answer_bound(rh), after_ms(g_frame_ms.load()));
+    if (room < 0) {
+        qWarning("hubserver::answer_request no room for an answer, session %d", session.id());
+        return send_answer(session, rh, HubAnswer::fail());
+    }
+    const HubAnswer answer = dispatch(session, request);
+    // Only what was built stays taken while it is sent.
+    const int64_t built = std::min<int64_t>(room, answer.data.size());
+    g_answer_room.give_back(room - built);
+    room = built;
+    const bool alive = send_answer(session, rh, answer);
+    const int64_t held = room + *queued;
+    *queued = alive ? std::min(held, unsent(session.fd())) : 0;
+    g_answer_room.give_back(held - *queued);
+    return alive;
+}
+
 void serve_session(std::shared_ptr<HubSession> session)
 {
     wire::ServerHeader hello;
     hello.type = wire::FRAME_HELLO;
     bool alive = session->send_frame(hello, nullptr, 0);
-    while (alive) {
+    int64_t queued = 0;
+    while (alive && await_request(*session, &queued)) {
         wire::RequestHeader rh;
         HubRequest request;
         if (!recv_request(*session, &rh, &request.data))
@@ -225,23 +306,44 @@ void serve_session(std::shared_ptr<HubSession> session)
         log_request(rh.code, rh.length);
         if (g_delay_ms.load() > 0)
             answer_delay(*session);
-        int64_t room = answer_bound(rh);
-        if (!g_answer_room.take(room, after_ms(g_frame_ms.load()))) {
-            qWarning("hubserver::serve_session no room for an answer, session %d", session->id());
-            alive = send_answer(*session, rh, HubAnswer::fail());
-            continue;
-        }
-        const HubAnswer answer = dispatch(*session, request);
-        // Only what was built stays taken while it is sent.
-        const int64_t built = std::min<int64_t>(room, answer.data.size());
-        g_answer_room.give_back(room - built);
-        room = built;
-        alive = send_answer(*session, rh, answer);
-        g_answer_room.give_back(room);
+        alive = answer_request(*session, rh, request, &queued);
+        session->end_request();
     }
+    g_answer_room.give_back(queued);
     session->close_fd();
     std::lock_guard<std::mutex> lk(g_sessions_mutex);
     g_sessions.erase(std::remove(g_sessions.begin(), g_sessions.end(), session), g_sessions.end());
+}
+
+// At the cap: ends the link idle longest with no request under way and takes it off the list
+// (the caller holds the list's lock). False when every link is busy. A few links whose next
+// request has just arrived are passed over, each pass one walk of the list.
+bool evict_idlest()
+{
+    constexpr int kPasses = 4;
+    const HubSession *passed[kPasses] = {};
+    for (int pass = 0; pass < kPasses; ++pass) {
+        auto idlest = g_sessions.end();
+        for (auto it = g_sessions.begin(); it != g_sessions.end(); ++it) {
+            const HubSession *s = it->get();
+            if (s->busy() || std::find(passed, passed + pass, s) != passed + pass)
+                continue;
+            if (idlest == g_sessions.end() || s->idle_since() < (*idlest)->idle_since())
+                idlest = it;
+        }
+        if (idlest == g_sessions.end())
+            return false;
+        HubSession &s = **idlest;
+        if (s.evict()) {
+            const long long idle_ms = (now_ns() - s.idle_since()) / 1000000;
+            qWarning("HubServer::evict_idlest at the cap of %d links, session %d, idle %lld ms, ended",
+                     g_max_connections.load(), s.id(), idle_ms);
+            g_sessions.erase(idlest);
+            return true;
+        }
+        passed[pass] = &s;
+    }
+    return false;
 }
 
 void accept_loop(int listen_fd)
@@ -260,16 +362,17 @@ void accept_loop(int listen_fd)
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
         std::shared_ptr<HubSession> session;
         {
             std::lock_guard<std::mutex> lk(g_sessions_mutex);
-            if (int(g_sessions.size()) < g_max_connections.load()) {
+            if (int(g_sessions.size()) < g_max_connections.load() || evict_idlest()) {
                 session = std::make_shared<HubSession>(g_next_session++, fd);
                 g_sessions.push_back(session);
             }
         }
         if (!session) {
-            qWarning("hubserver::accept_loop connection limit reached, refused");
+            qWarning("HubServer::accept_loop every one of %d links is busy, refused", g_max_connections.load());
             close(fd);
             continue;
         }
@@ -278,6 +381,42 @@ void accept_loop(int listen_fd)
 }
 
 }  // namespace
+
+HubSession::HubSession(int id, int fd)
+    : m_id(id), m_idle_since(now_ns()), m_fd(fd)
+{
+}
+
+bool HubSession::begin_request()
+{
+    int idle = LINK_IDLE;
+    return m_state.compare_exchange_strong(idle, LINK_BUSY);
+}
+
+void HubSession::end_request()
+{
+    int busy = LINK_BUSY;
+    m_state.compare_exchange_strong(busy, LINK_IDLE);
+}
+
+bool HubSession::busy() const { return m_state.load() == LINK_BUSY; }
+
+bool HubSession::evict()
+{
+    std::lock_guard<std::mutex> lk(m_fd_mutex);
+    if (m_fd < 0)
+        return true;
+    // Bytes that have arrived are a request under way, though its thread has not woken yet.
+    int waiting = 0;
+    if (ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting > 0)
+        return false;
+    int idle = LINK_IDLE;
+    if (!m_state.compare_exchange_strong(idle, LINK_EVICTED))
+        return false;
+    m_dropped.store(true);
+    shutdown(m_fd, SHUT_RDWR);
+    return true;
+}
 
 void HubSession::set_user(const QString &user)
 {
@@ -404,6 +543,7 @@ int hub_start(int port, QString *error)
     g_idle_ms.store(std::max(1, hub_setting(QStringLiteral("server/idle_ms"), g_idle_ms.load()).toInt()));
     g_frame_ms.store(std::max(1, hub_setting(QStringLiteral("server/frame_ms"), g_frame_ms.load()).toInt()));
     g_max_connections.store(std::max(1, hub_setting(QStringLiteral("server/max_connections"), g_max_connections.load()).toInt()));
+    g_answer_room.set_limit(int64_t(std::max(1, hub_setting(QStringLiteral("server/answer_budget_kib"), 128 << 10).toInt())) << 10);
     // Freed answers go back to the system at once instead of staying in the threads' heaps.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

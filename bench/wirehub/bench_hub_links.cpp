@@ -1,7 +1,8 @@
 // What hostile clients cost hubserver: how soon a normal client is answered while hundreds of
-// half-open links are held, and the server's resident peak when clients send huge request
-// bodies or ask for the largest answers and read none of them.
-//   bench_hub_links [half-open links]
+// half-open links are held or more silent links than the server has places, and the server's
+// resident peak when clients send huge request bodies or ask for the largest answers and read
+// none of them.
+//   bench_hub_links [half-open links] [silent links]
 #include "ctl_codes.h"
 #include "fixed_text.h"
 #include "hub_process.h"
@@ -52,7 +53,25 @@ void report_peak(const char *what, const HubProcess &hub, qint64 before_kib)
                 before_kib / 1024, proc_status_kib(hub.pid(), "VmHWM") / 1024);
 }
 
-// A normal client's connect, greeting and version answer while `held` links sit half-open.
+// A normal client's connect, greeting and version answer, timed 20 times.
+void time_normal_client(const char *what, int held, int port)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        RawClient c;
+        if (!c.connect_to(port) || !c.greeted() || !ask(c, CTL_VERSION, {}, 8)) {
+            std::printf("%s: a normal client was not answered\n", what);
+            return;
+        }
+        ms.push_back(ms_since(t0));
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s: %d held; a normal client answered in %.2f ms median, %.2f ms at most "
+                "(target < 1000 ms)\n", what, held, ms[ms.size() / 2], ms.back());
+}
+
+// ... while `held` links sit half-open.
 void half_open_links(int held)
 {
     HubProcess hub({}, "[server]\nframe_ms=600000\n");
@@ -63,19 +82,19 @@ void half_open_links(int held)
     }
     for (auto &l : links)
         l->send_bytes(QByteArray(10, 'W'));
-    std::vector<double> ms;
-    for (int i = 0; i < 20; ++i) {
-        const Clock::time_point t0 = Clock::now();
-        RawClient c;
-        if (!c.connect_to(hub.port()) || !c.greeted() || !ask(c, CTL_VERSION, {}, 8)) {
-            std::printf("half-open links: a normal client was not answered\n");
-            return;
-        }
-        ms.push_back(ms_since(t0));
+    time_normal_client("half-open links", held, hub.port());
+}
+
+// ... while `held` links that send nothing were greeted, past the server's default cap.
+void silent_links(int held)
+{
+    HubProcess hub;
+    Clients links;
+    if (!hub.started() || !connect_all(links, held, hub.port())) {
+        std::printf("silent links: set-up failed\n");
+        return;
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("half-open links: %d held; a normal client answered in %.2f ms median, %.2f ms at most "
-                "(target < 1000 ms)\n", held, ms[ms.size() / 2], ms.back());
+    time_normal_client("silent links", held, hub.port());
 }
 
 // Sixteen clients that each announce a 63 MB body and go on sending it until the link ends.
@@ -161,6 +180,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int held = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
     half_open_links(held);
+    silent_links(argc > 2 ? std::max(1, atoi(argv[2])) : 600);
     huge_bodies();
     unread_answers(held);
     return 0;

@@ -15,9 +15,11 @@ RawClient::~RawClient()
         ::close(fd);
 }
 
-bool RawClient::connect_to(int port)
+bool RawClient::connect_to(int port, int rcvbuf)
 {
     fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && rcvbuf > 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
@@ -108,4 +110,31 @@ qint64 proc_status_kib(qint64 pid, const char *field)
             return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+bool RawClient::server_end(int *state, qint64 *unsent) const
+{
+    sockaddr_in mine{}, peer{};
+    socklen_t len = sizeof mine;
+    if (getsockname(fd, reinterpret_cast<sockaddr *>(&mine), &len) != 0)
+        return false;
+    len = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &len) != 0)
+        return false;
+    QFile f(QStringLiteral("/proc/net/tcp"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // Columns: sl local rem st tx_queue:rx_queue ...; addresses as hex IP:port, ports in host order.
+    const QByteArray local = QByteArray::number(ntohs(peer.sin_port), 16).rightJustified(4, '0').toUpper();
+    const QByteArray remote = QByteArray::number(ntohs(mine.sin_port), 16).rightJustified(4, '0').toUpper();
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> cols = line.simplified().split(' ');
+        if (cols.size() < 5 || !cols[1].endsWith(':' + local) || !cols[2].endsWith(':' + remote))
+            continue;
+        bool ok = false;
+        *state = cols[3].toInt(&ok, 16);
+        *unsent = cols[4].split(':').value(0).toLongLong(nullptr, 16);
+        return ok;
+    }
+    return false;
 }

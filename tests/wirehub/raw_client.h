@@ -16,7 +16,8 @@ struct RawClient {
     RawClient &operator=(const RawClient &) = delete;
     ~RawClient();
 
-    bool connect_to(int port);
+    // A receive buffer above 0 is set before connecting, so the link's window stays small.
+    bool connect_to(int port, int rcvbuf = 0);
     // Sends raw bytes as they stand (half a header, say).
     bool send_bytes(const QByteArray &bytes);
     // Reads exactly len bytes within the time; false on end of link or time-out.
@@ -27,6 +28,9 @@ struct RawClient {
     bool send_request(int32_t code, uint32_t length, uint32_t capacity, const QByteArray &body = {});
     // True when the server ends the link within the time (whatever it sent before is dropped).
     bool ended_by_server(int ms);
+    // The server's end of this link as /proc/net/tcp shows it: its TCP state (1 = established)
+    // and the bytes of its send queue this client has not taken. False when it is not listed.
+    bool server_end(int *state, qint64 *unsent) const;
 };
 
 // Reads exactly len bytes from a socket within ms (no limit below 0); false on end of link or

@@ -1,6 +1,8 @@
 // hubserver's links against crafted clients: a request that has begun must be whole within the
-// frame time, hundreds of half-open links leave room for a normal client, and a request body
-// longer than the protocol's bound ends the link before the server takes it.
+// frame time, hundreds of half-open links leave room for a normal client, a request body
+// longer than the protocol's bound ends the link before the server takes it, at the connection
+// cap the idlest link gives its place to a newcomer, and answers a client does not take are
+// held to a bounded send queue and counted in the answer budget.
 #include "ctl_codes.h"
 #include "hub_process.h"
 #include "raw_client.h"
@@ -8,6 +10,7 @@
 #include "wire_frame.h"
 #include "wirehub.h"
 
+#include <QElapsedTimer>
 #include <QtEndian>
 #include <QtTest>
 #include <memory>
@@ -16,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using Links = std::vector<std::unique_ptr<RawClient>>;
 
 QByteArray header_bytes(int32_t code, uint32_t length, uint32_t capacity)
 {
@@ -50,6 +55,44 @@ bool answers_version(RawClient &c)
            h.status == wire::STATUS_OK && body.size() == 8;
 }
 
+// A client through the library, then one on a raw link, are greeted and answered.
+bool serves_normal_clients(int port)
+{
+    ClientHandle *h = nullptr;
+    if (ir_open_not_init(&h, "127.0.0.1", port, 2, nullptr, 0) != WH_OK)
+        return false;
+    char answer[8] = {};
+    const bool answered = user_ctl(h, CTL_VERSION, nullptr, 0, answer, sizeof answer) == WH_OK &&
+                          qFromLittleEndian<qint32>(answer) > 0;
+    if (ir_close_not_unint(h) != WH_OK || !answered)
+        return false;
+    RawClient normal;
+    return normal.connect_to(port) && normal.greeted() && answers_version(normal);
+}
+
+// Opens count more links and waits for each one's greeting.
+bool open_links(Links *links, int count, int port)
+{
+    for (int i = 0; i < count; ++i) {
+        links->emplace_back(new RawClient);
+        if (!links->back()->connect_to(port) || !links->back()->greeted())
+            return false;
+    }
+    return true;
+}
+
+// Waits until the server's end of the link is no longer established (the server ended it);
+// *unsent is then what its send queue still held. False when that did not happen in time.
+bool server_ended(const RawClient &c, qint64 *unsent)
+{
+    QElapsedTimer t;
+    t.start();
+    int state = 0;
+    while (c.server_end(&state, unsent) && state == 1 && t.elapsed() < 30000)
+        QTest::qWait(20);
+    return c.server_end(&state, unsent) && state != 1;
+}
+
 }  // namespace
 
 class TstHubLinks : public QObject {
@@ -63,6 +106,14 @@ private slots:
     void requestBodyIsBounded_data();
     void requestBodyIsBounded();
     void everyRequestFitsTheBound();
+    void silentCrowdGivesWay();
+    void idlestGivesWay_data();
+    void idlestGivesWay();
+    void busyLinksKeepTheirPlaces_data();
+    void busyLinksKeepTheirPlaces();
+    void sendQueueIsBounded_data();
+    void sendQueueIsBounded();
+    void unreadAnswerHoldsItsRoom();
 };
 
 void TstHubLinks::halfFramesAreDropped_data()
@@ -107,16 +158,7 @@ void TstHubLinks::halfOpenLinksLeaveRoom()
         QVERIFY(links.back()->greeted());
         QVERIFY(links.back()->send_bytes(half));
     }
-    ClientHandle *h = nullptr;
-    QCOMPARE(ir_open_not_init(&h, "127.0.0.1", hub.port(), 2, nullptr, 0), int(WH_OK));
-    char answer[8] = {};
-    QCOMPARE(user_ctl(h, CTL_VERSION, nullptr, 0, answer, sizeof answer), int(WH_OK));
-    QVERIFY(qFromLittleEndian<qint32>(answer) > 0);
-    QCOMPARE(ir_close_not_unint(h), int(WH_OK));
-    RawClient normal;
-    QVERIFY(normal.connect_to(hub.port()));
-    QVERIFY(normal.greeted());
-    QVERIFY(answers_version(normal));
+    QVERIFY(serves_normal_clients(hub.port()));
     int open = 0;
     for (const auto &l : links)
         open += ended_now(*l) ? 0 : 1;
@@ -168,6 +210,178 @@ void TstHubLinks::everyRequestFitsTheBound()
         QVERIFY2(uint32_t(table[i].request_len) <= wire::kMaxRequestBytes, table[i].name);
     // The one request made of many records: the batch of the fractal views.
     QVERIFY(uint32_t(ZONGHE_CODES_MAX * sizeof(ZONGHE_ENTRY)) <= wire::kMaxRequestBytes);
+}
+
+void TstHubLinks::silentCrowdGivesWay()
+{
+    // A crowd half as large again as the places, as 600 links are to the default 512.
+    constexpr int kPlaces = 16;
+    constexpr int kCrowd = 24;
+    HubProcess hub({}, "[server]\nmax_connections=16\n");
+    QVERIFY(hub.started());
+    Links crowd;
+    QVERIFY(open_links(&crowd, kCrowd, hub.port()));
+    // Each newcomer past the cap ended the oldest silent link.
+    for (int i = 0; i < kCrowd - kPlaces; ++i)
+        QVERIFY(crowd[i]->ended_by_server(30000));
+    for (int i = kCrowd - kPlaces; i < kCrowd; ++i)
+        QVERIFY(!ended_now(*crowd[i]));
+    QVERIFY(serves_normal_clients(hub.port()));
+}
+
+void TstHubLinks::idlestGivesWay_data()
+{
+    // Four places taken by links 0..3 in that order; some of them ask, in the order given.
+    QTest::addColumn<QList<int>>("asks");
+    QTest::addColumn<int>("gone");
+    QTest::newRow("none asked: the oldest") << QList<int>{} << 0;
+    QTest::newRow("the oldest asked: the next oldest") << QList<int>{0} << 1;
+    QTest::newRow("all asked: the one whose answer is oldest") << QList<int>{2, 0, 3, 1} << 2;
+    QTest::newRow("asks now and then, yet idlest") << QList<int>{1, 0, 1, 2, 1, 3, 1, 0, 2, 3} << 1;
+}
+
+void TstHubLinks::idlestGivesWay()
+{
+    QFETCH(QList<int>, asks);
+    QFETCH(int, gone);
+    HubProcess hub({}, "[server]\nmax_connections=4\n");
+    QVERIFY(hub.started());
+    Links links;
+    QVERIFY(open_links(&links, 4, hub.port()));
+    for (int i : asks)
+        QVERIFY(answers_version(*links[i]));
+    RawClient newcomer;
+    QVERIFY(newcomer.connect_to(hub.port()));
+    QVERIFY(newcomer.greeted());
+    QVERIFY(links[gone]->ended_by_server(30000));
+    for (int i = 0; i < 4; ++i) {
+        if (i != gone) {
+            QVERIFY(!ended_now(*links[i]));
+            QVERIFY(answers_version(*links[i]));
+        }
+    }
+    QVERIFY(answers_version(newcomer));
+}
+
+void TstHubLinks::busyLinksKeepTheirPlaces_data()
+{
+    // A request and how much of it a busy link has sent while newcomers come.
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("sent");
+    const QByteArray version = header_bytes(CTL_VERSION, 0, 8);
+    QTest::newRow("half a header") << version << 10;
+    QTest::newRow("header without its body") << header_bytes(CTL_VERSION, 16, 8) + QByteArray(16, 'b')
+                                             << wire::kHeaderBytes;
+    QTest::newRow("answer not taken") << header_bytes(wire::kBenchFillCode, 0, 32u << 20) << wire::kHeaderBytes;
+}
+
+void TstHubLinks::busyLinksKeepTheirPlaces()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, sent);
+    HubProcess hub({"--bench"}, "[server]\nmax_connections=3\nframe_ms=600000\nsend_wait_ms=600000\n");
+    QVERIFY(hub.started());
+    Links links;
+    QVERIFY(open_links(&links, 3, hub.port()));
+    QVERIFY(links[0]->send_bytes(request.left(sent)));
+    QVERIFY(links[2]->send_bytes(request.left(sent)));
+    // The one idle link gives way, though the oldest link is older.
+    RawClient first;
+    QVERIFY(first.connect_to(hub.port()));
+    QVERIFY(first.greeted());
+    QVERIFY(links[1]->ended_by_server(30000));
+    QVERIFY(!ended_now(*links[0]));
+    QVERIFY(!ended_now(*links[2]));
+    // Then the newest, being the only idle one.
+    RawClient second;
+    QVERIFY(second.connect_to(hub.port()));
+    QVERIFY(second.greeted());
+    QVERIFY(first.ended_by_server(30000));
+    // With every link busy a newcomer is closed unanswered.
+    QVERIFY(second.send_bytes(request.left(sent)));
+    RawClient refused;
+    QVERIFY(refused.connect_to(hub.port()));
+    QVERIFY(!refused.greeted());
+    QVERIFY(refused.ended_by_server(20000));
+    // A place that becomes free is taken again.
+    links[2].reset();
+    bool greeted = false;
+    for (int i = 0; i < 400 && !greeted; ++i) {
+        RawClient next;
+        greeted = next.connect_to(hub.port()) && next.greeted(2000);
+        if (!greeted)
+            QTest::qWait(50);
+    }
+    QVERIFY(greeted);
+    // The busy links' requests go on as if nothing happened.
+    QVERIFY(links[0]->send_bytes(request.mid(sent)));
+    wire::ServerHeader h;
+    QVERIFY(links[0]->read_frame(&h, nullptr, 60000));
+    QCOMPARE(h.type, uint32_t(wire::FRAME_ANSWER));
+    QCOMPARE(h.seq, 1u);
+}
+
+void TstHubLinks::sendQueueIsBounded_data()
+{
+    QTest::addColumn<uint32_t>("answer");
+    QTest::newRow("larger than the send queue") << (32u << 20);
+    QTest::newRow("within the send queue") << (256u << 10);
+}
+
+void TstHubLinks::sendQueueIsBounded()
+{
+    // A client that asks and reads nothing, its window kept small: what it is sent stays in the
+    // server's send queue until the server ends the link, and no more than the queue's bound.
+    QFETCH(uint32_t, answer);
+    HubProcess hub({"--bench"}, "[server]\nsend_wait_ms=1000\n");
+    QVERIFY(hub.started());
+    RawClient c;
+    QVERIFY(c.connect_to(hub.port(), 4096));
+    QVERIFY(c.greeted());
+    QVERIFY(c.send_request(wire::kBenchFillCode, 0, answer));
+    qint64 unsent = 0;
+    QVERIFY(server_ended(c, &unsent));
+    // 256 KiB asked of the kernel, which doubles it.
+    QVERIFY2(unsent > 0 && unsent <= 512 << 10, qPrintable(QString::number(unsent)));
+}
+
+void TstHubLinks::unreadAnswerHoldsItsRoom()
+{
+    // The unread answer fits in the link's send queue, so the server has handed all of it over.
+    constexpr uint32_t kUnread = 256u << 10;
+    constexpr uint32_t kLarge = 800u << 10;
+    HubProcess hub({"--bench"}, "[server]\nanswer_budget_kib=1024\nframe_ms=300\n");
+    QVERIFY(hub.started());
+    RawClient a;
+    QVERIFY(a.connect_to(hub.port(), 4096));
+    QVERIFY(a.greeted());
+    QVERIFY(a.send_request(wire::kBenchFillCode, 0, kUnread));
+    QElapsedTimer t;
+    t.start();
+    int state = 0;
+    qint64 unsent = 0;
+    while (!(a.server_end(&state, &unsent) && unsent > 0) && t.elapsed() < 30000)
+        QTest::qWait(20);
+    QVERIFY(unsent > 0);
+    // A's answer, handed to the kernel but not taken, leaves too little room for B's.
+    RawClient b;
+    QVERIFY(b.connect_to(hub.port()));
+    QVERIFY(b.greeted());
+    wire::ServerHeader h;
+    QByteArray body;
+    QVERIFY(b.send_request(wire::kBenchFillCode, 0, kLarge));
+    QVERIFY(b.read_frame(&h, &body, 30000));
+    QCOMPARE(h.status, int32_t(wire::STATUS_FAILED));
+    // Once A has taken it, the room comes back.
+    QVERIFY(a.read_frame(&h, &body, 30000));
+    QCOMPARE(body.size(), int(kUnread));
+    bool answered = false;
+    for (int i = 0; i < 100 && !answered; ++i) {
+        QVERIFY(b.send_request(wire::kBenchFillCode, 0, kLarge));
+        QVERIFY(b.read_frame(&h, &body, 30000));
+        answered = h.status == wire::STATUS_OK && body.size() == int(kLarge);
+    }
+    QVERIFY(answered);
 }
 
 QTEST_GUILESS_MAIN(TstHubLinks)

@@ -266,7 +266,6 @@ private slots:
     void answerDeadlineCoversEveryFrame();
     void stuckClientCannotFreezeServer();
     void announcedBodyIsNotReserved();
-    void connectionLimit();
 
 private:
     HubProcess *m_hub = nullptr;
@@ -720,32 +719,6 @@ void TestWirehub::announcedBodyIsNotReserved()
     QCOMPARE(ir_open_not_init(&link.h, "127.0.0.1", hub.port(), 2, nullptr, 0), int(WH_OK));
     int32_t v = 0;
     QCOMPARE(version_of(link.h, &v), int(WH_OK));
-}
-
-void TestWirehub::connectionLimit()
-{
-    HubProcess hub({}, "[server]\nmax_connections=3\n");
-    QVERIFY(hub.started());
-    std::vector<std::unique_ptr<RawClient>> clients;
-    for (int i = 0; i < 3; ++i) {
-        clients.emplace_back(new RawClient);
-        QVERIFY(clients.back()->connect_to(hub.port()));
-        QVERIFY(clients.back()->greeted());
-    }
-    RawClient extra;
-    QVERIFY(extra.connect_to(hub.port()));
-    QVERIFY(!extra.greeted());
-    QVERIFY(extra.ended_by_server(20000));
-    // A place that becomes free is taken again.
-    clients.front().reset();
-    bool greeted = false;
-    for (int i = 0; i < 400 && !greeted; ++i) {
-        RawClient next;
-        greeted = next.connect_to(hub.port()) && next.greeted(2000);
-        if (!greeted)
-            QTest::qWait(50);
-    }
-    QVERIFY(greeted);
 }
 
 QTEST_GUILESS_MAIN(TestWirehub)
