@@ -17,3 +17,9 @@ StepClock *step_clock()
 }
 
 void set_step_clock(StepClock *clock) { g_clock.store(clock, std::memory_order_release); }
+
+int step_clock_today()
+{
+    const QDate d = step_clock()->now().date();
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}

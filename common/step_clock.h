@@ -15,3 +15,5 @@ public:
 StepClock *step_clock();
 // Installs a clock (null restores the real one); the caller keeps ownership.
 void set_step_clock(StepClock *clock);
+// Today's date on the installed clock as yyyymmdd.
+int step_clock_today();

@@ -5,6 +5,7 @@
 #include "dat_files.h"
 #include "fenxing_table.h"
 #include "list_family.h"
+#include "step_clock.h"
 
 #include <QDebug>
 #include <cstring>
@@ -87,10 +88,15 @@ int store_fenshi(const char *code, const FENSHI_DATA *rec, int32_t kind)
     if (!rec || !fenshi_valid(*rec))
         return 0;
     if (kind == CTL_FENSHI_Y) {
-        // An answer older than the day already held (a late or stale server) is dropped.
-        fenshi_y_cache().storeOrMerge(fenshi_key(code), rec, [rec](char *slot) {
+        // A day after today cannot be the day before: kept, it would outrank every real one.
+        const int32_t today = step_clock_today();
+        if (rec->head.date > today)
+            return 0;
+        // An answer older than the day already held (a late or stale server) is dropped, unless
+        // what is held is itself dated after today.
+        fenshi_y_cache().storeOrMerge(fenshi_key(code), rec, [rec, today](char *slot) {
             auto *held = reinterpret_cast<FENSHI_DATA *>(slot);
-            if (rec->head.date < held->head.date)
+            if (rec->head.date < held->head.date && held->head.date <= today)
                 return false;
             std::memcpy(held, rec, sizeof *held);
             return true;

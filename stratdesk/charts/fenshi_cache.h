@@ -31,8 +31,9 @@ int lookup_fenshi_n(const char *code, FENSHI_DATA *out);
 int lookup_fenshi_y(const char *code, FENSHI_DATA *out);
 
 // Stores rec whole: kind CTL_FENSHI_Y into FenShi_Y, CTL_FENSHI_N into FenShi_N, other kinds
-// nothing. A record with a bad point count is refused, and so is a FenShi_Y record dated before
-// the one held for the code. Always 0.
+// nothing. A record with a bad point count is refused, and so is a FenShi_Y record dated after
+// today (by the step clock) or before the one held for the code (unless that one is dated after
+// today). Always 0.
 int store_fenshi(const char *code, const FENSHI_DATA *rec, int32_t kind);
 
 // The incremental merge of a FenShi_N answer R into a cached record, for a request that carried

@@ -10,11 +10,6 @@
 
 namespace {
 
-int net_request(int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len)
-{
-    return net_ctl(nullptr, code, in, in_len, out, out_len);
-}
-
 std::atomic<ListRequestFn> g_list_request{nullptr};
 
 }  // namespace
@@ -23,8 +18,17 @@ void set_list_request(ListRequestFn fn) { g_list_request.store(fn); }
 
 int list_request(int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len)
 {
+    uint64_t sent = 0;
+    return list_request_numbered(&sent, code, in, in_len, out, out_len);
+}
+
+int list_request_numbered(uint64_t *sent, int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len)
+{
     ListRequestFn fn = g_list_request.load();
-    return (fn ? fn : net_request)(code, in, in_len, out, out_len);
+    if (!fn)
+        return net_ctl_numbered(sent, code, in, in_len, out, out_len);
+    *sent = next_request_number();
+    return fn(code, in, in_len, out, out_len);
 }
 
 bool list_connection_open() { return g_pclient_handle.load() != nullptr; }
@@ -85,13 +89,18 @@ int ListFamily::fetchToday()
     }
     // Each call its own answer buffer: two callers of one family never write into one another's.
     std::vector<char> answer(size_t(todayBytes()), 0);
-    const int rc = list_request(m_spec.todayCode, requestBytes ? request.data() : nullptr, requestBytes,
-                                answer.data(), todayBytes());
+    uint64_t sent = 0;
+    const int rc = list_request_numbered(&sent, m_spec.todayCode, requestBytes ? request.data() : nullptr,
+                                         requestBytes, answer.data(), todayBytes());
     if (rc < 0)
         return rc;
     std::lock_guard<std::mutex> lock(m_todayMutex);
     if (!m_today)
         return LIST_ERR_NOT_MAPPED;
+    // Another caller's answer to a later request may have landed first; it stays.
+    if (sent < m_todaySent)
+        return rc;
+    m_todaySent = sent;
     memcpy(m_today, answer.data(), answer.size());
     return rc;
 }

@@ -74,6 +74,8 @@ constexpr int LIST_ERR_NOT_MAPPED = -2000;
 using ListRequestFn = int (*)(int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len);
 void set_list_request(ListRequestFn fn);
 int list_request(int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len);
+// The same; when the request is sent, *sent receives its number (a later request, a larger one).
+int list_request_numbered(uint64_t *sent, int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len);
 // True while the logged-in connection is open.
 bool list_connection_open();
 
@@ -110,8 +112,8 @@ public:
 
     // One refresh of the today table: record 0 as the request, the answer into a buffer of the
     // call's own, and the answer copied into the mapped table only when the request succeeded.
-    // Callers on several threads may refresh one family at once. Returns the request's result,
-    // or LIST_ERR_NOT_MAPPED.
+    // Callers on several threads may refresh one family at once: the answer to the request sent
+    // last wins, whichever lands last. Returns the request's result, or LIST_ERR_NOT_MAPPED.
     int fetchToday();
 
     // Copies the cached history of code (the market key text) into out; out is untouched when
@@ -134,6 +136,7 @@ private:
     HisCache m_cache;
     mutable std::mutex m_todayMutex;
     char *m_today = nullptr;
+    uint64_t m_todaySent = 0;  // number of the request whose answer the table holds
 };
 
 // The 8-character market key for a code of exactly 6 characters; other codes unchanged.

@@ -11,3 +11,8 @@ constexpr int NET_ERR_NO_CONNECTION = -1000;
 // Returns 0 on success, NET_ERR_NO_CONNECTION without a connection, or the library's
 // negative result.
 int net_ctl(ClientHandle *handle, int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len);
+// The same; when the request is sent, *sent receives its number, taken under the gateway's lock,
+// so of two answers the one with the larger number is the later.
+int net_ctl_numbered(uint64_t *sent, int32_t code, const void *in, int32_t in_len, void *out, int32_t out_len);
+// The next request number, for a request that does not pass the gateway (a test's stand-in).
+uint64_t next_request_number();

@@ -6,6 +6,7 @@
 #include "ctl_codes.h"
 #include "dat_files.h"
 #include "dayline_cache.h"
+#include "fake_clock.h"
 #include "fenshi_cache.h"
 #include "fenxing_table.h"
 
@@ -24,6 +25,11 @@ int32_t today_int()
 {
     const QDate d = QDate::currentDate();
     return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+QDateTime last_second_of(int32_t date)
+{
+    return QDateTime(QDate::fromString(QString::number(date), QStringLiteral("yyyyMMdd")), QTime(23, 59, 59));
 }
 
 // The answer of a request that held `c0` points: the day's points from c0 - 1 on (all of them
@@ -149,28 +155,43 @@ void TstChartCaches::mergeStoresANewCodeWhole()
 
 void TstChartCaches::previousDayKeepsTheNewer_data()
 {
+    // Today is DAY + 1. A held date of 0 stands for an empty slot.
+    QTest::addColumn<int>("heldDate");
     QTest::addColumn<int>("date");
     QTest::addColumn<bool>("replaces");
-    QTest::newRow("older") << DAY - 3 << false;
-    QTest::newRow("date 0") << 0 << false;
-    QTest::newRow("same day") << DAY << true;
-    QTest::newRow("newer") << DAY + 1 << true;
+    QTest::newRow("older") << DAY << DAY - 3 << false;
+    QTest::newRow("date 0") << DAY << 0 << false;
+    QTest::newRow("same day") << DAY << DAY << true;
+    QTest::newRow("newer, today") << DAY << DAY + 1 << true;
+    QTest::newRow("tomorrow") << DAY << DAY + 2 << false;
+    QTest::newRow("next year") << DAY << DAY + 10000 << false;
+    QTest::newRow("tomorrow, none held") << 0 << DAY + 2 << false;
+    QTest::newRow("held dated after today") << DAY + 5 << DAY << true;
 }
 
 void TstChartCaches::previousDayKeepsTheNewer()
 {
+    QFETCH(int, heldDate);
     QFETCH(int, date);
     QFETCH(bool, replaces);
     MappedChartCaches caches;
-    const FENSHI_DATA held = make_fenshi(600000, DAY, 240, 10.0f);
-    store_fenshi("600000", &held, CTL_FENSHI_Y);
+    // The held record was stored on its own day, at the latest.
+    FakeClock clock(last_second_of(qMax(heldDate, DAY + 1)));
+    FENSHI_DATA held;
+    std::memset(&held, 0, sizeof held);
+    if (heldDate != 0) {
+        held = make_fenshi(600000, heldDate, 240, 10.0f);
+        store_fenshi("600000", &held, CTL_FENSHI_Y);
+        QCOMPARE(fenshi_y_cache().count(), 1);
+    }
+    clock.set(last_second_of(DAY + 1));
     const FENSHI_DATA answer = make_fenshi(600000, date, 30, 20.0f);
     QCOMPARE(store_fenshi("600000", &answer, CTL_FENSHI_Y), 0);
     FENSHI_DATA out;
     std::memset(&out, 0, sizeof out);
     lookup_fenshi_y("600000", &out);
     QVERIFY(same_bytes(&out, replaces ? &answer : &held, sizeof out));
-    QCOMPARE(fenshi_y_cache().count(), 1);
+    QCOMPARE(fenshi_y_cache().count(), heldDate != 0 || replaces ? 1 : 0);
 }
 
 void TstChartCaches::fullCacheKeepsItsCodes()

@@ -1,5 +1,7 @@
 #include "ctl_codes.h"
 #include "globals.h"
+#include "hub_link.h"
+#include "hub_process.h"
 #include "joinable_thread.h"
 #include "net_ctl.h"
 
@@ -12,6 +14,7 @@ class TstNetCtl : public QObject {
 private slots:
     void noConnectionLeavesAnswerUntouched();
     void waitsForTheRequestLock();
+    void numbersRequestsInTheOrderSent();
     void codeTableIsConsistent();
 };
 
@@ -42,6 +45,26 @@ void TstNetCtl::waitsForTheRequestLock()
     QVERIFY(caller->join(10000));
     QCOMPARE(result.load(), NET_ERR_NO_CONNECTION);
     delete caller;
+}
+
+void TstNetCtl::numbersRequestsInTheOrderSent()
+{
+    HubProcess hub;
+    QVERIFY(hub.started());
+    const int32_t code = 200;
+    QByteArray answer(352, 0);
+    uint64_t first = 0, second = 0, unsent = 77;
+    {
+        HubLink link(hub.port());
+        QVERIFY(link.open());
+        QCOMPARE(net_ctl_numbered(&first, CTL_NEW_DATA, &code, 4, answer.data(), answer.size()), 0);
+        QCOMPARE(net_ctl_numbered(&second, CTL_NEW_DATA, &code, 4, answer.data(), answer.size()), 0);
+    }
+    // A request that is never sent takes no number.
+    QCOMPARE(net_ctl_numbered(&unsent, CTL_NEW_DATA, &code, 4, answer.data(), answer.size()), NET_ERR_NO_CONNECTION);
+    QCOMPARE(unsent, uint64_t(77));
+    QVERIFY(first > 0);
+    QVERIFY(second > first);
 }
 
 void TstNetCtl::codeTableIsConsistent()

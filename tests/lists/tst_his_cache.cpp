@@ -27,7 +27,7 @@ struct TestFamily : SmallCacheFamily<JIANGENZHENGFANG_HIS_DATA> {
 
 // Two callers of one family's today request in a fixed order: the first fills half of its
 // answer with 'A', the second then fetches a whole answer of 'B', and only after the second has
-// stored it does the first fill the rest of its answer.
+// stored it does the first fill the rest of its answer. Any later call answers 'C', 'D', ...
 struct TwoCallers {
     std::mutex mutex;
     std::condition_variable changed;
@@ -41,8 +41,9 @@ int two_callers_request(int32_t, const void *, int32_t, void *out, int32_t out_l
 {
     std::unique_lock<std::mutex> lock(g_two.mutex);
     char *bytes = static_cast<char *>(out);
-    if (g_two.calls++ > 0) {
-        memset(bytes, 'B', size_t(out_len));
+    const int call = g_two.calls++;
+    if (call > 0) {
+        memset(bytes, 'A' + call, size_t(out_len));
         return 0;
     }
     const size_t half = size_t(out_len / 2);
@@ -78,7 +79,7 @@ private slots:
     void todayAnswerReachesTableOnlyOnSuccess_data();
     void todayAnswerReachesTableOnlyOnSuccess();
     void unmappedFilesAreSkipped();
-    void concurrentTodayFetchesKeepTheirAnswers();
+    void concurrentTodayFetchesKeepTheNewestAnswer();
 };
 
 void TstHisCache::keysAreLeadingDigits_data()
@@ -279,7 +280,7 @@ void TstHisCache::unmappedFilesAreSkipped()
     QVERIFY(!family.copyToday(copy.data()));
 }
 
-void TstHisCache::concurrentTodayFetchesKeepTheirAnswers()
+void TstHisCache::concurrentTodayFetchesKeepTheNewestAnswer()
 {
     TestFamily t;
     set_list_request(&two_callers_request);
@@ -303,12 +304,16 @@ void TstHisCache::concurrentTodayFetchesKeepTheirAnswers()
         g_two.changed.notify_all();
     }
     first.join();
-    set_list_request(nullptr);
     QVERIFY(started);
     QCOMPARE(secondRc, 0);
     QCOMPARE(firstRc, 0);
     QCOMPARE(afterSecond, QByteArray(t.family.todayBytes(), 'B'));
-    QCOMPARE(table(), QByteArray(t.family.todayBytes(), 'A'));  // whole, not half of each
+    // The first request's answer landed last, but the second was sent after it.
+    QCOMPARE(table(), QByteArray(t.family.todayBytes(), 'B'));
+    const int thirdRc = t.family.fetchToday();
+    set_list_request(nullptr);
+    QCOMPARE(thirdRc, 0);
+    QCOMPARE(table(), QByteArray(t.family.todayBytes(), 'C'));
 }
 
 QTEST_GUILESS_MAIN(TstHisCache)
