@@ -591,3 +591,17 @@ void hub_drop_all()
 {
     hub_for_each_session([](HubSession &s) { s.drop(); });
 }
+
+bool hub_settle(int ms)
+{
+    const Clock::time_point deadline = after_ms(ms);
+    for (;;) {
+        int busy = 0;
+        hub_for_each_session([&](HubSession &s) { busy += s.busy() ? 1 : 0; });
+        if (busy == 0)
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}

@@ -52,6 +52,9 @@ bool apply_command(const QString &line)
     bool on = false;
     if (cmd == QLatin1String("drop") && words.size() == 1) {
         hub_drop_all();
+    } else if (cmd == QLatin1String("settle") && words.size() == 1) {
+        if (!hub_settle(20000))
+            return false;
     } else if (cmd == QLatin1String("elsewhere") && words.size() == 1) {
         hub_send_elsewhere_all();
     } else if (cmd == QLatin1String("price") && words.size() == 3) {

@@ -5,6 +5,7 @@
 #include "dat_files.h"
 #include "list_family.h"
 #include "sid_map.h"
+#include "step_clock.h"
 
 #include <QDate>
 #include <QDebug>
@@ -21,12 +22,6 @@ int32_t key_of(const QString &code)
     bool ok = false;
     const int32_t key = code.toInt(&ok, 10);
     return ok ? key : 0;
-}
-
-int32_t today_int()
-{
-    const QDate d = QDate::currentDate();
-    return d.year() * 10000 + d.month() * 100 + d.day();
 }
 
 }  // namespace
@@ -154,7 +149,7 @@ int find_prev_day_record(int32_t code, PREV_DAY_DATA *out)
     DAYLINE_BLOCK block;
     std::memset(&block, 0, sizeof block);
     dayline_cache().lookup(code, &block);
-    return prev_day_of_block(block, today_int(), out);
+    return prev_day_of_block(block, step_clock_today(), out);
 }
 
 int find_prev_day_record_sid(const QString &code, PREV_DAY_DATA *out)

@@ -14,12 +14,6 @@ namespace {
 
 const int kIndexCode = 999999;
 
-int32_t today_number()
-{
-    const QDate d = step_clock()->now().date();
-    return d.year() * 10000 + d.month() * 100 + d.day();
-}
-
 }  // namespace
 
 jiankongThread::jiankongThread(JianKongModel *model, QObject *parent)
@@ -103,7 +97,7 @@ void jiankongThread::run_cycle()
     }
     // the day before of every monitored stock, for the rules that read it; its requests take
     // time, so the quote that decides is taken after them
-    m_prevDays.run(codes, n, today_number(), step_clock()->now_ms(), m_bStop);
+    m_prevDays.run(codes, n, step_clock_today(), step_clock()->now_ms(), m_bStop);
 
     NEW_DATA_REQ request[NEW_DATA_LIST_COUNT];
     std::memset(request, 0, sizeof request);
@@ -142,7 +136,7 @@ void jiankongThread::run_cycle()
 int jiankongThread::check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote)
 {
     bool holds = false;
-    const int result = evaluate_row(*row, *quote, today_number(), g_minute_bar, &holds);
+    const int result = evaluate_row(*row, *quote, step_clock_today(), g_minute_bar, &holds);
     if (holds)
         fire(*row, *quote);
     return result;

@@ -250,6 +250,8 @@ void TstHubLinks::idlestGivesWay()
     QVERIFY(open_links(&links, 4, hub.port()));
     for (int i : asks)
         QVERIFY(answers_version(*links[i]));
+    // each link's thread has let go of its last request, however loaded the machine
+    QVERIFY(hub.command("settle"));
     RawClient newcomer;
     QVERIFY(newcomer.connect_to(hub.port()));
     QVERIFY(newcomer.greeted());
