@@ -1,5 +1,6 @@
 #include "parallel_parts.h"
 
+#include <QDebug>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,7 @@
 
 namespace {
 constexpr int kMostParts = 4;
+std::atomic<void (*)(QThread &)> s_partThreadSetup{nullptr};
 }  // namespace
 
 int parts_for(int n, int minPerPart)
@@ -18,6 +20,8 @@ int parts_for(int n, int minPerPart)
 
 int part_begin(int n, int parts, int p) { return int(qint64(n) * p / parts); }
 
+void set_part_thread_setup(void (*setup)(QThread &)) { s_partThreadSetup.store(setup); }
+
 void run_in_parts(int n, int minPerPart, const std::function<void(int, int, int)> &work)
 {
     const int parts = parts_for(n, minPerPart);
@@ -26,17 +30,30 @@ void run_in_parts(int n, int minPerPart, const std::function<void(int, int, int)
     // part's writes over in terms every checker sees (Qt signals a thread's end on its own).
     std::atomic<int> finished{0};
     std::vector<std::unique_ptr<QThread>> started;
+    std::vector<int> refused;
     for (int p = 1; p < parts; ++p) {
         const int from = part_begin(n, parts, p), to = part_begin(n, parts, p + 1);
-        started.emplace_back(QThread::create([&work, &finished, p, from, to] {
+        std::unique_ptr<QThread> thread(QThread::create([&work, &finished, p, from, to] {
             work(p, from, to);
             finished.fetch_add(1, std::memory_order_release);
         }));
-        started.back()->start();
+        if (auto setup = s_partThreadSetup.load())
+            setup(*thread);
+        thread->start();
+        // A thread the system refused (a task limit, no memory for its stack) is neither
+        // running nor finished: QThread::start only warns. Its part is done here.
+        if (!thread->isRunning() && !thread->isFinished()) {
+            qWarning().nospace() << "run_in_parts no thread for part " << p << " of " << parts << ": done on the calling thread";
+            refused.push_back(p);
+            continue;
+        }
+        started.push_back(std::move(thread));
     }
     work(0, 0, part_begin(n, parts, 1));
+    for (const int p : refused)
+        work(p, part_begin(n, parts, p), part_begin(n, parts, p + 1));
     for (auto &thread : started)
         thread->wait();
-    while (finished.load(std::memory_order_acquire) != parts - 1) {
+    while (finished.load(std::memory_order_acquire) != int(started.size())) {
     }
 }

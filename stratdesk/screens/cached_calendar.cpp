@@ -2,36 +2,37 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QTextCharFormat>
-
-namespace {
-
-template <class T> void put(QByteArray &key, T value)
-{
-    key.append(reinterpret_cast<const char *>(&value), int(sizeof value));
-}
-
-}  // namespace
 
 CachedCalendar::CachedCalendar(QWidget *parent) : QCalendarWidget(parent) {}
 
-QByteArray CachedCalendar::cellKey(const QDate &date, const QRect &rect, qreal ratio) const
+bool CachedCalendar::CellKey::operator==(const CellKey &o) const
 {
-    QByteArray key;
-    put(key, rect.width());
-    put(key, rect.height());
-    put(key, ratio);
-    put(key, yearShown());
-    put(key, monthShown());
-    put(key, date == selectedDate());
-    put(key, minimumDate().toJulianDay());
-    put(key, maximumDate().toJulianDay());
-    put(key, QDate::currentDate().toJulianDay());
-    put(key, int(firstDayOfWeek()));
-    put(key, isEnabled());
-    put(key, isActiveWindow());
-    put(key, palette().cacheKey());
-    key += font().key().toUtf8();
+    return width == o.width && height == o.height && ratio == o.ratio && selected == o.selected &&
+           minimum == o.minimum && maximum == o.maximum && today == o.today && firstDay == o.firstDay &&
+           enabled == o.enabled && active == o.active && direction == o.direction && palette == o.palette &&
+           gridPalette == o.gridPalette && font == o.font && gridFont == o.gridFont && weekday == o.weekday;
+}
+
+CachedCalendar::CellKey CachedCalendar::cellKey(const QWidget &grid, const QDate &date, const QRect &rect, qreal ratio) const
+{
+    // The grid draws its cells with its own palette, font, state and direction.
+    CellKey key;
+    key.width = rect.width();
+    key.height = rect.height();
+    key.ratio = ratio;
+    key.selected = date == selectedDate();
+    key.minimum = minimumDate().toJulianDay();
+    key.maximum = maximumDate().toJulianDay();
+    key.today = QDate::currentDate().toJulianDay();
+    key.firstDay = int(firstDayOfWeek());
+    key.enabled = grid.isEnabled();
+    key.active = grid.isActiveWindow();
+    key.direction = int(grid.layoutDirection());
+    key.palette = palette().cacheKey();
+    key.gridPalette = grid.palette().cacheKey();
+    key.font = font();
+    key.gridFont = grid.font();
+    key.weekday = weekdayTextFormat(Qt::DayOfWeek(date.dayOfWeek()));
     return key;
 }
 
@@ -46,9 +47,15 @@ void CachedCalendar::paintCell(QPainter *painter, const QRect &rect, const QDate
         QCalendarWidget::paintCell(painter, rect, date);
         return;
     }
-    const QByteArray key = cellKey(date, rect, ratio);
+    // The cells of another month are not shown again soon: paging through the years keeps none.
+    const int month = yearShown() * 12 + monthShown() - 1;
+    if (month != m_cellsMonth) {
+        m_cells.clear();
+        m_cellsMonth = month;
+    }
+    CellKey key = cellKey(*view, date, rect, ratio);
     Cell &cell = m_cells[date];
-    if (cell.image.isNull() || cell.key != key) {
+    if (cell.image.isNull() || !(cell.key == key)) {
         // The stock cell fills its whole rect with its background first.
         cell.image = QImage(rect.size() * ratio, QImage::Format_RGB32);
         cell.image.setDevicePixelRatio(ratio);
@@ -58,7 +65,7 @@ void CachedCalendar::paintCell(QPainter *painter, const QRect &rect, const QDate
         p.setRenderHints(painter->renderHints());
         ++m_cellsPainted;
         QCalendarWidget::paintCell(&p, QRect(QPoint(0, 0), rect.size()), date);
-        cell.key = key;
+        cell.key = std::move(key);
     }
     painter->drawImage(rect.topLeft(), cell.image);
 }

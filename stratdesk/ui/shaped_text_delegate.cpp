@@ -1,14 +1,62 @@
 #include "shaped_text_delegate.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 // Layouts per generation: a screen of both grids of a page holds a few hundred texts.
 constexpr int k_generation = 2048;
+
+// Tells the delegate of a change to a view's style or style sheets (each reaches the view as a
+// style change) or its parents (whose sheets it inherits). A filter of its own: the delegate's
+// filter takes the events of its editors.
+class StyleWatch : public QObject {
+public:
+    explicit StyleWatch(std::function<void(const QObject *)> changed) : m_changed(std::move(changed)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::ParentChange)
+            m_changed(watched);
+        return false;
+    }
+
+private:
+    std::function<void(const QObject *)> m_changed;
+};
+
+// Whether the sheet has a rule for an item view's items or their parts whose subject may be
+// the view (any view for none): its type (what precedes the '#', '.', '[' or ':' of the last
+// compound selector before the pseudo-element) is none, '*' or a class the view is. Ids,
+// properties and ancestors are not looked at: a rule is rather taken for one that applies.
+bool item_rule_may_apply(const QString &sheet, const QWidget *view)
+{
+    if (sheet.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return true;  // a sheet in a file: not read here
+    static const QLatin1String parts[] = {QLatin1String("::item"), QLatin1String("::text"), QLatin1String("::icon"),
+                                          QLatin1String("::indicator")};
+    for (const QLatin1String &part : parts) {
+        for (int at = sheet.indexOf(part, 0, Qt::CaseInsensitive); at >= 0;
+             at = sheet.indexOf(part, at + part.size(), Qt::CaseInsensitive)) {
+            int begin = at;
+            while (begin > 0 && !sheet[begin - 1].isSpace() && !QStringLiteral(">+~,}/").contains(sheet[begin - 1]))
+                --begin;
+            if (begin < at && sheet[begin] == QLatin1Char('.'))
+                ++begin;
+            int end = begin;
+            while (end < at && (sheet[end].isLetterOrNumber() || sheet[end] == QLatin1Char('_') || sheet[end] == QLatin1Char('*')))
+                ++end;
+            const QString type = sheet.mid(begin, end - begin);
+            if (!view || type.isEmpty() || type == QLatin1String("*") || view->inherits(type.toLatin1().constData()))
+                return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -23,7 +71,10 @@ uint qHash(const ShapedTextDelegate::RectKey &key, uint seed)
     return qHash(key.widget, seed) ^ uint(key.width << 16) ^ uint(key.height << 1) ^ uint(key.direction);
 }
 
-ShapedTextDelegate::ShapedTextDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+ShapedTextDelegate::ShapedTextDelegate(QObject *parent)
+    : QStyledItemDelegate(parent), m_styleWatch(std::make_unique<StyleWatch>([this](const QObject *w) { styleChanged(w); }))
+{
+}
 
 ShapedTextDelegate::~ShapedTextDelegate() = default;
 
@@ -61,6 +112,47 @@ const QTextLayout *ShapedTextDelegate::layoutFor(const Key &key, const QFont &fo
     return m_current.insert(key, layout)->get();
 }
 
+void ShapedTextDelegate::styleChanged(const QObject *widget) const
+{
+    auto known = m_itemRules.find(widget);
+    if (known != m_itemRules.end())
+        *known = -1;
+    m_itemRulesWidget = nullptr;
+    m_textMargins.clear();
+}
+
+void ShapedTextDelegate::widgetGone(const QObject *widget) const
+{
+    m_itemRules.remove(widget);
+    m_itemRulesWidget = nullptr;
+    m_textMargins.clear();  // a view made later may take its address
+}
+
+bool ShapedTextDelegate::itemRulesFor(const QWidget *widget) const
+{
+    if (widget && widget == m_itemRulesWidget)
+        return m_itemRulesLast;
+    const QString appSheet = qApp ? qApp->styleSheet() : QString();
+    if (!widget)
+        return item_rule_may_apply(appSheet, nullptr);
+    auto known = m_itemRules.find(widget);
+    if (known == m_itemRules.end()) {
+        auto *watched = const_cast<QWidget *>(widget);
+        watched->installEventFilter(m_styleWatch.get());
+        QObject::connect(watched, &QObject::destroyed, m_styleWatch.get(), [this](QObject *w) { widgetGone(w); });
+        known = m_itemRules.insert(widget, -1);
+    }
+    if (*known < 0) {
+        bool rules = item_rule_may_apply(appSheet, widget);
+        for (const QWidget *w = widget; w && !rules; w = w->parentWidget())
+            rules = item_rule_may_apply(w->styleSheet(), widget);
+        *known = rules ? 1 : 0;
+    }
+    m_itemRulesWidget = widget;
+    m_itemRulesLast = *known == 1;
+    return m_itemRulesLast;
+}
+
 void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     // A cell of a column shrunk to nothing (a hidden column of the lists) shows nothing: the
@@ -80,6 +172,12 @@ void ShapedTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         return;
     }
     const QWidget *widget = opt.widget;
+    // A style sheet's item rule may pad, fill or colour the cell, or leave it to the style
+    // below the sheet: the stock delegate knows which.
+    if (itemRulesFor(widget)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     QStyle *style = widget ? widget->style() : QApplication::style();
 
     // Where and how the style draws the text of such a cell: its place in a cell of this size

@@ -175,10 +175,10 @@ namespace {
 CellFontWidths &font_widths(const QFont &font)
 {
     // Tables are filled on the GUI thread only; the names of the securities and the shapes of
-    // the figures repeat from fill to fill, so each is measured once per font and run.
-    static QHash<QString, CellFontWidths> s_fonts;
-    const QString key = font.key();
-    auto it = s_fonts.find(key);
+    // the figures repeat from fill to fill, so each is measured once per font and run. Fonts are
+    // told apart whole (QFont::key() leaves out the spacing, stretch, capitals and kerning).
+    static QHash<QFont, CellFontWidths> s_fonts;
+    auto it = s_fonts.find(font);
     if (it == s_fonts.end()) {
         CellFontWidths f;
         const QFontMetricsF m(font);
@@ -192,7 +192,7 @@ CellFontWidths &font_widths(const QFont &font)
                 }
             }
         }
-        it = s_fonts.insert(key, f);
+        it = s_fonts.insert(font, f);
     }
     return *it;
 }

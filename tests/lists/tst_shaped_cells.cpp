@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QHoverEvent>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -35,6 +36,29 @@ void fill(QStandardItemModel &model)
         model.setItem(r, 4, new QStandardItem(r % 9 == 0 ? QStringLiteral("two\nlines") : QStringLiteral("20261211")));
     }
 }
+
+QImage viewport_shot(QTableView *view)
+{
+    QCoreApplication::processEvents();
+    QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    view->viewport()->render(&image);
+    return image;
+}
+
+// Counts the options it makes: a cell the fast path paints makes one, a cell left to the stock
+// delegate two.
+class CountingDelegate : public ShapedTextDelegate {
+public:
+    mutable int options = 0;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        ++options;
+        ShapedTextDelegate::initStyleOption(option, index);
+    }
+};
 
 struct Table {
     QWidget frame;
@@ -69,6 +93,10 @@ class TstShapedCells : public QObject {
 private slots:
     void samePixels_data();
     void samePixels();
+    void laterSheetsFollowed_data();
+    void laterSheetsFollowed();
+    void itemRulesTellTheFastPath_data();
+    void itemRulesTellTheFastPath();
     void listTable();
 };
 
@@ -91,6 +119,13 @@ void TstShapedCells::samePixels_data()
     QTest::newRow("grid colour sheet") << QStringLiteral("QTableView { gridline-color: rgba(0, 0, 255, 120); }")
                                        << int(Qt::LeftToRight) << 2 << 0 << false << true;
     QTest::newRow("item sheet") << itemRule << int(Qt::LeftToRight) << 2 << 0 << false << false;
+    // Item rules without a fill the style below the sheet draws: no padding, the rule's colour.
+    QTest::newRow("item padding only") << QStringLiteral("QTableView::item { padding-left: 5px; }") << int(Qt::LeftToRight)
+                                       << 2 << 0 << false << false;
+    QTest::newRow("item margin only") << QStringLiteral("QTableView::item { margin-left: 4px; }") << int(Qt::LeftToRight)
+                                      << 2 << 0 << false << false;
+    QTest::newRow("item colour") << QStringLiteral("QAbstractItemView::item { color: #c00000; }") << int(Qt::LeftToRight)
+                                 << 2 << 0 << false << false;
 }
 
 void TstShapedCells::samePixels()
@@ -126,6 +161,88 @@ void TstShapedCells::samePixels()
     QCOMPARE(differing_pixels(images[0], images[1]), 0);
     // A stock table paints the cells' texts: the images are not blank.
     QVERIFY(images[0] != QImage(images[0].size(), images[0].format()));
+}
+
+// A style sheet set on a view already painted, on its parent or on the program: the cells
+// follow it as the stock delegate's do.
+void TstShapedCells::laterSheetsFollowed_data()
+{
+    QTest::addColumn<QString>("first");   // on the frame
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("where");  // 0 the view, 1 the frame, 2 the program
+    const QString padding = QStringLiteral("QTableView::item { padding-left: 6px; }");
+    const QString colour = QStringLiteral("QTableView::item { color: #c00000; }");
+    const QString grid = QStringLiteral("QTableView { gridline-color: rgba(0, 0, 255, 120); }");
+    QTest::newRow("on the view") << QString() << padding << 0;
+    QTest::newRow("on the frame") << grid << colour << 1;
+    QTest::newRow("on the program") << grid << colour << 2;
+    QTest::newRow("a padded fill, then a wider one") << QStringLiteral("QTableView::item { padding-left: 2px; background: #ffe0e0; }")
+                                                     << QStringLiteral("QTableView::item { padding-left: 9px; background: #ffe0e0; }")
+                                                     << 1;
+}
+
+void TstShapedCells::laterSheetsFollowed()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, where);
+    QImage images[2];
+    for (int fast = 0; fast < 2; ++fast) {
+        Table t(fast == 1, first, Qt::LeftToRight);
+        t.view->selectRow(3);
+        viewport_shot(t.view);
+        if (where == 0)
+            t.view->setStyleSheet(second);
+        else if (where == 1)
+            t.frame.setStyleSheet(second);
+        else
+            qApp->setStyleSheet(second);
+        images[fast] = viewport_shot(t.view);
+        qApp->setStyleSheet(QString());
+    }
+    QCOMPARE(differing_pixels(images[0], images[1]), 0);
+    QVERIFY(images[0] != QImage(images[0].size(), images[0].format()));
+}
+
+// Rules for the items send the cells to the stock delegate; other rules, and item rules of
+// other widgets, leave them on the fast path.
+void TstShapedCells::itemRulesTellTheFastPath_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("none") << QString() << true;
+    QTest::newRow("the view's own rule") << QStringLiteral("QTableView { gridline-color: red; }") << true;
+    QTest::newRow("menu items") << QStringLiteral("QMenu::item:selected { background-color: #654321; }") << true;
+    QTest::newRow("header sections") << QStringLiteral("QHeaderView::section { padding: 4px; }") << true;
+    QTest::newRow("table items") << QStringLiteral("QMenu::item { color: blue; }\nQTableView::item { color: red; }") << false;
+    QTest::newRow("a base class's items") << QStringLiteral("QAbstractItemView::item:selected { color: red; }") << false;
+    QTest::newRow("any widget's items") << QStringLiteral("*::item { padding: 2px; }") << false;
+    QTest::newRow("no type") << QStringLiteral("::item { padding: 2px; }") << false;
+    QTest::newRow("after a combinator") << QStringLiteral("QFrame>QTableView::item { padding: 2px; }") << false;
+    QTest::newRow("the text") << QStringLiteral("QTableView::text { padding: 2px; }") << false;
+}
+
+void TstShapedCells::itemRulesTellTheFastPath()
+{
+    QFETCH(QString, sheet);
+    QFETCH(bool, fast);
+    QWidget frame;
+    frame.setStyleSheet(sheet);
+    QTableView view(&frame);
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("600000")));
+    view.setModel(&model);
+    frame.show();
+    CountingDelegate delegate;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.rect = QRect(0, 0, 80, 24);
+    option.showDecorationSelected = true;
+    QImage image(80, 24, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    QCOMPARE(delegate.options, fast ? 1 : 2);
 }
 
 // A list page's table: its model's coloured and aligned cells, a zero-width column, the sort

@@ -27,6 +27,8 @@ private slots:
     void fittedColumnsHoldTheWidestCellOfAnyRow();
     void textWidthsAreTheFontsOwn_data();
     void textWidthsAreTheFontsOwn();
+    void textWidthsFollowEveryFontAttribute_data();
+    void textWidthsFollowEveryFontAttribute();
     void unsharedFontIsTheSameFont();
     void hiddenTableIsFittedWhenShown();
     void batchedColumnSizesLayOutAsOneByOne();
@@ -229,6 +231,49 @@ void TstTableCells::textWidthsAreTheFontsOwn()
     QCOMPARE(int(widths.size()), batch.size());
     for (int i = 0; i < batch.size(); ++i)
         QCOMPARE(widths[size_t(i)], metrics.horizontalAdvance(batch[i]));
+}
+
+void TstTableCells::textWidthsFollowEveryFontAttribute_data()
+{
+    QTest::addColumn<QFont>("font");
+    QFont base;
+    base.setPixelSize(15);
+    QFont f = base;
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QTest::newRow("letter spacing") << f;
+    f = base;
+    f.setWordSpacing(6);
+    QTest::newRow("word spacing") << f;
+    f = base;
+    f.setCapitalization(QFont::AllUppercase);
+    QTest::newRow("capitals") << f;
+    f = base;
+    f.setStretch(QFont::Expanded);
+    QTest::newRow("stretch") << f;
+    f = base;
+    f.setKerning(false);
+    QTest::newRow("no kerning") << f;
+}
+
+void TstTableCells::textWidthsFollowEveryFontAttribute()
+{
+    // A font that differs from one measured before in an attribute alone gets its own widths.
+    QFETCH(QFont, font);
+    QFont base;
+    base.setPixelSize(15);
+    const QVector<QString> texts{QStringLiteral("Wave AVATar To"), QStringLiteral("12.34 -5.6"), QStringLiteral("平安 银行")};
+    const QFontMetrics baseMetrics(base), metrics(font);
+    int differ = 0;
+    for (const QString &t : texts) {
+        QCOMPARE(cell_text_width(base, t), baseMetrics.horizontalAdvance(t));
+        differ += metrics.horizontalAdvance(t) != baseMetrics.horizontalAdvance(t);
+    }
+    QVERIFY2(differ > 0, "the attribute changes no width here");
+    const std::vector<int> widths = CellTextWidths(font).widths(texts);
+    for (int i = 0; i < texts.size(); ++i) {
+        QCOMPARE(cell_text_width(font, texts[i]), metrics.horizontalAdvance(texts[i]));
+        QCOMPARE(widths[size_t(i)], metrics.horizontalAdvance(texts[i]));
+    }
 }
 
 void TstTableCells::unsharedFontIsTheSameFont()

@@ -79,6 +79,7 @@ private slots:
     void gaugeKeyIsReadWithinItsField();
     void calendarCellsFollowChanges_data();
     void calendarCellsFollowChanges();
+    void calendarKeepsTheMonthShown();
 
 private:
     std::unique_ptr<FakeClock> clock;
@@ -429,6 +430,9 @@ void TstFaDongJi::calendarCellsFollowChanges_data()
     QTest::newRow("focus on the current cell") << 5;
     QTest::newRow("a day's own format") << 6;
     QTest::newRow("another date with the focus on the grid") << 7;
+    QTest::newRow("a weekday's format") << 8;
+    QTest::newRow("the grid's palette") << 9;
+    QTest::newRow("the grid's font") << 10;
 }
 
 void TstFaDongJi::calendarCellsFollowChanges()
@@ -489,6 +493,28 @@ void TstFaDongJi::calendarCellsFollowChanges()
             c->setDateTextFormat(QDate(2026, 12, 15), red);
             break;
         }
+        case 8: {
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            bold.setBackground(Qt::yellow);
+            c->setWeekdayTextFormat(Qt::Wednesday, bold);
+            break;
+        }
+        case 9: {
+            auto *grid = c->findChild<QTableView *>();
+            QPalette palette = grid->palette();
+            palette.setColor(QPalette::Base, QColor(220, 240, 255));
+            palette.setColor(QPalette::Text, QColor(0, 90, 0));
+            grid->setPalette(palette);
+            break;
+        }
+        case 10: {
+            auto *grid = c->findChild<QTableView *>();
+            QFont font = grid->font();
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+            grid->setFont(font);
+            break;
+        }
         }
     }
     QApplication::processEvents();
@@ -502,6 +528,22 @@ void TstFaDongJi::calendarCellsFollowChanges()
         QCOMPARE(cached->grab().toImage(), plain.grab().toImage());
     }
     QVERIFY(cached->cellsPainted() > painted);
+}
+
+void TstFaDongJi::calendarKeepsTheMonthShown()
+{
+    // Paged back ten years, the calendar keeps the cells of one month's grid, not of every month.
+    CachedCalendar calendar;
+    set_up(calendar);
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    const int gridCells = 6 * 7;
+    for (int m = 0; m < 120; ++m) {
+        calendar.showPreviousMonth();
+        calendar.grab();
+        QVERIFY(calendar.cellsKept() >= 28);
+        QVERIFY(calendar.cellsKept() <= gridCells);
+    }
 }
 
 QTEST_MAIN(TstFaDongJi)
