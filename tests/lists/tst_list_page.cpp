@@ -148,6 +148,7 @@ void TstListPage::hiddenTableFillsWhenShown()
     QTabWidget tabs;
     tabs.addTab(new QWidget, QStringLiteral("other"));
     auto *page = new QJiangEnZhengFang;
+    page->build();  // as the window does when idle: the fills below do not wait for the build
     tabs.addTab(page, QStringLiteral("page"));
     tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tabs));
