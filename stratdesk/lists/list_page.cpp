@@ -2,6 +2,7 @@
 
 #include "filled_grid_table_view.h"
 #include "fixed_text.h"
+#include "list_view_place.h"
 #include "shaped_text_delegate.h"
 #include "sid_map.h"
 #include "tab_host.h"
@@ -59,6 +60,7 @@ ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent
     : QWidget(parent), columnCount(spec.headers.size()), m_family(family), m_spec(spec)
 {
     todayModel = new ListTableModel(spec.headers);
+    todayModel->setKeyColumn(0);  // a refill keeps the user on their security
     if (spec.hasHistory)
         hisModel = new ListTableModel(spec.headers);
 }
@@ -327,16 +329,19 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
     }
     fill->rows = int(fill->records.size());
     log_count(model);
+    ListViewPlace place(view);
     model->setBuiltRows(fill->rows, [this, fill, recordSize](ListRows &rows, int row) {
         const QByteArray &code = fill->codes[size_t(row)];
         if (rows.keeps(0))
             rows.setText(0, list_display_code(code));
         if (rows.keeps(1))
             rows.setText(1, fill->named ? find_sid_name(code.constData()) : QString());
-        todayRow(rows, fill->bytes.constData() + size_t(fill->records[size_t(row)]) * recordSize);
+        if (rows.keepsFrom(2))
+            todayRow(rows, fill->bytes.constData() + size_t(fill->records[size_t(row)]) * recordSize);
     });
     if (sortColumn >= 0)
         model->sort(sortColumn, sortOrder);
+    place.restore();
     hideColumns(view);
     // A fill cut short by a closed connection left names out: it is not one to keep.
     if (!m_spec.refillsUnchanged && fill->named && list_connection_open()) {

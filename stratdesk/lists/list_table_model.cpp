@@ -3,9 +3,28 @@
 #include "parallel_parts.h"
 
 #include <QBrush>
+#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+
+namespace {
+
+QString shown_text(const ListCell &c) { return c.shown.isNull() ? c.value.toString() : c.shown; }
+
+// The text of a cell of source row `source` of a fill, from its cells or made by its builder
+// into capture (which keeps that column alone), so the row stays unbuilt.
+QString fill_text(const std::vector<ListCell> &cells, const ListRowBuilder &build, ListRows &capture, int source,
+                  int column)
+{
+    if (!build)
+        return shown_text(cells[size_t(source) * size_t(capture.columns()) + size_t(column)]);
+    capture.addRow();
+    build(capture, source);
+    return shown_text(capture.cells()[size_t(column)]);
+}
+
+}  // namespace
 
 ListTableModel::ListTableModel(const QStringList &headers, QObject *parent)
     : QAbstractTableModel(parent), m_headers(headers), m_columns(headers.size())
@@ -73,15 +92,10 @@ QString ListTableModel::text(int row, int column) const
     if (m_build && row >= 0 && row < rowCount() && column >= 0 && column < m_columns &&
         m_builtAt[size_t(m_order[size_t(row)])] < 0) {
         ListRows capture(m_columns, column);
-        capture.addRow();
-        m_build(capture, m_order[size_t(row)]);
-        const ListCell &k = capture.cells()[size_t(column)];
-        return k.shown.isNull() ? k.value.toString() : k.shown;
+        return fill_text(m_cells, m_build, capture, m_order[size_t(row)], column);
     }
     const ListCell *c = cell(row, column);
-    if (!c)
-        return QString();
-    return c->shown.isNull() ? c->value.toString() : c->shown;
+    return c ? shown_text(*c) : QString();
 }
 
 namespace {
@@ -242,11 +256,22 @@ void ListTableModel::replaceRows(int newRows, std::vector<ListCell> &&cells, Lis
 {
     const int oldRows = rowCount();
     const int kept = std::min(oldRows, newRows);
+    // The rows views stand on follow their keys, moved while the rows they leave and those they
+    // go to both exist: before surplus rows go, after missing rows come.
+    const bool follow = m_keyColumn >= 0 && !persistentIndexList().isEmpty();
+    ListRows capture(m_columns, m_keyColumn);
+    if (follow && newRows < oldRows) {
+        moveToKeys([&](int row) { return fill_text(m_cells, m_build, capture, m_order[size_t(row)], m_keyColumn); },
+                   [&](int row) { return fill_text(cells, build, capture, row, m_keyColumn); }, newRows);
+    }
+    std::vector<int> oldOrder;
+    if (follow && newRows >= oldRows)
+        oldOrder = m_order;
     if (newRows < oldRows)
         removeRows(newRows, oldRows - newRows);
-    // The rows both fills have are overwritten in place.
+    // The rows both fills have are overwritten in place; cells and build hold the last fill's.
     m_cells.swap(cells);
-    m_build = std::move(build);
+    m_build.swap(build);
     m_built.clear();
     m_builtAt.assign(m_build ? size_t(newRows) : 0, -1);
     m_order.resize(size_t(kept));
@@ -259,8 +284,45 @@ void ListTableModel::replaceRows(int newRows, std::vector<ListCell> &&cells, Lis
         std::iota(m_order.begin() + kept, m_order.end(), kept);
         endInsertRows();
     }
-    // The cells of the last fill go once this one is in place.
+    if (follow && newRows >= oldRows) {
+        moveToKeys([&](int row) { return fill_text(cells, build, capture, oldOrder[size_t(row)], m_keyColumn); },
+                   [&](int row) { return fill_text(m_cells, m_build, capture, row, m_keyColumn); }, newRows);
+    }
+    // The last fill goes once this one is in place.
     cells.clear();
+}
+
+void ListTableModel::moveToKeys(const std::function<QString(int)> &oldKey, const std::function<QString(int)> &newKey,
+                                int newRows)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QHash<int, QString> keyOfRow;  // of the old rows the indexes are on
+    QHash<QString, int> rowOfKey;  // the new row of each of their keys; -1 until found
+    for (const QModelIndex &i : before) {
+        if (keyOfRow.contains(i.row()))
+            continue;
+        const QString key = oldKey(i.row());
+        keyOfRow.insert(i.row(), key);
+        rowOfKey.insert(key, -1);
+    }
+    // A few keys: the search ends when each has its row.
+    int missing = rowOfKey.size();
+    for (int r = 0; r < newRows && missing > 0; ++r) {
+        const auto it = rowOfKey.find(newKey(r));
+        if (it != rowOfKey.end() && it.value() < 0) {
+            it.value() = r;
+            --missing;
+        }
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before) {
+        const int row = rowOfKey.value(keyOfRow.value(i.row()));
+        after.append(row >= 0 ? index(row, i.column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void ListTableModel::setRows(ListRows &&rows)

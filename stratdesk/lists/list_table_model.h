@@ -4,6 +4,7 @@
 // shows: a fill of 7000 rows then builds a screenful); the model then updates the rows in
 // place, removes the surplus rows from the end and sorts numerically by the column the header
 // shows, by keys taken from the rows or captured from the builder, fast enough for 7000 rows.
+// Given a key column, a refill keeps the rows views stand on by their keys (securities' codes).
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
@@ -34,6 +35,8 @@ public:
     int rows() const { return int(m_cells.size()) / m_columns; }
     // Whether a cell of the column is kept (always, unless capturing another column).
     bool keeps(int column) const { return m_captured < 0 || column == m_captured; }
+    // Whether a cell of the column or of one after it is kept.
+    bool keepsFrom(int column) const { return m_captured < 0 || m_captured >= column; }
     // Starts a new empty row and makes it the one the setters write.
     void addRow()
     {
@@ -125,8 +128,13 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
+    // The column whose text names a row's security. A refill then moves the persistent indexes
+    // (a view's current and selected rows) to the first new row of the same text, and drops those
+    // whose text no new row has; without one (-1, the default) they keep their row numbers.
+    void setKeyColumn(int column) { m_keyColumn = column; }
+
     // Replaces the contents: rows that exist already are overwritten in place, surplus rows are
-    // removed from the end and missing rows appended. Persistent indexes keep their row numbers.
+    // removed from the end and missing rows appended. Persistent indexes go by the key column.
     void setRows(ListRows &&rows);
     // The same for count rows made by build when first read (in the order of build's rows until
     // a sort). build must give the same cells for a row whenever it is asked, and may be asked
@@ -142,11 +150,16 @@ public:
 private:
     // Replaces the storage, keeping the signals of an update in place.
     void replaceRows(int newRows, std::vector<ListCell> &&cells, ListRowBuilder build);
+    // Moves every persistent index from its row to the first of newRows rows with the same key
+    // (oldKey, newKey: a row's key before and after), or to none, as one change of the layout.
+    void moveToKeys(const std::function<QString(int)> &oldKey, const std::function<QString(int)> &newKey,
+                    int newRows);
     // A cell of a source row, whose row is built if it was not.
     const ListCell *sourceCell(int source, int column) const;
 
     QStringList m_headers;
     int m_columns;
+    int m_keyColumn = -1;
     // The rows in view order, as source rows: of m_cells (rows handed over built) or of m_build.
     std::vector<int> m_order;
     std::vector<ListCell> m_cells;

@@ -4,6 +4,7 @@
 #include "gongzhen_list.h"
 #include "gongzhen_rows.h"
 #include "list_family.h"
+#include "list_view_place.h"
 #include "polled_page.h"
 #include "shaped_text_delegate.h"
 #include "sid_map.h"
@@ -27,6 +28,9 @@ QGongZhen::QGongZhen(QWidget *parent) : PolledPage(parent)
     clear_gongzhen_list();
     m_pModel = new ListTableModel(gongzhen_headers(), this);
     m_pModelFlagged = new ListTableModel(gongzhen_headers(), this);
+    // A refill keeps the user on their security.
+    m_pModel->setKeyColumn(GZ_SID);
+    m_pModelFlagged->setKeyColumn(GZ_SID);
     startThread(new QGongZhenThread(this));
 }
 
@@ -71,10 +75,12 @@ void QGongZhen::setSortedRows(QTableView *view, ListTableModel *model,
 {
     const int column = view->horizontalHeader()->sortIndicatorSection();
     const int count = int(records.size());
+    ListViewPlace place(view);
     model->setBuiltRows(count, [list, records = std::move(records)](ListRows &rows, int row) {
         write_gongzhen_row(rows, (*list)[size_t(records[size_t(row)])], sid_name_of_key);
     });
     model->sort(column, view->horizontalHeader()->sortIndicatorOrder());
+    place.restore();
 }
 
 void QGongZhen::fillTable(QTableView *view, ListTableModel *model)

@@ -3,6 +3,7 @@
 #include "filled_grid_table_view.h"
 #include "list_column_fit.h"
 #include "list_table_model.h"
+#include "list_view_place.h"
 #include "polled_page.h"
 #include "search_lists.h"
 #include "search_rows.h"
@@ -55,8 +56,10 @@ template <class T> std::vector<T> copy_list(ListFamily &family)
 
 QSearch::QSearch(QWidget *parent) : QWidget(parent)
 {
-    for (int t = 0; t < T_COUNT; ++t)
+    for (int t = 0; t < T_COUNT; ++t) {
         m_pModel[t] = new ListTableModel(search_headers(SELECTOR[t]), this);
+        m_pModel[t]->setKeyColumn(0);  // a refill keeps the user on their security
+    }
     m_nCompare1 = ZJ_AT_MOST;
     m_nCompare2 = ZJ_AT_LEAST;
     m_fThreshold1 = 10.0f;
@@ -311,6 +314,7 @@ void QSearch::fillList(int32_t selector)
     }
     qDebug("n---");
     qDebug("n:%d", model->rowCount());
+    ListViewPlace place(view);
     model->setRows(std::move(rows));
     // The power-consumption table (7000 rows) keeps the widths of its sizing row: fitting its
     // columns to their contents after every fill would cost several times the whole refill.
@@ -318,6 +322,7 @@ void QSearch::fillList(int32_t selector)
         model->sort(sortColumn, view->horizontalHeader()->sortIndicatorOrder());
     else
         fit_list_columns(view, model);
+    place.restore();
 }
 
 void QSearch::fillZhuanjiao()
@@ -330,9 +335,11 @@ void QSearch::fillZhuanjiao()
                                                     zhuanjiaoFilter());
     for (int k = 0; k < ZHUANJIAO_TABLES; ++k) {
         const int t = T_ZHUANJIAO + k;
+        ListViewPlace place(m_pView[t]);
         m_pModel[t]->setRows(zhuanjiao_rows(tables[size_t(k)]));
         m_pModel[t]->sort(1, Qt::DescendingOrder);
         fit_list_columns(m_pView[t], m_pModel[t]);
+        place.restore();
     }
 }
 

@@ -1,5 +1,6 @@
 // The list page on the JiangEnZhengFang family: fills, colours, the user's sort order across
-// refills, surplus rows, the search box and the road from a double click to the history.
+// refills, surplus rows, the search box, the road from a double click to the history, and the
+// user's security kept across refills.
 #include "ctl_codes.h"
 #include "fake_clock.h"
 #include "jiangenzhengfang_family.h"
@@ -50,6 +51,8 @@ private slots:
     void paintsAsStockTable();
     void fillBeforeBuildShownOnceBuilt_data();
     void fillBeforeBuildShownOnceBuilt();
+    void refillKeepsUsersSecurity_data();
+    void refillKeepsUsersSecurity();
 
 private:
     void setToday(const std::vector<JIANGENZHENGFANG_DATA> &rows);
@@ -145,6 +148,7 @@ void TstListPage::hiddenTableFillsWhenShown()
     QTabWidget tabs;
     tabs.addTab(new QWidget, QStringLiteral("other"));
     auto *page = new QJiangEnZhengFang;
+    page->build();  // as the window does when idle: the fills below do not wait for the build
     tabs.addTab(page, QStringLiteral("page"));
     tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tabs));
@@ -382,6 +386,66 @@ void TstListPage::fillBeforeBuildShownOnceBuilt()
     QCOMPARE(page.todayView->columnWidth(15), 0);
     QCOMPARE(page.hisView->columnWidth(15), 0);
     QCOMPARE(page.todayView->isVisible(), byShow);
+}
+
+// A refill keeps the user's row on their security and at its place on screen, whatever row the
+// new list sorts it to; a security gone from the list leaves nothing selected.
+void TstListPage::refillKeepsUsersSecurity_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("reversed");  // the server sends the list in the other order
+    QTest::addColumn<bool>("gone");      // without the user's security
+    QTest::newRow("same list") << 200 << false << false;
+    QTest::newRow("reordered") << 200 << true << false;
+    QTest::newRow("reordered, second row") << 1 << true << false;
+    QTest::newRow("gone") << 200 << false << true;
+}
+
+void TstListPage::refillKeepsUsersSecurity()
+{
+    QFETCH(int, row);
+    QFETCH(bool, reversed);
+    QFETCH(bool, gone);
+    QJiangEnZhengFang page;
+    page.build();
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    std::vector<JIANGENZHENGFANG_DATA> list = market(400);
+    setToday(list);
+    page.onUpdateView();
+    QTableView *view = page.todayView;
+    ListTableModel *m = page.todayModel;
+    view->setFocus();
+    view->scrollTo(m->index(row, 0), QAbstractItemView::PositionAtCenter);
+    view->selectRow(row);
+    const QString code = m->text(row, 0);
+    const int top = view->visualRect(m->index(row, 0)).top();
+
+    if (reversed)
+        std::reverse(list.begin(), list.end());
+    if (gone) {
+        list.erase(std::find_if(list.begin(), list.end(),
+                                [&code](const JIANGENZHENGFANG_DATA &r) { return list_display_code(r.code) == code; }));
+    }
+    setToday(list);
+    page.onUpdateView();
+    const QModelIndex current = view->currentIndex();
+    if (gone) {
+        QVERIFY(!current.isValid());
+        QVERIFY(view->selectionModel()->selectedRows().isEmpty());
+        return;
+    }
+    // The reordered list puts another security on the user's row.
+    QCOMPARE(m->text(row, 0) != code, reversed);
+    QVERIFY(current.isValid());
+    QCOMPARE(m->text(current.row(), 0), code);
+    QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{m->index(current.row(), 0)});
+    QCOMPARE(view->visualRect(current).top(), top);
+    // The next Down moves one row.
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), current.row() + 1);
+    QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{m->index(current.row() + 1, 0)});
 }
 
 #include "tst_list_page.moc"

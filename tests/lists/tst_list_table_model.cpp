@@ -1,8 +1,9 @@
 // The list model's rows made on demand against the same rows handed over built: every cell, the
 // order of every sort (by value, by text, with empty cells and ties), sorts over rows partly
-// built already, and refills of either kind over the other.
+// built already, refills of either kind over the other, and the rows a refill keeps by key.
 #include "list_table_model.h"
 
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
@@ -77,6 +78,8 @@ private slots:
     void builtOnDemandEqualsBuilt();
     void refillsReplaceEitherKind();
     void longTableSortsAsOneStableSort();
+    void refillFollowsKeys_data();
+    void refillFollowsKeys();
 };
 
 void TstListTableModel::builtOnDemandEqualsBuilt_data()
@@ -205,6 +208,80 @@ void TstListTableModel::longTableSortsAsOneStableSort()
             for (int r = 0; r < kLong; ++r)
                 QCOMPARE(lazy.cell(r, 0)->value.toInt(), expected[size_t(r)]);
         }
+    }
+}
+
+// A refill with a key column keeps the rows that views stand on (current and selected) on their
+// keys, wherever the new rows put them, and drops them when the key is gone; without a key
+// column they keep their row numbers.
+void TstListTableModel::refillFollowsKeys_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<int>("row");       // the current and selected row before
+    QTest::addColumn<int>("expected");  // after; -1: none
+    const QStringList abcde{"A", "B", "C", "D", "E"};
+    QTest::newRow("same rows") << abcde << abcde << 0 << 2 << 2;
+    QTest::newRow("reordered") << abcde << QStringList{"E", "D", "C", "B", "A"} << 0 << 3 << 1;
+    QTest::newRow("first row") << abcde << QStringList{"X", "B", "A", "C", "D"} << 0 << 0 << 2;
+    QTest::newRow("more rows") << abcde << QStringList{"X", "Y", "B", "C", "D", "E", "A"} << 0 << 0 << 6;
+    QTest::newRow("fewer rows") << abcde << QStringList{"E", "A"} << 0 << 4 << 0;
+    QTest::newRow("gone") << abcde << QStringList{"A", "B", "D", "E"} << 0 << 2 << -1;
+    QTest::newRow("emptied") << abcde << QStringList{} << 0 << 1 << -1;
+    QTest::newRow("twice: the first") << abcde << QStringList{"A", "C", "B", "C"} << 0 << 2 << 1;
+    QTest::newRow("no key column") << abcde << QStringList{"E", "D", "C", "B", "A"} << -1 << 3 << 3;
+}
+
+void TstListTableModel::refillFollowsKeys()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, keyColumn);
+    QFETCH(int, row);
+    QFETCH(int, expected);
+    // Built rows, rows made on demand, and those sorted from the reverse order before the refill.
+    for (int pass = 0; pass < 3; ++pass) {
+        const bool lazy = pass > 0;
+        ListTableModel model(headers());
+        model.setKeyColumn(keyColumn);
+        QItemSelectionModel selection(&model);
+        auto fill = [&model, lazy](const QStringList &keys) {
+            auto write = [keys](ListRows &rows, int r) {
+                rows.setText(0, keys.at(r));
+                rows.setInt(2, r);
+            };
+            if (lazy) {
+                model.setBuiltRows(keys.size(), write);
+                return;
+            }
+            ListRows rows(kColumns);
+            for (int r = 0; r < keys.size(); ++r) {
+                rows.addRow();
+                write(rows, r);
+            }
+            model.setRows(std::move(rows));
+        };
+        if (pass == 2) {
+            QStringList reversed = before;
+            std::reverse(reversed.begin(), reversed.end());
+            fill(reversed);
+            model.sort(0, Qt::AscendingOrder);  // the rows of before, in its order
+        } else {
+            fill(before);
+        }
+        QCOMPARE(model.text(row, 0), before.at(row));
+        selection.setCurrentIndex(model.index(row, 0), QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows);
+        fill(after);
+        QCOMPARE(selection.currentIndex().row(), expected);
+        const QModelIndexList selected = selection.selectedRows();
+        if (expected < 0) {
+            QVERIFY(selected.isEmpty());
+            continue;
+        }
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.at(0).row(), expected);
+        QCOMPARE(selection.currentIndex().column(), 0);
     }
 }
 

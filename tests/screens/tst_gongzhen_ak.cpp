@@ -206,11 +206,13 @@ void TstGongZhenAk::userSortSurvivesRefresh()
     page.onUpdateView();
     QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorSection(), int(GZ_S_CHANGE));
     QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    page.m_pView->selectRow(0);  // the user on the list's second record
     t[1].s_change = 0.5f;
     t[2].s_change = 0.7f;
     QVERIFY(gongzhen_family().storeToday(t.data()));
     page.onUpdateView();
     QCOMPARE(column(page.m_pModel, GZ_SID), (QStringList{"600001", "600002", "600000"}));
+    QCOMPARE(page.m_pView->currentIndex().row(), 0);  // still on 600001
     QCOMPARE(page.m_pView->horizontalHeader()->sortIndicatorSection(), int(GZ_S_CHANGE));
 }
 

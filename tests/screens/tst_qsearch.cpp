@@ -338,6 +338,11 @@ void TstQSearch::powerConsumption()
     page.m_pView[QSearch::T_GONGHAO]->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
     page.onUpdateView();
     QCOMPARE(column0(m), (QStringList{"600002", "600000", "600001"}));
+    // The user's row stays on their security through a refill.
+    QTableView *view = page.m_pView[QSearch::T_GONGHAO];
+    view->selectRow(0);
+    page.onUpdateView();
+    QCOMPARE(m->text(view->currentIndex().row(), 0), QStringLiteral("600002"));
 
     // Without the mapped file the table keeps its rows.
     youxianggonghao_family().attachToday(nullptr);

@@ -1,6 +1,6 @@
 // The page 波段综合 as a user drives it: the list that grows and shrinks, the buy date it opens
-// first, a click against a double click on the list, and the chart's axes for the histories it
-// may be given.
+// first, a click against a double click on the list, the chart's axes for the histories it
+// may be given, and the fills that come before the page is built.
 #include "ctl_codes.h"
 #include "globals.h"
 #include "list_fixture.h"
@@ -83,6 +83,8 @@ private slots:
     void clickRefreshesInPlaceDoubleClickOpensHistory();
     void chartAxesTakeTheirRanges_data();
     void chartAxesTakeTheirRanges();
+    void fillsBeforeBuildShownOnceBuilt_data();
+    void fillsBeforeBuildShownOnceBuilt();
 
 private:
     void setToday(const QByteArray &list);
@@ -294,6 +296,48 @@ void TstZhuanJiaoZongHe::chartAxesTakeTheirRanges()
     }
     QVERIFY(y->tickCount() >= 2 && y->tickCount() <= 10);
     QCOMPARE(page.m_pChart->title(), QStringLiteral("20261201 累积涨幅"));
+}
+
+// The window builds the page when it is idle: a list and a history that came before the tables
+// show once they are built, by the window or by the page's first show.
+void TstZhuanJiaoZongHe::fillsBeforeBuildShownOnceBuilt_data()
+{
+    QTest::addColumn<bool>("byShow");
+    QTest::newRow("built when idle") << false;
+    QTest::newRow("built by its first show") << true;
+}
+
+void TstZhuanJiaoZongHe::fillsBeforeBuildShownOnceBuilt()
+{
+    QFETCH(bool, byShow);
+    QVERIFY(zonghe_xiaolv_family().cache().store(20261210, make_blob(20261210, 4, 2).get()));
+    setToday(today_list({20261211, 20261210, 20261209}));
+    QZhuanJiaoZongHe page;
+    QVERIFY(!page.built());
+    QVERIFY(!page.m_pTodayView);
+    // What the threads' announcements call.
+    page.onUpdateView();
+    page.onUpdateView_HIS();
+    QCOMPARE(page.m_nKey, 20261210);
+    QCOMPARE(page.m_pTodayModel->rowCount(), 0);
+    QCOMPARE(page.m_pHisModel->rowCount(), 0);
+
+    if (byShow) {
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+    } else {
+        page.build();
+    }
+    QVERIFY(page.built());
+    QCOMPARE(page.m_pTodayView->model(), page.m_pTodayModel);
+    QCOMPARE(column(page.m_pTodayModel, 0), (QStringList{"20261211", "20261210", "20261209"}));
+    QCOMPARE(page.m_pHisModel->rowCount(), 4);
+    QCOMPARE(page.m_pHisModel->text(0, 13), QStringLiteral("20270104"));  // the latest day first
+    for (int m = 0; m < ZONGHE_MODELS; ++m)
+        QCOMPARE(page.m_pGeGu[m]->m_pModel->rowCount(), 2 + m);
+    QCOMPARE(page.m_pChart->title(), QStringLiteral("20261210 累积涨幅"));
+    QCOMPARE(page.m_pSeries[0]->count(), 4);
 }
 
 QTEST_MAIN(TstZhuanJiaoZongHe)
