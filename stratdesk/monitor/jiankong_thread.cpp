@@ -40,6 +40,9 @@ void jiankongThread::work()
         order_now(true);
     if (m_nSellNow == 1)
         order_now(false);
+    // told from the body, not by QThread::finished, which is sent after the join's handshake
+    if (m_nBuyNow == 1 || m_nSellNow == 1)
+        emit immediate_done();
     if (m_nJianKong != 1)
         return;
     if (!pause(1000))

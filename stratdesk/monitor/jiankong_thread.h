@@ -43,6 +43,8 @@ signals:
     void update_new_price(NEW_DATA quote);
     // The row that fired (already disabled in the model).
     void update_check(quint64 id);
+    // The immediate orders of this thread have ended and been logged.
+    void immediate_done();
 
 protected:
     void work() override;

@@ -241,7 +241,7 @@ void jiankongshezhi::order_now(bool buy)
     // one order of a side at a time: the button comes back when the thread has ended
     QPushButton *button = buy ? ui->pushButton_buy : ui->pushButton_sell;
     button->setEnabled(false);
-    connect(t, &QThread::finished, button, [button] { button->setEnabled(true); });
+    connect(t, &jiankongThread::immediate_done, button, [button] { button->setEnabled(true); });
     t->start(QThread::InheritPriority);
 }
 

@@ -25,6 +25,7 @@
 #include <QtTest>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 
 using HubSetup = std::function<bool(MonitorHub &, const QString &code)>;
@@ -522,7 +523,15 @@ void TstMonitorThread::decides_on_the_quote_after_day_lines()
     m.thread->prev_day_fetches().set_source(
         [&fetched](const QString &, int32_t) { return PrevDayFetches::Held{0, fetched.load()}; },
         [&](const QString &) {
-            QMetaObject::invokeMethod(&m.gui, [&] { o.hub.pin(code, "down"); }, Qt::BlockingQueuedConnection);
+            // waited for through a promise the GUI thread's call keeps alive: a blocking queued
+            // call hands over in ways the thread checker does not see
+            auto pinned = std::make_shared<std::promise<void>>();
+            std::future<void> done = pinned->get_future();
+            QMetaObject::invokeMethod(&m.gui, [&o, &code, pinned] {
+                o.hub.pin(code, "down");
+                pinned->set_value();
+            });
+            done.wait();
             fetched = true;
             return 0;
         });
