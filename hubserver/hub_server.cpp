@@ -180,7 +180,7 @@ bool await_request(HubSession &session, int64_t *queued)
             g_answer_room.give_back(*queued - left);
             *queued = left;
             if (left > 0 && ready == 0 && Clock::now() >= take_end) {
-                qWarning("HubServer::await_request session %d does not take its answer, dropped", session.id());
+                qWarning("hubserver::await_request session %d does not take its answer, dropped", session.id());
                 return false;
             }
             step_ms = std::min(step_ms * 2, 100);
@@ -336,7 +336,7 @@ bool evict_idlest()
         HubSession &s = **idlest;
         if (s.evict()) {
             const long long idle_ms = (now_ns() - s.idle_since()) / 1000000;
-            qWarning("HubServer::evict_idlest at the cap of %d links, session %d, idle %lld ms, ended",
+            qWarning("hubserver::evict_idlest at the cap of %d links, session %d, idle %lld ms, ended",
                      g_max_connections.load(), s.id(), idle_ms);
             g_sessions.erase(idlest);
             return true;
@@ -372,7 +372,7 @@ void accept_loop(int listen_fd)
             }
         }
         if (!session) {
-            qWarning("HubServer::accept_loop every one of %d links is busy, refused", g_max_connections.load());
+            qWarning("hubserver::accept_loop every one of %d links is busy, refused", g_max_connections.load());
             close(fd);
             continue;
         }
