@@ -49,6 +49,9 @@ enum {
     // both paths: the terminal answered the order with a refusal (its notice text says why, see
     // Get_LastNotice), or its confirmation showed another order and was cancelled
     BH_REFUSED = -8,
+    // both paths: nothing was typed: the terminal has not yet answered an earlier order of this
+    // program on it, pressed less than a minute ago (an answer could be taken for this order's)
+    BH_NOT_ANSWERED = -9,
     // table exports
     BH_TABLE_NO_TERMINAL = -1,
     BH_TABLE_NULL_RECORD = -2,
@@ -65,8 +68,8 @@ BROKERHAND_API int drive_destory();
 BROKERHAND_API HWND Find_QuanShang(const char *title);
 BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
 BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
-// 0 only when the terminal confirmed the order; otherwise a code above: TDX -1 or Wenhua -1 to
-// -6 (no order went out), BH_NOT_CONFIRMED or BH_REFUSED.
+// 0 only when the terminal confirmed the order; otherwise a code above: TDX -1, Wenhua -1 to -6
+// or BH_NOT_ANSWERED (no order went out), BH_NOT_CONFIRMED or BH_REFUSED.
 BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
@@ -75,6 +78,10 @@ BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *p
 // (GBK), copied with a terminating zero into buffer; its length, 0 when none came (always on the
 // Wenhua path).
 BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
+// The late answer (GBK) to an earlier order on the same terminal that this thread's last
+// Buy_Operation or Sell_Operation found and closed before typing its own order; copied like
+// Get_LastNotice. Its length, 0 when there was none.
+BROKERHAND_API int Get_EarlierNotice(char *buffer, int capacity);
 BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);
 BROKERHAND_API int Get_ChiCangList_ListView(TableRecord *record, const char *title);
 BROKERHAND_API int Get_weituoInfo(TableRecord *record, const char *title);

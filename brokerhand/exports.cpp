@@ -15,6 +15,17 @@ namespace {
 pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
 // per thread: the monitor thread and the GUI thread's immediate orders each read their own
 thread_local QByteArray g_last_notice;
+thread_local QByteArray g_earlier_notice;
+
+int copy_out(const QByteArray &text, char *buffer, int capacity)
+{
+    if (!buffer || capacity < 1)
+        return 0;
+    const int n = std::min(int(text.size()), capacity - 1);
+    std::memcpy(buffer, text.constData(), size_t(n));
+    buffer[n] = 0;
+    return n;
+}
 
 class LibraryLock {
 public:
@@ -32,6 +43,7 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
         return -1;
     LibraryLock lock;
     g_last_notice.clear();
+    g_earlier_notice.clear();
     const DWORD pid = window_pid(terminal);
     if (!pid)
         return -1;
@@ -123,15 +135,9 @@ int Sell_Operation(HWND terminal, const char *code, const char *price, const cha
     return place_order(Side::Sell, terminal, code, price, amount, title);
 }
 
-int Get_LastNotice(char *buffer, int capacity)
-{
-    if (!buffer || capacity < 1)
-        return 0;
-    const int n = std::min(int(g_last_notice.size()), capacity - 1);
-    std::memcpy(buffer, g_last_notice.constData(), size_t(n));
-    buffer[n] = 0;
-    return n;
-}
+int Get_LastNotice(char *buffer, int capacity) { return copy_out(g_last_notice, buffer, capacity); }
+
+int Get_EarlierNotice(char *buffer, int capacity) { return copy_out(g_earlier_notice, buffer, capacity); }
 
 int Get_ChiCangInfo(TableRecord *record, const char *title)
 {
