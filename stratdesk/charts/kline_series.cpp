@@ -60,6 +60,10 @@ int32_t day_of_week(int32_t date) { return strftime_number(date, "%w"); }
 
 int minute_slot(int32_t hhmmss)
 {
+    // A zeroed point (a count above the points sent) is no point: in slot 0 it would replace
+    // the day's first minute and end the day there.
+    if (hhmmss <= 0)
+        return NO_MINUTE_SLOT;
     // The opening auction counts as 09:30 and anything from the close on as 14:59.
     const int hhmm = hhmmss / 100;
     if (hhmm <= 929)

@@ -186,9 +186,12 @@ void TstFractalView::minuteRows()
     QCOMPARE(load_minute_rows(day, rows), 30);
     QCOMPARE(rows[239].price, rows[30].price);  // the last row repeats to the close
     QCOMPARE(rows[239].time, 100000);
-    day.head.count = 9000;  // clamped to the record's 300 points: no read past it
-    const int last = load_minute_rows(day, rows);
-    QVERIFY(last >= 0 && last < FRACTAL_SLOTS);
+    const float first = rows[0].price;
+    // clamped to the record's 300 points: no read past it, and the zeroed points past the 31
+    // sent neither replace 09:30 nor end the day there
+    day.head.count = 9000;
+    QCOMPARE(load_minute_rows(day, rows), 30);
+    QCOMPARE(rows[0].price, first);
     FENSHI_DATA empty = make_fenshi(600000, DAY, 0);
     QCOMPARE(load_minute_rows(empty, rows), 0);
     QCOMPARE(rows[0].price, 0.0f);

@@ -483,7 +483,8 @@ private slots:
         QTest::newRow("10:60") << 106000 << -1;
         QTest::newRow("11:60 in the break") << 116000 << -1;
         QTest::newRow("12:75 in the break") << 127500 << -1;
-        QTest::newRow("negative") << -93000 << 0;
+        QTest::newRow("negative") << -93000 << -1;
+        QTest::newRow("zeroed point") << 0 << -1;
     }
     void minute_slots()
     {
