@@ -60,12 +60,20 @@ int32_t day_of_week(int32_t date) { return strftime_number(date, "%w"); }
 
 int minute_slot(int32_t hhmmss)
 {
-    // Times come from the server unchecked: anything off the trading clock has no slot.
-    const int hhmm = hhmmss / 100;
-    if (hhmm < 930 || hhmm > 1500 || hhmm % 100 >= 60)
+    // A zeroed point (a count above the points sent) is no point: in slot 0 it would replace
+    // the day's first minute and end the day there.
+    if (hhmmss <= 0)
         return NO_MINUTE_SLOT;
-    if (hhmm == 1500)
+    // The opening auction counts as 09:30 and anything from the close on as 14:59.
+    const int hhmm = hhmmss / 100;
+    if (hhmm <= 929)
+        return 0;
+    if (hhmm >= 1500)
         return 239;
+    // Times come from the server unchecked: a minute of 60 or more would land in another
+    // minute's slot or past the last one.
+    if (hhmm % 100 >= 60)
+        return NO_MINUTE_SLOT;
     if (hhmm <= 1129)
         return (hhmm - 900) - 40 * ((hhmm - 900) / 100) - 30;
     if (hhmm <= 1199)

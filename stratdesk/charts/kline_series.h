@@ -42,8 +42,9 @@ bool is_index_code(int value);
 int32_t week_of_year(int32_t date);
 int32_t day_of_week(int32_t date);
 // Minute slot (0 .. 239) of a HHMMSS time; the lunch break takes no room (11:30 to 11:59 count
-// as 11:29, 12:00 to 12:59 as 13:00) and the closing minute 15:00 counts as 14:59. -1 for a time
-// that is no trading minute: minutes of 60 or more, before 09:30, after 15:00.
+// as 11:29, 12:00 to 12:59 as 13:00), anything before 09:30 counts as 09:30 and anything from
+// 15:00 on as 14:59. -1 for a time from 09:30 to 14:59 whose minute reads 60 or more, and for
+// a time of 0 or less (a zeroed point).
 constexpr int NO_MINUTE_SLOT = -1;
 int minute_slot(int32_t hhmmss);
 // HHMMSS of the start of a slot (0 -> 093000, 120 -> 130000).

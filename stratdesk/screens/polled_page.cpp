@@ -60,7 +60,7 @@ bool PolledPage::build()
 {
     if (m_pTabWidget)
         return false;
-    buildViews();
+    initTab();
     if (m_bFillWaits) {
         m_bFillWaits = false;
         onUpdateView();

@@ -58,7 +58,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // The page's grids, built and framed with frameViews().
-    virtual void buildViews() = 0;
+    virtual void initTab() = 0;
     // True (and the fill is made once the grids are built) when they are not built yet.
     bool waitForBuild();
 

@@ -104,7 +104,7 @@ void QAk::setupTable(QTableView *view, QStandardItemModel *model)
         view->setColumnWidth(c, 80);
 }
 
-void QAk::buildViews()
+void QAk::initTab()
 {
     auto *view = new FilledGridTableView;
     setupTable(view, m_pModel);

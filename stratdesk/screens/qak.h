@@ -27,6 +27,6 @@ public slots:
     void onUpdateView() override;
 
 private:
-    void buildViews() override;
+    void initTab() override;
     void setupTable(QTableView *view, QStandardItemModel *model);
 };

@@ -44,7 +44,7 @@ void QGongZhen::setupTable(QTableView *view, ListTableModel *model)
         view->setColumnWidth(c, COLUMN_WIDTHS[c]);
 }
 
-void QGongZhen::buildViews()
+void QGongZhen::initTab()
 {
     // One delegate for both grids: they show the same kinds of text.
     m_pDelegate = new ShapedTextDelegate(this);

@@ -29,7 +29,7 @@ public slots:
     void onUpdateView() override;
 
 private:
-    void buildViews() override;
+    void initTab() override;
     void setupTable(QTableView *view, ListTableModel *model);
     void fill(QTableView *view, ListTableModel *model, bool flaggedOnly);
     // Hands the rows of records (indexes into list) to a grid, sorted by the column its header

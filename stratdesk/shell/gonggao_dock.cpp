@@ -27,7 +27,7 @@ static std::function<void(QWidget *)> s_flash_hook;
 void GonggaoDocks::set_sound_hook(std::function<void()> hook) { s_sound_hook = std::move(hook); }
 void GonggaoDocks::set_flash_hook(std::function<void(QWidget *)> hook) { s_flash_hook = std::move(hook); }
 
-static void play_sound()
+void play_gonggao_sound()
 {
     if (s_sound_hook) {
         s_sound_hook();
@@ -166,7 +166,7 @@ void GonggaoDocks::onAddOneGongGao()
         const int32_t before = dock->shownDate();
         const int n = dock->show_new_gonggao();
         if (n > 0 && before >= 1) {
-            play_sound();
+            play_gonggao_sound();
             qDebug() << "QSound::play(g_strGongGaoSoundPath)----------";
             if (m_flash == 0)
                 m_flash = 1;

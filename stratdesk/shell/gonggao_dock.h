@@ -14,6 +14,10 @@ class QPushButton;
 class QTextBrowser;
 class QTextEdit;
 
+// Plays the announcement sound file (g_strGongGaoSoundPath) and returns at once; a missing file
+// plays nothing. The docks' sound hook, when set, plays instead.
+void play_gonggao_sound();
+
 // The contents of one message dock. The main window creates the QDockWidget with the settings
 // all its docks share; this fills it.
 class GonggaoDock : public QObject {

@@ -68,6 +68,8 @@ private slots:
     void minuteRows();
     void offClockPointsAreSkipped_data();
     void offClockPointsAreSkipped();
+    void pointsOutsideTheSessionTakeTheEndSlots_data();
+    void pointsOutsideTheSessionTakeTheEndSlots();
     void paintsFromTheCaches();
     void staleTodayShowsNoLine();
     void keptBaseFollowsTheSize();
@@ -92,7 +94,7 @@ void TstFractalView::slotOfTime_data()
 {
     QTest::addColumn<int>("time");
     QTest::addColumn<int>("slot");
-    QTest::newRow("before the open") << 91500 << -1;
+    QTest::newRow("before the open") << 91500 << 0;
     QTest::newRow("09:30") << 93000 << 0;
     QTest::newRow("10:00") << 100000 << 30;
     QTest::newRow("11:29") << 112900 << 119;
@@ -101,7 +103,7 @@ void TstFractalView::slotOfTime_data()
     QTest::newRow("13:00") << 130000 << 120;
     QTest::newRow("14:59") << 145900 << 239;
     QTest::newRow("15:00") << 150000 << 239;
-    QTest::newRow("after the close") << 153000 << -1;
+    QTest::newRow("after the close") << 153000 << 239;
 }
 
 void TstFractalView::slotOfTime()
@@ -184,9 +186,12 @@ void TstFractalView::minuteRows()
     QCOMPARE(load_minute_rows(day, rows), 30);
     QCOMPARE(rows[239].price, rows[30].price);  // the last row repeats to the close
     QCOMPARE(rows[239].time, 100000);
-    day.head.count = 9000;  // clamped to the record's 300 points: no read past it
-    const int last = load_minute_rows(day, rows);
-    QVERIFY(last >= 0 && last < FRACTAL_SLOTS);
+    const float first = rows[0].price;
+    // clamped to the record's 300 points: no read past it, and the zeroed points past the 31
+    // sent neither replace 09:30 nor end the day there
+    day.head.count = 9000;
+    QCOMPARE(load_minute_rows(day, rows), 30);
+    QCOMPARE(rows[0].price, first);
     FENSHI_DATA empty = make_fenshi(600000, DAY, 0);
     QCOMPARE(load_minute_rows(empty, rows), 0);
     QCOMPARE(rows[0].price, 0.0f);
@@ -200,10 +205,8 @@ void TstFractalView::offClockPointsAreSkipped_data()
         const char *at = first ? "leading" : "trailing";
         QTest::addRow("14:60 %s", at) << 146000 << first;
         QTest::addRow("14:99 %s", at) << 149900 << first;
-        QTest::addRow("09:15 %s", at) << 91500 << first;
         QTest::addRow("10:75 %s", at) << 107500 << first;
-        QTest::addRow("15:30 %s", at) << 153000 << first;
-        QTest::addRow("negative %s", at) << -93000 << first;
+        QTest::addRow("11:60 %s", at) << 116000 << first;
     }
 }
 
@@ -244,6 +247,58 @@ void TstFractalView::offClockPointsAreSkipped()
     render(view);
     QCOMPARE(view.m_nLastToday, 30);
     QVERIFY(view.m_fDataMax < 11.0f);
+}
+
+void TstFractalView::pointsOutsideTheSessionTakeTheEndSlots_data()
+{
+    QTest::addColumn<int>("minutes");  // session points from 09:30, 10.00 up by 0.01
+    QTest::addColumn<int>("time");     // one more point at 9.50, before them when before 09:30
+    QTest::addColumn<int>("slot");     // the slot that point lands in
+    QTest::addColumn<float>("price");  // what that slot shows
+    QTest::addColumn<int>("last");     // the last slot of the day
+    QTest::newRow("auction alone") << 0 << 92500 << 0 << 9.5f << 0;
+    QTest::newRow("auction, then 09:30 replaces it") << 31 << 92500 << 0 << 10.0f << 30;
+    QTest::newRow("15:30 replaces 14:59") << 240 << 153000 << 239 << 9.5f << 239;
+    QTest::newRow("15:30 after 10:00") << 31 << 153000 << 239 << 9.5f << 239;
+}
+
+void TstFractalView::pointsOutsideTheSessionTakeTheEndSlots()
+{
+    QFETCH(int, minutes);
+    QFETCH(int, time);
+    QFETCH(int, slot);
+    QFETCH(float, price);
+    QFETCH(int, last);
+    FENSHI_DATA day = make_fenshi(600000, DAY, minutes + 1, 10.0f, 0.01f, 10.0f);
+    FENSHI_POINT extra = day.points[0];
+    extra.time = time;
+    extra.price = extra.high = extra.low = 9.5f;
+    if (time < 93000) {
+        std::memmove(&day.points[1], &day.points[0], size_t(minutes) * sizeof(FENSHI_POINT));
+        day.points[0] = extra;
+    } else {
+        day.points[minutes] = extra;
+    }
+
+    MinuteRow rows[FRACTAL_SLOTS];
+    QCOMPARE(load_minute_rows(day, rows), last);
+    QCOMPARE(rows[slot].price, price);
+    QCOMPARE(rows[239].price, rows[last].price);
+
+    KLineSeries series;
+    series.buildMinutes(day.points, day.head.count, false);
+    QCOMPARE(int(series.bars.size()), last + 1);
+    QCOMPARE(series.bars[size_t(slot)].close, double(price));
+
+    // The whole paint from the cache: the point's price is in the plotted range.
+    ViewRig rig;
+    store_fenshi("600000", &day, CTL_FENSHI_N);
+    QImageViewer view(nullptr, QStringLiteral("600000"));
+    view.resize(640, 400);
+    render(view);
+    QCOMPARE(view.m_nLastToday, last);
+    QCOMPARE(view.m_rowsToday[slot].price, price);
+    QVERIFY(view.m_fDataMin <= price && price <= view.m_fDataMax);
 }
 
 void TstFractalView::paintsFromTheCaches()

@@ -464,7 +464,8 @@ private slots:
     {
         QTest::addColumn<int>("time");
         QTest::addColumn<int>("slot");
-        QTest::newRow("before the open") << 92500 << -1;
+        QTest::newRow("opening auction") << 92500 << 0;
+        QTest::newRow("09:29:59") << 92959 << 0;
         QTest::newRow("09:30") << 93000 << 0;
         QTest::newRow("10:15") << 101500 << 45;
         QTest::newRow("11:29") << 112959 << 119;
@@ -475,13 +476,15 @@ private slots:
         QTest::newRow("14:59") << 145900 << 239;
         QTest::newRow("15:00") << 150000 << 239;
         QTest::newRow("15:00:59") << 150059 << 239;
-        QTest::newRow("after the close") << 150100 << -1;
+        QTest::newRow("after the close") << 150100 << 239;
+        QTest::newRow("evening") << 203000 << 239;
         QTest::newRow("14:60") << 146000 << -1;
         QTest::newRow("14:99") << 149959 << -1;
         QTest::newRow("10:60") << 106000 << -1;
         QTest::newRow("11:60 in the break") << 116000 << -1;
         QTest::newRow("12:75 in the break") << 127500 << -1;
         QTest::newRow("negative") << -93000 << -1;
+        QTest::newRow("zeroed point") << 0 << -1;
     }
     void minute_slots()
     {
