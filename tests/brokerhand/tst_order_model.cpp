@@ -69,6 +69,7 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
     c.order_without_confirmation = kind == 19 || (kind < 14 && rng.bounded(5) == 0);
     c.keep_boxes = rng.bounded(3) == 0;
     c.notice_after_confirm = rng.bounded(10) != 0;
+    c.notice_modal = rng.bounded(4) != 0;
     // a terminal that orders silently and keeps its boxes cannot be told from one that missed the
     // press: no driver may press again and stay safe, so it is not drawn
     if (!c.notice_after_confirm)
@@ -214,6 +215,15 @@ QString run_seed(quint32 seed)
     std::unique_ptr<SimWenhua> wh(wenhua ? new SimWenhua : nullptr);
     const HWND terminal = wenhua ? wh->main() : tdx->main();
     const QByteArray title = wenhua ? SimWenhua::title() : tdx->title();
+    // a pop-up of the terminal that stands through everything, closing it or not
+    if (rng.bounded(8) == 0) {
+        const DWORD pid = wenhua ? wh->pid() : tdx->pid();
+        HWND stuck = sim_window(pid, nullptr, "#32770", wenhua ? QStringLiteral("警告") : QStringLiteral("提示"), "stuck",
+                                [](HWND h, UINT msg, WPARAM w, LPARAM l) {
+                                    return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
+                                });
+        sim_window(pid, stuck, "Static", wenhua ? QStringLiteral("可用资金不足(99)") : kAccepted.arg(99), "stuck.text");
+    }
     QList<Call> calls;
     bool all_clean = true;
     const int n = 1 + rng.bounded(4);
