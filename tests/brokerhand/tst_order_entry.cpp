@@ -74,6 +74,8 @@ private slots:
     void late_answer_is_the_earlier_orders_data();
     void late_answer_is_the_earlier_orders();
     void unanswered_terminal_gets_no_order_for_a_minute();
+    void standing_notice_answers_nothing_data();
+    void standing_notice_answers_nothing();
     void wenhua_order_data();
     void wenhua_order();
     void wenhua_misbehaving_data();
@@ -336,6 +338,36 @@ void TstOrderEntry::unanswered_terminal_gets_no_order_for_a_minute()
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     QCOMPARE(tdx.orders().size(), 1);
     QCOMPARE(tdx.orders()[0].code, QStringLiteral("000001"));
+}
+
+void TstOrderEntry::standing_notice_answers_nothing_data()
+{
+    QTest::addColumn<TdxConfig>("config");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("notice");
+    TdxConfig c;
+    c.answer_delay_ms = 50;
+    QTest::newRow("before the press") << c << 0 << QStringLiteral("委托已提交，合同号 1");
+    c = TdxConfig();
+    c.notice_after_confirm = false;
+    QTest::newRow("before the confirmation click") << c << int(BH_NOT_CONFIRMED) << QString();
+}
+
+// A notice of the terminal that stood before the order (one that will not close) is no answer.
+void TstOrderEntry::standing_notice_answers_nothing()
+{
+    QFETCH(TdxConfig, config);
+    QFETCH(int, result);
+    QFETCH(QString, notice);
+    SimTdx tdx(config);
+    HWND stuck = sim_window(tdx.pid(), nullptr, "#32770", QStringLiteral("提示"), "stuck",
+                            [](HWND h, UINT msg, WPARAM w, LPARAM l) {
+                                return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
+                            });
+    sim_window(tdx.pid(), stuck, "Static", QStringLiteral("委托已提交，合同号 9"), "stuck.text");
+    QCOMPARE(order(true, tdx.main(), tdx.title()), result);
+    QCOMPARE(last_notice(), notice);
+    QCOMPARE(tdx.orders().size(), 1);
 }
 
 void TstOrderEntry::wenhua_order_data()
