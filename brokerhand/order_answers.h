@@ -14,7 +14,7 @@ constexpr int kTdxNotice = 4000;        // after the confirmation click, for the
 constexpr int kWenhuaAnswer = 5000;     // after the press, for "操作确认" or "警告"
 constexpr int kWenhuaGone = 2000;       // after "确定", for "操作确认" to go
 constexpr int kWenhuaWarning = 1000;    // after "操作确认" went, for a "警告"
-constexpr int kLateWarning = 5000;      // from then on, the next order first watches this long for one
+constexpr int kLateWarning = 3000;      // from the end of that call, the next order first watches for one
 constexpr int kEarlier = 2000;          // before typing, for an answer an earlier press still owes
 constexpr int kEarlierLimit = 60000;    // from that press on; after it the terminal is ordered again
 }

@@ -74,6 +74,7 @@ private slots:
     void late_answer_is_the_earlier_orders_data();
     void late_answer_is_the_earlier_orders();
     void unanswered_terminal_gets_no_order_for_a_minute();
+    void late_answer_survives_a_table_read();
     void standing_notice_answers_nothing_data();
     void standing_notice_answers_nothing();
     void wenhua_order_data();
@@ -338,6 +339,25 @@ void TstOrderEntry::unanswered_terminal_gets_no_order_for_a_minute()
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     QCOMPARE(tdx.orders().size(), 1);
     QCOMPARE(tdx.orders()[0].code, QStringLiteral("000001"));
+}
+
+// Reading a table closes the terminal's pop-ups; an earlier order's late answer among them is
+// kept for the next order.
+void TstOrderEntry::late_answer_survives_a_table_read()
+{
+    TdxConfig c;
+    c.notice_delay_ms = order_waits::kTdxNotice + 500;
+    SimTdx tdx(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    desktop().sleep_ms(1000);
+    auto record = std::make_unique<TableRecord>();
+    std::memset(record.get(), 0, sizeof(TableRecord));
+    Get_ChiCangInfo(record.get(), tdx.title().constData());
+    QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
+    tdx.set_config(TdxConfig());
+    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
+    QCOMPARE(earlier_notice(), QStringLiteral("委托已提交，合同号 1"));
+    QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
 }
 
 void TstOrderEntry::standing_notice_answers_nothing_data()

@@ -109,7 +109,7 @@ WenhuaConfig draw_wenhua(QRandomGenerator &rng, Call &call)
     c.warnings = outcome == 13 ? 1 : outcome == 14 ? 2 : 0;   // refused before a confirmation (then retried)
     if (outcome == 15 || outcome == 16)
         c.warning_after_confirm_ms = pick(rng, {0, kWenhuaWarning / 2, kWenhuaWarning - 100, kWenhuaWarning + 200,
-                                                (kWenhuaWarning + kLateWarning) / 2});
+                                                kWenhuaWarning + kLateWarning / 2});
     c.confirmation_stays_open = outcome == 17;
     c.no_confirm = outcome == 18 || outcome == 19;
     c.keep_boxes = rng.bounded(3) == 0;
