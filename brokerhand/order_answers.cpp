@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-WindowsBefore::WindowsBefore(DWORD pid) : m_pid(pid), m_windows(top_windows_of(pid)) {}
+WindowsBefore::WindowsBefore(DWORD pid) : m_pid(pid), m_tick(GetTickCount()), m_windows(top_windows_of(pid)) {}
 
 HWND WindowsBefore::find_new(const QByteArray &caption) const
 {
@@ -15,6 +15,17 @@ HWND WindowsBefore::find_new(const QByteArray &caption) const
 }
 
 QByteArray popup_text(HWND popup, DWORD pid) { return child_captions(popup, texts().static_cls, pid).join(' '); }
+
+void cancel_dialog(HWND dialog, DWORD pid)
+{
+    const TerminalTexts &t = texts();
+    if (HWND cancel = find_child(dialog, Match_ClassTitle, t.button, t.cancel, pid))
+        mouse_click(cancel);
+    for (int i = 0; i < 200 && IsWindow(dialog); ++i)
+        Sleep(1);
+    if (IsWindow(dialog))
+        close_dialog(dialog);
+}
 
 QByteArray close_notice(HWND notice, DWORD pid)
 {
@@ -79,7 +90,7 @@ namespace {
 
 struct Owed {
     Path path = Path::Tdx;
-    DWORD since = 0;           // tick of the press, or of the confirmation going (warning_only)
+    DWORD since = 0;           // tick of the press, or of the end of the call (warning_only)
     WindowsBefore before;      // what stood before the press
     bool warning_only = false; // a placed Wenhua order: only a refusing "警告" can still come
     bool taken = false;        // its answer was taken (by a table read); text waits for the next order
@@ -96,12 +107,7 @@ QByteArray cancel_late_confirmation(HWND dialog, DWORD pid)
     char caption[256] = {};
     GetWindowTextA(dialog, caption, sizeof caption);
     const QByteArray text = QByteArray(caption) + ' ' + popup_text(dialog, pid) + ' ' + t.cancelled;
-    if (HWND cancel = find_child(dialog, Match_ClassTitle, t.button, t.cancel, pid))
-        mouse_click(cancel);
-    for (int i = 0; i < 200 && IsWindow(dialog); ++i)
-        Sleep(1);
-    if (IsWindow(dialog))
-        close_dialog(dialog);
+    cancel_dialog(dialog, pid);
     return text;
 }
 
@@ -155,7 +161,7 @@ void owe_answer(DWORD pid, Path path, const WindowsBefore &before_press)
 {
     Owed o;
     o.path = path;
-    o.since = GetTickCount();
+    o.since = before_press.tick();
     o.before = before_press;
     remember(pid, std::move(o));
     diag("brokerhand::owe_answer the terminal has not answered the press yet\n");

@@ -26,9 +26,11 @@ public:
     explicit WindowsBefore(DWORD pid);
     // A "#32770" of the terminal whose caption begins with caption, opened since.
     HWND find_new(const QByteArray &caption) const;
+    DWORD tick() const { return m_tick; }   // GetTickCount of that moment
 
 private:
     DWORD m_pid = 0;
+    DWORD m_tick = 0;
     std::vector<HWND> m_windows;
 };
 
@@ -51,6 +53,8 @@ void collect_earlier(DWORD pid);
 // Forgets every terminal (the library starts or ends).
 void forget_earlier();
 
+// Presses the dialog's "取消" and waits up to 200 ms for it to go, then closes it.
+void cancel_dialog(HWND dialog, DWORD pid);
 // Reads a TDX "提示" and closes it (three close messages); its text.
 QByteArray close_notice(HWND notice, DWORD pid);
 // Reads a Wenhua "警告" and closes it (close, 5 ms, close); its text.

@@ -241,12 +241,7 @@ int TDX_Confirm(DWORD pid, Side side, const QByteArray &code, const QByteArray &
     *answered = true;
     if (!shows_order(dialog, code, price, amount, pid)) {
         diag("brokerhand::TDX_Confirm the confirmation shows another order, cancelled\n");
-        if (HWND cancel = find_child(dialog, Match_ClassTitle, t.button, t.cancel, pid))
-            mouse_click(cancel);
-        for (int i = 0; i < 200 && IsWindow(dialog); ++i)
-            Sleep(1);
-        if (IsWindow(dialog))
-            close_dialog(dialog);
+        cancel_dialog(dialog, pid);
         return BH_REFUSED;
     }
     const QByteArray *tries[] = {&t.confirm, &s.confirm_button, &t.confirm, &s.confirm_button};
