@@ -1,5 +1,6 @@
 // The exported functions: the one library lock, the terminal search and the path choice.
 #include "brokerhand.h"
+#include "order_answers.h"
 #include "order_entry.h"
 #include "table_readers.h"
 #include "texts.h"
@@ -47,24 +48,39 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     const DWORD pid = window_pid(terminal);
     if (!pid)
         return -1;
-    if (is_wenhua(title)) {
+    const Path path = is_wenhua(title) ? Path::Wenhua : Path::Tdx;
+    // an answer still owed to an earlier press would be taken for this order's
+    const int earlier = settle_earlier(pid, path, &g_earlier_notice);
+    if (earlier != BH_OK)
+        return earlier;
+    WindowsBefore before_press;
+    bool answered = true;
+    if (path == Path::Wenhua) {
         ClosePopups_Wenhua(pid);
-        int r = Wenhua_Entry(terminal, side, code, price, amount);
-        // an order that went out unconfirmed is not entered again: it would be a second order
-        if (r != 0 && r != BH_NOT_CONFIRMED) {
+        int r = Wenhua_Entry(terminal, side, code, price, amount, &before_press, &answered);
+        // an order that went out unconfirmed, or was refused once confirmed, is not entered
+        // again: it could be a second order
+        if (r != 0 && r != BH_NOT_CONFIRMED && r != BH_REFUSED) {
             diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
             ClosePopups_Wenhua(pid);
-            r = Wenhua_Entry(terminal, side, code, price, amount);
+            r = Wenhua_Entry(terminal, side, code, price, amount, &before_press, &answered);
         }
+        if (!answered)
+            owe_answer(pid, path, before_press);
+        else if (r == 0)
+            watch_late_warning(pid, before_press);
         return r;
     }
     ClosePopups_TDX(pid);
     ClosePopups_TDX(pid);
     // An order whose button was never pressed went nowhere, and a confirmation dialog that this
     // call did not cause is not answered.
-    if (!TDX_Entry(terminal, side, code, price, amount))
+    if (!TDX_Entry(terminal, side, code, price, amount, &before_press))
         return BH_TDX_NOT_SENT;
-    return TDX_Confirm(pid, side, code, price, amount);
+    const int r = TDX_Confirm(pid, side, code, price, amount, before_press, &answered);
+    if (!answered)
+        owe_answer(pid, path, before_press);
+    return r;
 }
 
 template <class Run> int table_export(TableRecord *record, const char *title, Run run)
@@ -75,7 +91,10 @@ template <class Run> int table_export(TableRecord *record, const char *title, Ru
     if (!record)
         return -2;
     LibraryLock lock;
-    return run(terminal, window_pid(terminal));
+    const DWORD pid = window_pid(terminal);
+    // closing the terminal's pop-ups must not lose an answer an earlier order is owed
+    collect_earlier(pid);
+    return run(terminal, pid);
 }
 
 } // namespace
@@ -84,9 +103,17 @@ void set_last_notice(const QByteArray &text) { g_last_notice = text; }
 
 extern "C" {
 
-int drive_init() { return pthread_mutex_init(&g_lock, nullptr); }
+int drive_init()
+{
+    forget_earlier();
+    return pthread_mutex_init(&g_lock, nullptr);
+}
 
-int drive_destory() { return pthread_mutex_destroy(&g_lock); }
+int drive_destory()
+{
+    forget_earlier();
+    return pthread_mutex_destroy(&g_lock);
+}
 
 HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix)
 {

@@ -1,4 +1,5 @@
 #include "brokerhand.h"
+#include "order_answers.h"
 #include "order_entry.h"
 #include "texts.h"
 #include "window_search.h"
@@ -42,49 +43,66 @@ bool type_code(HWND code_box, const QByteArray &code)
     return false;
 }
 
-// A refusal word outweighs the accepted wording: a text with both is no clean acceptance.
+// The accepted wording alone takes the order and a refusal word alone refuses it; a text with
+// both ("委托已提交...委托成功不能代表成交") or with neither says nothing sure of it.
 int notice_result(const QByteArray &text)
 {
     const TerminalTexts &t = texts();
+    bool refused = false;
     for (const QByteArray &word : t.order_refused)
-        if (gbk_contains(text, word))
-            return BH_REFUSED;
-    return gbk_contains(text, t.order_accepted) ? BH_OK : BH_NOT_CONFIRMED;
+        refused = refused || gbk_contains(text, word);
+    const bool accepted = gbk_contains(text, t.order_accepted);
+    if (refused != accepted)
+        return accepted ? BH_OK : BH_REFUSED;
+    return BH_NOT_CONFIRMED;
 }
 
 // Keeps the notice's words for the caller, closes it and says what it told of the order.
 int take_notice(HWND notice, DWORD pid)
 {
-    const QByteArray text = child_captions(notice, texts().static_cls, pid).join(' ');
+    const QByteArray text = close_notice(notice, pid);
     set_last_notice(text);
-    for (int k = 0; k < 3; ++k) {
-        if (k)
-            Sleep(1);
-        SendMessageA(notice, WM_CLOSE, 0, 0);
-    }
     const int result = notice_result(text);
     if (result != BH_OK)
         diag("brokerhand::take_notice the notice does not confirm the order (%d)\n", result);
     return result;
 }
 
-// The number a static text of the confirmation shows after label ("证券代码：600000"); empty
-// when no text carries the label or no number follows it.
+bool label_gap(QChar c) { return c.isSpace() || c == QLatin1Char(':') || c == QChar(0xFF1A); }
+
+// The number at i of line, after blanks and colons; empty when none is there.
+QString number_at(const QString &line, int i)
+{
+    while (i < line.size() && label_gap(line[i]))
+        ++i;
+    int end = i;
+    while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == '.'))
+        ++end;
+    return line.mid(i, end - i);
+}
+
+// The number the confirmation shows for label: after it in the same static ("证券代码：600000"),
+// or at the start of the next static when one holds the label alone ("委托数量：" | "5000股"). A
+// label with no number after it (a header "请核对证券代码、委托价格...") is passed over. Empty
+// when no static shows it.
 QString shown_number(const QList<QByteArray> &statics, const QByteArray &label)
 {
     const QString name = from_gbk(label);
-    for (const QByteArray &text : statics) {
-        const QString line = from_gbk(text);
-        const int at = line.indexOf(name);
-        if (at < 0)
-            continue;
-        int i = at + name.size();
-        while (i < line.size() && (line[i].isSpace() || line[i] == ':' || line[i] == QChar(0xFF1A)))
-            ++i;
-        int end = i;
-        while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == '.'))
-            ++end;
-        return line.mid(i, end - i);
+    for (int k = 0; k < statics.size(); ++k) {
+        const QString line = from_gbk(statics[k]);
+        for (int at = line.indexOf(name); at >= 0; at = line.indexOf(name, at + 1)) {
+            const QString shown = number_at(line, at + name.size());
+            if (!shown.isEmpty())
+                return shown;
+        }
+        QString bare = line;
+        while (!bare.isEmpty() && label_gap(bare.back()))
+            bare.chop(1);
+        if (bare.trimmed() == name && k + 1 < statics.size()) {
+            const QString shown = number_at(from_gbk(statics[k + 1]), 0);
+            if (!shown.isEmpty())
+                return shown;
+        }
     }
     return QString();
 }
@@ -111,7 +129,8 @@ bool shows_order(HWND dialog, const QByteArray &code, const QByteArray &price, c
 
 } // namespace
 
-bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount)
+bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount,
+               WindowsBefore *before_press)
 {
     const TerminalTexts &t = texts();
     const TdxSide s = tdx_side(side);
@@ -157,28 +176,28 @@ bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArra
         diag("brokerhand::TDX_Entry no order button\n");
         return false;
     }
-    if (read_box(code_box, 32) != code || read_box(box_price, 32) != price || read_box(box_amount, 32) != amount) {
-        diag("brokerhand::TDX_Entry boxes changed before the order\n");
-        return false;
+    // a reminder the terminal showed while the order was typed (a risk warning) answers nothing
+    for (int k = 0; k < 10; ++k) {
+        HWND reminder = find_top(t.dialog.constData(), t.notice.constData(), pid);
+        if (!reminder)
+            break;
+        diag("brokerhand::TDX_Entry closing a notice shown during entry\n");
+        close_notice(reminder, pid);
     }
-
-    SetForegroundWindow(order);
-    Sleep(2);
-    PostMessageA(order, BM_CLICK, 0, 0);
-    Sleep(2);
-    PostMessageA(order, BM_CLICK, 0, 0);
+    if (!press_unless_answered(order, BM_CLICK, 0, pid, {&s.confirm_caption, &t.notice},
+                               {{code_box, code}, {box_price, price}, {box_amount, amount}}, 1, before_press))
+        return false;
 
     // the terminal answers with its confirmation, or with a notice alone
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < order_waits::kTdxConfirmation; ++i) {
         Sleep(1);
-        if (find_top(t.dialog.constData(), s.confirm_caption.constData(), pid)
-            || find_top(t.dialog.constData(), t.notice.constData(), pid))
+        if (before_press->find_new(s.confirm_caption) || before_press->find_new(t.notice))
             break;
     }
     return true;
 }
 
-int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid)
+int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid, bool *answered)
 {
     const TerminalTexts &t = texts();
     HWND button = find_child(dialog, Match_ClassTitle, t.button, caption, pid);
@@ -186,47 +205,52 @@ int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid)
         diag("brokerhand::ClickConfirmButton no button\n");
         return -1;
     }
+    // only a notice that came after the click answers it
+    const WindowsBefore before_click(pid);
     for (int pass = 0; pass < 20; ++pass) {
         if (pass < 5)
             mouse_click(button);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < order_waits::kTdxNotice / 20; ++i) {
             Sleep(1);
-            if (HWND notice = find_top(t.dialog.constData(), t.notice.constData(), pid))
+            if (HWND notice = before_click.find_new(t.notice)) {
+                *answered = true;
                 return take_notice(notice, pid);
+            }
         }
     }
     diag("brokerhand::ClickConfirmButton no notice after the click\n");
     return BH_NOT_CONFIRMED;
 }
 
-int TDX_Confirm(DWORD pid, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount)
+int TDX_Confirm(DWORD pid, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount,
+                const WindowsBefore &before_press, bool *answered)
 {
     const TerminalTexts &t = texts();
     const TdxSide s = tdx_side(side);
-    HWND dialog = find_top(t.dialog.constData(), s.confirm_caption.constData(), pid);
+    *answered = false;
+    HWND dialog = before_press.find_new(s.confirm_caption);
     if (!dialog) {
         // refused at once, taken without asking, or not answered yet: only a notice tells
-        if (HWND notice = find_top(t.dialog.constData(), t.notice.constData(), pid))
+        if (HWND notice = before_press.find_new(t.notice)) {
+            *answered = true;
             return take_notice(notice, pid);
+        }
         diag("brokerhand::TDX_Confirm no confirmation after the order button\n");
         return BH_NOT_CONFIRMED;
     }
+    *answered = true;
     if (!shows_order(dialog, code, price, amount, pid)) {
         diag("brokerhand::TDX_Confirm the confirmation shows another order, cancelled\n");
-        if (HWND cancel = find_child(dialog, Match_ClassTitle, t.button, t.cancel, pid))
-            mouse_click(cancel);
-        for (int i = 0; i < 200 && IsWindow(dialog); ++i)
-            Sleep(1);
-        if (IsWindow(dialog))
-            close_dialog(dialog);
+        cancel_dialog(dialog, pid);
         return BH_REFUSED;
     }
     const QByteArray *tries[] = {&t.confirm, &s.confirm_button, &t.confirm, &s.confirm_button};
     int clicked = -1;
+    bool notice_came = false;
     // a clicked button ends the tries, whatever its notice says
     for (const QByteArray *caption : tries) {
         Sleep(2);
-        clicked = ClickConfirmButton(dialog, *caption, pid);
+        clicked = ClickConfirmButton(dialog, *caption, pid, &notice_came);
         if (clicked != -1)
             break;
     }
@@ -234,5 +258,7 @@ int TDX_Confirm(DWORD pid, Side side, const QByteArray &code, const QByteArray &
         diag("brokerhand::TDX_Confirm no button of the confirmation could be clicked\n");
         return BH_NOT_CONFIRMED;
     }
+    // confirmed and no notice yet: the terminal still owes its word on the order
+    *answered = notice_came;
     return clicked;
 }

@@ -39,6 +39,7 @@ static TerminalTexts make_texts()
     t.cancel = to_gbk(QStringLiteral("取消"));
     t.order_price = to_gbk(QStringLiteral("委托价格"));
     t.order_amount = to_gbk(QStringLiteral("委托数量"));
+    t.cancelled = to_gbk(QStringLiteral("已取消"));
     t.order_accepted = to_gbk(QStringLiteral("委托已提交"));
     for (const char *word : {"失败", "错误", "不足", "拒绝", "无效", "超过", "超出", "禁止", "不允许", "不能", "废单"})
         t.order_refused << to_gbk(QString::fromUtf8(word));

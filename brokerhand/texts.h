@@ -10,6 +10,7 @@ struct TerminalTexts {
     QByteArray notice, buy_confirm, sell_confirm, output, confirm, buy_confirm_btn, sell_confirm_btn;
     QByteArray warning, op_confirm, wh_ok, export_btn, export_ok, stock_code, available;
     QByteArray cancel, order_price, order_amount;   // the TDX confirmation's button and labels
+    QByteArray cancelled;                           // said of a confirmation the driver cancelled
     QByteArray order_accepted;                      // a TDX notice that took the order says this
     QList<QByteArray> order_refused;                // words of a TDX notice refusing it
 };

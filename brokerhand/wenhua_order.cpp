@@ -1,15 +1,20 @@
 #include "brokerhand.h"
+#include "order_answers.h"
 #include "order_entry.h"
 #include "texts.h"
 #include "window_search.h"
 
 namespace {
 constexpr int kBoxTries = 5;
-constexpr int kGoneWaits = 100;   // of 20 ms
+
+// A "警告" of the client opened since the press: its refusal of the order.
+HWND new_warning(const WindowsBefore &before) { return before.find_new(texts().warning); }
 }
 
-int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount)
+int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount,
+                 WindowsBefore *before_press, bool *answered)
 {
+    *answered = true;
     const TerminalTexts &t = texts();
     const QByteArray &wanted = side == Side::Buy ? t.buy_side : t.sell_side;
     const QByteArray &other = side == Side::Buy ? t.sell_side : t.buy_side;
@@ -58,42 +63,48 @@ int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteAr
         diag("brokerhand::Wenhua_Entry no order button\n");
         return -4;
     }
-    if (read_box(box_code, 32) != code || read_box(box_price, 32) != price || read_box(box_amount, 32) != amount) {
-        diag("brokerhand::Wenhua_Entry boxes changed before the order\n");
+    if (!press_unless_answered(order, WM_KEYDOWN, VK_RETURN, pid, {&t.warning, &t.op_confirm},
+                               {{box_code, code}, {box_price, price}, {box_amount, amount}}, 2, before_press))
         return -6;
-    }
-    SetForegroundWindow(order);
-    Sleep(2);
-    PostMessageA(order, WM_KEYDOWN, VK_RETURN, 0);
-    Sleep(2);
-    PostMessageA(order, WM_KEYDOWN, VK_RETURN, 0);
+    const WindowsBefore &before = *before_press;
 
-    for (int i = 0; i < 250; ++i) {
+    for (int waited = 0; waited < order_waits::kWenhuaAnswer; waited += 20) {
         Sleep(20);
-        if (HWND warning = find_top(t.dialog.constData(), t.warning.constData(), pid)) {
-            SendMessageA(warning, WM_CLOSE, 0, 0);
-            Sleep(5);
-            SendMessageA(warning, WM_CLOSE, 0, 0);
+        if (HWND warning = new_warning(before)) {
+            close_warning(warning, pid);
             return -5;
         }
-        if (HWND confirm = find_top(t.dialog.constData(), t.op_confirm.constData(), pid)) {
-            HWND ok = find_child(confirm, Match_ClassTitle, t.button, t.wh_ok, pid);
-            if (!ok) {
-                diag("brokerhand::Wenhua_Entry confirmation without its button\n");
-                return BH_NOT_CONFIRMED;
-            }
-            for (int k = 0; k < 6; ++k)
-                mouse_click(ok);
-            // the clicks were posted: the order stands confirmed once the confirmation went
-            for (int k = 0; k < kGoneWaits; ++k) {
-                Sleep(20);
-                if (!IsWindow(confirm))
-                    return 0;
-            }
-            diag("brokerhand::Wenhua_Entry the confirmation stayed open\n");
+        HWND confirm = before.find_new(t.op_confirm);
+        if (!confirm)
+            continue;
+        HWND ok = find_child(confirm, Match_ClassTitle, t.button, t.wh_ok, pid);
+        if (!ok) {
+            diag("brokerhand::Wenhua_Entry confirmation without its button\n");
             return BH_NOT_CONFIRMED;
         }
+        for (int k = 0; k < 6; ++k)
+            mouse_click(ok);
+        // the order stands confirmed once the confirmation went and no warning followed it
+        for (int gone = 0; gone < order_waits::kWenhuaGone && IsWindow(confirm); gone += 20)
+            Sleep(20);
+        if (IsWindow(confirm)) {
+            diag("brokerhand::Wenhua_Entry the confirmation stayed open\n");
+            *answered = false;
+            return BH_NOT_CONFIRMED;
+        }
+        for (int after = 0;; after += 20) {
+            if (HWND warning = new_warning(before)) {
+                close_warning(warning, pid);
+                diag("brokerhand::Wenhua_Entry a warning refused the confirmed order\n");
+                return BH_REFUSED;
+            }
+            if (after >= order_waits::kWenhuaWarning)
+                break;
+            Sleep(20);
+        }
+        return 0;
     }
     diag("brokerhand::Wenhua_Entry no answer to the order\n");
+    *answered = false;
     return BH_NOT_CONFIRMED;
 }

@@ -2,6 +2,7 @@
 
 #include "texts.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -289,6 +290,33 @@ std::vector<HWND> find_top_all(const char *class_prefix, const char *caption_pre
         return false;
     });
     return all;
+}
+
+std::vector<HWND> top_windows_of(DWORD pid)
+{
+    std::vector<HWND> all;
+    walk_top([&](HWND hwnd) {
+        if (window_pid(hwnd) == pid)
+            all.push_back(hwnd);
+        return false;
+    });
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+HWND find_top_new(const char *class_prefix, const char *caption_prefix, DWORD pid, const std::vector<HWND> &before)
+{
+    if (!caption_prefix || !pid)
+        return nullptr;
+    HWND found = nullptr;
+    walk_top([&](HWND hwnd) {
+        if (window_pid(hwnd) != pid || std::binary_search(before.begin(), before.end(), hwnd)
+            || !top_matches(hwnd, class_prefix, caption_prefix))
+            return false;
+        found = hwnd;
+        return true;
+    });
+    return found;
 }
 
 // ---- panels

@@ -65,6 +65,10 @@ QList<QByteArray> child_captions(HWND parent, const QByteArray &cls, DWORD pid);
 // that process are passed over.
 HWND find_top(const char *class_prefix, const char *caption_prefix, DWORD pid = 0);
 std::vector<HWND> find_top_all(const char *class_prefix, const char *caption_prefix, DWORD skip_pid);
+// The top-level windows of process pid, sorted by handle.
+std::vector<HWND> top_windows_of(DWORD pid);
+// The first top-level window of pid that matches like find_top and is not in before (sorted).
+HWND find_top_new(const char *class_prefix, const char *caption_prefix, DWORD pid, const std::vector<HWND> &before);
 
 HWND FindBuyDlg(HWND terminal, DWORD pid);
 HWND FindSellDlg(HWND terminal, DWORD pid);

@@ -259,6 +259,9 @@ void Desktop::sleep_ms(qint64 ms)
         deliver_posted();
         run_due_timers(until);
         m_now_us = std::max(m_now_us, until);
+        // lets another thread that drives the desktop take its turn; alone, there is none
+        if (m_thread_tags.size() < 2)
+            return;
     }
     std::this_thread::yield();
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace winsim;
 
 struct SimTdx::State {
@@ -12,9 +14,13 @@ struct SimTdx::State {
     bool code_complete[2] = {false, false};  // [buy]
     bool late_armed[2] = {false, false};
     HWND confirm = nullptr;
+    int confirm_press = -1;   // index of the press the open confirmation asks about
     HWND notice = nullptr;
+    HWND reminder = nullptr;
     HWND export_dialog = nullptr;
-    Order pending;
+    QList<Press> presses;
+    bool busy = false;        // a press is being answered
+    int call = 0;
     int exports = 0;
 };
 
@@ -74,6 +80,27 @@ QList<SimTdx::Order> SimTdx::orders() const
 {
     std::lock_guard<std::recursive_mutex> g(desktop().mutex());
     return m_state->orders;
+}
+
+QList<SimTdx::Press> SimTdx::presses() const
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    return m_state->presses;
+}
+
+void SimTdx::set_call(int call)
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    m_state->call = call;
+}
+
+void SimTdx::set_config(const TdxConfig &config)
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    const QString caption = m_cfg.caption, export_path = m_cfg.export_path;
+    m_cfg = config;
+    m_cfg.caption = caption;
+    m_cfg.export_path = export_path;
 }
 
 int SimTdx::exports() const
@@ -144,6 +171,10 @@ void SimTdx::code_changed(bool buy)
         return;
     }
     s.code_complete[buy] = true;
+    if (!m_cfg.reminder.isEmpty() && !desktop().exists(s.reminder)) {
+        s.reminder = sim_window(m_pid, nullptr, "#32770", QStringLiteral("提示"), "reminder");
+        sim_window(m_pid, s.reminder, "Static", m_cfg.reminder, "reminder.text");
+    }
     HWND price = s.named.value(p + ".price");
     if (m_cfg.late_price) {
         s.late_armed[buy] = true;
@@ -155,40 +186,82 @@ void SimTdx::code_changed(bool buy)
 void SimTdx::order_clicked(bool buy)
 {
     State &s = *m_state;
-    if (desktop().exists(s.confirm) || desktop().exists(s.notice))
-        return;   // a modal dialog is open
+    // a modal dialog is open, or the last press is still being answered
+    if (desktop().exists(s.confirm) || (m_cfg.notice_modal && desktop().exists(s.notice))
+        || desktop().exists(s.reminder) || s.busy)
+        return;
     const QString p = buy ? "buy" : "sell";
     HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
-    s.pending = {p, from_gbk(desktop().text(code)), from_gbk(desktop().text(s.named.value(p + ".price"))),
-                 from_gbk(desktop().text(s.named.value(p + ".amount")))};
-    if (s.pending.code.isEmpty() || s.pending.amount.isEmpty())
+    Press press;
+    press.order = {p, from_gbk(desktop().text(code)), from_gbk(desktop().text(s.named.value(p + ".price"))),
+                   from_gbk(desktop().text(s.named.value(p + ".amount")))};
+    if (press.order.code.isEmpty() || press.order.amount.isEmpty())
         return;   // nothing to send
+    press.number = s.presses.size() + 1;
+    press.order.press = press.number;
+    press.call = s.call;
+    press.cfg = m_cfg;
+    s.presses << press;
+    const int index = s.presses.size() - 1;
     if (m_cfg.no_confirm)
         return;
-    if (m_cfg.order_without_confirmation) {
-        take_order(buy);
+    // busy from the press until a window answers it, or until it was taken silently
+    s.busy = true;
+    if (m_cfg.answer_delay_ms <= 0)
+        answer_press(index);
+    else
+        desktop().schedule(m_pid, m_cfg.answer_delay_ms, [this, index] { answer_press(index); });
+}
+
+void SimTdx::answer_press(int index)
+{
+    State &s = *m_state;
+    const Press &press = s.presses[index];
+    const TdxConfig &cfg = press.cfg;
+    const bool buy = press.order.side == "buy";
+    const QString p = press.order.side;
+    if (cfg.order_without_confirmation) {
+        take_order(index);
         return;
     }
-    if (m_cfg.refuse) {
-        open_notice(QStringLiteral("委托失败"));
+    if (cfg.refuse) {
+        open_notice(index, QStringLiteral("委托失败"));
         return;
     }
     const QString caption = buy ? QStringLiteral("买入交易确认") : QStringLiteral("卖出交易确认");
+    s.busy = false;
     s.confirm = sim_window(m_pid, nullptr, "#32770", caption, p + ".confirm");
-    if (m_cfg.confirm_shows_order) {
-        const QString price = m_cfg.confirm_shows_price.isEmpty() ? s.pending.price : m_cfg.confirm_shows_price;
-        const QString amount = m_cfg.confirm_shows_amount.isEmpty() ? s.pending.amount : m_cfg.confirm_shows_amount;
-        sim_window(m_pid, s.confirm, "Static", QStringLiteral("证券代码：") + s.pending.code, p + ".confirm.code");
-        sim_window(m_pid, s.confirm, "Static", QStringLiteral("委托价格：") + price, p + ".confirm.price");
-        sim_window(m_pid, s.confirm, "Static", QStringLiteral("委托数量：") + amount + QStringLiteral("股"),
-                   p + ".confirm.amount");
+    s.confirm_press = index;
+    if (cfg.confirm_shows_order) {
+        const QString price = cfg.confirm_shows_price.isEmpty() ? press.order.price : cfg.confirm_shows_price;
+        const QString amount = cfg.confirm_shows_amount.isEmpty() ? press.order.amount : cfg.confirm_shows_amount;
+        const bool header = cfg.confirm_layout == CONFIRM_HEADER || cfg.confirm_layout == CONFIRM_HEADER_APART;
+        const bool apart = cfg.confirm_layout == CONFIRM_LABEL_APART || cfg.confirm_layout == CONFIRM_HEADER_APART;
+        if (header)
+            sim_window(m_pid, s.confirm, "Static", QStringLiteral("请核对证券代码、委托价格、委托数量后确认"),
+                       p + ".confirm.header");
+        const QString fields[][3] = {{QStringLiteral("证券代码："), press.order.code, "code"},
+                                     {QStringLiteral("委托价格："), price, "price"},
+                                     {QStringLiteral("委托数量："), amount + QStringLiteral("股"), "amount"}};
+        for (const auto &f : fields) {
+            const QString name = p + ".confirm." + f[2];
+            if (apart) {
+                sim_window(m_pid, s.confirm, "Static", f[0], name + ".label");
+                sim_window(m_pid, s.confirm, "Static", f[1], name);
+            } else {
+                sim_window(m_pid, s.confirm, "Static", f[0] + f[1], name);
+            }
+        }
     } else {
         sim_window(m_pid, s.confirm, "Static", QStringLiteral("确认下此委托吗？"), p + ".confirm.text");
     }
-    if (!m_cfg.confirm_button.isEmpty())
-        sim_button(m_pid, s.confirm, m_cfg.confirm_button, p + ".confirm.ok", [this, buy] { confirm_clicked(buy); });
+    if (!cfg.confirm_button.isEmpty())
+        sim_button(m_pid, s.confirm, cfg.confirm_button, p + ".confirm.ok", [this, buy] { confirm_clicked(buy); });
     HWND dlg = s.confirm;
-    sim_button(m_pid, s.confirm, QStringLiteral("取消"), p + ".confirm.cancel", [dlg] { desktop().destroy_window(dlg); });
+    sim_button(m_pid, s.confirm, QStringLiteral("取消"), p + ".confirm.cancel", [this, dlg, index] {
+        m_state->presses[index].cancelled_in = m_state->call;
+        desktop().destroy_window(dlg);
+    });
 }
 
 void SimTdx::confirm_clicked(bool buy)
@@ -197,21 +270,34 @@ void SimTdx::confirm_clicked(bool buy)
     if (!desktop().exists(s.confirm))
         return;
     desktop().destroy_window(s.confirm);
-    if (m_cfg.refuse_confirmed) {
+    const int index = s.confirm_press;
+    Press &press = s.presses[index];
+    press.confirmed_in = s.call;
+    // what the confirmation showed is what the terminal sends
+    for (auto field : {std::make_pair(&press.order.price, press.cfg.confirm_shows_price),
+                       std::make_pair(&press.order.amount, press.cfg.confirm_shows_amount)})
+        if (!field.second.isEmpty() && field.second.toDouble() != field.first->toDouble())
+            *field.first = field.second;
+    if (press.cfg.refuse_confirmed) {
         clear_boxes(buy);
-        open_notice(QStringLiteral("委托失败"));
+        notice_later(index, QStringLiteral("委托失败"));
         return;
     }
-    take_order(buy);
+    take_order(index);
 }
 
-void SimTdx::take_order(bool buy)
+void SimTdx::take_order(int index)
 {
     State &s = *m_state;
-    s.orders << s.pending;
-    clear_boxes(buy);
-    if (m_cfg.notice_after_confirm)
-        open_notice(QStringLiteral("委托已提交，合同号 %1").arg(s.orders.size()));
+    Press &press = s.presses[index];
+    press.taken = true;
+    s.orders << press.order;
+    if (!press.cfg.keep_boxes)
+        clear_boxes(press.order.side == "buy");
+    if (press.cfg.notice_after_confirm)
+        notice_later(index, QStringLiteral("委托已提交，合同号 %1"));
+    else
+        s.busy = false;
 }
 
 void SimTdx::clear_boxes(bool buy)
@@ -224,12 +310,29 @@ void SimTdx::clear_boxes(bool buy)
     s.code_complete[buy] = false;
 }
 
-void SimTdx::open_notice(const QString &text)
+void SimTdx::notice_later(int index, const QString &text)
+{
+    const int delay = m_state->presses[index].cfg.notice_delay_ms;
+    if (delay <= 0)
+        open_notice(index, text);
+    else
+        desktop().schedule(m_pid, delay, [this, index, text] { open_notice(index, text); });
+}
+
+void SimTdx::open_notice(int index, const QString &text)
 {
     State &s = *m_state;
+    Press &press = s.presses[index];
+    QString shown = press.cfg.notice_text.isEmpty() ? text : press.cfg.notice_text;
+    if (shown.contains(QLatin1String("%1")))
+        shown = shown.arg(press.number);
+    press.answers << shown;
+    if (press.answered_at_us < 0)
+        press.answered_at_us = desktop().now_us();
+    s.busy = false;
     s.notice = sim_window(m_pid, nullptr, "#32770", QStringLiteral("提示"), "notice");
     sim_window(m_pid, s.notice, "Static", QString(), "notice.icon");
-    sim_window(m_pid, s.notice, "Static", m_cfg.notice_text.isEmpty() ? text : m_cfg.notice_text, "notice.text");
+    sim_window(m_pid, s.notice, "Static", shown, "notice.text");
     HWND dlg = s.notice;
     sim_button(m_pid, s.notice, QStringLiteral("确定"), "notice.ok", [dlg] { desktop().destroy_window(dlg); });
 }

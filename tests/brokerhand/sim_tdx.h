@@ -8,6 +8,14 @@
 #include <QMap>
 #include <memory>
 
+// How the confirmation shows the order.
+enum ConfirmLayout {
+    CONFIRM_ONE_STATIC = 0,     // "证券代码：600000"
+    CONFIRM_LABEL_APART = 1,    // "证券代码：" | "600000"
+    CONFIRM_HEADER = 2,         // a header naming the labels, then one static each
+    CONFIRM_HEADER_APART = 3,   // the header, then label and value apart
+};
+
 struct TdxConfig {
     bool simulated = false;            // the "通达信模拟交易终端" variant
     QString caption;                   // main caption; default from the variant
@@ -28,7 +36,14 @@ struct TdxConfig {
     QString confirm_shows_price, confirm_shows_amount;  // shown instead of the order's
     bool refuse_confirmed = false;     // a confirmed order is refused with a "提示"
     bool notice_after_confirm = true;  // false: it takes a confirmed order without a "提示"
-    QString notice_text;               // the text of every "提示"; default by what happened
+    bool notice_modal = true;          // false: its order button works while a "提示" is open
+    QString notice_text;               // the text of every "提示"; default by what happened; %1: the press's number
+    // Per press (the settings at a press hold for everything that answers it):
+    int answer_delay_ms = 0;           // from the press to its confirmation or notice; presses meanwhile go nowhere
+    int notice_delay_ms = 0;           // from the confirmation click (or an order taken without asking) to its notice
+    bool keep_boxes = false;           // the boxes keep the order once it was taken
+    int confirm_layout = 0;            // ConfirmLayout
+    QString reminder;                  // a "提示" with this text opens when a whole code is typed
     bool export_dialog = true;
     bool export_ok_button = true;
     QString export_dir;                // where the export goes; the path box shows dir/zjgf1214.txt
@@ -40,6 +55,19 @@ class SimTdx {
 public:
     struct Order {
         QString side, code, price, amount;
+        int press = 0;     // the number of the press it came from
+    };
+    // Every press the terminal took up (not the ones it ignored), in order; numbered from 1.
+    struct Press {
+        int number = 0;
+        int call = 0;             // set_call at the press
+        Order order;              // what the boxes held
+        TdxConfig cfg;            // the terminal's settings at the press
+        bool taken = false;
+        QStringList answers;      // texts of the notices that answered it
+        qint64 answered_at_us = -1;  // when its first notice opened
+        int confirmed_in = -1;    // the call during which its confirmation was confirmed
+        int cancelled_in = -1;    // the call during which its confirmation was cancelled
     };
 
     explicit SimTdx(const TdxConfig &config = TdxConfig());
@@ -53,6 +81,11 @@ public:
     SimListView *positions_list() const { return m_list.get(); }
 
     QList<Order> orders() const;
+    QList<Press> presses() const;
+    // Tags what happens from now on with a caller's call.
+    void set_call(int call);
+    // Settings for the presses to come.
+    void set_config(const TdxConfig &config);
     QStringList messages(bool reads = false) const { return sim_messages(m_pid, reads); }
     int exports() const;
     QString export_path() const;
@@ -62,9 +95,11 @@ private:
     HWND build_order_panel(HWND parent, bool buy);
     void code_changed(bool buy);
     void order_clicked(bool buy);
+    void answer_press(int index);
     void confirm_clicked(bool buy);
-    void open_notice(const QString &text);
-    void take_order(bool buy);
+    void open_notice(int index, const QString &text);
+    void notice_later(int index, const QString &text);
+    void take_order(int index);
     void export_clicked();
     void export_confirmed();
     void clear_boxes(bool buy);

@@ -8,7 +8,10 @@ struct SimWenhua::State {
     bool selling = false;
     bool late_armed = false;
     HWND popup = nullptr;
-    Order pending;
+    int popup_press = -1;
+    QList<Press> presses;
+    bool busy = false;
+    int call = 0;
 };
 
 SimWenhua::SimWenhua(const WenhuaConfig &config) : m_cfg(config), m_state(std::make_shared<State>())
@@ -82,6 +85,24 @@ QList<SimWenhua::Order> SimWenhua::orders() const
     return m_state->orders;
 }
 
+QList<SimWenhua::Press> SimWenhua::presses() const
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    return m_state->presses;
+}
+
+void SimWenhua::set_call(int call)
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    m_state->call = call;
+}
+
+void SimWenhua::set_config(const WenhuaConfig &config)
+{
+    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
+    m_cfg = config;
+}
+
 void SimWenhua::set_side(bool selling)
 {
     State &s = *m_state;
@@ -108,38 +129,97 @@ void SimWenhua::code_set()
 void SimWenhua::order_pressed()
 {
     State &s = *m_state;
-    if (desktop().exists(s.popup))
-        return;   // a modal pop-up is open
-    s.pending = {s.selling ? "sell" : "buy", from_gbk(desktop().text(s.named.value("wh.code"))),
-                 from_gbk(desktop().text(s.named.value("wh.price"))), from_gbk(desktop().text(s.named.value("wh.amount")))};
-    if (s.pending.code.isEmpty() || s.pending.amount.isEmpty())
+    if (desktop().exists(s.popup) || s.busy)
+        return;   // a modal pop-up is open, or the last press is still being answered
+    Press press;
+    press.order = {s.selling ? "sell" : "buy", from_gbk(desktop().text(s.named.value("wh.code"))),
+                   from_gbk(desktop().text(s.named.value("wh.price"))),
+                   from_gbk(desktop().text(s.named.value("wh.amount")))};
+    if (press.order.code.isEmpty() || press.order.amount.isEmpty())
         return;   // nothing to send
-    if (m_cfg.warnings > 0) {
+    press.number = s.presses.size() + 1;
+    press.order.press = press.number;
+    press.call = s.call;
+    press.cfg = m_cfg;
+    s.presses << press;
+    const int index = s.presses.size() - 1;
+    // the warnings are counted at the press, the next n presses get one
+    if (m_cfg.warnings > 0)
         --m_cfg.warnings;
-        s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("警告"), "wh.warning");
-        sim_window(m_pid, s.popup, "Static", QStringLiteral("可用资金不足"), "wh.warning.text");
+    // busy from the press until its pop-up opens, or until it was sent without one
+    s.busy = true;
+    if (m_cfg.answer_delay_ms <= 0)
+        answer_press(index);
+    else
+        desktop().schedule(m_pid, m_cfg.answer_delay_ms, [this, index] { answer_press(index); });
+}
+
+void SimWenhua::answer_press(int index)
+{
+    State &s = *m_state;
+    Press &press = s.presses[index];
+    if (press.cfg.warnings > 0) {
+        open_warning(index);
         return;
     }
-    if (m_cfg.no_confirm) {
-        s.orders << s.pending;
-        clear_boxes();
+    if (press.cfg.no_confirm) {
+        s.busy = false;
+        press.taken = true;
+        s.orders << press.order;
+        if (!press.cfg.keep_boxes)
+            clear_boxes();
         return;
     }
+    s.busy = false;
     s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("操作确认"), "wh.confirm");
-    if (m_cfg.confirm_ok_button)
+    s.popup_press = index;
+    if (press.cfg.confirm_ok_button)
         sim_button(m_pid, s.popup, QStringLiteral("确定"), "wh.confirm.ok", [this] { confirm_clicked(); });
     HWND dlg = s.popup;
-    sim_button(m_pid, s.popup, QStringLiteral("取消"), "wh.confirm.cancel", [dlg] { desktop().destroy_window(dlg); });
+    sim_button(m_pid, s.popup, QStringLiteral("取消"), "wh.confirm.cancel", [this, dlg, index] {
+        m_state->presses[index].cancelled_in = m_state->call;
+        desktop().destroy_window(dlg);
+    });
+}
+
+void SimWenhua::open_warning(int index)
+{
+    State &s = *m_state;
+    Press &press = s.presses[index];
+    QString text = press.cfg.warning_text;
+    if (text.contains(QLatin1String("%1")))
+        text = text.arg(press.number);
+    press.answers << text;
+    if (press.answered_at_us < 0)
+        press.answered_at_us = desktop().now_us();
+    s.busy = false;
+    s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("警告"), "wh.warning");
+    s.popup_press = index;
+    sim_window(m_pid, s.popup, "Static", text, "wh.warning.text");
 }
 
 void SimWenhua::confirm_clicked()
 {
     State &s = *m_state;
-    if (!desktop().exists(s.popup) || m_cfg.confirmation_stays_open)
+    if (!desktop().exists(s.popup) || s.popup_press < 0)
         return;
-    s.orders << s.pending;
+    const int index = s.popup_press;
+    Press &press = s.presses[index];
+    if (press.cfg.confirmation_stays_open)
+        return;
+    press.confirmed_in = s.call;
     desktop().destroy_window(s.popup);
-    clear_boxes();
+    if (press.cfg.warning_after_confirm_ms >= 0) {
+        if (press.cfg.warning_after_confirm_ms == 0)
+            open_warning(index);
+        else
+            desktop().schedule(m_pid, press.cfg.warning_after_confirm_ms, [this, index] { open_warning(index); });
+        return;
+    }
+    press.taken = true;
+    s.orders << press.order;
+    if (!press.cfg.keep_boxes)
+        clear_boxes();
 }
 
 void SimWenhua::clear_boxes()

@@ -24,12 +24,30 @@ struct WenhuaConfig {
     bool no_confirm = false;            // orders go out without a confirmation pop-up
     bool confirm_ok_button = true;
     bool confirmation_stays_open = false;  // clicking "确定" neither closes it nor sends the order
+    QString warning_text = QStringLiteral("可用资金不足");  // %1: the press's number
+    // Per press (the settings at a press hold for everything that answers it):
+    int answer_delay_ms = 0;            // from the press to its pop-up; presses meanwhile go nowhere
+    bool keep_boxes = false;            // the boxes keep the order once it was sent
+    int warning_after_confirm_ms = -1;  // from 0: a confirmed order is refused with a "警告" this much later
 };
 
 class SimWenhua {
 public:
     struct Order {
         QString side, code, price, amount;
+        int press = 0;
+    };
+    // Every press the client took up, in order; numbered from 1.
+    struct Press {
+        int number = 0;
+        int call = 0;
+        Order order;
+        WenhuaConfig cfg;
+        bool taken = false;
+        QStringList answers;      // texts of the warnings that answered it
+        qint64 answered_at_us = -1;  // when its first warning opened
+        int confirmed_in = -1;    // the call during which its confirmation was confirmed
+        int cancelled_in = -1;
     };
 
     explicit SimWenhua(const WenhuaConfig &config = WenhuaConfig());
@@ -42,6 +60,9 @@ public:
     SimListView *list(const QString &name) const;   // "positions", "orders", "fills"
 
     QList<Order> orders() const;
+    QList<Press> presses() const;
+    void set_call(int call);
+    void set_config(const WenhuaConfig &config);
     QStringList messages(bool reads = false) const { return sim_messages(m_pid, reads); }
 
 private:
@@ -49,6 +70,8 @@ private:
     void set_side(bool selling);
     void code_set();
     void order_pressed();
+    void answer_press(int index);
+    void open_warning(int index);
     void confirm_clicked();
     void clear_boxes();
 

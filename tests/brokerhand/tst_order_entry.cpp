@@ -1,10 +1,14 @@
 // Buying and selling through the simulated terminals: the exact messages, the misbehaving
 // terminal, the Wenhua retry, other programs' pop-ups, and two threads ordering at once.
 #include "bh_fixture.h"
+#include "order_answers.h"
 #include "sim_tdx.h"
 #include "sim_wenhua.h"
 
+#include <QRegularExpression>
+
 #include <cstring>
+#include <memory>
 #include <thread>
 
 using namespace winsim;
@@ -34,18 +38,23 @@ QStringList tdx_sequence(const QString &p, const QString &code_box_lines)
     } else {
         s << code_box_lines;
     }
+    // one press: the confirmation that answered it makes a second one needless
     s << p + ".price SETTEXT 10.52" << p + ".amount SETTEXT 500" << p + ".order FOREGROUND" << p + ".order CLICK"
-      << p + ".order CLICK" << p + ".confirm.ok LDOWN" << p + ".confirm.ok LUP" << "notice CLOSE";
+      << p + ".confirm.ok LDOWN" << p + ".confirm.ok LUP" << "notice CLOSE";
     return s;
 }
 
-// The notice that answered this thread's last order, decoded.
-QString last_notice()
+QString notice_of(int (*get)(char *, int))
 {
     char buffer[256];
-    const int n = Get_LastNotice(buffer, sizeof buffer);
+    const int n = get(buffer, sizeof buffer);
     return n == int(std::strlen(buffer)) ? from_gbk(buffer) : QStringLiteral("<length %1 is wrong>").arg(n);
 }
+
+// The notice that answered this thread's last order, decoded.
+QString last_notice() { return notice_of(Get_LastNotice); }
+// The earlier order's late answer that this thread's last order took first.
+QString earlier_notice() { return notice_of(Get_EarlierNotice); }
 
 bool pressed(const QStringList &messages, const QString &button, const QString &how)
 {
@@ -62,6 +71,12 @@ private slots:
     void tdx_misbehaving_data();
     void tdx_misbehaving();
     void tdx_other_programs_popups_untouched();
+    void late_answer_is_the_earlier_orders_data();
+    void late_answer_is_the_earlier_orders();
+    void unanswered_terminal_gets_no_order_for_a_minute();
+    void late_answer_survives_a_table_read();
+    void standing_notice_answers_nothing_data();
+    void standing_notice_answers_nothing();
     void wenhua_order_data();
     void wenhua_order();
     void wenhua_misbehaving_data();
@@ -148,14 +163,28 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.refuse_confirmed = true;
     c.notice_text = QStringLiteral("委托失败：可用资金不足");
     QTest::newRow("confirmed, then refused") << c << false << int(BH_REFUSED) << true << 0 << c.notice_text;
+    // a notice that says both cannot be taken at either word
     c.notice_text = QStringLiteral("委托已提交，申报失败");
-    QTest::newRow("accepted and refusal words") << c << true << int(BH_REFUSED) << true << 0 << c.notice_text;
+    QTest::newRow("accepted and refusal words") << c << true << int(BH_NOT_CONFIRMED) << true << 0 << c.notice_text;
+    c = TdxConfig();
+    c.notice_text = QStringLiteral("委托已提交，合同号 1。委托成功不能代表成交，请勿重复下单");
+    QTest::newRow("accepted, with a caution") << c << false << int(BH_NOT_CONFIRMED) << true << 1 << c.notice_text;
     c = TdxConfig();
     c.notice_text = QStringLiteral("系统繁忙，请稍后查询委托");
     QTest::newRow("notice not understood") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << c.notice_text;
     c = TdxConfig();
     c.confirm_shows_amount = "5000";
     QTest::newRow("confirmation shows another amount") << c << true << int(BH_REFUSED) << true << 0 << QString();
+    c.confirm_layout = CONFIRM_LABEL_APART;
+    QTest::newRow("another amount, label and value apart") << c << true << int(BH_REFUSED) << true << 0 << QString();
+    c.confirm_layout = CONFIRM_HEADER;
+    QTest::newRow("another amount, under a header naming the labels") << c << false << int(BH_REFUSED) << true << 0
+                                                                       << QString();
+    c.confirm_layout = CONFIRM_HEADER_APART;
+    QTest::newRow("another amount, header and apart") << c << true << int(BH_REFUSED) << true << 0 << QString();
+    c = TdxConfig();
+    c.confirm_layout = CONFIRM_HEADER_APART;
+    QTest::newRow("the order, header and apart") << c << true << 0 << true << 1 << taken;
     c = TdxConfig();
     c.confirm_shows_price = "10.520";
     QTest::newRow("confirmation writes the price with more decimals") << c << false << 0 << true << 1 << taken;
@@ -170,6 +199,14 @@ void TstOrderEntry::tdx_misbehaving_data()
                                                                 << QString();
     QTest::newRow("confirmation without a known button (buy)") << c << true << int(BH_NOT_CONFIRMED) << true << 0
                                                                << QString();
+    c = TdxConfig();
+    c.reminder = QStringLiteral("该证券为风险警示证券，请注意投资风险");
+    QTest::newRow("a reminder during entry") << c << true << 0 << true << 1 << taken;
+    c = TdxConfig();
+    c.order_without_confirmation = true;
+    c.keep_boxes = true;
+    c.notice_modal = false;
+    QTest::newRow("ordering without asking, boxes kept") << c << true << 0 << true << 1 << taken;
     c = TdxConfig();
     c.notice_after_confirm = false;
     QTest::newRow("no notice after confirming") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << QString();
@@ -226,6 +263,133 @@ void TstOrderEntry::tdx_other_programs_popups_untouched()
     QCOMPARE(sim_messages(other), QStringList());
 }
 
+void TstOrderEntry::late_answer_is_the_earlier_orders_data()
+{
+    QTest::addColumn<bool>("wenhua");
+    QTest::addColumn<TdxConfig>("tdx");       // how the terminal answers the first order
+    QTest::addColumn<WenhuaConfig>("wh");
+    QTest::addColumn<int>("first");           // what the first order reports
+    QTest::addColumn<QString>("earlier");     // the second order's earlier answer (regular expression)
+    QTest::addColumn<int>("orders");          // taken in all, the second one included
+
+    TdxConfig t;
+    t.notice_delay_ms = order_waits::kTdxNotice + 500;
+    QTest::newRow("TDX notice after the wait") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
+                                               << QStringLiteral("^委托已提交，合同号 1$") << 2;
+    t = TdxConfig();
+    t.refuse_confirmed = true;
+    t.notice_delay_ms = order_waits::kTdxNotice + 500;
+    QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
+                                                << QStringLiteral("^委托失败$") << 1;
+    t = TdxConfig();
+    t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
+    QTest::newRow("TDX confirmation after the wait, cancelled") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
+                                                                << QStringLiteral("^买入交易确认 .*600000.*已取消$") << 1;
+    WenhuaConfig w;
+    w.answer_delay_ms = order_waits::kWenhuaAnswer + 1000;
+    QTest::newRow("Wenhua confirmation after the wait, cancelled") << true << TdxConfig() << w << int(BH_NOT_CONFIRMED)
+                                                                   << QStringLiteral("^操作确认 +已取消$") << 1;
+    w = WenhuaConfig();
+    w.warning_after_confirm_ms = order_waits::kWenhuaWarning + 1000;
+    QTest::newRow("Wenhua warning after the wait") << true << TdxConfig() << w << 0 << QStringLiteral("^可用资金不足$") << 1;
+}
+
+// The first order's answer comes after the driver stopped waiting; the second order, placed at
+// once, must not take it for its own, and hands it on as the earlier order's.
+void TstOrderEntry::late_answer_is_the_earlier_orders()
+{
+    QFETCH(bool, wenhua);
+    QFETCH(TdxConfig, tdx);
+    QFETCH(WenhuaConfig, wh);
+    QFETCH(int, first);
+    QFETCH(QString, earlier);
+    QFETCH(int, orders);
+    std::unique_ptr<SimTdx> t(wenhua ? nullptr : new SimTdx(tdx));
+    std::unique_ptr<SimWenhua> w(wenhua ? new SimWenhua(wh) : nullptr);
+    const HWND terminal = wenhua ? w->main() : t->main();
+    const QByteArray title = wenhua ? SimWenhua::title() : t->title();
+    QCOMPARE(order(true, terminal, title), first);
+    if (wenhua)
+        w->set_config(WenhuaConfig());
+    else
+        t->set_config(TdxConfig());
+    QCOMPARE(order(false, terminal, title, "000001", "9.80", "300"), 0);
+    QVERIFY2(QRegularExpression(earlier).match(earlier_notice()).hasMatch(), qPrintable(earlier_notice()));
+    if (!wenhua)
+        QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
+    const int taken = wenhua ? w->orders().size() : t->orders().size();
+    QCOMPARE(taken, orders);
+    const QString last_code = wenhua ? w->orders().last().code : t->orders().last().code;
+    QCOMPARE(last_code, QStringLiteral("000001"));
+}
+
+// A terminal that never answered a press gets no new order until a minute after it.
+void TstOrderEntry::unanswered_terminal_gets_no_order_for_a_minute()
+{
+    TdxConfig c;
+    c.no_confirm = true;
+    SimTdx tdx(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    tdx.set_config(TdxConfig());
+    desktop().clear_log();
+    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), int(BH_NOT_ANSWERED));
+    QCOMPARE(tdx.messages(), QStringList());   // nothing typed
+    QCOMPARE(earlier_notice(), QString());
+    desktop().sleep_ms(order_waits::kEarlierLimit);
+    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
+    QCOMPARE(tdx.orders().size(), 1);
+    QCOMPARE(tdx.orders()[0].code, QStringLiteral("000001"));
+}
+
+// Reading a table closes the terminal's pop-ups; an earlier order's late answer among them is
+// kept for the next order.
+void TstOrderEntry::late_answer_survives_a_table_read()
+{
+    TdxConfig c;
+    c.notice_delay_ms = order_waits::kTdxNotice + 500;
+    SimTdx tdx(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    desktop().sleep_ms(1000);
+    auto record = std::make_unique<TableRecord>();
+    std::memset(record.get(), 0, sizeof(TableRecord));
+    Get_ChiCangInfo(record.get(), tdx.title().constData());
+    QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
+    tdx.set_config(TdxConfig());
+    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
+    QCOMPARE(earlier_notice(), QStringLiteral("委托已提交，合同号 1"));
+    QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
+}
+
+void TstOrderEntry::standing_notice_answers_nothing_data()
+{
+    QTest::addColumn<TdxConfig>("config");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("notice");
+    TdxConfig c;
+    c.answer_delay_ms = 50;
+    QTest::newRow("before the press") << c << 0 << QStringLiteral("委托已提交，合同号 1");
+    c = TdxConfig();
+    c.notice_after_confirm = false;
+    QTest::newRow("before the confirmation click") << c << int(BH_NOT_CONFIRMED) << QString();
+}
+
+// A notice of the terminal that stood before the order (one that will not close) is no answer.
+void TstOrderEntry::standing_notice_answers_nothing()
+{
+    QFETCH(TdxConfig, config);
+    QFETCH(int, result);
+    QFETCH(QString, notice);
+    SimTdx tdx(config);
+    HWND stuck = sim_window(tdx.pid(), nullptr, "#32770", QStringLiteral("提示"), "stuck",
+                            [](HWND h, UINT msg, WPARAM w, LPARAM l) {
+                                return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
+                            });
+    sim_window(tdx.pid(), stuck, "Static", QStringLiteral("委托已提交，合同号 9"), "stuck.text");
+    QCOMPARE(order(true, tdx.main(), tdx.title()), result);
+    QCOMPARE(last_notice(), notice);
+    QCOMPARE(tdx.orders().size(), 1);
+}
+
 void TstOrderEntry::wenhua_order_data()
 {
     QTest::addColumn<bool>("buy");
@@ -248,8 +412,7 @@ void TstOrderEntry::wenhua_order()
     QCOMPARE(order(buy, wh.main(), SimWenhua::title()), 0);
     QStringList expected = side_clicks;
     expected << "wh.code SETTEXT 600000" << "wh.price SETTEXT " << "wh.price SETTEXT 10.52" << "wh.amount SETTEXT 500"
-             << "wh.order FOREGROUND" << "wh.order KEYDOWN #13" << "wh.order KEYDOWN #13" << "wh.confirm.ok LDOWN"
-             << "wh.confirm.ok LUP";
+             << "wh.order FOREGROUND" << "wh.order KEYDOWN #13" << "wh.confirm.ok LDOWN" << "wh.confirm.ok LUP";
     QCOMPARE(wh.messages(), expected);
     QCOMPARE(wh.orders().size(), 1);
     QCOMPARE(wh.orders()[0].side, QString(buy ? "buy" : "sell"));
@@ -266,12 +429,15 @@ void TstOrderEntry::wenhua_misbehaving_data()
 
     WenhuaConfig c;
     c.warnings = 1;
-    QTest::newRow("warning once, the retry goes through") << c << 0 << 4 << 1;
+    QTest::newRow("warning once, the retry goes through") << c << 0 << 2 << 1;
     c.warnings = 2;
-    QTest::newRow("warning twice") << c << -5 << 4 << 0;
+    QTest::newRow("warning twice") << c << -5 << 2 << 0;
+    c = WenhuaConfig();
+    c.warning_after_confirm_ms = 300;
+    QTest::newRow("warning after the confirmation went") << c << int(BH_REFUSED) << 1 << 0;
     c = WenhuaConfig();
     c.late_price = true;
-    QTest::newRow("late own price is typed over again") << c << 0 << 2 << 1;
+    QTest::newRow("late own price is typed over again") << c << 0 << 1 << 1;
     c = WenhuaConfig();
     c.sticky_price = true;
     QTest::newRow("price box never shows ours") << c << -6 << 0 << 0;
@@ -292,13 +458,16 @@ void TstOrderEntry::wenhua_misbehaving_data()
     // sent once and never again: a second attempt could be a second order
     c = WenhuaConfig();
     c.no_confirm = true;
-    QTest::newRow("client sends without asking") << c << int(BH_NOT_CONFIRMED) << 2 << 1;
+    QTest::newRow("client sends without asking") << c << int(BH_NOT_CONFIRMED) << 1 << 1;
+    c = WenhuaConfig();
+    c.answer_delay_ms = 6000;
+    QTest::newRow("no pop-up in time, pressed again") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
     c = WenhuaConfig();
     c.confirm_ok_button = false;
-    QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
+    QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 1 << 0;
     c = WenhuaConfig();
     c.confirmation_stays_open = true;
-    QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
+    QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 1 << 0;
 }
 
 void TstOrderEntry::wenhua_misbehaving()
@@ -313,8 +482,8 @@ void TstOrderEntry::wenhua_misbehaving()
     QCOMPARE(wh.orders().size(), orders);
     for (const SimWenhua::Order &o : wh.orders())
         QCOMPARE(o.price, QString("10.52"));
-    if (config.warnings)
-        QCOMPARE(wh.messages().count("wh.warning CLOSE"), std::min(config.warnings, 2));
+    if (config.warnings || config.warning_after_confirm_ms >= 0)
+        QCOMPARE(wh.messages().count("wh.warning CLOSE"), std::max(1, std::min(config.warnings, 2)));
     if (result == -6 && config.sticky_price)
         QCOMPARE(wh.messages().count("wh.price SETTEXT 10.52"), 10);   // five tries, two attempts
 }

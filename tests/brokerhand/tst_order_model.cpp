@@ -1,0 +1,303 @@
+// Sequences of one to four orders against a simulated terminal whose behaviour for each order is
+// drawn from a seed: answer delays on both sides of every wait of the driver, taken or refused,
+// notice wordings, confirmation layouts, orders without asking, boxes kept, reminders during
+// entry, a warning after the confirmation. After the sequence every call's report is checked
+// against what the terminal did. A failure names its seed; BH_MODEL_SEEDS=first:count runs others.
+#include "bh_fixture.h"
+#include "order_answers.h"
+#include "sim_tdx.h"
+#include "sim_wenhua.h"
+
+#include <QRandomGenerator>
+
+#include <cstring>
+
+using namespace winsim;
+
+namespace {
+
+QString text_of(int (*get)(char *, int))
+{
+    char buffer[512];
+    get(buffer, sizeof buffer);
+    return from_gbk(buffer);
+}
+
+// One call of a sequence: what was asked, what the terminal was told to do, what came back.
+struct Call {
+    bool buy = true;
+    QString code, price, amount;
+    bool clean = false;       // answers within the waits, takes it, says so plainly
+    bool mixed = false;       // its notice carries the accepted and a refusal wording
+    int result = 0;
+    QString notice, earlier;
+    qint64 ended_us = 0;
+};
+
+template <class T> T pick(QRandomGenerator &rng, std::initializer_list<T> values)
+{
+    return *(values.begin() + rng.bounded(int(values.size())));
+}
+
+const int kBefore = 1, kAfter = 2;   // margins around a wait, in ms
+
+// Delays on both sides of each wait a press's answer meets.
+int press_delay(QRandomGenerator &rng, int main_wait)
+{
+    using namespace order_waits;
+    return pick(rng, {0, 0, 0, kSecondPress / 2, kSecondPress + 50, main_wait / 2, main_wait - 300 * kBefore,
+                      main_wait + 300 * kAfter, main_wait + kEarlier / 2, main_wait + kEarlier + 500});
+}
+
+const QString kAccepted = QStringLiteral("委托已提交，合同号 %1");
+const QString kMixedAccepted = QStringLiteral("委托已提交，合同号 %1。委托成功不能代表成交，请勿重复下单");
+const QString kUnclear = QStringLiteral("系统繁忙(%1)，请稍后查询委托");
+const QString kRefused = QStringLiteral("委托失败(%1)：可用资金不足");
+const QString kMixedRefused = QStringLiteral("委托已提交(%1)，申报失败");
+
+TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
+{
+    using namespace order_waits;
+    TdxConfig c;
+    // 0..13 taken, 14..15 refused at once, 16..17 refused once confirmed, 18 never answered,
+    // 19 taken without asking
+    const int kind = rng.bounded(20);
+    const bool taken = kind < 14 || kind == 19;
+    c.refuse = kind == 14 || kind == 15;
+    c.refuse_confirmed = kind == 16 || kind == 17;
+    c.no_confirm = kind == 18;
+    c.order_without_confirmation = kind == 19 || (kind < 14 && rng.bounded(5) == 0);
+    c.keep_boxes = rng.bounded(3) == 0;
+    c.notice_after_confirm = rng.bounded(10) != 0;
+    c.notice_modal = rng.bounded(4) != 0;
+    // a terminal that orders silently and keeps its boxes cannot be told from one that missed the
+    // press: no driver may press again and stay safe, so it is not drawn
+    if (!c.notice_after_confirm)
+        c.keep_boxes = false;
+    const int wording = rng.bounded(10);
+    if (taken)
+        c.notice_text = wording < 8 ? kAccepted : wording == 8 ? kMixedAccepted : kUnclear;
+    else
+        c.notice_text = wording < 8 ? kRefused : kMixedRefused;
+    call.mixed = c.notice_text == kMixedAccepted || c.notice_text == kMixedRefused;
+    c.confirm_layout = rng.bounded(4);
+    c.confirm_shows_order = rng.bounded(8) != 0;
+    // the terminal sends what its confirmation shows; one that shows nothing is taken at its word
+    const bool misread = c.confirm_shows_order && rng.bounded(25) == 0;
+    if (misread)
+        c.confirm_shows_amount = call.amount + "0";
+    if (rng.bounded(6) == 0)
+        c.reminder = QStringLiteral("该证券为风险警示证券，请注意投资风险");
+    c.price_delay_ms = pick(rng, {0, 30, 150, 400});
+    c.answer_delay_ms = press_delay(rng, kTdxConfirmation);
+    c.notice_delay_ms = press_delay(rng, kTdxNotice);
+    // the terminal's word on the order comes within the driver's waits
+    const bool in_time = c.order_without_confirmation
+                             ? c.answer_delay_ms + c.notice_delay_ms < kTdxConfirmation
+                             : c.answer_delay_ms < kTdxConfirmation && c.notice_delay_ms < kTdxNotice;
+    // its own price comes while the driver waits for it (200 ms), not over the price typed later
+    call.clean = taken && !misread && c.notice_text == kAccepted && c.notice_after_confirm && in_time
+                 && c.price_delay_ms < 200;
+    return c;
+}
+
+WenhuaConfig draw_wenhua(QRandomGenerator &rng, Call &call)
+{
+    using namespace order_waits;
+    WenhuaConfig c;
+    const int outcome = rng.bounded(20);  // 0..12 taken
+    c.warnings = outcome == 13 ? 1 : outcome == 14 ? 2 : 0;   // refused before a confirmation (then retried)
+    if (outcome == 15 || outcome == 16)
+        c.warning_after_confirm_ms = pick(rng, {0, kWenhuaWarning / 2, kWenhuaWarning - 100, kWenhuaWarning + 200,
+                                                kWenhuaWarning + kLateWarning / 2});
+    c.confirmation_stays_open = outcome == 17;
+    c.no_confirm = outcome == 18 || outcome == 19;
+    c.keep_boxes = rng.bounded(3) == 0;
+    if (c.no_confirm)
+        c.keep_boxes = false;   // as for TDX: silent and kept is not drawn
+    c.warning_text = QStringLiteral("可用资金不足(%1)");
+    c.price_delay_ms = pick(rng, {0, 100, 400});
+    c.answer_delay_ms = press_delay(rng, kWenhuaAnswer);
+    // its own price comes within the driver's 300 ms after the code
+    call.clean = outcome <= 13 && c.answer_delay_ms < kWenhuaAnswer && c.price_delay_ms < 300;
+    return c;
+}
+
+// Reports of one sequence against the terminal's presses. Empty when they agree.
+template <class Press>
+QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua, bool all_clean)
+{
+    for (int i = 0; i < calls.size(); ++i) {
+        const Call &c = calls[i];
+        const QString at = QStringLiteral("call %1 (result %2): ").arg(i).arg(c.result);
+        QList<const Press *> mine, taken;
+        for (const Press &p : presses)
+            if (p.call == i) {
+                mine << &p;
+                if (p.taken)
+                    taken << &p;
+            }
+        // no call causes two orders, nor confirms or cancels another call's
+        if (taken.size() > 1)
+            return at + "two orders";
+        for (const Press &p : presses) {
+            if (p.confirmed_in == i && p.call != i)
+                return at + QStringLiteral("confirmed press %1 of call %2").arg(p.number).arg(p.call);
+            if (p.cancelled_in >= 0 && p.cancelled_in < p.call)
+                return at + "a confirmation cancelled before its call";
+        }
+        if (c.result == BH_OK) {
+            bool late_refusal = false;
+            if (taken.isEmpty() && wenhua) {
+                // a warning that came after the driver's wait: the next call must hand it on
+                for (const Press *p : mine)
+                    if (!p->answers.isEmpty() && p->answered_at_us > c.ended_us) {
+                        late_refusal = i + 1 == calls.size() || calls[i + 1].earlier == p->answers.first();
+                        if (!late_refusal && i + 1 < calls.size())
+                            return at + "a late warning was not handed on: " + calls[i + 1].earlier;
+                    }
+            }
+            if (taken.isEmpty() && !late_refusal)
+                return at + "reported placed, not taken";
+            if (!taken.isEmpty()) {
+                const auto &o = taken.first()->order;
+                if (o.side != (c.buy ? "buy" : "sell") || o.code != c.code || o.price.toDouble() != c.price.toDouble()
+                    || o.amount != c.amount)
+                    return at + QStringLiteral("placed %1 %2 %3 %4").arg(o.side, o.code, o.price, o.amount);
+                if (!wenhua && !taken.first()->answers.contains(c.notice))
+                    return at + "placed on another press's notice: " + c.notice;
+            }
+        } else if (c.result != BH_NOT_CONFIRMED) {
+            if (!taken.isEmpty())
+                return at + "reported not placed, but taken";
+        }
+        if (c.mixed && !c.notice.isEmpty() && c.result != BH_NOT_CONFIRMED)
+            return at + "a notice with both wordings decided the order";
+        // the notice returned answered this call's press; the earlier one an earlier call's
+        if (!c.notice.isEmpty()) {
+            bool own = false;
+            for (const Press *p : mine)
+                own = own || p->answers.contains(c.notice);
+            if (!own)
+                return at + "answered by another order's notice: " + c.notice;
+        }
+        if (!c.earlier.isEmpty()) {
+            bool earlier = false;
+            for (const Press &p : presses)
+                earlier = earlier || (p.call < i && (p.answers.contains(c.earlier)
+                                                      || (p.cancelled_in == i && c.earlier.endsWith("已取消"))));
+            if (!earlier)
+                return at + "an earlier answer of no earlier call: " + c.earlier;
+        }
+        if (all_clean && c.result != BH_OK)
+            return at + "a plain order was not placed";
+    }
+    return QString();
+}
+
+template <class Press> QString describe(const QList<Press> &presses)
+{
+    QStringList lines;
+    for (const Press &p : presses)
+        lines << QStringLiteral("press %1 call %2 %3 %4 %5 %6 taken %7 confirmed in %8 cancelled in %9")
+                     .arg(p.number).arg(p.call).arg(p.order.side, p.order.code, p.order.price, p.order.amount)
+                     .arg(p.taken).arg(p.confirmed_in).arg(p.cancelled_in);
+    return lines.join('\n');
+}
+
+// One seeded sequence; empty when every report agrees with the terminal.
+QString run_seed(quint32 seed)
+{
+    fresh_desktop();
+    QRandomGenerator rng(seed);
+    const bool wenhua = rng.bounded(3) == 0;
+    std::unique_ptr<SimTdx> tdx(wenhua ? nullptr : new SimTdx);
+    std::unique_ptr<SimWenhua> wh(wenhua ? new SimWenhua : nullptr);
+    const HWND terminal = wenhua ? wh->main() : tdx->main();
+    const QByteArray title = wenhua ? SimWenhua::title() : tdx->title();
+    // a pop-up of the terminal that stands through everything, closing it or not
+    if (rng.bounded(8) == 0) {
+        const DWORD pid = wenhua ? wh->pid() : tdx->pid();
+        HWND stuck = sim_window(pid, nullptr, "#32770", wenhua ? QStringLiteral("警告") : QStringLiteral("提示"), "stuck",
+                                [](HWND h, UINT msg, WPARAM w, LPARAM l) {
+                                    return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
+                                });
+        sim_window(pid, stuck, "Static", wenhua ? QStringLiteral("可用资金不足(99)") : kAccepted.arg(99), "stuck.text");
+    }
+    QList<Call> calls;
+    bool all_clean = true;
+    const int n = 1 + rng.bounded(4);
+    for (int i = 0; i < n; ++i) {
+        Call call;
+        call.buy = rng.bounded(2) == 0;
+        call.code = pick(rng, {QStringLiteral("600000"), QStringLiteral("000001"), QStringLiteral("510300")});
+        call.price = call.code.startsWith('5') ? QStringLiteral("3.%1").arg(100 + rng.bounded(900))
+                                               : QStringLiteral("10.%1").arg(10 + rng.bounded(90));
+        call.amount = QString::number(100 * (1 + rng.bounded(50)));
+        if (wenhua)
+            wh->set_config(draw_wenhua(rng, call));
+        else
+            tdx->set_config(draw_tdx(rng, call));
+        all_clean = all_clean && call.clean;
+        desktop().sleep_ms(pick(rng, {0, 0, 300, 2500, 7000}));
+        if (wenhua)
+            wh->set_call(i);
+        else
+            tdx->set_call(i);
+        const QByteArray code = call.code.toLatin1(), price = call.price.toLatin1(), amount = call.amount.toLatin1();
+        call.result = call.buy ? Buy_Operation(terminal, code, price, amount, title)
+                               : Sell_Operation(terminal, code, price, amount, title);
+        call.notice = text_of(Get_LastNotice);
+        call.earlier = text_of(Get_EarlierNotice);
+        call.ended_us = desktop().now_us();
+        calls << call;
+    }
+    // whatever the terminal still had to say, it says now
+    if (wenhua)
+        wh->set_call(n);
+    else
+        tdx->set_call(n);
+    desktop().sleep_ms(2 * order_waits::kEarlierLimit);
+    const QString failure = wenhua ? check(calls, wh->presses(), true, all_clean)
+                                   : check(calls, tdx->presses(), false, all_clean);
+    if (failure.isEmpty())
+        return failure;
+    return QStringLiteral("seed %1 (%2): %3\n%4")
+        .arg(seed)
+        .arg(wenhua ? "Wenhua" : "TDX", failure, wenhua ? describe(wh->presses()) : describe(tdx->presses()));
+}
+
+} // namespace
+
+class TstOrderModel : public BrokerhandTest {
+    Q_OBJECT
+private slots:
+    void reports_agree_with_the_terminal();
+};
+
+void TstOrderModel::reports_agree_with_the_terminal()
+{
+    // the driver's diagnostic lines of thousands of orders say nothing here
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type != QtDebugMsg)
+            previous(type, context, text);
+    });
+    quint32 first = 1, count = 3000;
+    const QList<QByteArray> range = qgetenv("BH_MODEL_SEEDS").split(':');
+    if (range.size() == 2) {
+        first = range[0].toUInt();
+        count = range[1].toUInt();
+    }
+    for (quint32 seed = first; seed < first + count; ++seed) {
+        const QString failure = run_seed(seed);
+        if (!failure.isEmpty()) {
+            qInstallMessageHandler(previous);
+            QFAIL(qPrintable(failure));
+        }
+    }
+    qInstallMessageHandler(previous);
+}
+
+QTEST_GUILESS_MAIN(TstOrderModel)
+#include "tst_order_model.moc"
