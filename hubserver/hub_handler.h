@@ -65,23 +65,30 @@ public:
     void close_fd();
 
     // Framework use: the link's place at the connection cap. A link is busy from the first byte
-    // of a request until its answer is handed to the kernel; an idle one may be evicted.
+    // of a request until its answer is handed to the kernel, and holds half a request until the
+    // request is whole.
     bool begin_request();  // false when the link was evicted
+    bool request_whole();  // false when the link was evicted
     void end_request();
     bool busy() const;
+    // Whether a login (or a logged-in user's re-announce) has named the link's user.
+    bool logged_in() const { return m_logged_in.load(); }
     // When the link's last answer went out, or it was accepted (steady clock, ns).
     int64_t idle_since() const { return m_idle_since.load(); }
     void set_idle_since(int64_t ns) { m_idle_since.store(ns); }
-    // Ends an idle link whose next request has not arrived; false when it is busy. A link that
-    // has already closed gives up its place too.
-    bool evict();
+    // Ends the link when it may give way: idle with no request arrived, or holding half a
+    // request begun before half_before (steady clock, ns; 0 = none may). False otherwise. A link
+    // that has already closed gives up its place too.
+    bool evict(int64_t half_before = 0);
 
 private:
-    enum LinkState { LINK_IDLE, LINK_BUSY, LINK_EVICTED };
+    enum LinkState { LINK_IDLE, LINK_HALF, LINK_BUSY, LINK_EVICTED };
 
     const int m_id;
     std::atomic<int> m_state{LINK_IDLE};
     std::atomic<int64_t> m_idle_since;
+    std::atomic<int64_t> m_half_since{0};
+    std::atomic<bool> m_logged_in{false};
     std::mutex m_write;           // one frame at a time
     mutable std::mutex m_fd_mutex;  // the descriptor's lifetime; taken after m_write
     int m_fd;

@@ -37,7 +37,8 @@ std::atomic<bool> g_refuse{false};
 std::atomic<int> g_send_wait_ms{5000};    // a client that has not taken a whole frame by then is dropped
 std::atomic<int> g_idle_ms{600000};       // a client that begins no request for this long is dropped
 std::atomic<int> g_frame_ms{5000};        // a request that has begun must be whole within this
-std::atomic<int> g_max_connections{512};  // past it a newcomer takes the place of the idlest link
+std::atomic<int> g_max_connections{512};  // past it a newcomer takes the place of a link that may give way
+std::atomic<int> g_half_request_ms{1000};  // a link not logged in holding half a request this long may give way
 
 // Each link's send buffer. The kernel doubles the value for its bookkeeping, so a link's send
 // queue holds at most 512 KiB; the rest of an answer the client does not take stays with the
@@ -299,7 +300,7 @@ void serve_session(std::shared_ptr<HubSession> session)
     while (alive && await_request(*session, &queued)) {
         wire::RequestHeader rh;
         HubRequest request;
-        if (!recv_request(*session, &rh, &request.data))
+        if (!recv_request(*session, &rh, &request.data) || !session->request_whole())
             break;
         request.code = rh.code;
         request.capacity = int32_t(rh.capacity);
@@ -315,9 +316,9 @@ void serve_session(std::shared_ptr<HubSession> session)
     g_sessions.erase(std::remove(g_sessions.begin(), g_sessions.end(), session), g_sessions.end());
 }
 
-// At the cap: ends the link idle longest with no request under way and takes it off the list
-// (the caller holds the list's lock). False when every link is busy. A few links whose next
-// request has just arrived are passed over, each pass one walk of the list.
+// With every link logged in: ends the link idle longest with no request under way and takes it
+// off the list (the caller holds the list's lock). False when every link is busy. A few links
+// whose next request has just arrived are passed over, each pass one walk of the list.
 bool evict_idlest()
 {
     constexpr int kPasses = 4;
@@ -346,6 +347,30 @@ bool evict_idlest()
     return false;
 }
 
+// At the cap: ends one link that may give way and takes it off the list (the caller holds the
+// list's lock); false when none may. Links that have not logged in go first, oldest first: idle
+// ones and those holding half a request past the grace. A logged-in link gives way only when
+// every link is logged in, so a crowd that never logs in cannot push out a working client.
+bool make_room()
+{
+    const int64_t half_before = now_ns() - int64_t(g_half_request_ms.load()) * 1000000;
+    bool all_logged_in = true;
+    // The list is in the order the links were accepted.
+    for (auto it = g_sessions.begin(); it != g_sessions.end(); ++it) {
+        HubSession &s = **it;
+        if (s.logged_in())
+            continue;
+        all_logged_in = false;
+        if (s.evict(half_before)) {
+            qWarning("hubserver::make_room at the cap of %d links, session %d, not logged in, ended",
+                     g_max_connections.load(), s.id());
+            g_sessions.erase(it);
+            return true;
+        }
+    }
+    return all_logged_in && evict_idlest();
+}
+
 void accept_loop(int listen_fd)
 {
     for (;;) {
@@ -366,13 +391,13 @@ void accept_loop(int listen_fd)
         std::shared_ptr<HubSession> session;
         {
             std::lock_guard<std::mutex> lk(g_sessions_mutex);
-            if (int(g_sessions.size()) < g_max_connections.load() || evict_idlest()) {
+            if (int(g_sessions.size()) < g_max_connections.load() || make_room()) {
                 session = std::make_shared<HubSession>(g_next_session++, fd);
                 g_sessions.push_back(session);
             }
         }
         if (!session) {
-            qWarning("hubserver::accept_loop every one of %d links is busy, refused", g_max_connections.load());
+            qWarning("hubserver::accept_loop none of %d links may give way, refused", g_max_connections.load());
             close(fd);
             continue;
         }
@@ -389,8 +414,15 @@ HubSession::HubSession(int id, int fd)
 
 bool HubSession::begin_request()
 {
+    m_half_since.store(now_ns());
     int idle = LINK_IDLE;
-    return m_state.compare_exchange_strong(idle, LINK_BUSY);
+    return m_state.compare_exchange_strong(idle, LINK_HALF);
+}
+
+bool HubSession::request_whole()
+{
+    int half = LINK_HALF;
+    return m_state.compare_exchange_strong(half, LINK_BUSY);
 }
 
 void HubSession::end_request()
@@ -399,19 +431,29 @@ void HubSession::end_request()
     m_state.compare_exchange_strong(busy, LINK_IDLE);
 }
 
-bool HubSession::busy() const { return m_state.load() == LINK_BUSY; }
+bool HubSession::busy() const
+{
+    const int state = m_state.load();
+    return state == LINK_HALF || state == LINK_BUSY;
+}
 
-bool HubSession::evict()
+bool HubSession::evict(int64_t half_before)
 {
     std::lock_guard<std::mutex> lk(m_fd_mutex);
     if (m_fd < 0)
         return true;
-    // Bytes that have arrived are a request under way, though its thread has not woken yet.
-    int waiting = 0;
-    if (ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting > 0)
-        return false;
-    int idle = LINK_IDLE;
-    if (!m_state.compare_exchange_strong(idle, LINK_EVICTED))
+    int from = LINK_HALF;
+    if (m_state.load() == LINK_HALF) {
+        if (m_half_since.load() >= half_before)
+            return false;
+    } else {
+        // Bytes that have arrived are a request under way, though its thread has not woken yet.
+        int waiting = 0;
+        if (ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting > 0)
+            return false;
+        from = LINK_IDLE;
+    }
+    if (!m_state.compare_exchange_strong(from, LINK_EVICTED))
         return false;
     m_dropped.store(true);
     shutdown(m_fd, SHUT_RDWR);
@@ -422,6 +464,7 @@ void HubSession::set_user(const QString &user)
 {
     std::lock_guard<std::mutex> lk(m_user_mutex);
     m_user = user;
+    m_logged_in.store(!user.isEmpty());
 }
 
 QString HubSession::user() const
@@ -543,6 +586,7 @@ int hub_start(int port, QString *error)
     g_idle_ms.store(std::max(1, hub_setting(QStringLiteral("server/idle_ms"), g_idle_ms.load()).toInt()));
     g_frame_ms.store(std::max(1, hub_setting(QStringLiteral("server/frame_ms"), g_frame_ms.load()).toInt()));
     g_max_connections.store(std::max(1, hub_setting(QStringLiteral("server/max_connections"), g_max_connections.load()).toInt()));
+    g_half_request_ms.store(std::max(0, hub_setting(QStringLiteral("server/half_request_ms"), g_half_request_ms.load()).toInt()));
     g_answer_room.set_limit(int64_t(std::max(1, hub_setting(QStringLiteral("server/answer_budget_kib"), 128 << 10).toInt())) << 10);
     // Freed answers go back to the system at once instead of staying in the threads' heaps.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);

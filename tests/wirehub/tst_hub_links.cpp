@@ -1,18 +1,22 @@
 // hubserver's links against crafted clients: a request that has begun must be whole within the
 // frame time, hundreds of half-open links leave room for a normal client, a request body
 // longer than the protocol's bound ends the link before the server takes it, at the connection
-// cap the idlest link gives its place to a newcomer, and answers a client does not take are
-// held to a bounded send queue and counted in the answer budget.
+// cap links that have not logged in give their places to newcomers first and a logged-in client
+// keeps its own, and answers a client does not take are held to a bounded send queue and counted
+// in the answer budget.
 #include "ctl_codes.h"
 #include "hub_process.h"
 #include "raw_client.h"
 #include "records/fenxing_zonghe.h"
+#include "records/login.h"
 #include "wire_frame.h"
 #include "wirehub.h"
 
 #include <QElapsedTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,6 +25,9 @@
 namespace {
 
 using Links = std::vector<std::unique_ptr<RawClient>>;
+
+const QByteArray kAliceIni = "[accounts]\nnames=alice\n[account_alice]\npassword_md5=" + md5_hex_gbk("secret1") +
+                             "\nuser_id=1001\n";
 
 QByteArray header_bytes(int32_t code, uint32_t length, uint32_t capacity)
 {
@@ -53,6 +60,29 @@ bool answers_version(RawClient &c)
     QByteArray body;
     return c.read_frame(&h, &body, 30000) && h.type == wire::FRAME_ANSWER && h.seq == c.seq &&
            h.status == wire::STATUS_OK && body.size() == 8;
+}
+
+// Logs the link in as alice by password, or, again, as alice coming back on a new link, which
+// tells no other link of hers that she logged in elsewhere.
+bool logs_in(RawClient &c, bool again = false)
+{
+    const LOGIN_REQUEST login = make_login_request("alice", "secret1");
+    LOGIN_AGAIN_REQUEST back{};
+    set_fixed_bytes(back.user_id, "1001");
+    const QByteArray body = again ? QByteArray(back.user_id, sizeof back)
+                                  : QByteArray(reinterpret_cast<const char *>(&login), sizeof login);
+    const uint32_t capacity = again ? 0 : sizeof(LOGIN_ANSWER);
+    wire::ServerHeader h;
+    QByteArray answer;
+    if (!c.send_request(again ? CTL_SHOUJI_LOGIN_AGAIN : CTL_LOGIN, uint32_t(body.size()), capacity, body) ||
+        !c.read_frame(&h, &answer, 30000) || h.type != wire::FRAME_ANSWER || h.status != wire::STATUS_OK ||
+        answer.size() != int(capacity))
+        return false;
+    if (again)
+        return true;
+    LOGIN_ANSWER a;
+    std::memcpy(&a, answer.constData(), sizeof a);
+    return a.status == LOGIN_OK;
 }
 
 // A client through the library, then one on a raw link, are greeted and answered.
@@ -107,6 +137,8 @@ private slots:
     void requestBodyIsBounded();
     void everyRequestFitsTheBound();
     void silentCrowdGivesWay();
+    void loggedInClientKeepsItsPlace_data();
+    void loggedInClientKeepsItsPlace();
     void idlestGivesWay_data();
     void idlestGivesWay();
     void busyLinksKeepTheirPlaces_data();
@@ -229,13 +261,69 @@ void TstHubLinks::silentCrowdGivesWay()
     QVERIFY(serves_normal_clients(hub.port()));
 }
 
+enum Crowd { Silent, Churning, HalfRequests };
+
+void TstHubLinks::loggedInClientKeepsItsPlace_data()
+{
+    // How the links of the crowd behave, how long one may hold half a request before it gives
+    // way, and whether a newcomer after the crowd finds a place.
+    QTest::addColumn<int>("crowd");
+    QTest::addColumn<int>("grace_ms");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("silent") << int(Silent) << 1000 << true;
+    QTest::newRow("churning") << int(Churning) << 1000 << true;
+    QTest::newRow("half requests within the grace") << int(HalfRequests) << 600000 << false;
+    QTest::newRow("half requests past the grace") << int(HalfRequests) << 0 << true;
+}
+
+void TstHubLinks::loggedInClientKeepsItsPlace()
+{
+    QFETCH(int, crowd);
+    QFETCH(int, grace_ms);
+    QFETCH(bool, placed);
+    constexpr int kPlaces = 8;
+    HubProcess hub({}, kAliceIni + "[server]\nmax_connections=8\nframe_ms=600000\nhalf_request_ms=" +
+                           QByteArray::number(grace_ms) + "\n");
+    QVERIFY(hub.started());
+    RawClient client;
+    QVERIFY(client.connect_to(hub.port()));
+    QVERIFY(client.greeted());
+    QVERIFY(logs_in(client));
+    // its last answer is older than every link of the crowd
+    QVERIFY(hub.command("settle"));
+    const QByteArray half = header_bytes(CTL_VERSION, 0, 8).left(10);
+    Links held;
+    for (int round = 0; round < 3; ++round) {
+        // twice as many links as there are places; those that find none are closed unanswered
+        Links links;
+        for (int i = 0; i < 2 * kPlaces; ++i) {
+            links.emplace_back(new RawClient);
+            QVERIFY(links.back()->connect_to(hub.port()));
+            if (links.back()->greeted() && crowd == HalfRequests)
+                QVERIFY(links.back()->send_bytes(half));
+        }
+        QVERIFY2(answers_version(client), qPrintable(QString("round %1").arg(round)));
+        // a churning crowd leaves and comes again, the others stay
+        if (crowd != Churning)
+            std::move(links.begin(), links.end(), std::back_inserter(held));
+    }
+    if (crowd != HalfRequests)
+        QVERIFY(hub.command("settle"));
+    RawClient newcomer;
+    QVERIFY(newcomer.connect_to(hub.port()));
+    QCOMPARE(newcomer.greeted(), placed);
+    QVERIFY(!ended_now(client));
+    QVERIFY(answers_version(client));
+}
+
 void TstHubLinks::idlestGivesWay_data()
 {
-    // Four places taken by links 0..3 in that order; some of them ask, in the order given.
+    // Four places taken by links 0..3, logged in in that order; some of them ask, in the order
+    // given.
     QTest::addColumn<QList<int>>("asks");
     QTest::addColumn<int>("gone");
-    QTest::newRow("none asked: the oldest") << QList<int>{} << 0;
-    QTest::newRow("the oldest asked: the next oldest") << QList<int>{0} << 1;
+    QTest::newRow("none asked: the first logged in") << QList<int>{} << 0;
+    QTest::newRow("the first asked: the next one") << QList<int>{0} << 1;
     QTest::newRow("all asked: the one whose answer is oldest") << QList<int>{2, 0, 3, 1} << 2;
     QTest::newRow("asks now and then, yet idlest") << QList<int>{1, 0, 1, 2, 1, 3, 1, 0, 2, 3} << 1;
 }
@@ -244,14 +332,17 @@ void TstHubLinks::idlestGivesWay()
 {
     QFETCH(QList<int>, asks);
     QFETCH(int, gone);
-    HubProcess hub({}, "[server]\nmax_connections=4\n");
+    HubProcess hub({}, kAliceIni + "[server]\nmax_connections=4\n");
     QVERIFY(hub.started());
     Links links;
     QVERIFY(open_links(&links, 4, hub.port()));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(logs_in(*links[i], i > 0));
     for (int i : asks)
         QVERIFY(answers_version(*links[i]));
     // each link's thread has let go of its last request, however loaded the machine
     QVERIFY(hub.command("settle"));
+    // with every link logged in, the one idle longest gives way
     RawClient newcomer;
     QVERIFY(newcomer.connect_to(hub.port()));
     QVERIFY(newcomer.greeted());
@@ -281,7 +372,9 @@ void TstHubLinks::busyLinksKeepTheirPlaces()
 {
     QFETCH(QByteArray, request);
     QFETCH(int, sent);
-    HubProcess hub({"--bench"}, "[server]\nmax_connections=3\nframe_ms=600000\nsend_wait_ms=600000\n");
+    // Half requests are held far longer than the test runs, so they keep their places too.
+    HubProcess hub({"--bench"},
+                   "[server]\nmax_connections=3\nframe_ms=600000\nsend_wait_ms=600000\nhalf_request_ms=600000\n");
     QVERIFY(hub.started());
     Links links;
     QVERIFY(open_links(&links, 3, hub.port()));
