@@ -10,6 +10,8 @@
 namespace {
 constexpr int kMostParts = 4;
 std::atomic<void (*)(QThread &)> s_partThreadSetup{nullptr};
+// A system that refuses threads goes on refusing them: said once a run, not at every sort.
+std::atomic<bool> s_refusalLogged{false};
 }  // namespace
 
 int parts_for(int n, int minPerPart)
@@ -43,7 +45,10 @@ void run_in_parts(int n, int minPerPart, const std::function<void(int, int, int)
         // A thread the system refused (a task limit, no memory for its stack) is neither
         // running nor finished: QThread::start only warns. Its part is done here.
         if (!thread->isRunning() && !thread->isFinished()) {
-            qWarning().nospace() << "run_in_parts no thread for part " << p << " of " << parts << ": done on the calling thread";
+            if (!s_refusalLogged.exchange(true)) {
+                qWarning().nospace() << "run_in_parts no thread for part " << p << " of " << parts
+                                     << ": done on the calling thread, as are later refused parts (logged once)";
+            }
             refused.push_back(p);
             continue;
         }

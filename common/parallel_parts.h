@@ -1,7 +1,7 @@
 // Work over n items split into a few parts that run side by side: the calling thread takes the
 // first part, a thread started for the call each other part, and it returns when every part is
 // done and its threads have ended. A part whose thread the system refuses runs on the calling
-// thread.
+// thread; the first refusal of a run is logged, later ones are not.
 #pragma once
 #include <functional>
 

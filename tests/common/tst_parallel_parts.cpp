@@ -1,10 +1,13 @@
-// Work split into parts: every item is done once, also when the system refuses the threads.
+// Work split into parts: every item is done once, also when the system refuses the threads,
+// which the log tells once a run.
+#include "log_capture.h"
 #include "parallel_parts.h"
 
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -24,9 +27,15 @@ void refuse_when_none_left(QThread &thread)
 class TstParallelParts : public QObject {
     Q_OBJECT
 private slots:
+    // Every line of the run, whatever ran before a test.
+    void initTestCase() { log = std::make_unique<LogCapture>(); }
     void cleanup() { set_part_thread_setup(nullptr); }
     void everyItemDone_data();
     void everyItemDone();
+    void refusalLoggedOnce();
+
+private:
+    std::unique_ptr<LogCapture> log;
 };
 
 void TstParallelParts::everyItemDone_data()
@@ -72,6 +81,20 @@ void TstParallelParts::everyItemDone()
     const int threads = starts < 0 ? parts - 1 : std::min(starts, parts - 1);
     for (int p = 0; p < parts; ++p)
         QCOMPARE(ranOn[size_t(p)] == caller, p == 0 || p > threads);
+}
+
+// Sorts after sorts refused every thread: one line for the whole run.
+void TstParallelParts::refusalLoggedOnce()
+{
+    if (parts_for(10007, 1) < 2)
+        QSKIP("one core: no part runs on a thread of its own");
+    s_startsLeft = 0;
+    set_part_thread_setup(refuse_when_none_left);
+    std::atomic<int> items{0};
+    for (int call = 0; call < 3; ++call)
+        run_in_parts(10007, 1, [&items](int, int from, int to) { items += to - from; });
+    QCOMPARE(items.load(), 3 * 10007);
+    QCOMPARE(log->count(QStringLiteral("run_in_parts no thread")), 1);
 }
 
 QTEST_GUILESS_MAIN(TstParallelParts)

@@ -388,24 +388,34 @@ void TstListPage::fillBeforeBuildShownOnceBuilt()
     QCOMPARE(page.todayView->isVisible(), byShow);
 }
 
-// A refill keeps the user's row on their security and at its place on screen, whatever row the
-// new list sorts it to; a security gone from the list leaves nothing selected.
+// A refill keeps the user's row on their security, whatever row the new list sorts it to, and
+// keeps the user looking where they looked: at the current row where it was on screen, else at
+// the security on the top row (a user who clicked a row and scrolled on, or a table focused by
+// keyboard). A security gone from the list leaves nothing selected and the current position on
+// its row, so Down goes on from there.
+namespace {
+enum Refill { Same, Reversed, Gone, IndexFalls };  // the server's next list
+}
+
 void TstListPage::refillKeepsUsersSecurity_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<bool>("reversed");  // the server sends the list in the other order
-    QTest::addColumn<bool>("gone");      // without the user's security
-    QTest::newRow("same list") << 200 << false << false;
-    QTest::newRow("reordered") << 200 << true << false;
-    QTest::newRow("reordered, second row") << 1 << true << false;
-    QTest::newRow("gone") << 200 << false << true;
+    QTest::addColumn<int>("row");         // the row clicked; -1: the table focused by keyboard
+    QTest::addColumn<int>("scrolledTo");  // the row then scrolled to the top; -1: none
+    QTest::addColumn<int>("refill");
+    QTest::newRow("same list") << 200 << -1 << int(Same);
+    QTest::newRow("reordered") << 200 << -1 << int(Reversed);
+    QTest::newRow("reordered, second row") << 1 << -1 << int(Reversed);
+    QTest::newRow("gone") << 200 << -1 << int(Gone);
+    QTest::newRow("reordered, scrolled away") << 200 << 300 << int(Reversed);
+    QTest::newRow("gone, scrolled away") << 200 << 300 << int(Gone);
+    QTest::newRow("keyboard focus, scrolled away") << -1 << 250 << int(IndexFalls);
 }
 
 void TstListPage::refillKeepsUsersSecurity()
 {
     QFETCH(int, row);
-    QFETCH(bool, reversed);
-    QFETCH(bool, gone);
+    QFETCH(int, scrolledTo);
+    QFETCH(int, refill);
     QJiangEnZhengFang page;
     page.build();
     page.resize(900, 500);
@@ -416,32 +426,51 @@ void TstListPage::refillKeepsUsersSecurity()
     page.onUpdateView();
     QTableView *view = page.todayView;
     ListTableModel *m = page.todayModel;
-    view->setFocus();
-    view->scrollTo(m->index(row, 0), QAbstractItemView::PositionAtCenter);
-    view->selectRow(row);
-    const QString code = m->text(row, 0);
-    const int top = view->visualRect(m->index(row, 0)).top();
+    if (row < 0) {
+        QApplication::setActiveWindow(&page);
+        view->setFocus(Qt::TabFocusReason);
+        QCOMPARE(view->currentIndex().row(), 0);
+        QVERIFY(view->selectionModel()->selectedRows().isEmpty());
+    } else {
+        view->setFocus();
+        view->scrollTo(m->index(row, 0), QAbstractItemView::PositionAtCenter);
+        view->selectRow(row);
+    }
+    const int currentRow = view->currentIndex().row();
+    const QString code = m->text(currentRow, 0);
+    const int top = view->visualRect(view->currentIndex()).top();
+    if (scrolledTo >= 0)
+        view->scrollTo(m->index(scrolledTo, 0), QAbstractItemView::PositionAtTop);
+    const QString topCode = m->text(view->rowAt(0), 0);
+    const int topY = view->rowViewportPosition(view->rowAt(0));
 
-    if (reversed)
+    if (refill == Reversed)
         std::reverse(list.begin(), list.end());
-    if (gone) {
+    if (refill == Gone) {
         list.erase(std::find_if(list.begin(), list.end(),
                                 [&code](const JIANGENZHENGFANG_DATA &r) { return list_display_code(r.code) == code; }));
     }
+    if (refill == IndexFalls)
+        list[0].day.pho1 = 325.5f;  // from the top of the list to the middle
     setToday(list);
     page.onUpdateView();
+    // Another security on the user's row, unless the list is the same.
+    QCOMPARE(m->text(currentRow, 0) == code, refill == Same);
     const QModelIndex current = view->currentIndex();
-    if (gone) {
-        QVERIFY(!current.isValid());
-        QVERIFY(view->selectionModel()->selectedRows().isEmpty());
-        return;
-    }
-    // The reordered list puts another security on the user's row.
-    QCOMPARE(m->text(row, 0) != code, reversed);
     QVERIFY(current.isValid());
-    QCOMPARE(m->text(current.row(), 0), code);
-    QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{m->index(current.row(), 0)});
-    QCOMPARE(view->visualRect(current).top(), top);
+    if (refill == Gone)
+        QCOMPARE(current.row(), currentRow);
+    else
+        QCOMPARE(m->text(current.row(), 0), code);
+    const bool selected = row >= 0 && refill != Gone;
+    QCOMPARE(view->selectionModel()->selectedRows(),
+             selected ? QModelIndexList{m->index(current.row(), 0)} : QModelIndexList{});
+    if (scrolledTo < 0) {
+        QCOMPARE(view->visualRect(current).top(), top);
+    } else {
+        QCOMPARE(m->text(view->rowAt(0), 0), topCode);
+        QCOMPARE(view->rowViewportPosition(view->rowAt(0)), topY);
+    }
     // The next Down moves one row.
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(view->currentIndex().row(), current.row() + 1);
