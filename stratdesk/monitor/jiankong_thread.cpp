@@ -83,7 +83,8 @@ void jiankongThread::order_now(bool buy)
 
 void jiankongThread::run_cycle()
 {
-    const int rows = m_pModel->copy_rows(m_rows.get(), JIANKONG_COPY_MAX);
+    int rows = 0;
+    m_pModel->read_jiankong_rows(m_rows.get(), &rows);
     m_nRows = rows;
 
     // the index first, then each stock once, enabled or not

@@ -233,7 +233,7 @@ void qzidongjiankong::set_latest(const QString &code, const QString &text)
 
 void qzidongjiankong::read_rows(JIANKONG_DATA *out, int *count)
 {
-    *count += m_model.copy_rows(out, JIANKONG_COPY_MAX - *count);
+    m_model.read_jiankong_rows(out, count);
 }
 
 void qzidongjiankong::delete_one_sid()
