@@ -1,7 +1,8 @@
 // The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
-// once, brokerhand types the fresh quote's price, the row ends disabled; an order that cannot be
-// placed or is not confirmed is logged as a failure; the immediate orders log every outcome and
-// one code and side orders once at a time; the day before of a stock no chart has shown is
+// once, brokerhand types the fresh quote's price, the row ends disabled; the firing is logged
+// before the order, whose outcome follows on a line of its own; an order that cannot be placed
+// or is not confirmed is logged as a failure; the immediate orders log every outcome and one code
+// and side orders once at a time; the day before of a stock no chart has shown is
 // fetched, and one that cannot be had is logged and orders nothing; the day lines are fetched
 // before the quote that decides; a failed batch request empties the quote table; an order goes
 // only at a price the terminal and the exchange take.
@@ -133,6 +134,7 @@ private slots:
     void immediate_order_under_way();
     void outcome_lines_data();
     void outcome_lines();
+    void order_functions_say_why();
     void prior_day_of_an_uncharted_stock();
     void prior_day_unavailable_orders_nothing();
     void prior_day_fetches_data();
@@ -204,8 +206,8 @@ void TstMonitorThread::no_terminal_logs_failure()
     m.model.add(monitor_row(code, "卖出", "小于:10", "100", 0));  // disabled: never fires
     m.thread->start();
     QTRY_VERIFY_WITH_TIMEOUT(has_line(log, QStringLiteral("条件卖出失败:未找到交易终端")), 20000);
-    QCOMPARE(log.size(), 1);
-    QVERIFY(!has_line(log, QStringLiteral("条件卖出%1").arg(code)));
+    QCOMPARE(log, (QStringList{QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(code),
+                               QStringLiteral("条件卖出失败:未找到交易终端")}));
     QCOMPARE(m.model.rows()[0].enabled, 0);
     QCOMPARE(m.model.rows()[1].enabled, 0);
     QVERIFY(hub.pin(code, "off"));
@@ -257,15 +259,16 @@ void TstMonitorThread::order_failures_logged()
     const QStringList &log = m.lines;
     m.model.add(monitor_row(code, "买入", "大于:9.5"));
     m.thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!log.isEmpty(), 30000);
-    QCOMPARE(log, QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  ").arg(code) + failure});
+    QTRY_VERIFY_WITH_TIMEOUT(has_line(log, QStringLiteral("条件买入失败:")), 30000);
+    // the firing first, then the order's outcome
+    QCOMPARE(log, (QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  条件买入").arg(code), failure}));
     QCOMPARE(m.checked.size(), 1);
     QCOMPARE(m.model.rows()[0].enabled, 0);
     QCOMPARE(tdx.orders().size(), orders);
     // the row stays fired: later cycles order nothing and log nothing
     const int cycles = m.dapan.size();
     QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
-    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.size(), 2);
     QCOMPARE(tdx.orders().size(), orders);
     QVERIFY(hub.pin(code, "off"));
 }
@@ -342,28 +345,59 @@ void TstMonitorThread::immediate_order_under_way()
 
 void TstMonitorThread::outcome_lines_data()
 {
+    // what follows "条件买入" or "立即卖出" in the log
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("notice");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("sent") << int(ORDER_OK) << QString() << "条件买入600000,price=10.52,count=500";
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("sent") << order_result_of(BH_OK) << QString() << QString() << "600000,price=10.52,count=500";
     QTest::newRow("sent, with the terminal's words")
-        << int(ORDER_OK) << "委托已提交,合同号:1234" << "条件买入600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
+        << order_result_of(BH_OK) << "委托已提交,合同号:1234" << QString()
+        << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
+    QTest::newRow("sent, after an earlier order's late answer")
+        << order_result_of(BH_OK) << "委托已提交,合同号:1235" << "委托已提交,合同号:1234"
+        << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1235,前一委托终端提示:委托已提交,合同号:1234";
     QTest::newRow("refused, with the terminal's words")
-        << int(ORDER_REFUSED) << "可用资金不足" << "条件买入失败:委托未成功,终端提示:可用资金不足";
-    QTest::newRow("not confirmed, no words") << int(ORDER_NOT_CONFIRMED) << QString() << "条件买入失败:委托未确认";
-    QTest::newRow("no price") << int(ORDER_NO_PRICE) << QString() << "条件买入失败:无有效价格";
+        << order_result_of(BH_REFUSED) << "可用资金不足" << QString() << "失败:委托未成功,终端提示:可用资金不足";
+    QTest::newRow("not confirmed, no words") << order_result_of(BH_NOT_CONFIRMED) << QString() << QString()
+                                             << "失败:委托未确认";
+    QTest::newRow("not confirmed, an earlier order's late answer")
+        << order_result_of(BH_NOT_CONFIRMED) << QString() << "委托失败：可用资金不足"
+        << "失败:委托未确认,前一委托终端提示:委托失败：可用资金不足";
+    QTest::newRow("the terminal has not answered an earlier order")
+        << order_result_of(BH_NOT_ANSWERED) << QString() << QString() << "失败:终端未答复上一笔委托";
+    QTest::newRow("not typed") << order_result_of(BH_TDX_NOT_SENT) << QString() << QString() << "失败:委托未成功";
+    QTest::newRow("no price") << int(ORDER_NO_PRICE) << QString() << QString() << "失败:无有效价格";
 }
 
 void TstMonitorThread::outcome_lines()
 {
     QFETCH(int, result);
     QFETCH(QString, notice);
-    QFETCH(QString, line);
+    QFETCH(QString, earlier);
+    QFETCH(QString, text);
     OrderOutcome o;
     o.result = result;
     o.text = "600000,price=10.52,count=500";
     o.notice = notice;
-    QCOMPARE(order_outcome_line(QStringLiteral("条件买入"), o), line);
+    o.earlier = earlier;
+    QCOMPARE(order_outcome_text(o), text);
+}
+
+// The order functions always say what became of the order, also when none was entered.
+void TstMonitorThread::order_functions_say_why()
+{
+    QVERIFY(!g_pclient_handle.load());
+    QCOMPARE(buy_by_quanshang(QStringLiteral("600000"), 500), QStringLiteral("失败:未连接服务器"));
+    QCOMPARE(sell_by_quanshang(QStringLiteral("10600000"), 500), QStringLiteral("失败:未连接服务器"));
+    OrderSetup o;
+    QVERIFY(o.ready());
+    QCOMPARE(sell_by_quanshang(o.code, 0), QStringLiteral("失败:数量小于1"));
+    QVERIFY(o.hub.pin(o.code, "10.00"));
+    QCOMPARE(buy_by_quanshang(sid6_to_sid8(o.code), 200),
+             QStringLiteral("%1,price=10.01,count=200,终端提示:委托已提交，合同号 1").arg(o.code));
+    QCOMPARE(o.tdx.orders().size(), 1);
+    QVERIFY(o.hub.pin(o.code, "off"));
 }
 
 void TstMonitorThread::prior_day_of_an_uncharted_stock()
