@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -105,6 +106,9 @@ qzidongjiankong::~qzidongjiankong()
     // the add-monitor window's form waits for its immediate orders
     delete m_pAddJianKong;
     m_pAddJianKong = nullptr;
+    // the lines of orders that ended while the threads were waited for are still queued to this
+    // page: written now, or the day's history never has them
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     delete ui;
 }
 
