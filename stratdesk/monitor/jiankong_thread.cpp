@@ -142,7 +142,7 @@ void jiankongThread::run_cycle()
 int jiankongThread::check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote)
 {
     bool holds = false;
-    const int result = evaluate_row(*row, *quote, step_clock_today(), g_minute_bar, &holds);
+    const int result = evaluate_row(*row, *quote, step_clock_today(), g_minute_bar, m_prevDays, &holds);
     if (holds)
         fire(*row, *quote);
     return result;

@@ -2,10 +2,10 @@
 // once, brokerhand types the fresh quote's price, the row ends disabled; the firing is logged
 // before the order, whose outcome follows on a line of its own; an order that cannot be placed
 // or is not confirmed is logged as a failure; the immediate orders log every outcome and one code
-// and side orders once at a time; the day before of a stock no chart has shown is
-// fetched, and one that cannot be had is logged and orders nothing; the day lines are fetched
-// before the quote that decides; a failed batch request empties the quote table; an order goes
-// only at a price the terminal and the exchange take.
+// and side orders once at a time; the day before of a stock no chart has shown is fetched, and
+// one that cannot be had, or that is not the day before the quote's, is logged and orders
+// nothing; the day lines are fetched before the quote that decides; a failed batch request
+// empties the quote table; an order goes only at a price the terminal and the exchange take.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
@@ -21,7 +21,7 @@
 #include "quote_table.h"
 #include "sid_map.h"
 #include "sim_tdx.h"
-#include "temp_app_dir.h"
+#include "step_clock.h"
 
 #include <QtTest>
 #include <cstring>
@@ -81,13 +81,6 @@ struct OrderSetup {
     bool ready() const { return hub.ready() && !code.isEmpty(); }
 };
 
-// A program folder with the day-line cache mapped, unmapped again at the end.
-struct MappedDayline {
-    TempAppDir app;
-    bool mapped = QDir().mkpath(app.file("dat")) && map_dayline_file() == 0;
-    ~MappedDayline() { unmap_dayline_file(); }
-};
-
 // Immediate orders on threads of their own over one model, and the lines they log.
 struct Immediate {
     JianKongModel model;
@@ -136,7 +129,8 @@ private slots:
     void outcome_lines();
     void order_functions_say_why();
     void prior_day_of_an_uncharted_stock();
-    void prior_day_unavailable_orders_nothing();
+    void prior_day_not_today_orders_nothing_data();
+    void prior_day_not_today_orders_nothing();
     void prior_day_fetches_data();
     void prior_day_fetches();
     void decides_on_the_quote_after_day_lines();
@@ -436,29 +430,77 @@ void TstMonitorThread::prior_day_of_an_uncharted_stock()
     QVERIFY(hub.pin(code, "off"));
 }
 
-void TstMonitorThread::prior_day_unavailable_orders_nothing()
+void TstMonitorThread::prior_day_not_today_orders_nothing_data()
 {
+    // what the cache holds of the stock before the cycle (days ago of its two days, none when
+    // 0), what the day's fetch does, and whether the row then sells
+    QTest::addColumn<int>("cached");
+    QTest::addColumn<int>("fetched");  // 0 nothing stored, else the days ago of the day it stores
+    QTest::addColumn<int>("rc");       // the fetch's result
+    QTest::addColumn<bool>("close");   // the day it stores closes at the quote's previous close
+    QTest::addColumn<bool>("sells");
+    QTest::newRow("nothing cached, every request fails") << 0 << 0 << -1 << true << false;
+    QTest::newRow("the day before yesterday cached, today's request fails") << 2 << 0 << -1 << true << false;
+    QTest::newRow("the day before yesterday cached, today's request stores nothing")
+        << 2 << 0 << DAYLINE_NOT_STORED << true << false;
+    QTest::newRow("yesterday stored, closing at another price than the previous close")
+        << 2 << 1 << 0 << false << false;
+    QTest::newRow("yesterday stored, closing at the previous close") << 2 << 1 << 0 << true << true;
+}
+
+// The issue of a day line that is not the day before: "大于,价位:1,昨高" at the limit-up price holds
+// on any day before whose high is lower, so only the real day before may decide.
+void TstMonitorThread::prior_day_not_today_orders_nothing()
+{
+    QFETCH(int, cached);
+    QFETCH(int, fetched);
+    QFETCH(int, rc);
+    QFETCH(bool, close);
+    QFETCH(bool, sells);
+    MappedDayline dayline;
+    QVERIFY(dayline.mapped);
     OrderSetup o;
     QVERIFY(o.ready());
     const QString &code = o.code;
     QVERIFY(o.hub.pin(code, "up"));
+    int32_t request = code.toInt();
+    NEW_DATA q{};
+    QCOMPARE(net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &q, int32_t(sizeof q)), 0);
+    // two days ending `ago` days before today, both highs far below the limit-up price
+    const QDate today = QDate::fromString(QString::number(step_clock_today()), QStringLiteral("yyyyMMdd"));
+    auto day = [&](int ago, float close) {
+        return DAYLINE_DATA{1.2f, 1.5f, 1.1f, close, 1e6f, 1e7f,
+                            today.addDays(-ago).toString(QStringLiteral("yyyyMMdd")).toInt()};
+    };
+    const float pre_close = float(q.pre_close) / float(PRICE_SCALE);
+    // it closed as yesterday did: the previous close cannot tell the days apart
+    if (cached)
+        QVERIFY(cache_two_days(code, day(cached + 1, 1.3f), day(cached, pre_close)));
     Monitor m;
-    // the day line cannot be had: every request fails
     std::atomic<int> fetches{0};
-    m.thread->prev_day_fetches().set_source([](const QString &, int32_t) { return PrevDayFetches::Held(); },
-                                            [&fetches](const QString &) {
-                                                ++fetches;
-                                                return -1;
-                                            });
-    // the level alone holds at the limit-up price; the day before decides and is not known
+    const DAYLINE_DATA stored = day(fetched, close ? pre_close : pre_close + 0.01f);
+    m.thread->prev_day_fetches().set_source(PrevDayFetches::Lookup(), [&](const QString &) {
+        ++fetches;
+        if (fetched)
+            cache_two_days(code, day(fetched + 1, 1.3f), stored);
+        return rc;
+    });
     m.model.add(monitor_row(code, "卖出", "大于,价位:1,昨高"));
     m.thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
-    QVERIFY(fetches >= 1);
-    QCOMPARE(m.lines, QStringList{QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code)});
-    QVERIFY(m.checked.isEmpty());
-    QCOMPARE(m.model.rows()[0].enabled, 1);
-    QCOMPARE(o.tdx.orders().size(), 0);
+    const QString missing = QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code);
+    if (sells) {
+        QTRY_VERIFY_WITH_TIMEOUT(m.lines.size() >= 2, 30000);
+        QVERIFY(m.lines[1].startsWith(QStringLiteral("条件卖出%1,price=").arg(code)));
+        QCOMPARE(o.tdx.orders().size(), 1);
+        QCOMPARE(fetches.load(), 1);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
+        QVERIFY(fetches >= 1);
+        QCOMPARE(m.lines, QStringList{missing});
+        QVERIFY(m.checked.isEmpty());
+        QCOMPARE(m.model.rows()[0].enabled, 1);
+        QCOMPARE(o.tdx.orders().size(), 0);
+    }
     QVERIFY(o.hub.pin(code, "off"));
 }
 
@@ -469,25 +511,33 @@ void TstMonitorThread::prior_day_fetches_data()
     // before it), rc the fetch's result, stores 0 when a successful fetch leaves no day before
     // today, waits 0 when no row waits for the day before (a missing one is not reported)
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("fetched");  // the codes fetched per step, "|" between steps
-    QTest::addColumn<QString>("missing");  // the codes reported without a day before, per step
+    QTest::addColumn<QString>("fetched");    // the codes fetched per step, "|" between steps
+    QTest::addColumn<QString>("missing");    // the codes reported without a day before, per step
+    QTest::addColumn<QString>("confirmed");  // the codes whose day before counts after each step
+    const QString both = "600000 600001";
     QTest::newRow("once a day") << QStringList{"20261214,0,0,0", "20261214,1000,0,0", "20261215,2000,0,0"}
-                                << "600000 600001||600000 600001" << "||";
+                                << "600000 600001||600000 600001" << "||" << both + "|" + both + "|" + both;
     QTest::newRow("fed today by the chart") << QStringList{"20261214,0,20261214,0", "20261215,0,20261214,0"}
-                                            << "|600000 600001" << "|";
-    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001" << "";
+                                            << "|600000 600001" << "|" << both + "|" + both;
+    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001" << ""
+                                               << both;
+    QTest::newRow("stale from an earlier run, the request fails")
+        << QStringList{"20261214,0,20261212,-1"} << "600000 600001" << "600000 600001" << "";
+    QTest::newRow("confirmed yesterday, today's request fails")
+        << QStringList{"20261214,0,20261212,0", "20261215,1000,20261212,-1"} << "600000 600001|600000 600001"
+        << "|600000 600001" << both + "|";
     QTest::newRow("failure tried a minute later")
         << QStringList{"20261214,0,0,-1", "20261214,59999,0,0", "20261214,60000,0,0", "20261214,60001,0,0"}
-        << "600000 600001||600000 600001|" << "600000 600001|||";
+        << "600000 600001||600000 600001|" << "600000 600001|||" << "||" + both + "|" + both;
     QTest::newRow("answered with nothing stored: tried again, reported once")
         << QStringList{"20261214,0,0,0,0", "20261214,60000,0,0,0", "20261214,120000,0,0,1", "20261214,180000,0,0,1"}
-        << "600000 600001|600000 600001|600000 600001|" << "600000 600001|||";
+        << "600000 600001|600000 600001|600000 600001|" << "600000 600001|||" << "||" + both + "|" + both;
     QTest::newRow("still missing the next day: reported again")
         << QStringList{"20261214,0,0,-1", "20261214,60000,0,-1", "20261215,120000,0,-1"}
-        << "600000 600001|600000 600001|600000 600001" << "600000 600001||600000 600001";
+        << "600000 600001|600000 600001|600000 600001" << "600000 600001||600000 600001" << "||";
     QTest::newRow("reported once a row waits for it")
         << QStringList{"20261214,0,0,-1,1,0", "20261214,60000,0,-1,1,1", "20261214,120000,0,-1,1,1"}
-        << "600000 600001|600000 600001|600000 600001" << "|600000 600001|";
+        << "600000 600001|600000 600001|600000 600001" << "|600000 600001|" << "||";
 }
 
 void TstMonitorThread::prior_day_fetches()
@@ -495,11 +545,12 @@ void TstMonitorThread::prior_day_fetches()
     QFETCH(QStringList, steps);
     QFETCH(QString, fetched);
     QFETCH(QString, missing);
+    QFETCH(QString, confirmed);
     PrevDayFetches f;
     int32_t newest = 0;
     int rc = 0;
     bool stores = true, before = false, waits = true;
-    QStringList calls, reported;
+    QStringList calls, reported, counted;
     auto add = [](QStringList &to, const QString &code6) { to.last() += (to.last().isEmpty() ? "" : " ") + code6; };
     f.set_source([&](const QString &, int32_t) { return PrevDayFetches::Held{newest, before}; },
                  [&](const QString &code6) {
@@ -523,10 +574,15 @@ void TstMonitorThread::prior_day_fetches()
         waits = v.value(5, "1") == "1";
         calls << QString();
         reported << QString();
+        counted << QString();
         f.run(codes, 5, v[0].toInt(), v[1].toLongLong(), stop);
+        for (int32_t code : {600000, 600001})
+            if (f.confirmed(code, v[0].toInt()))
+                add(counted, QString::number(code));
     }
     QCOMPARE(calls.join('|'), fetched);
     QCOMPARE(reported.join('|'), missing);
+    QCOMPARE(counted.join('|'), confirmed);
     // a long list spreads over cycles
     std::vector<int32_t> many;
     for (int k = 0; k < 25; ++k)
