@@ -77,7 +77,8 @@ void BenchMonitor::cycle_with_100_rows()
     }
     // the client's own part: the same 100 rows evaluated against the held quotes
     JIANKONG_DATA rows[100];
-    model.copy_rows(rows, 100);
+    int copied = 0;
+    model.read_jiankong_rows(rows, &copied);
     for (int k = 0; k < 200; ++k) {
         QElapsedTimer t;
         t.start();

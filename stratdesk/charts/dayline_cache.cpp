@@ -120,8 +120,10 @@ int fetch_dayline(QString &code)
         qDebug() << "fetch_dayline() CTL_DAYLINE is err" << rc;
         return rc;
     }
-    if (key >= 1 && buf.code == key && dayline_valid(buf))
-        dayline_cache().store(key, &buf);
+    // an answer for another code, a bad block or a cache not mapped leaves the cached day line
+    // as it was: the caller must not take it for today's
+    if (!(key >= 1 && buf.code == key && dayline_valid(buf) && dayline_cache().store(key, &buf)))
+        return DAYLINE_NOT_STORED;
     return rc;
 }
 

@@ -34,9 +34,11 @@ int lookup_dayline(const char *code, DAYLINE_BLOCK *out);
 // Stores block under code; a 6-character code is replaced by its 8-character key in the
 // caller's string. -1 for a missing block, else 0 (also when nothing was stored).
 int store_dayline(QString &code, const DAYLINE_BLOCK *block);
-// One code's day line by CTL_DAYLINE (nothing in the program calls it). -1 without a
+// fetch_dayline's result for a request that succeeded but whose answer was not stored.
+constexpr int DAYLINE_NOT_STORED = -2000;
+// One code's day line by CTL_DAYLINE (the order monitor fetches its stocks' with it). -1 without a
 // connection, else the request's result; stored only after a successful request that answered
-// for the code asked.
+// for the code asked, DAYLINE_NOT_STORED when it did not or the cache kept nothing.
 int fetch_dayline(QString &code);
 
 // The previous trading day of a block: the newest record dated before today (yyyymmdd).

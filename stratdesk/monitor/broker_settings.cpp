@@ -18,12 +18,10 @@ void open_ini(QSettings &s) { s.setIniCodec("GB2312"); }
 
 int32_t read_level(const QSettings &s, const QString &key)
 {
+    // missing or not a number reads as level 0; a number outside 0..4 has no quote field
     bool ok = false;
     const int32_t v = s.value(key).toInt(&ok);
-    // a missing key is level 0, as before; a present one must be a number in 0..4
-    if (!s.contains(key))
-        return 0;
-    return ok ? normalise_tijiao_level(v) : TIJIAO_INVALID;
+    return ok ? normalise_tijiao_level(v) : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "sid_map.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -200,7 +201,23 @@ void MinuteBars::zeroEntries()
         b = MinuteBar{};
 }
 
-int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today, MinuteBars &bars, bool *holds)
+PrevDay prior_day_of_quote(const QString &code6, const NEW_DATA &quote, int32_t today, PrevDayFetches &prev_days)
+{
+    const int32_t code = code6.toInt();
+    // not fetched today yet, or the fetch failed, which it reports itself
+    if (!prev_days.confirmed(code, today))
+        return PrevDay();
+    const PrevDay p = prev_day_of(sid6_to_sid8(code6));
+    // the wire's previous close against the day line's close in the wire's units
+    if (quote.pre_close > 0 && p.close > 0 && std::llround(double(p.close) * PRICE_SCALE) != int64_t(quote.pre_close)) {
+        prev_days.report_missing(code, today);
+        return PrevDay();
+    }
+    return p;
+}
+
+int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today, MinuteBars &bars,
+                 PrevDayFetches &prev_days, bool *holds)
 {
     *holds = false;
     if (quote.price == 0)
@@ -212,7 +229,8 @@ int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today,
     if (row.enabled != 1)
         return EVAL_DONE;
     // the lookup copies a whole day line
-    const PrevDay prev = reads_prior_day(row.strategy) ? prev_day_of(sid6_to_sid8(row.code)) : PrevDay();
+    const PrevDay prev =
+        reads_prior_day(row.strategy) ? prior_day_of_quote(row.code, quote, today, prev_days) : PrevDay();
     if (!in_trading_window(row.jiaoyi_shijian, quote.time / 1000))
         return EVAL_NO_PRICE_OR_WINDOW;
     float shown = 0;

@@ -3,6 +3,7 @@
 // the monitor thread is their only caller at run time.
 #pragma once
 #include "jiankong_model.h"
+#include "prev_day_fetch.h"
 #include "records/new_data.h"
 
 #include <QString>
@@ -65,6 +66,11 @@ enum EvalResult : int {
     EVAL_NO_PRICE_OR_WINDOW = -1,
     EVAL_NOT_TODAY_OR_NOT_SHOWN = -2,
 };
+// The day before of a quote's stock: the cached one only when prev_days confirmed it today and,
+// where the quote carries a previous close, its close is that close (an ex-rights day waits);
+// else zeros, reported once a day.
+PrevDay prior_day_of_quote(const QString &code6, const NEW_DATA &quote, int32_t today, PrevDayFetches &prev_days);
+
 // One row against its stock's quote (today is yyyyMMdd); *holds tells whether to fire.
 int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today, MinuteBars &bars,
-                 bool *holds);
+                 PrevDayFetches &prev_days, bool *holds);

@@ -73,13 +73,11 @@ std::vector<JIANKONG_DATA> JianKongModel::rows()
     return m_rows;
 }
 
-int JianKongModel::copy_rows(JIANKONG_DATA *out, int max)
+void JianKongModel::read_jiankong_rows(JIANKONG_DATA *out, int *count)
 {
     std::lock_guard<std::mutex> lk(m_mutex);
-    int n = 0;
-    for (; n < max && n < int(m_rows.size()); ++n)
-        out[n] = m_rows[size_t(n)];
-    return n;
+    for (size_t n = 0; n < m_rows.size() && *count < JIANKONG_COPY_MAX; ++n, ++*count)
+        out[n] = m_rows[n];
 }
 
 bool JianKongModel::take_fired(quint64 id)

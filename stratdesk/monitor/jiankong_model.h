@@ -46,8 +46,9 @@ public:
     // Any thread, under the lock.
     int size();
     std::vector<JIANKONG_DATA> rows();
-    // Monitor thread: copies at most max rows into out (room for max) and returns the count.
-    int copy_rows(JIANKONG_DATA *out, int max = JIANKONG_COPY_MAX);
+    // Monitor thread: copies the rows into out (room for JIANKONG_COPY_MAX) from its start, adding
+    // to *count (the caller sets it to 0) until it reaches JIANKONG_COPY_MAX.
+    void read_jiankong_rows(JIANKONG_DATA *out, int *count);
     // Monitor thread: disables a row that fired; true only when it was enabled, so a condition
     // orders once however often it is seen holding.
     bool take_fired(quint64 id);

@@ -70,20 +70,23 @@ bool jiankongThread::report_missing_prior_day(const QString &code6)
 void jiankongThread::order_now(bool buy)
 {
     const QString code = order_code(m_strCode);
-    OrderOutcome o;
+    QString r;
     // a second order while the first is still typed would be one order too many
     if (!m_pModel->begin_immediate(code, buy)) {
-        o.result = ORDER_UNDER_WAY;
+        OrderOutcome refused;
+        refused.result = ORDER_UNDER_WAY;
+        r = order_outcome_text(refused);
     } else {
-        o = place_order(buy, code, m_strCount.toInt());
+        r = buy ? buy_by_quanshang(code, m_strCount.toInt()) : sell_by_quanshang(code, m_strCount.toInt());
         m_pModel->end_immediate(code, buy);
     }
-    emit m_pModel->add_strMeg(order_outcome_line(buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出"), o));
+    emit m_pModel->add_strMeg((buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出")) + r);
 }
 
 void jiankongThread::run_cycle()
 {
-    const int rows = m_pModel->copy_rows(m_rows.get(), JIANKONG_COPY_MAX);
+    int rows = 0;
+    m_pModel->read_jiankong_rows(m_rows.get(), &rows);
     m_nRows = rows;
 
     // the index first, then each stock once, enabled or not
@@ -139,7 +142,7 @@ void jiankongThread::run_cycle()
 int jiankongThread::check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote)
 {
     bool holds = false;
-    const int result = evaluate_row(*row, *quote, step_clock_today(), g_minute_bar, &holds);
+    const int result = evaluate_row(*row, *quote, step_clock_today(), g_minute_bar, m_prevDays, &holds);
     if (holds)
         fire(*row, *quote);
     return result;
@@ -159,15 +162,12 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
         return;
     emit update_check(row.id);
 
+    // the time of firing is logged before the order, which may take seconds
     const QString word = buy ? QStringLiteral("条件买入") : QStringLiteral("条件卖出");
-    const QString head = QStringLiteral("%1,%2,%3,最新价:%4  ")
-                             .arg(row.code, row.count, row.strategy,
-                                  QString::number(double(quote_values(quote).latest), 'g', 6));
-    const OrderOutcome o = place_order(buy, row.code, row.count.toInt());
-    if (o.result == ORDER_OK) {
-        emit m_pModel->add_strMeg(head + word);
-        emit m_pModel->add_strMeg(order_outcome_line(word, o));
-    } else {
-        emit m_pModel->add_strMeg(head + order_outcome_line(word, o));
-    }
+    emit m_pModel->add_strMeg(QStringLiteral("%1,%2,%3,最新价:%4  ")
+                                  .arg(row.code, row.count, row.strategy,
+                                       QString::number(double(quote_values(quote).latest), 'g', 6)) +
+                              word);
+    const int count = row.count.toInt();
+    emit m_pModel->add_strMeg(word + (buy ? buy_by_quanshang(row.code, count) : sell_by_quanshang(row.code, count)));
 }

@@ -49,16 +49,29 @@ QString order_failure_text(int result)
     case ORDER_NOT_CONFIRMED: return QStringLiteral("委托未确认");
     case ORDER_OTHER_CODE: return QStringLiteral("行情代码不符");
     case ORDER_UNDER_WAY: return QStringLiteral("同一委托正在进行");
+    case ORDER_NOT_ANSWERED: return QStringLiteral("终端未答复上一笔委托");
     default: return QString();
     }
 }
 
-QString order_outcome_line(const QString &word, const OrderOutcome &o)
+int order_result_of(int bh)
 {
-    QString line = o.result == ORDER_OK ? word + o.text : word + QStringLiteral("失败:") + order_failure_text(o.result);
+    switch (bh) {
+    case BH_OK: return ORDER_OK;
+    case BH_NOT_CONFIRMED: return ORDER_NOT_CONFIRMED;
+    case BH_NOT_ANSWERED: return ORDER_NOT_ANSWERED;
+    default: return ORDER_REFUSED;
+    }
+}
+
+QString order_outcome_text(const OrderOutcome &o)
+{
+    QString text = o.result == ORDER_OK ? o.text : QStringLiteral("失败:") + order_failure_text(o.result);
     if (!o.notice.isEmpty())
-        line += QStringLiteral(",终端提示:") + o.notice;
-    return line;
+        text += QStringLiteral(",终端提示:") + o.notice;
+    if (!o.earlier.isEmpty())
+        text += QStringLiteral(",前一委托终端提示:") + o.earlier;
+    return text;
 }
 
 QString order_code(const QString &code) { return code.size() == 8 ? code.mid(2) : code; }
@@ -116,11 +129,15 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count)
                          : Sell_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
                                           title.constData());
     out.text = QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text);
-    out.result = sent == BH_OK ? ORDER_OK : sent == BH_NOT_CONFIRMED ? ORDER_NOT_CONFIRMED : ORDER_REFUSED;
-    // the terminal's own words on this order, for the log line
+    out.result = order_result_of(sent);
+    // the terminal's own words on this order, and a late answer to an earlier one that the call
+    // found first, for the log line
     char notice[512] = {};
     if (Get_LastNotice(notice, int(sizeof notice)) > 0)
         out.notice = from_gbk(fixed_bytes(notice)).simplified();
+    char earlier[512] = {};
+    if (Get_EarlierNotice(earlier, int(sizeof earlier)) > 0)
+        out.earlier = from_gbk(fixed_bytes(earlier)).simplified();
     return out;
 }
 
@@ -128,4 +145,14 @@ HWND find_quanshang_selected()
 {
     const QByteArray title = quanshang_title();
     return Find_QuanShang(title.constData());
+}
+
+QString buy_by_quanshang(const QString &code, int count)
+{
+    return order_outcome_text(place_order(true, code, count));
+}
+
+QString sell_by_quanshang(const QString &code, int count)
+{
+    return order_outcome_text(place_order(false, code, count));
 }

@@ -18,12 +18,14 @@ enum OrderResult : int {
     ORDER_NOT_CONFIRMED = -8, // the order may have gone out, but the terminal never confirmed it
     ORDER_OTHER_CODE = -9,    // the fresh quote is of another code than the one asked for
     ORDER_UNDER_WAY = -10,    // an immediate order of the same code and side is still running
+    ORDER_NOT_ANSWERED = -11, // nothing typed: the terminal has not answered an earlier order yet
 };
 
 struct OrderOutcome {
     int result = ORDER_NO_CONNECTION;
     QString text;    // "code,price=P,count=N" of what was sent (also when the terminal refused)
     QString notice;  // the terminal's own answer to the order, empty when it gave none
+    QString earlier; // the late answer to an earlier order, closed before this one was typed
 };
 
 // The order price of a quote: the ask (buy) or bid (sell) at level 1..4, level 0 the fifth; when
@@ -35,9 +37,12 @@ float order_price(const NEW_DATA &quote, bool buy, int level);
 QString order_price_text(const QString &code, float price);
 // A text for the log of why an order was not placed.
 QString order_failure_text(int result);
-// The log line of an outcome after its word ("条件买入", "立即卖出"): what was sent, or why it
-// failed, followed by the terminal's notice when there is one.
-QString order_outcome_line(const QString &word, const OrderOutcome &o);
+// The outcome of a brokerhand order call.
+int order_result_of(int brokerhand_result);
+// The text of an outcome that follows its word ("条件买入", "立即卖出") in the log: what was sent,
+// or "失败:" and why, then the terminal's notice and an earlier order's late answer when there
+// are any. Never empty.
+QString order_outcome_text(const OrderOutcome &o);
 
 // The code an order is for: a code of 8 characters loses its market prefix.
 QString order_code(const QString &code);
@@ -46,3 +51,6 @@ OrderOutcome place_order(bool buy, const QString &code, int count);
 
 // The selected terminal's window, null when it does not run.
 HWND find_quanshang_selected();
+// One order of count shares of code through the selected terminal; the outcome's text.
+QString buy_by_quanshang(const QString &code, int count);
+QString sell_by_quanshang(const QString &code, int count);

@@ -39,6 +39,20 @@ void PrevDayFetches::set_source(Lookup lookup, Fetch fetch)
     m_fetch = std::move(fetch);
 }
 
+bool PrevDayFetches::confirmed(int32_t code, int32_t today) const
+{
+    const auto it = m_codes.constFind(code);
+    return it != m_codes.cend() && it->done_day == today;
+}
+
+void PrevDayFetches::report_missing(int32_t code, int32_t today)
+{
+    State &s = m_codes[code];
+    if (s.missing_day != today && m_missing &&
+        m_missing(QString::number(code).rightJustified(6, QLatin1Char('0'))))
+        s.missing_day = today;
+}
+
 PrevDayFetches::Held PrevDayFetches::held(const QString &key8, int32_t today) const
 {
     return m_lookup ? m_lookup(key8, today) : cached_days(key8, today);
@@ -63,16 +77,14 @@ int PrevDayFetches::run(const int32_t *codes, int n, int32_t today, qint64 now_m
         }
         ++requests;
         const int rc = m_fetch ? m_fetch(code6) : fetch_code_dayline(code6);
-        // a request may succeed and store nothing: an answer for another code, a bad block, a
-        // cache not mapped
+        // stored; a new listing may still have no day before today
         if (rc == 0 && held(key8, today).day_before) {
             s.done_day = today;
             continue;
         }
         qDebug() << "PrevDayFetches::run no day before today for" << code6 << "request" << rc;
         s.retry_at = now_ms + RETRY_MS;
-        if (s.missing_day != today && m_missing && m_missing(code6))
-            s.missing_day = today;
+        report_missing(code, today);
     }
     return requests;
 }

@@ -1,9 +1,11 @@
 // The day lines the monitor fetches itself, so that 昨开 .. 昨收 are known for every monitored
 // stock and not only for those the chart page has shown this run. A code is fetched once per
 // trading day, unless the day-line cache already holds a bar of today for it (then it was fed
-// today, and its day before is the right one). It is done for the day only when the cache then
-// holds a day before today; otherwise it is tried again a minute later, and reported once a day.
-// Runs on the monitor thread; the cache and the request are the chart views'.
+// today, and its day before is the right one). It is done for the day, its day before confirmed,
+// only when the fetch stored the day line and the cache then holds a day before today; otherwise
+// it is tried again a minute later, and reported once a day. A cached day line that no fetch of
+// today confirmed may be days old: its newest day is not the day before. Runs on the monitor
+// thread; the cache and the request are the chart views'.
 #pragma once
 #include <QHash>
 #include <atomic>
@@ -26,12 +28,18 @@ public:
         bool day_before = false;  // a day before today
     };
     using Lookup = std::function<Held(const QString &key8, int32_t today)>;
-    using Fetch = std::function<int(const QString &code6)>;  // 0 when the request succeeded
+    using Fetch = std::function<int(const QString &code6)>;  // 0 when the day line was stored
     void set_source(Lookup lookup, Fetch fetch);
     // Told that the code's day before cannot be had (6-digit code), until it returns true (it
     // was reported) once in a day.
     using Missing = std::function<bool(const QString &code6)>;
     void set_missing(Missing missing) { m_missing = std::move(missing); }
+
+    // Whether today's fetch (or a bar of today in the cache) confirmed the code's day before.
+    bool confirmed(int32_t code, int32_t today) const;
+    // Reports once a day that the code's day before cannot be had (also when the cached one is
+    // not the day before the quote's).
+    void report_missing(int32_t code, int32_t today);
 
 private:
     struct State {

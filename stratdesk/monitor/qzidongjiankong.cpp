@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -105,6 +106,9 @@ qzidongjiankong::~qzidongjiankong()
     // the add-monitor window's form waits for its immediate orders
     delete m_pAddJianKong;
     m_pAddJianKong = nullptr;
+    // the lines of orders that ended while the threads were waited for are still queued to this
+    // page: written now, or the day's history never has them
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     delete ui;
 }
 
@@ -233,7 +237,7 @@ void qzidongjiankong::set_latest(const QString &code, const QString &text)
 
 void qzidongjiankong::read_rows(JIANKONG_DATA *out, int *count)
 {
-    *count += m_model.copy_rows(out, JIANKONG_COPY_MAX - *count);
+    m_model.read_jiankong_rows(out, count);
 }
 
 void qzidongjiankong::delete_one_sid()

@@ -9,6 +9,7 @@
 #include "fake_clock.h"
 #include "fenshi_cache.h"
 #include "fenxing_table.h"
+#include "list_fixture.h"
 
 #include <QDate>
 #include <QtTest>
@@ -61,6 +62,8 @@ private slots:
     void unmappedPoolsStoreAndFindNothing();
     void fenshiKeysAreTheScreenCodeNumber();
     void daylineStore();
+    void daylineFetchStoresOnlyItsOwnAnswer_data();
+    void daylineFetchStoresOnlyItsOwnAnswer();
     void prevDay_data();
     void prevDay();
     void prevDayFromTheCachedDayLine();
@@ -308,6 +311,41 @@ void TstChartCaches::daylineStore()
     QCOMPARE(dayline_newest_date(out), DAY + 1);
     std::memset(&out, 0, sizeof out);
     QCOMPARE(dayline_newest_date(out), 0);
+}
+
+void TstChartCaches::daylineFetchStoresOnlyItsOwnAnswer_data()
+{
+    // the cache holds an older day line of 600000; what the request answers
+    QTest::addColumn<int32_t>("code");  // of the block answered
+    QTest::addColumn<int32_t>("count");
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<int>("result");
+    QTest::newRow("its own day line") << 10600000 << 20 << 0 << 0;
+    QTest::newRow("another code's day line") << 10600001 << 20 << 0 << DAYLINE_NOT_STORED;
+    QTest::newRow("a block out of bounds") << 10600000 << 201 << 0 << DAYLINE_NOT_STORED;
+    QTest::newRow("a failed request") << 10600000 << 20 << -9 << -9;
+}
+
+// A request that stores nothing says so: the older day line left in the cache is not today's.
+void TstChartCaches::daylineFetchStoresOnlyItsOwnAnswer()
+{
+    QFETCH(int32_t, code);
+    QFETCH(int32_t, count);
+    QFETCH(int, rc);
+    QFETCH(int, result);
+    MappedChartCaches caches;
+    QString key = QStringLiteral("600000");
+    const DAYLINE_BLOCK older = make_dayline(10600000, 20, DAY - 1);
+    QCOMPARE(store_dayline(key, &older), 0);
+    ScriptedServer server;
+    DAYLINE_BLOCK answer = make_dayline(code, 20, DAY + 1);
+    answer.count = count;
+    server.answer(CTL_DAYLINE, bytes_of_record(answer), rc);
+    QCOMPARE(fetch_dayline(key), result);
+    DAYLINE_BLOCK held;
+    std::memset(&held, 0, sizeof held);
+    lookup_dayline("10600000", &held);
+    QCOMPARE(dayline_newest_date(held), result == 0 ? DAY + 1 : DAY - 1);
 }
 
 void TstChartCaches::prevDay_data()

@@ -1,9 +1,12 @@
 #include "monitor_fixture.h"
 
+#include "dayline_cache.h"
 #include "globals.h"
+#include "sid_map.h"
 #include "net_ctl.h"
 #include "records/new_data.h"
 
+#include <QDir>
 #include <cstring>
 
 MonitorHub::MonitorHub()
@@ -47,4 +50,21 @@ JIANKONG_DATA monitor_row(const QString &code, const QString &side, const QStrin
     r.date = QStringLiteral("20261214");
     r.strategy = strategy;
     return r;
+}
+
+MappedDayline::MappedDayline() : mapped(QDir().mkpath(app.file("dat")) && map_dayline_file() == 0) {}
+
+MappedDayline::~MappedDayline() { unmap_dayline_file(); }
+
+bool cache_two_days(const QString &code6, const DAYLINE_DATA &older, const DAYLINE_DATA &newer)
+{
+    DAYLINE_BLOCK *block = new DAYLINE_BLOCK{};
+    block->code = sid6_to_sid8(code6).toInt();
+    block->count = 2;
+    block->days[0] = older;
+    block->days[1] = newer;
+    QString key = code6;
+    const bool stored = store_dayline(key, block) == 0;
+    delete block;
+    return stored;
 }

@@ -1,9 +1,11 @@
 // What the monitor tests share: a hubserver with a logged-in-style connection, a stock the
-// server quotes, and rows as the condition entry makes them.
+// server quotes, rows as the condition entry makes them, and a mapped day-line cache.
 #pragma once
 #include "hub_link.h"
 #include "hub_process.h"
 #include "jiankong_model.h"
+#include "records/dayline.h"
+#include "temp_app_dir.h"
 
 #include <QString>
 #include <memory>
@@ -28,3 +30,14 @@ QString quoted_stock();
 
 JIANKONG_DATA monitor_row(const QString &code, const QString &side, const QString &strategy,
                           const QString &count = QStringLiteral("500"), int enabled = 1);
+
+// A program folder with the day-line cache mapped, unmapped again at the end.
+struct MappedDayline {
+    TempAppDir app;
+    bool mapped;
+    MappedDayline();
+    ~MappedDayline();
+};
+
+// Stores a day line of two days for a 6-digit code in the day-line cache.
+bool cache_two_days(const QString &code6, const DAYLINE_DATA &older, const DAYLINE_DATA &newer);

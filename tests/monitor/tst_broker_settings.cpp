@@ -1,5 +1,6 @@
 // quanshang.ini and the broker dialog: the title list with gaps, Chinese titles through GB2312,
-// a missing file, a selected title not in the list, levels outside 0..4 and an overlong title.
+// a missing file, a selected title not in the list, levels that are not numbers or lie outside
+// 0..4, and an overlong title.
 #include "broker_settings.h"
 #include "fixed_text.h"
 #include "selectquanshangdlg.h"
@@ -38,6 +39,8 @@ private slots:
     void list_with_gaps_and_chinese_titles();
     void no_file();
     void selected_title_not_listed();
+    void levels_read_data();
+    void levels_read();
     void level_outside_range();
     void overlong_title_cut_at_a_character();
 };
@@ -100,15 +103,40 @@ void TstBrokerSettings::selected_title_not_listed()
     QCOMPARE(stored("/SELECT_QUANSHANG_NAME/NAME").toString(), QString("X"));
 }
 
+void TstBrokerSettings::levels_read_data()
+{
+    QTest::addColumn<QByteArray>("line");  // the key's line in [QUANSHANG], empty: no key
+    QTest::addColumn<int>("level");
+    QTest::newRow("missing") << QByteArray() << 0;
+    QTest::newRow("3") << QByteArray("TIJIAO_BUY=3") << 3;
+    QTest::newRow("not a number reads as missing") << QByteArray("TIJIAO_BUY=abc") << 0;
+    QTest::newRow("empty reads as missing") << QByteArray("TIJIAO_BUY=") << 0;
+    QTest::newRow("a number and text reads as missing") << QByteArray("TIJIAO_BUY=2x") << 0;
+    QTest::newRow("above 4") << QByteArray("TIJIAO_BUY=7") << int(TIJIAO_INVALID);
+    QTest::newRow("below 0") << QByteArray("TIJIAO_BUY=-1") << int(TIJIAO_INVALID);
+}
+
+void TstBrokerSettings::levels_read()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, level);
+    TempAppDir app;
+    app.write("quanshang.ini", "[QUANSHANG]\n" + line + "\n");
+    g_nTiJiaoBuy = 2;
+    loadini_quanshang();
+    QCOMPARE(g_nTiJiaoBuy.load(), level);
+}
+
 void TstBrokerSettings::level_outside_range()
 {
     TempAppDir app;
     app.write("quanshang.ini", "[QUANSHANG]\nTIJIAO_BUY=7\nTIJIAO_SELL=abc\n");
     loadini_quanshang();
     QCOMPARE(g_nTiJiaoBuy.load(), TIJIAO_INVALID);
-    QCOMPARE(g_nTiJiaoSell.load(), TIJIAO_INVALID);
+    QCOMPARE(g_nTiJiaoSell.load(), 0);  // not a number: as a missing key
     selectQuanShangDlg dlg;
     QCOMPARE(combo(dlg, "comboBox_2")->currentIndex(), -1);
+    QCOMPARE(combo(dlg, "comboBox_3")->currentText(), QString("买五"));
     dlg.findChild<QPushButton *>("pushButton")->click();
     QCOMPARE(stored("/QUANSHANG/TIJIAO_BUY").toString(), QString("-1"));  // still no order
     save_quanshang(9, 2, "X");

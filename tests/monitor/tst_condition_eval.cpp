@@ -1,10 +1,13 @@
 // The condition evaluator from tables: the one reader of a condition's numbers, every rule of
 // both strategy families (a number it cannot read never holds), the prior-day words, the
-// window, the minute clamp, the one-minute direction and one row's evaluation.
+// window, the minute clamp, the one-minute direction and one row's evaluation; the day before
+// counts only when today's fetch confirmed it and its close is the quote's previous close.
 #include "condition_eval.h"
 #include "condition_number.h"
 #include "dayline_cache.h"
-#include "temp_app_dir.h"
+#include "fake_clock.h"
+#include "monitor_fixture.h"
+#include "prev_day_fetch.h"
 
 #include <QtTest>
 #include <cmath>
@@ -63,6 +66,16 @@ NEW_DATA wire_quote(const char *code, int32_t time, int32_t date, uint32_t price
     return d;
 }
 
+// Today's fetch of 600000 confirmed its day before when confirm, else it failed.
+void fetch_600000(PrevDayFetches &f, int32_t today, bool confirm)
+{
+    f.set_source([confirm](const QString &, int32_t) { return PrevDayFetches::Held{0, confirm}; },
+                 [confirm](const QString &) { return confirm ? 0 : -1; });
+    const int32_t code = 600000;
+    const std::atomic<bool> stop{false};
+    f.run(&code, 1, today, 0, stop);
+}
+
 }  // namespace
 
 class TstConditionEval : public QObject {
@@ -78,8 +91,10 @@ private slots:
     void window();
     void one_minute_direction();
     void evaluate_row_order();
-    void prior_day_through_lookup();
+    void prior_day_of_today_data();
+    void prior_day_of_today();
     void prior_day_from_dayline_cache();
+    void prior_day_across_a_date_change();
 };
 
 void TstConditionEval::numbers_data()
@@ -280,82 +295,146 @@ void TstConditionEval::one_minute_direction()
 void TstConditionEval::evaluate_row_order()
 {
     MinuteBars *bars = new MinuteBars;
+    PrevDayFetches prev_days;
     JIANKONG_DATA row = enabled_row("9:30:00-11:30:00", "大于:10");
     const int today = 20261214;
     bool holds = true;
 
     NEW_DATA q = wire_quote("600000", 100000000, today, 0);
-    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_NO_PRICE_OR_WINDOW));
+    QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), int(EVAL_NO_PRICE_OR_WINDOW));
     QVERIFY(!holds);
     QCOMPARE(bars->count(), 0);
 
     q = wire_quote("600000", 100000000, 20261211, 102000);
-    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_NOT_TODAY_OR_NOT_SHOWN));
+    QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), int(EVAL_NOT_TODAY_OR_NOT_SHOWN));
     QCOMPARE(bars->count(), 0);  // a quote of another day leaves the minute table alone
 
     row.enabled = 0;
     q = wire_quote("600000", 100000000, today, 102000);
-    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_DONE));
+    QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), int(EVAL_DONE));
     QVERIFY(!holds);
     QCOMPARE(bars->count(), 1);  // disabled rows still move the minute
 
     row.enabled = 1;
     q.time = 113001000;
-    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_NO_PRICE_OR_WINDOW));
+    QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), int(EVAL_NO_PRICE_OR_WINDOW));
     q.time = 113000000;
     row.latest.clear();
-    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_NOT_TODAY_OR_NOT_SHOWN));
+    QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), int(EVAL_NOT_TODAY_OR_NOT_SHOWN));
     row.latest = "10.00";
-    QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_DONE));
+    QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), int(EVAL_DONE));
     QVERIFY(holds);
     // a row stored with a threshold the form would refuse never fires
     for (const char *stored : {"大于:abc", "大于:", "大于:1e39", "区间:10:1e39", "小于今高比例:inf%"}) {
         row.strategy = QString::fromUtf8(stored);
-        QCOMPARE(evaluate_row(row, q, today, *bars, &holds), int(EVAL_DONE));
+        QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), int(EVAL_DONE));
         QVERIFY2(!holds, stored);
     }
     delete bars;
 }
 
-void TstConditionEval::prior_day_through_lookup()
+void TstConditionEval::prior_day_of_today_data()
 {
+    // "小于,昨收" at 10.40, with yesterday's close 10.50 when the lookup has one
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<bool>("confirmed");  // today's fetch confirmed the day before
+    QTest::addColumn<uint>("pre_close");  // the quote's, 0 when it carries none
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("confirmed, the quote's previous close") << true << true << 105000u << true;
+    QTest::newRow("confirmed, the quote carries no previous close") << true << true << 0u << true;
+    QTest::newRow("confirmed, nothing cached: MIN 0, nothing below it") << false << true << 105000u << false;
+    QTest::newRow("not confirmed today") << true << false << 105000u << false;
+    QTest::newRow("another close than the quote's previous close") << true << true << 104900u << false;
+    QTest::newRow("ex-rights: the previous close adjusted below it") << true << true << 94500u << false;
+}
+
+void TstConditionEval::prior_day_of_today()
+{
+    QFETCH(bool, cached);
+    QFETCH(bool, confirmed);
+    QFETCH(uint, pre_close);
+    QFETCH(bool, holds);
     MinuteBars *bars = new MinuteBars;
-    const JIANKONG_DATA row = enabled_row("0:00:00-23:59:59", "小于,昨收");
-    bool holds = false;
-    const NEW_DATA q = wire_quote("600000", 100000000, 20261214, 104000);
-    QCOMPARE(evaluate_row(row, q, 20261214, *bars, &holds), 0);
-    QVERIFY(!holds);  // no prior day: MIN becomes 0 and nothing is below it
+    PrevDayFetches prev_days;
+    fetch_600000(prev_days, 20261214, confirmed);
     g_test_prev = prev(10, 11, 9, 10.5f);
-    set_prev_day_lookup(&test_prev_lookup);
-    QCOMPARE(evaluate_row(row, q, 20261214, *bars, &holds), 0);
-    QVERIFY(holds);  // 10.40 below yesterday's close 10.50
+    if (cached)
+        set_prev_day_lookup(&test_prev_lookup);
+    const JIANKONG_DATA row = enabled_row("0:00:00-23:59:59", "小于,昨收");
+    NEW_DATA q = wire_quote("600000", 100000000, 20261214, 104000);
+    q.pre_close = pre_close;
+    bool fired = !holds;
+    QCOMPARE(evaluate_row(row, q, 20261214, *bars, prev_days, &fired), 0);
+    QCOMPARE(fired, holds);
     set_prev_day_lookup(nullptr);
     delete bars;
 }
 
 void TstConditionEval::prior_day_from_dayline_cache()
 {
-    TempAppDir app;
-    QVERIFY(QDir().mkpath(app.file("dat")));
-    QCOMPARE(map_dayline_file(), 0);
-    DAYLINE_BLOCK *block = new DAYLINE_BLOCK{};
-    block->code = 10600000;
-    block->count = 2;
-    block->days[0] = DAYLINE_DATA{10.0f, 11.0f, 9.0f, 10.5f, 1e6f, 1e7f, 20000103};
-    block->days[1] = DAYLINE_DATA{10.6f, 10.8f, 10.1f, 10.2f, 1e6f, 1e7f, 29991231};  // today's own bar is not yesterday
-    QString code = "600000";
-    QCOMPARE(store_dayline(code, block), 0);
-    delete block;
+    MappedDayline dayline;
+    QVERIFY(dayline.mapped);
+    // today's own bar is not yesterday
+    QVERIFY(cache_two_days("600000", DAYLINE_DATA{10.0f, 11.0f, 9.0f, 10.5f, 1e6f, 1e7f, 20000103},
+                           DAYLINE_DATA{10.6f, 10.8f, 10.1f, 10.2f, 1e6f, 1e7f, 29991231}));
     MinuteBars *bars = new MinuteBars;
     const JIANKONG_DATA row = enabled_row("0:00:00-23:59:59", "大于,昨高");
     bool holds = false;
     const int today = QDate::currentDate().toString("yyyyMMdd").toInt();
-    QCOMPARE(evaluate_row(row, wire_quote("600000", 100000000, today, 110100), today, *bars, &holds), 0);
+    // a bar of today in the cache confirms its day before without a request
+    PrevDayFetches prev_days;
+    const int32_t code_number = 600000;
+    const std::atomic<bool> stop{false};
+    QCOMPARE(prev_days.run(&code_number, 1, today, 0, stop), 0);
+    NEW_DATA q = wire_quote("600000", 100000000, today, 110100);
+    q.pre_close = 105000;
+    QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), 0);
     QVERIFY(holds);  // 11.01 above yesterday's high 11.00
-    QCOMPARE(evaluate_row(row, wire_quote("600000", 100000000, today, 109900), today, *bars, &holds), 0);
+    q.price = 109900;
+    QCOMPARE(evaluate_row(row, q, today, *bars, prev_days, &holds), 0);
     QVERIFY(!holds);
     delete bars;
-    unmap_dayline_file();
+}
+
+// The program runs on from one day into the next and the new day's request fails: the cached day
+// line still ends the day before yesterday, which is no 昨高 for today.
+void TstConditionEval::prior_day_across_a_date_change()
+{
+    FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    MappedDayline dayline;
+    QVERIFY(dayline.mapped);
+    // what the fetch of the 15th stored: the days up to the 14th
+    QVERIFY(cache_two_days("600000", DAYLINE_DATA{42.0f, 42.4f, 41.8f, 42.1f, 1e6f, 1e7f, 20261211},
+                           DAYLINE_DATA{42.1f, 42.65f, 42.0f, 42.5f, 1e6f, 1e7f, 20261214}));
+    bool fails = false;
+    PrevDayFetches prev_days;
+    prev_days.set_source(PrevDayFetches::Lookup(), [&fails](const QString &) { return fails ? -1 : 0; });
+    const int32_t code = 600000;
+    const std::atomic<bool> stop{false};
+    MinuteBars *bars = new MinuteBars;
+    const JIANKONG_DATA row = enabled_row("0:00:00-23:59:59", "大于,价位:1,昨高");
+    bool holds = false;
+
+    // on the 15th the 14th is the day before: 43.07 is above its high 42.65
+    QCOMPARE(prev_days.run(&code, 1, 20261215, clock.now_ms(), stop), 1);
+    NEW_DATA q = wire_quote("600000", 100000000, 20261215, 430700);
+    q.pre_close = 425000;
+    QCOMPARE(evaluate_row(row, q, 20261215, *bars, prev_days, &holds), 0);
+    QVERIFY(holds);
+
+    // on the 16th the day before is the 15th (high 43.49), which the failed request did not bring
+    clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+    fails = true;
+    QCOMPARE(prev_days.run(&code, 1, 20261216, clock.now_ms(), stop), 1);
+    QVERIFY(!prev_days.confirmed(code, 20261216));
+    q.date = 20261216;
+    for (uint32_t pre_close : {0u, 432000u}) {
+        q.pre_close = pre_close;
+        holds = true;
+        QCOMPARE(evaluate_row(row, q, 20261216, *bars, prev_days, &holds), 0);
+        QVERIFY2(!holds, qPrintable(QString::number(pre_close)));
+    }
+    delete bars;
 }
 
 QTEST_GUILESS_MAIN(TstConditionEval)

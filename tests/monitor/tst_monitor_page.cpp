@@ -1,10 +1,11 @@
 // The monitor page with its add-monitor window and settings form, on a real database: the entry
 // checks in order, the limits, texts stored verbatim, a refused insert, a restart, deleting,
 // unchecking by id, the quantity shortcuts, one immediate order of a side at a time, and shutting
-// down while orders are under way.
+// down while orders are under way, their lines kept in the day's history.
 #include "addjiankong.h"
 #include "bh_fixture.h"
 #include "broker_settings.h"
+#include "daily_text.h"
 #include "database.h"
 #include "fixed_text.h"
 #include "jiankong_thread.h"
@@ -24,6 +25,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -360,23 +362,38 @@ void TstMonitorPage::buy_now(const QString &code)
     form()->pushButton_buy->click();
 }
 
+// Closing while a condition's order and an immediate order are under way: both go out and every
+// line of both reaches the day's history file, though the page is gone before they end.
 void TstMonitorPage::shutdown_while_ordering()
 {
     MonitorHub hub;
     QVERIFY(hub.ready());
     SimTdx tdx;
     const QString code = page_ordering_with(tdx);
+    QVERIFY(hub.pin(code, "10.00"));
+    // every request now takes a while: the orders are under way when the page goes
+    QVERIFY(hub.hub().command("delay 2000"));
     m_page->append_row(monitor_row(code, "买入", "大于:100000"));
-    // a first cycle shows the index line
-    QTRY_VERIFY_WITH_TIMEOUT(m_page->m_labelDapan->text() != "999999", 20000);
-    // every request now takes a while: the immediate order and the next cycle are both under way
-    QVERIFY(hub.hub().command("delay 1500"));
+    m_page->append_row(monitor_row(code, "买入", "大于:9.5"));
+    // fired, logged before its order, which still asks for its quote
+    const QString fired = QStringLiteral("%1,500,大于:9.5,最新价:10  条件买入").arg(code);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->m_listWidget->findItems(fired, Qt::MatchEndsWith).isEmpty(), 30000);
+    QCOMPARE(tdx.orders().size(), 0);
     buy_now(code);
     QCOMPARE(shezhi()->immediate_running(), 1);
-    QTest::qWait(1200);
     m_page.reset();  // waits for both threads
-    QCOMPARE(tdx.orders().size(), 1);
+    QVERIFY(hub.hub().command("delay 0"));
+    QCOMPARE(tdx.orders().size(), 2);
     QCOMPARE(tdx.orders()[0].code, code);
+    QCOMPARE(tdx.orders()[1].code, code);
+    QFile file(history_txt_path(QStringLiteral("history"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = from_gbk(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList parts{fired, QStringLiteral("  条件买入%1,price=10.01,count=500,终端提示:").arg(code),
+                            QStringLiteral("  立即买入%1,price=10.01,count=500,终端提示:").arg(code)};
+    for (const QString &part : parts)
+        QVERIFY2(std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(part); }) == 1,
+                 qPrintable(part + " in\n" + lines.join('\n')));
 }
 
 void TstMonitorPage::immediate_button_while_ordering()

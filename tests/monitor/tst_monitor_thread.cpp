@@ -1,10 +1,11 @@
 // The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
-// once, brokerhand types the fresh quote's price, the row ends disabled; an order that cannot be
-// placed or is not confirmed is logged as a failure; the immediate orders log every outcome and
-// one code and side orders once at a time; the day before of a stock no chart has shown is
-// fetched, and one that cannot be had is logged and orders nothing; the day lines are fetched
-// before the quote that decides; a failed batch request empties the quote table; an order goes
-// only at a price the terminal and the exchange take.
+// once, brokerhand types the fresh quote's price, the row ends disabled; the firing is logged
+// before the order, whose outcome follows on a line of its own; an order that cannot be placed
+// or is not confirmed is logged as a failure; the immediate orders log every outcome and one code
+// and side orders once at a time; the day before of a stock no chart has shown is fetched, and
+// one that cannot be had, or that is not the day before the quote's, is logged and orders
+// nothing; the day lines are fetched before the quote that decides; a failed batch request
+// empties the quote table; an order goes only at a price the terminal and the exchange take.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
@@ -20,7 +21,7 @@
 #include "quote_table.h"
 #include "sid_map.h"
 #include "sim_tdx.h"
-#include "temp_app_dir.h"
+#include "step_clock.h"
 
 #include <QtTest>
 #include <cstring>
@@ -80,13 +81,6 @@ struct OrderSetup {
     bool ready() const { return hub.ready() && !code.isEmpty(); }
 };
 
-// A program folder with the day-line cache mapped, unmapped again at the end.
-struct MappedDayline {
-    TempAppDir app;
-    bool mapped = QDir().mkpath(app.file("dat")) && map_dayline_file() == 0;
-    ~MappedDayline() { unmap_dayline_file(); }
-};
-
 // Immediate orders on threads of their own over one model, and the lines they log.
 struct Immediate {
     JianKongModel model;
@@ -133,8 +127,10 @@ private slots:
     void immediate_order_under_way();
     void outcome_lines_data();
     void outcome_lines();
+    void order_functions_say_why();
     void prior_day_of_an_uncharted_stock();
-    void prior_day_unavailable_orders_nothing();
+    void prior_day_not_today_orders_nothing_data();
+    void prior_day_not_today_orders_nothing();
     void prior_day_fetches_data();
     void prior_day_fetches();
     void decides_on_the_quote_after_day_lines();
@@ -204,8 +200,8 @@ void TstMonitorThread::no_terminal_logs_failure()
     m.model.add(monitor_row(code, "卖出", "小于:10", "100", 0));  // disabled: never fires
     m.thread->start();
     QTRY_VERIFY_WITH_TIMEOUT(has_line(log, QStringLiteral("条件卖出失败:未找到交易终端")), 20000);
-    QCOMPARE(log.size(), 1);
-    QVERIFY(!has_line(log, QStringLiteral("条件卖出%1").arg(code)));
+    QCOMPARE(log, (QStringList{QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(code),
+                               QStringLiteral("条件卖出失败:未找到交易终端")}));
     QCOMPARE(m.model.rows()[0].enabled, 0);
     QCOMPARE(m.model.rows()[1].enabled, 0);
     QVERIFY(hub.pin(code, "off"));
@@ -257,15 +253,16 @@ void TstMonitorThread::order_failures_logged()
     const QStringList &log = m.lines;
     m.model.add(monitor_row(code, "买入", "大于:9.5"));
     m.thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!log.isEmpty(), 30000);
-    QCOMPARE(log, QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  ").arg(code) + failure});
+    QTRY_VERIFY_WITH_TIMEOUT(has_line(log, QStringLiteral("条件买入失败:")), 30000);
+    // the firing first, then the order's outcome
+    QCOMPARE(log, (QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  条件买入").arg(code), failure}));
     QCOMPARE(m.checked.size(), 1);
     QCOMPARE(m.model.rows()[0].enabled, 0);
     QCOMPARE(tdx.orders().size(), orders);
     // the row stays fired: later cycles order nothing and log nothing
     const int cycles = m.dapan.size();
     QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
-    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.size(), 2);
     QCOMPARE(tdx.orders().size(), orders);
     QVERIFY(hub.pin(code, "off"));
 }
@@ -342,28 +339,59 @@ void TstMonitorThread::immediate_order_under_way()
 
 void TstMonitorThread::outcome_lines_data()
 {
+    // what follows "条件买入" or "立即卖出" in the log
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("notice");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("sent") << int(ORDER_OK) << QString() << "条件买入600000,price=10.52,count=500";
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("sent") << order_result_of(BH_OK) << QString() << QString() << "600000,price=10.52,count=500";
     QTest::newRow("sent, with the terminal's words")
-        << int(ORDER_OK) << "委托已提交,合同号:1234" << "条件买入600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
+        << order_result_of(BH_OK) << "委托已提交,合同号:1234" << QString()
+        << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
+    QTest::newRow("sent, after an earlier order's late answer")
+        << order_result_of(BH_OK) << "委托已提交,合同号:1235" << "委托已提交,合同号:1234"
+        << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1235,前一委托终端提示:委托已提交,合同号:1234";
     QTest::newRow("refused, with the terminal's words")
-        << int(ORDER_REFUSED) << "可用资金不足" << "条件买入失败:委托未成功,终端提示:可用资金不足";
-    QTest::newRow("not confirmed, no words") << int(ORDER_NOT_CONFIRMED) << QString() << "条件买入失败:委托未确认";
-    QTest::newRow("no price") << int(ORDER_NO_PRICE) << QString() << "条件买入失败:无有效价格";
+        << order_result_of(BH_REFUSED) << "可用资金不足" << QString() << "失败:委托未成功,终端提示:可用资金不足";
+    QTest::newRow("not confirmed, no words") << order_result_of(BH_NOT_CONFIRMED) << QString() << QString()
+                                             << "失败:委托未确认";
+    QTest::newRow("not confirmed, an earlier order's late answer")
+        << order_result_of(BH_NOT_CONFIRMED) << QString() << "委托失败：可用资金不足"
+        << "失败:委托未确认,前一委托终端提示:委托失败：可用资金不足";
+    QTest::newRow("the terminal has not answered an earlier order")
+        << order_result_of(BH_NOT_ANSWERED) << QString() << QString() << "失败:终端未答复上一笔委托";
+    QTest::newRow("not typed") << order_result_of(BH_TDX_NOT_SENT) << QString() << QString() << "失败:委托未成功";
+    QTest::newRow("no price") << int(ORDER_NO_PRICE) << QString() << QString() << "失败:无有效价格";
 }
 
 void TstMonitorThread::outcome_lines()
 {
     QFETCH(int, result);
     QFETCH(QString, notice);
-    QFETCH(QString, line);
+    QFETCH(QString, earlier);
+    QFETCH(QString, text);
     OrderOutcome o;
     o.result = result;
     o.text = "600000,price=10.52,count=500";
     o.notice = notice;
-    QCOMPARE(order_outcome_line(QStringLiteral("条件买入"), o), line);
+    o.earlier = earlier;
+    QCOMPARE(order_outcome_text(o), text);
+}
+
+// The order functions always say what became of the order, also when none was entered.
+void TstMonitorThread::order_functions_say_why()
+{
+    QVERIFY(!g_pclient_handle.load());
+    QCOMPARE(buy_by_quanshang(QStringLiteral("600000"), 500), QStringLiteral("失败:未连接服务器"));
+    QCOMPARE(sell_by_quanshang(QStringLiteral("10600000"), 500), QStringLiteral("失败:未连接服务器"));
+    OrderSetup o;
+    QVERIFY(o.ready());
+    QCOMPARE(sell_by_quanshang(o.code, 0), QStringLiteral("失败:数量小于1"));
+    QVERIFY(o.hub.pin(o.code, "10.00"));
+    QCOMPARE(buy_by_quanshang(sid6_to_sid8(o.code), 200),
+             QStringLiteral("%1,price=10.01,count=200,终端提示:委托已提交，合同号 1").arg(o.code));
+    QCOMPARE(o.tdx.orders().size(), 1);
+    QVERIFY(o.hub.pin(o.code, "off"));
 }
 
 void TstMonitorThread::prior_day_of_an_uncharted_stock()
@@ -402,29 +430,77 @@ void TstMonitorThread::prior_day_of_an_uncharted_stock()
     QVERIFY(hub.pin(code, "off"));
 }
 
-void TstMonitorThread::prior_day_unavailable_orders_nothing()
+void TstMonitorThread::prior_day_not_today_orders_nothing_data()
 {
+    // what the cache holds of the stock before the cycle (days ago of its two days, none when
+    // 0), what the day's fetch does, and whether the row then sells
+    QTest::addColumn<int>("cached");
+    QTest::addColumn<int>("fetched");  // 0 nothing stored, else the days ago of the day it stores
+    QTest::addColumn<int>("rc");       // the fetch's result
+    QTest::addColumn<bool>("close");   // the day it stores closes at the quote's previous close
+    QTest::addColumn<bool>("sells");
+    QTest::newRow("nothing cached, every request fails") << 0 << 0 << -1 << true << false;
+    QTest::newRow("the day before yesterday cached, today's request fails") << 2 << 0 << -1 << true << false;
+    QTest::newRow("the day before yesterday cached, today's request stores nothing")
+        << 2 << 0 << DAYLINE_NOT_STORED << true << false;
+    QTest::newRow("yesterday stored, closing at another price than the previous close")
+        << 2 << 1 << 0 << false << false;
+    QTest::newRow("yesterday stored, closing at the previous close") << 2 << 1 << 0 << true << true;
+}
+
+// The issue of a day line that is not the day before: "大于,价位:1,昨高" at the limit-up price holds
+// on any day before whose high is lower, so only the real day before may decide.
+void TstMonitorThread::prior_day_not_today_orders_nothing()
+{
+    QFETCH(int, cached);
+    QFETCH(int, fetched);
+    QFETCH(int, rc);
+    QFETCH(bool, close);
+    QFETCH(bool, sells);
+    MappedDayline dayline;
+    QVERIFY(dayline.mapped);
     OrderSetup o;
     QVERIFY(o.ready());
     const QString &code = o.code;
     QVERIFY(o.hub.pin(code, "up"));
+    int32_t request = code.toInt();
+    NEW_DATA q{};
+    QCOMPARE(net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &q, int32_t(sizeof q)), 0);
+    // two days ending `ago` days before today, both highs far below the limit-up price
+    const QDate today = QDate::fromString(QString::number(step_clock_today()), QStringLiteral("yyyyMMdd"));
+    auto day = [&](int ago, float close) {
+        return DAYLINE_DATA{1.2f, 1.5f, 1.1f, close, 1e6f, 1e7f,
+                            today.addDays(-ago).toString(QStringLiteral("yyyyMMdd")).toInt()};
+    };
+    const float pre_close = float(q.pre_close) / float(PRICE_SCALE);
+    // it closed as yesterday did: the previous close cannot tell the days apart
+    if (cached)
+        QVERIFY(cache_two_days(code, day(cached + 1, 1.3f), day(cached, pre_close)));
     Monitor m;
-    // the day line cannot be had: every request fails
     std::atomic<int> fetches{0};
-    m.thread->prev_day_fetches().set_source([](const QString &, int32_t) { return PrevDayFetches::Held(); },
-                                            [&fetches](const QString &) {
-                                                ++fetches;
-                                                return -1;
-                                            });
-    // the level alone holds at the limit-up price; the day before decides and is not known
+    const DAYLINE_DATA stored = day(fetched, close ? pre_close : pre_close + 0.01f);
+    m.thread->prev_day_fetches().set_source(PrevDayFetches::Lookup(), [&](const QString &) {
+        ++fetches;
+        if (fetched)
+            cache_two_days(code, day(fetched + 1, 1.3f), stored);
+        return rc;
+    });
     m.model.add(monitor_row(code, "卖出", "大于,价位:1,昨高"));
     m.thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
-    QVERIFY(fetches >= 1);
-    QCOMPARE(m.lines, QStringList{QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code)});
-    QVERIFY(m.checked.isEmpty());
-    QCOMPARE(m.model.rows()[0].enabled, 1);
-    QCOMPARE(o.tdx.orders().size(), 0);
+    const QString missing = QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code);
+    if (sells) {
+        QTRY_VERIFY_WITH_TIMEOUT(m.lines.size() >= 2, 30000);
+        QVERIFY(m.lines[1].startsWith(QStringLiteral("条件卖出%1,price=").arg(code)));
+        QCOMPARE(o.tdx.orders().size(), 1);
+        QCOMPARE(fetches.load(), 1);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
+        QVERIFY(fetches >= 1);
+        QCOMPARE(m.lines, QStringList{missing});
+        QVERIFY(m.checked.isEmpty());
+        QCOMPARE(m.model.rows()[0].enabled, 1);
+        QCOMPARE(o.tdx.orders().size(), 0);
+    }
     QVERIFY(o.hub.pin(code, "off"));
 }
 
@@ -435,25 +511,33 @@ void TstMonitorThread::prior_day_fetches_data()
     // before it), rc the fetch's result, stores 0 when a successful fetch leaves no day before
     // today, waits 0 when no row waits for the day before (a missing one is not reported)
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("fetched");  // the codes fetched per step, "|" between steps
-    QTest::addColumn<QString>("missing");  // the codes reported without a day before, per step
+    QTest::addColumn<QString>("fetched");    // the codes fetched per step, "|" between steps
+    QTest::addColumn<QString>("missing");    // the codes reported without a day before, per step
+    QTest::addColumn<QString>("confirmed");  // the codes whose day before counts after each step
+    const QString both = "600000 600001";
     QTest::newRow("once a day") << QStringList{"20261214,0,0,0", "20261214,1000,0,0", "20261215,2000,0,0"}
-                                << "600000 600001||600000 600001" << "||";
+                                << "600000 600001||600000 600001" << "||" << both + "|" + both + "|" + both;
     QTest::newRow("fed today by the chart") << QStringList{"20261214,0,20261214,0", "20261215,0,20261214,0"}
-                                            << "|600000 600001" << "|";
-    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001" << "";
+                                            << "|600000 600001" << "|" << both + "|" + both;
+    QTest::newRow("stale from an earlier run") << QStringList{"20261214,0,20261201,0"} << "600000 600001" << ""
+                                               << both;
+    QTest::newRow("stale from an earlier run, the request fails")
+        << QStringList{"20261214,0,20261212,-1"} << "600000 600001" << "600000 600001" << "";
+    QTest::newRow("confirmed yesterday, today's request fails")
+        << QStringList{"20261214,0,20261212,0", "20261215,1000,20261212,-1"} << "600000 600001|600000 600001"
+        << "|600000 600001" << both + "|";
     QTest::newRow("failure tried a minute later")
         << QStringList{"20261214,0,0,-1", "20261214,59999,0,0", "20261214,60000,0,0", "20261214,60001,0,0"}
-        << "600000 600001||600000 600001|" << "600000 600001|||";
+        << "600000 600001||600000 600001|" << "600000 600001|||" << "||" + both + "|" + both;
     QTest::newRow("answered with nothing stored: tried again, reported once")
         << QStringList{"20261214,0,0,0,0", "20261214,60000,0,0,0", "20261214,120000,0,0,1", "20261214,180000,0,0,1"}
-        << "600000 600001|600000 600001|600000 600001|" << "600000 600001|||";
+        << "600000 600001|600000 600001|600000 600001|" << "600000 600001|||" << "||" + both + "|" + both;
     QTest::newRow("still missing the next day: reported again")
         << QStringList{"20261214,0,0,-1", "20261214,60000,0,-1", "20261215,120000,0,-1"}
-        << "600000 600001|600000 600001|600000 600001" << "600000 600001||600000 600001";
+        << "600000 600001|600000 600001|600000 600001" << "600000 600001||600000 600001" << "||";
     QTest::newRow("reported once a row waits for it")
         << QStringList{"20261214,0,0,-1,1,0", "20261214,60000,0,-1,1,1", "20261214,120000,0,-1,1,1"}
-        << "600000 600001|600000 600001|600000 600001" << "|600000 600001|";
+        << "600000 600001|600000 600001|600000 600001" << "|600000 600001|" << "||";
 }
 
 void TstMonitorThread::prior_day_fetches()
@@ -461,11 +545,12 @@ void TstMonitorThread::prior_day_fetches()
     QFETCH(QStringList, steps);
     QFETCH(QString, fetched);
     QFETCH(QString, missing);
+    QFETCH(QString, confirmed);
     PrevDayFetches f;
     int32_t newest = 0;
     int rc = 0;
     bool stores = true, before = false, waits = true;
-    QStringList calls, reported;
+    QStringList calls, reported, counted;
     auto add = [](QStringList &to, const QString &code6) { to.last() += (to.last().isEmpty() ? "" : " ") + code6; };
     f.set_source([&](const QString &, int32_t) { return PrevDayFetches::Held{newest, before}; },
                  [&](const QString &code6) {
@@ -489,10 +574,15 @@ void TstMonitorThread::prior_day_fetches()
         waits = v.value(5, "1") == "1";
         calls << QString();
         reported << QString();
+        counted << QString();
         f.run(codes, 5, v[0].toInt(), v[1].toLongLong(), stop);
+        for (int32_t code : {600000, 600001})
+            if (f.confirmed(code, v[0].toInt()))
+                add(counted, QString::number(code));
     }
     QCOMPARE(calls.join('|'), fetched);
     QCOMPARE(reported.join('|'), missing);
+    QCOMPARE(counted.join('|'), confirmed);
     // a long list spreads over cycles
     std::vector<int32_t> many;
     for (int k = 0; k < 25; ++k)
