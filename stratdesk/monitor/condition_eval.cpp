@@ -208,8 +208,10 @@ PrevDay prior_day_of_quote(const QString &code6, const NEW_DATA &quote, int32_t 
     if (!prev_days.confirmed(code, today))
         return PrevDay();
     const PrevDay p = prev_day_of(sid6_to_sid8(code6));
-    // the wire's previous close against the day line's close in the wire's units
-    if (quote.pre_close > 0 && p.close > 0 && std::llround(double(p.close) * PRICE_SCALE) != int64_t(quote.pre_close)) {
+    // the wire's previous close against the day line's close, a float: equal within half the
+    // smallest price step (0.001) of the dearest stocks' float spacing
+    if (quote.pre_close > 0 && p.close > 0
+        && std::fabs(double(p.close) - double(quote.pre_close) / PRICE_SCALE) >= 0.0005) {
         prev_days.report_missing(code, today);
         return PrevDay();
     }

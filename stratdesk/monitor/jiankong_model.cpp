@@ -77,7 +77,7 @@ void JianKongModel::read_jiankong_rows(JIANKONG_DATA *out, int *count)
 {
     std::lock_guard<std::mutex> lk(m_mutex);
     for (size_t n = 0; n < m_rows.size() && *count < JIANKONG_COPY_MAX; ++n, ++*count)
-        out[n] = m_rows[n];
+        out[*count] = m_rows[n];
 }
 
 bool JianKongModel::take_fired(quint64 id)

@@ -335,17 +335,26 @@ void TstConditionEval::evaluate_row_order()
 
 void TstConditionEval::prior_day_of_today_data()
 {
-    // "小于,昨收" at 10.40, with yesterday's close 10.50 when the lookup has one
+    // "小于,昨收" at 10.40 (or the latest given), with yesterday's close 10.50 (or the close
+    // given) when the lookup has one
     QTest::addColumn<bool>("cached");
     QTest::addColumn<bool>("confirmed");  // today's fetch confirmed the day before
     QTest::addColumn<uint>("pre_close");  // the quote's, 0 when it carries none
     QTest::addColumn<bool>("holds");
-    QTest::newRow("confirmed, the quote's previous close") << true << true << 105000u << true;
-    QTest::newRow("confirmed, the quote carries no previous close") << true << true << 0u << true;
-    QTest::newRow("confirmed, nothing cached: MIN 0, nothing below it") << false << true << 105000u << false;
-    QTest::newRow("not confirmed today") << true << false << 105000u << false;
-    QTest::newRow("another close than the quote's previous close") << true << true << 104900u << false;
-    QTest::newRow("ex-rights: the previous close adjusted below it") << true << true << 94500u << false;
+    QTest::addColumn<float>("close");
+    QTest::addColumn<uint>("latest");
+    QTest::newRow("confirmed, the quote's previous close") << true << true << 105000u << true << 10.5f << 104000u;
+    QTest::newRow("confirmed, the quote carries no previous close") << true << true << 0u << true << 10.5f << 104000u;
+    QTest::newRow("confirmed, nothing cached: MIN 0, nothing below it") << false << true << 105000u << false << 10.5f
+                                                                        << 104000u;
+    QTest::newRow("not confirmed today") << true << false << 105000u << false << 10.5f << 104000u;
+    QTest::newRow("another close than the quote's previous close") << true << true << 104900u << false << 10.5f
+                                                                   << 104000u;
+    QTest::newRow("ex-rights: the previous close adjusted below it") << true << true << 94500u << false << 10.5f
+                                                                     << 104000u;
+    // the day line's float holds 2345.67 as 2345.66992...
+    QTest::newRow("a dear stock's close, as a float") << true << true << 23456700u << true << 2345.67f << 23400000u;
+    QTest::newRow("a dear stock, a cent apart") << true << true << 23456800u << false << 2345.67f << 23400000u;
 }
 
 void TstConditionEval::prior_day_of_today()
@@ -354,14 +363,16 @@ void TstConditionEval::prior_day_of_today()
     QFETCH(bool, confirmed);
     QFETCH(uint, pre_close);
     QFETCH(bool, holds);
+    QFETCH(float, close);
+    QFETCH(uint, latest);
     MinuteBars *bars = new MinuteBars;
     PrevDayFetches prev_days;
     fetch_600000(prev_days, 20261214, confirmed);
-    g_test_prev = prev(10, 11, 9, 10.5f);
+    g_test_prev = prev(10, 11, 9, close);
     if (cached)
         set_prev_day_lookup(&test_prev_lookup);
     const JIANKONG_DATA row = enabled_row("0:00:00-23:59:59", "小于,昨收");
-    NEW_DATA q = wire_quote("600000", 100000000, 20261214, 104000);
+    NEW_DATA q = wire_quote("600000", 100000000, 20261214, latest);
     q.pre_close = pre_close;
     bool fired = !holds;
     QCOMPARE(evaluate_row(row, q, 20261214, *bars, prev_days, &fired), 0);

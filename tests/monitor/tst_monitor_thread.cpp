@@ -125,6 +125,8 @@ private slots:
     void immediate_orders_data();
     void immediate_orders();
     void immediate_order_under_way();
+    void late_answer_in_the_next_orders_line_data();
+    void late_answer_in_the_next_orders_line();
     void outcome_lines_data();
     void outcome_lines();
     void order_functions_say_why();
@@ -335,6 +337,37 @@ void TstMonitorThread::immediate_order_under_way()
     QVERIFY(now.order(true, code, "100"));
     QCOMPARE(o.tdx.orders().size(), 2);
     QCOMPARE(o.tdx.orders()[1].side, QString("buy"));
+}
+
+void TstMonitorThread::late_answer_in_the_next_orders_line_data()
+{
+    QTest::addColumn<TdxConfig>("first");   // how the terminal answers the first order
+    QTest::addColumn<QString>("line");      // the second order's line after "立即卖出"; %1 the code
+    TdxConfig late;
+    late.notice_delay_ms = 4500;
+    QTest::newRow("its notice came after the wait")
+        << late << QStringLiteral("%1,price=%2,count=100,终端提示:委托已提交，合同号 2,前一委托终端提示:委托已提交，合同号 1");
+    TdxConfig silent;
+    silent.no_confirm = true;
+    QTest::newRow("it never answered") << silent << QStringLiteral("失败:终端未答复上一笔委托");
+}
+
+// Two immediate orders at once on one terminal: the first one's late answer, or its silence,
+// shows in the second one's line, never as the second one's own.
+void TstMonitorThread::late_answer_in_the_next_orders_line()
+{
+    QFETCH(TdxConfig, first);
+    QFETCH(QString, line);
+    OrderSetup o(first);
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    Immediate now;
+    QVERIFY(now.order(true, code, "100"));
+    QCOMPARE(now.lines.value(0), QStringLiteral("立即买入失败:委托未确认"));
+    o.tdx.set_config(TdxConfig());
+    QVERIFY(now.order(false, code, "100"));
+    const QString price = o.tdx.orders().isEmpty() ? QString() : o.tdx.orders().last().price;
+    QCOMPARE(now.lines.value(1), QStringLiteral("立即卖出") + (line.contains('%') ? line.arg(code, price) : line));
 }
 
 void TstMonitorThread::outcome_lines_data()
