@@ -323,12 +323,7 @@ void SimTdx::open_notice(int index, const QString &text)
 {
     State &s = *m_state;
     Press &press = s.presses[index];
-    QString shown = press.cfg.notice_text.isEmpty() ? text : press.cfg.notice_text;
-    if (shown.contains(QLatin1String("%1")))
-        shown = shown.arg(press.number);
-    press.answers << shown;
-    if (press.answered_at_us < 0)
-        press.answered_at_us = desktop().now_us();
+    const QString shown = press.answer(press.cfg.notice_text.isEmpty() ? text : press.cfg.notice_text);
     s.busy = false;
     s.notice = sim_window(m_pid, nullptr, "#32770", QStringLiteral("提示"), "notice");
     sim_window(m_pid, s.notice, "Static", QString(), "notice.icon");

@@ -57,18 +57,7 @@ public:
         QString side, code, price, amount;
         int press = 0;     // the number of the press it came from
     };
-    // Every press the terminal took up (not the ones it ignored), in order; numbered from 1.
-    struct Press {
-        int number = 0;
-        int call = 0;             // set_call at the press
-        Order order;              // what the boxes held
-        TdxConfig cfg;            // the terminal's settings at the press
-        bool taken = false;
-        QStringList answers;      // texts of the notices that answered it
-        qint64 answered_at_us = -1;  // when its first notice opened
-        int confirmed_in = -1;    // the call during which its confirmation was confirmed
-        int cancelled_in = -1;    // the call during which its confirmation was cancelled
-    };
+    using Press = SimPress<TdxConfig, Order>;
 
     explicit SimTdx(const TdxConfig &config = TdxConfig());
     ~SimTdx();

@@ -186,12 +186,7 @@ void SimWenhua::open_warning(int index)
 {
     State &s = *m_state;
     Press &press = s.presses[index];
-    QString text = press.cfg.warning_text;
-    if (text.contains(QLatin1String("%1")))
-        text = text.arg(press.number);
-    press.answers << text;
-    if (press.answered_at_us < 0)
-        press.answered_at_us = desktop().now_us();
+    const QString text = press.answer(press.cfg.warning_text);
     s.busy = false;
     s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("警告"), "wh.warning");
     s.popup_press = index;

@@ -37,18 +37,7 @@ public:
         QString side, code, price, amount;
         int press = 0;
     };
-    // Every press the client took up, in order; numbered from 1.
-    struct Press {
-        int number = 0;
-        int call = 0;
-        Order order;
-        WenhuaConfig cfg;
-        bool taken = false;
-        QStringList answers;      // texts of the warnings that answered it
-        qint64 answered_at_us = -1;  // when its first warning opened
-        int confirmed_in = -1;    // the call during which its confirmation was confirmed
-        int cancelled_in = -1;
-    };
+    using Press = SimPress<WenhuaConfig, Order>;
 
     explicit SimWenhua(const WenhuaConfig &config = WenhuaConfig());
     ~SimWenhua();

@@ -41,3 +41,28 @@ private:
 QStringList sim_messages(DWORD pid, bool reads = false);
 // Thread tags of the messages that pid's windows received, in order.
 QList<int> sim_message_threads(DWORD pid);
+
+// What a simulated terminal did with one press of its order button, for the tests that judge a
+// driver by it; presses are numbered from 1.
+template <class Config, class Order> struct SimPress {
+    int number = 0;
+    int call = 0;                // the caller's call tag at the press
+    Order order;                 // what the boxes held
+    Config cfg;                  // the terminal's settings at the press
+    bool taken = false;
+    QStringList answers;         // texts of the pop-ups that answered it
+    qint64 answered_at_us = -1;  // when the first of them opened
+    int confirmed_in = -1;       // the call during which its confirmation was confirmed
+    int cancelled_in = -1;       // the call during which its confirmation was cancelled
+
+    // Records a pop-up answering the press; its text, %1 replaced by the press's number.
+    QString answer(QString text)
+    {
+        if (text.contains(QLatin1String("%1")))
+            text = text.arg(number);
+        answers << text;
+        if (answered_at_us < 0)
+            answered_at_us = winsim::desktop().now_us();
+        return text;
+    }
+};
