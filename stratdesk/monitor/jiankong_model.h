@@ -46,8 +46,8 @@ public:
     // Any thread, under the lock.
     int size();
     std::vector<JIANKONG_DATA> rows();
-    // Monitor thread: copies the rows into out (room for JIANKONG_COPY_MAX) from its start, adding
-    // to *count (the caller sets it to 0) until it reaches JIANKONG_COPY_MAX.
+    // Monitor thread: appends the rows to out (room for JIANKONG_COPY_MAX) at out[*count], counting
+    // them in *count, until it reaches JIANKONG_COPY_MAX.
     void read_jiankong_rows(JIANKONG_DATA *out, int *count);
     // Monitor thread: disables a row that fired; true only when it was enabled, so a condition
     // orders once however often it is seen holding.

@@ -8,9 +8,7 @@
 
 using namespace winsim;
 
-struct SimTdx::State {
-    QMap<QString, HWND> named;
-    QList<Order> orders;
+struct SimTdx::State : SimBook<TdxConfig, Order> {
     bool code_complete[2] = {false, false};  // [buy]
     bool late_armed[2] = {false, false};
     HWND confirm = nullptr;
@@ -18,9 +16,6 @@ struct SimTdx::State {
     HWND notice = nullptr;
     HWND reminder = nullptr;
     HWND export_dialog = nullptr;
-    QList<Press> presses;
-    bool busy = false;        // a press is being answered
-    int call = 0;
     int exports = 0;
 };
 
@@ -70,44 +65,25 @@ QByteArray SimTdx::title() const
     return to_gbk(m_cfg.simulated ? QStringLiteral("通达信模拟交易终端") : QStringLiteral("通达信网上交易"));
 }
 
-HWND SimTdx::window(const QString &name) const
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    return m_state->named.value(name);
-}
+HWND SimTdx::window(const QString &name) const { return sim_locked([&] { return m_state->named.value(name); }); }
 
-QList<SimTdx::Order> SimTdx::orders() const
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    return m_state->orders;
-}
+QList<SimTdx::Order> SimTdx::orders() const { return sim_locked([&] { return m_state->orders; }); }
 
-QList<SimTdx::Press> SimTdx::presses() const
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    return m_state->presses;
-}
+QList<SimTdx::Press> SimTdx::presses() const { return sim_locked([&] { return m_state->presses; }); }
 
-void SimTdx::set_call(int call)
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    m_state->call = call;
-}
+void SimTdx::set_call(int call) { sim_locked([&] { m_state->call = call; }); }
 
 void SimTdx::set_config(const TdxConfig &config)
 {
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    const QString caption = m_cfg.caption, export_path = m_cfg.export_path;
-    m_cfg = config;
-    m_cfg.caption = caption;
-    m_cfg.export_path = export_path;
+    sim_locked([&] {
+        const QString caption = m_cfg.caption, export_path = m_cfg.export_path;
+        m_cfg = config;
+        m_cfg.caption = caption;
+        m_cfg.export_path = export_path;
+    });
 }
 
-int SimTdx::exports() const
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    return m_state->exports;
-}
+int SimTdx::exports() const { return sim_locked([&] { return m_state->exports; }); }
 
 QString SimTdx::export_path() const { return m_cfg.export_path; }
 
@@ -192,25 +168,16 @@ void SimTdx::order_clicked(bool buy)
         return;
     const QString p = buy ? "buy" : "sell";
     HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
-    Press press;
-    press.order = {p, from_gbk(desktop().text(code)), from_gbk(desktop().text(s.named.value(p + ".price"))),
-                   from_gbk(desktop().text(s.named.value(p + ".amount")))};
-    if (press.order.code.isEmpty() || press.order.amount.isEmpty())
+    const Order order = {p, from_gbk(desktop().text(code)), from_gbk(desktop().text(s.named.value(p + ".price"))),
+                         from_gbk(desktop().text(s.named.value(p + ".amount")))};
+    if (order.code.isEmpty() || order.amount.isEmpty())
         return;   // nothing to send
-    press.number = s.presses.size() + 1;
-    press.order.press = press.number;
-    press.call = s.call;
-    press.cfg = m_cfg;
-    s.presses << press;
-    const int index = s.presses.size() - 1;
+    const int index = s.add_press(order, m_cfg);
     if (m_cfg.no_confirm)
         return;
     // busy from the press until a window answers it, or until it was taken silently
     s.busy = true;
-    if (m_cfg.answer_delay_ms <= 0)
-        answer_press(index);
-    else
-        desktop().schedule(m_pid, m_cfg.answer_delay_ms, [this, index] { answer_press(index); });
+    sim_after(m_pid, m_cfg.answer_delay_ms, [this, index] { answer_press(index); });
 }
 
 void SimTdx::answer_press(int index)
@@ -312,11 +279,7 @@ void SimTdx::clear_boxes(bool buy)
 
 void SimTdx::notice_later(int index, const QString &text)
 {
-    const int delay = m_state->presses[index].cfg.notice_delay_ms;
-    if (delay <= 0)
-        open_notice(index, text);
-    else
-        desktop().schedule(m_pid, delay, [this, index, text] { open_notice(index, text); });
+    sim_after(m_pid, m_state->presses[index].cfg.notice_delay_ms, [this, index, text] { open_notice(index, text); });
 }
 
 void SimTdx::open_notice(int index, const QString &text)

@@ -2,16 +2,11 @@
 
 using namespace winsim;
 
-struct SimWenhua::State {
-    QMap<QString, HWND> named;
-    QList<Order> orders;
+struct SimWenhua::State : SimBook<WenhuaConfig, Order> {
     bool selling = false;
     bool late_armed = false;
     HWND popup = nullptr;
     int popup_press = -1;
-    QList<Press> presses;
-    bool busy = false;
-    int call = 0;
 };
 
 SimWenhua::SimWenhua(const WenhuaConfig &config) : m_cfg(config), m_state(std::make_shared<State>())
@@ -71,37 +66,17 @@ SimWenhua::~SimWenhua() { desktop().end_process(m_pid); }
 
 QByteArray SimWenhua::title() { return to_gbk(QStringLiteral("文华交易客户端")); }
 
-HWND SimWenhua::window(const QString &name) const
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    return m_state->named.value(name);
-}
+HWND SimWenhua::window(const QString &name) const { return sim_locked([&] { return m_state->named.value(name); }); }
 
 SimListView *SimWenhua::list(const QString &name) const { return m_lists.value(name).get(); }
 
-QList<SimWenhua::Order> SimWenhua::orders() const
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    return m_state->orders;
-}
+QList<SimWenhua::Order> SimWenhua::orders() const { return sim_locked([&] { return m_state->orders; }); }
 
-QList<SimWenhua::Press> SimWenhua::presses() const
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    return m_state->presses;
-}
+QList<SimWenhua::Press> SimWenhua::presses() const { return sim_locked([&] { return m_state->presses; }); }
 
-void SimWenhua::set_call(int call)
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    m_state->call = call;
-}
+void SimWenhua::set_call(int call) { sim_locked([&] { m_state->call = call; }); }
 
-void SimWenhua::set_config(const WenhuaConfig &config)
-{
-    std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    m_cfg = config;
-}
+void SimWenhua::set_config(const WenhuaConfig &config) { sim_locked([&] { m_cfg = config; }); }
 
 void SimWenhua::set_side(bool selling)
 {
@@ -131,27 +106,18 @@ void SimWenhua::order_pressed()
     State &s = *m_state;
     if (desktop().exists(s.popup) || s.busy)
         return;   // a modal pop-up is open, or the last press is still being answered
-    Press press;
-    press.order = {s.selling ? "sell" : "buy", from_gbk(desktop().text(s.named.value("wh.code"))),
-                   from_gbk(desktop().text(s.named.value("wh.price"))),
-                   from_gbk(desktop().text(s.named.value("wh.amount")))};
-    if (press.order.code.isEmpty() || press.order.amount.isEmpty())
+    const Order order = {s.selling ? "sell" : "buy", from_gbk(desktop().text(s.named.value("wh.code"))),
+                         from_gbk(desktop().text(s.named.value("wh.price"))),
+                         from_gbk(desktop().text(s.named.value("wh.amount")))};
+    if (order.code.isEmpty() || order.amount.isEmpty())
         return;   // nothing to send
-    press.number = s.presses.size() + 1;
-    press.order.press = press.number;
-    press.call = s.call;
-    press.cfg = m_cfg;
-    s.presses << press;
-    const int index = s.presses.size() - 1;
+    const int index = s.add_press(order, m_cfg);
     // the warnings are counted at the press, the next n presses get one
     if (m_cfg.warnings > 0)
         --m_cfg.warnings;
     // busy from the press until its pop-up opens, or until it was sent without one
     s.busy = true;
-    if (m_cfg.answer_delay_ms <= 0)
-        answer_press(index);
-    else
-        desktop().schedule(m_pid, m_cfg.answer_delay_ms, [this, index] { answer_press(index); });
+    sim_after(m_pid, m_cfg.answer_delay_ms, [this, index] { answer_press(index); });
 }
 
 void SimWenhua::answer_press(int index)
@@ -205,10 +171,7 @@ void SimWenhua::confirm_clicked()
     press.confirmed_in = s.call;
     desktop().destroy_window(s.popup);
     if (press.cfg.warning_after_confirm_ms >= 0) {
-        if (press.cfg.warning_after_confirm_ms == 0)
-            open_warning(index);
-        else
-            desktop().schedule(m_pid, press.cfg.warning_after_confirm_ms, [this, index] { open_warning(index); });
+        sim_after(m_pid, press.cfg.warning_after_confirm_ms, [this, index] { open_warning(index); });
         return;
     }
     press.taken = true;

@@ -4,6 +4,14 @@
 
 using namespace winsim;
 
+void sim_after(DWORD pid, int delay_ms, std::function<void()> fn)
+{
+    if (delay_ms <= 0)
+        fn();
+    else
+        desktop().schedule(pid, delay_ms, std::move(fn));
+}
+
 HWND sim_window(DWORD pid, HWND parent, const char *cls, const QString &caption, const QString &name, WndProc proc)
 {
     WindowSpec spec;

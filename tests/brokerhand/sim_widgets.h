@@ -6,15 +6,26 @@
 #include "fixed_text.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 HWND sim_window(DWORD pid, HWND parent, const char *cls, const QString &caption, const QString &name,
                 winsim::WndProc proc = {});
 // An edit-like control: WM_SETTEXT/WM_GETTEXT reach its shown text, its caption stays.
 HWND sim_edit(DWORD pid, HWND parent, const char *cls, const QString &caption, const QString &shown,
               const QString &name, winsim::WndProc proc = {});
+// Runs fn at once when delay_ms is 0 or less, else that much later on the desktop's clock.
+void sim_after(DWORD pid, int delay_ms, std::function<void()> fn);
+// Runs f under the desktop's lock (a test reads a terminal while the driver's thread works it).
+template <class F> auto sim_locked(F f)
+{
+    std::lock_guard<std::recursive_mutex> g(winsim::desktop().mutex());
+    return f();
+}
+
 // A Button that runs on_click for BM_CLICK or for a left-button press followed by a release.
 HWND sim_button(DWORD pid, HWND parent, const QString &caption, const QString &name, std::function<void()> on_click);
 
@@ -64,5 +75,28 @@ template <class Config, class Order> struct SimPress {
         if (answered_at_us < 0)
             answered_at_us = winsim::desktop().now_us();
         return text;
+    }
+};
+
+// What a simulated terminal keeps of its named windows, its orders and its presses.
+template <class Config, class Order> struct SimBook {
+    using Press = SimPress<Config, Order>;
+    QMap<QString, HWND> named;
+    QList<Order> orders;
+    QList<Press> presses;
+    bool busy = false;  // a press is being answered
+    int call = 0;       // the caller's call tag
+
+    // Numbers a press of order, made with the settings cfg; its index in presses.
+    int add_press(Order order, const Config &cfg)
+    {
+        Press press;
+        press.number = presses.size() + 1;
+        press.order = std::move(order);
+        press.order.press = press.number;
+        press.call = call;
+        press.cfg = cfg;
+        presses << press;
+        return presses.size() - 1;
     }
 };
