@@ -62,6 +62,13 @@ enum {
     BH_EXP_NO_OK_BUTTON = -4,
 };
 
+// Whether a Buy_Operation / Sell_Operation result means the order button was pressed, so the
+// order may have gone out; every other result stopped before the press.
+inline bool bh_order_pressed(int result)
+{
+    return result == BH_OK || result == BH_NOT_CONFIRMED || result == BH_REFUSED;
+}
+
 extern "C" {
 BROKERHAND_API int drive_init();
 BROKERHAND_API int drive_destory();
