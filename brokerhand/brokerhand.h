@@ -40,14 +40,14 @@ enum {
     BH_WH_NO_SIDE = -2,
     BH_WH_NO_EDIT = -3,
     BH_WH_NO_ORDER_BUTTON = -4,
-    BH_WH_WARNING = -5,
+    BH_WH_WARNING = -5,            // no longer returned: a "警告" after the press refuses or settles nothing
     BH_WH_BOX_REFUSED = -6,        // a box was missing or never showed the text typed into it
-    // both paths: the order button was pressed, but the terminal never confirmed the order (no
+    // both paths: the order button was pressed, but the terminal never settled the order (no
     // confirmation or no button of it to click, a confirmation that stayed open, no answer, or
-    // an answer that does not say it took the order); it may have gone out
+    // only pop-ups that say nothing sure of it); it may have gone out
     BH_NOT_CONFIRMED = -7,
-    // both paths: the terminal answered the order with a refusal (its notice text says why, see
-    // Get_LastNotice), or its confirmation showed another order and was cancelled
+    // both paths: the terminal refused the order (its words say why, see Get_LastNotice), or
+    // its confirmation showed another order and was cancelled
     BH_REFUSED = -8,
     // both paths: nothing was typed: the terminal has not yet answered an earlier order of this
     // program on it, pressed less than a minute ago (an answer could be taken for this order's)
@@ -75,15 +75,17 @@ BROKERHAND_API int drive_destory();
 BROKERHAND_API HWND Find_QuanShang(const char *title);
 BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
 BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
-// 0 only when the terminal confirmed the order; otherwise a code above: TDX -1, Wenhua -1 to -6
-// or BH_NOT_ANSWERED (no order went out), BH_NOT_CONFIRMED or BH_REFUSED.
+// 0 only when the terminal took the order and no refusal of it can still come; otherwise a code
+// above: TDX -1, Wenhua -1 to -4 and -6 or BH_NOT_ANSWERED (nothing pressed, no order went out),
+// BH_NOT_CONFIRMED or BH_REFUSED.
 BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                   const char *title);
-// The TDX terminal's notice that answered this thread's last Buy_Operation or Sell_Operation
-// (GBK), copied with a terminating zero into buffer; its length, 0 when none came (always on the
-// Wenhua path).
+// What the terminal said of this thread's last Buy_Operation or Sell_Operation (GBK): the words
+// of its pop-up that decided the order first (a notice, a "警告", or a confirmation showing
+// another order), then those of pop-ups that decided nothing, " / " between them; copied with a
+// terminating zero into buffer. Its length, 0 when the terminal said nothing.
 BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
 // The late answer (GBK) to an earlier order on the same terminal that this thread's last
 // Buy_Operation or Sell_Operation found and closed before typing its own order; copied like

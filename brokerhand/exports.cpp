@@ -58,9 +58,9 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     if (path == Path::Wenhua) {
         ClosePopups_Wenhua(pid);
         int r = Wenhua_Entry(terminal, side, code, price, amount, &before_press, &answered);
-        // an order that went out unconfirmed, or was refused once confirmed, is not entered
-        // again: it could be a second order
-        if (r != 0 && r != BH_NOT_CONFIRMED && r != BH_REFUSED) {
+        // entered again only when the first attempt stopped before its press: after a press, a
+        // second one could be a second order
+        if (!bh_order_pressed(r)) {
             diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
             ClosePopups_Wenhua(pid);
             r = Wenhua_Entry(terminal, side, code, price, amount, &before_press, &answered);
@@ -77,7 +77,7 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     // call did not cause is not answered.
     if (!TDX_Entry(terminal, side, code, price, amount, &before_press))
         return BH_TDX_NOT_SENT;
-    const int r = TDX_Confirm(pid, side, code, price, amount, before_press, &answered);
+    const int r = TDX_Confirm(pid, side, code, price, amount, &before_press, &answered);
     if (!answered)
         owe_answer(pid, path, before_press);
     return r;

@@ -4,6 +4,8 @@
 #include "texts.h"
 #include "window_search.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <map>
 
@@ -14,7 +16,77 @@ HWND WindowsBefore::find_new(const QByteArray &caption) const
     return find_top_new(texts().dialog.constData(), caption.constData(), m_pid, m_windows);
 }
 
+void WindowsBefore::pass_over(HWND window)
+{
+    const auto at = std::lower_bound(m_windows.begin(), m_windows.end(), window);
+    if (at == m_windows.end() || *at != window)
+        m_windows.insert(at, window);
+}
+
 QByteArray popup_text(HWND popup, DWORD pid) { return child_captions(popup, texts().static_cls, pid).join(' '); }
+
+Answer answer_of(const QByteArray &text)
+{
+    const TerminalTexts &t = texts();
+    const auto any = [&](const QList<QByteArray> &words) {
+        return std::any_of(words.begin(), words.end(), [&](const QByteArray &w) { return gbk_contains(text, w); });
+    };
+    const bool accepted = gbk_contains(text, t.order_accepted);
+    const bool refused = any(t.order_refused) && (accepted || any(t.order_words));
+    if (accepted && refused)
+        return Answer::Unclear;   // "委托已提交...委托成功不能代表成交": sure of nothing
+    if (accepted)
+        return Answer::Accepted;
+    return refused ? Answer::Refused : Answer::Other;
+}
+
+int result_of(Answer answer)
+{
+    switch (answer) {
+    case Answer::Accepted: return BH_OK;
+    case Answer::Refused: return BH_REFUSED;
+    default: return BH_NOT_CONFIRMED;
+    }
+}
+
+void add_said(QByteArray *said, const QByteArray &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!said->isEmpty())
+        said->append(" / ");
+    said->append(text);
+}
+
+QByteArray Heard::text() const
+{
+    QByteArray all = deciding;
+    add_said(&all, others);
+    return all;
+}
+
+bool hear(WindowsBefore *since, DWORD pid, Path path, Heard *heard)
+{
+    const TerminalTexts &t = texts();
+    const QByteArray &caption = path == Path::Tdx ? t.notice : t.warning;
+    while (!heard->decided) {
+        HWND popup = since->find_new(caption);
+        if (!popup)
+            break;
+        since->pass_over(popup);
+        const QByteArray text = path == Path::Tdx ? close_notice(popup, pid) : close_warning(popup, pid);
+        const Answer a = answer_of(text);
+        if (path == Path::Tdx ? a == Answer::Other : a != Answer::Refused && a != Answer::Unclear) {
+            diag("brokerhand::hear a pop-up that does not decide the order\n");
+            add_said(&heard->others, text);
+            continue;
+        }
+        heard->decided = true;
+        heard->result = result_of(a);
+        heard->deciding = text;
+    }
+    return heard->decided;
+}
 
 void cancel_dialog(HWND dialog, DWORD pid)
 {
@@ -25,6 +97,15 @@ void cancel_dialog(HWND dialog, DWORD pid)
         Sleep(1);
     if (IsWindow(dialog))
         close_dialog(dialog);
+}
+
+QByteArray cancel_confirmation(HWND dialog, DWORD pid, const QByteArray &why)
+{
+    char caption[256] = {};
+    GetWindowTextA(dialog, caption, sizeof caption);
+    const QByteArray text = QByteArray(caption) + ' ' + popup_text(dialog, pid) + ' ' + why;
+    cancel_dialog(dialog, pid);
+    return text;
 }
 
 QByteArray close_notice(HWND notice, DWORD pid)
@@ -47,39 +128,18 @@ QByteArray close_warning(HWND warning, DWORD pid)
     return text;
 }
 
-namespace {
-
-bool boxes_show(const std::vector<TypedBox> &boxes)
-{
-    for (const TypedBox &b : boxes)
-        if (read_box(b.box, 32) != b.text)
-            return false;
-    return true;
-}
-
-} // namespace
-
-bool press_unless_answered(HWND button, UINT msg, WPARAM wparam, DWORD pid, const std::vector<const QByteArray *> &captions,
-                           const std::vector<TypedBox> &boxes, int step_ms, WindowsBefore *before_press)
+bool press_order(HWND button, UINT msg, WPARAM wparam, DWORD pid, const std::vector<TypedBox> &boxes,
+                 WindowsBefore *before_press)
 {
     SetForegroundWindow(button);
     Sleep(2);
     // checked with no wait before the press, which the terminal takes before anything else
-    if (!boxes_show(boxes)) {
-        diag("brokerhand::press_unless_answered boxes changed before the order\n");
-        return false;
-    }
+    for (const TypedBox &b : boxes)
+        if (read_box(b.box, 32) != b.text) {
+            diag("brokerhand::press_order boxes changed before the order\n");
+            return false;
+        }
     *before_press = WindowsBefore(pid);
-    PostMessageA(button, msg, wparam, 0);
-    for (int waited = 0; waited < order_waits::kSecondPress; waited += step_ms) {
-        Sleep(DWORD(step_ms));
-        for (const QByteArray *caption : captions)
-            if (before_press->find_new(*caption))
-                return true;
-        // the terminal took the press and cleared or changed its boxes
-        if (!boxes_show(boxes))
-            return true;
-    }
     PostMessageA(button, msg, wparam, 0);
     return true;
 }
@@ -91,52 +151,36 @@ namespace {
 struct Owed {
     Path path = Path::Tdx;
     DWORD since = 0;           // tick of the press, or of the end of the call (warning_only)
-    WindowsBefore before;      // what stood before the press
+    WindowsBefore before;      // what stood before the press, and the pop-ups read since
     bool warning_only = false; // a placed Wenhua order: only a refusing "警告" can still come
-    bool taken = false;        // its answer was taken (by a table read); text waits for the next order
-    QByteArray text;
+    bool settled = false;      // its deciding answer came (a table read took it); the text waits
+    QByteArray text;           // what its pop-ups said, for the next order
 };
 
 // Under the library lock, like every call that reaches it.
 std::map<DWORD, Owed> g_owed;
 
-// Closes a confirmation the earlier order never had confirmed; its text, marked cancelled.
-QByteArray cancel_late_confirmation(HWND dialog, DWORD pid)
+// Reads and closes the pop-ups that came since the earlier press, keeping their words; true once
+// one of them settled the order: a pop-up about it, or a confirmation, which is cancelled.
+bool take_owed(Owed &o, DWORD pid)
 {
     const TerminalTexts &t = texts();
-    char caption[256] = {};
-    GetWindowTextA(dialog, caption, sizeof caption);
-    const QByteArray text = QByteArray(caption) + ' ' + popup_text(dialog, pid) + ' ' + t.cancelled;
-    cancel_dialog(dialog, pid);
-    return text;
-}
-
-// The earlier press's answer when it has come: read and closed, its text in *text.
-bool take_owed(const Owed &o, DWORD pid, QByteArray *text)
-{
-    const TerminalTexts &t = texts();
-    if (o.path == Path::Tdx) {
-        if (HWND notice = o.before.find_new(t.notice)) {
-            *text = close_notice(notice, pid);
-            return true;
-        }
-        for (const QByteArray *caption : {&t.buy_confirm, &t.sell_confirm})
-            if (HWND dialog = o.before.find_new(*caption)) {
-                *text = cancel_late_confirmation(dialog, pid);
-                return true;
-            }
-        return false;
-    }
-    if (HWND warning = o.before.find_new(t.warning)) {
-        *text = close_warning(warning, pid);
+    Heard heard;
+    const bool decided = hear(&o.before, pid, o.path, &heard);
+    add_said(&o.text, heard.text());
+    if (decided)
         return true;
-    }
     if (o.warning_only)
         return false;
-    if (HWND dialog = o.before.find_new(t.op_confirm)) {
-        *text = cancel_late_confirmation(dialog, pid);
-        return true;
-    }
+    const QList<const QByteArray *> confirmations =
+        o.path == Path::Tdx ? QList<const QByteArray *>{&t.buy_confirm, &t.sell_confirm}
+                            : QList<const QByteArray *>{&t.op_confirm};
+    for (const QByteArray *caption : confirmations)
+        if (HWND dialog = o.before.find_new(*caption)) {
+            o.before.pass_over(dialog);
+            add_said(&o.text, cancel_confirmation(dialog, pid, t.cancelled));
+            return true;
+        }
     return false;
 }
 
@@ -190,14 +234,11 @@ int settle_earlier(DWORD pid, Path path, QByteArray *earlier_text)
     const int limit = o.warning_only ? order_waits::kLateWarning : order_waits::kEarlierLimit;
     const int step = path == Path::Tdx ? 1 : 20;
     for (qint64 waited = 0;; waited += step) {
-        QByteArray text;
-        if (o.taken || take_owed(o, pid, &text)) {
-            *earlier_text = o.taken ? o.text : text;
-            diag("brokerhand::settle_earlier the earlier order's answer came late\n");
-            g_owed.erase(it);
-            return BH_OK;
-        }
-        if (age_of(o.since) >= limit) {
+        const bool settled = o.settled || take_owed(o, pid);
+        if (settled || age_of(o.since) >= limit) {
+            if (settled)
+                diag("brokerhand::settle_earlier the earlier order's answer came late\n");
+            *earlier_text = o.text;
             g_owed.erase(it);
             return BH_OK;
         }
@@ -212,8 +253,8 @@ int settle_earlier(DWORD pid, Path path, QByteArray *earlier_text)
 void collect_earlier(DWORD pid)
 {
     auto it = g_owed.find(pid);
-    if (it != g_owed.end() && !it->second.taken)
-        it->second.taken = take_owed(it->second, pid, &it->second.text);
+    if (it != g_owed.end() && !it->second.settled)
+        it->second.settled = take_owed(it->second, pid);
 }
 
 void forget_earlier() { g_owed.clear(); }

@@ -1,12 +1,9 @@
 #include "brokerhand.h"
+#include "confirmation.h"
 #include "order_answers.h"
 #include "order_entry.h"
 #include "texts.h"
 #include "window_search.h"
-
-#include "fixed_text.h"
-
-#include <utility>
 
 namespace {
 
@@ -41,90 +38,6 @@ bool type_code(HWND code_box, const QByteArray &code)
             return true;
     }
     return false;
-}
-
-// The accepted wording alone takes the order and a refusal word alone refuses it; a text with
-// both ("委托已提交...委托成功不能代表成交") or with neither says nothing sure of it.
-int notice_result(const QByteArray &text)
-{
-    const TerminalTexts &t = texts();
-    bool refused = false;
-    for (const QByteArray &word : t.order_refused)
-        refused = refused || gbk_contains(text, word);
-    const bool accepted = gbk_contains(text, t.order_accepted);
-    if (refused != accepted)
-        return accepted ? BH_OK : BH_REFUSED;
-    return BH_NOT_CONFIRMED;
-}
-
-// Keeps the notice's words for the caller, closes it and says what it told of the order.
-int take_notice(HWND notice, DWORD pid)
-{
-    const QByteArray text = close_notice(notice, pid);
-    set_last_notice(text);
-    const int result = notice_result(text);
-    if (result != BH_OK)
-        diag("brokerhand::take_notice the notice does not confirm the order (%d)\n", result);
-    return result;
-}
-
-bool label_gap(QChar c) { return c.isSpace() || c == QLatin1Char(':') || c == QChar(0xFF1A); }
-
-// The number at i of line, after blanks and colons; empty when none is there.
-QString number_at(const QString &line, int i)
-{
-    while (i < line.size() && label_gap(line[i]))
-        ++i;
-    int end = i;
-    while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == '.'))
-        ++end;
-    return line.mid(i, end - i);
-}
-
-// The number the confirmation shows for label: after it in the same static ("证券代码：600000"),
-// or at the start of the next static when one holds the label alone ("委托数量：" | "5000股"). A
-// label with no number after it (a header "请核对证券代码、委托价格...") is passed over. Empty
-// when no static shows it.
-QString shown_number(const QList<QByteArray> &statics, const QByteArray &label)
-{
-    const QString name = from_gbk(label);
-    for (int k = 0; k < statics.size(); ++k) {
-        const QString line = from_gbk(statics[k]);
-        for (int at = line.indexOf(name); at >= 0; at = line.indexOf(name, at + 1)) {
-            const QString shown = number_at(line, at + name.size());
-            if (!shown.isEmpty())
-                return shown;
-        }
-        QString bare = line;
-        while (!bare.isEmpty() && label_gap(bare.back()))
-            bare.chop(1);
-        if (bare.trimmed() == name && k + 1 < statics.size()) {
-            const QString shown = number_at(from_gbk(statics[k + 1]), 0);
-            if (!shown.isEmpty())
-                return shown;
-        }
-    }
-    return QString();
-}
-
-// Whether the confirmation shows the order typed. What it does not show is not held against it.
-bool shows_order(HWND dialog, const QByteArray &code, const QByteArray &price, const QByteArray &amount, DWORD pid)
-{
-    const TerminalTexts &t = texts();
-    const QList<QByteArray> statics = child_captions(dialog, t.static_cls, pid);
-    const QString shown_code = shown_number(statics, t.stock_code);
-    if (!shown_code.isEmpty() && shown_code != QString::fromLatin1(code))
-        return false;
-    // the terminal may write a price or an amount with other decimals
-    for (const auto &field : {std::make_pair(&t.order_price, &price), std::make_pair(&t.order_amount, &amount)}) {
-        const QString shown = shown_number(statics, *field.first);
-        if (shown.isEmpty())
-            continue;
-        bool shown_ok = false, typed_ok = false;
-        if (shown.toDouble(&shown_ok) != field.second->toDouble(&typed_ok) || !shown_ok || !typed_ok)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -184,20 +97,11 @@ bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArra
         diag("brokerhand::TDX_Entry closing a notice shown during entry\n");
         close_notice(reminder, pid);
     }
-    if (!press_unless_answered(order, BM_CLICK, 0, pid, {&s.confirm_caption, &t.notice},
-                               {{code_box, code}, {box_price, price}, {box_amount, amount}}, 1, before_press))
-        return false;
-
-    // the terminal answers with its confirmation, or with a notice alone
-    for (int i = 0; i < order_waits::kTdxConfirmation; ++i) {
-        Sleep(1);
-        if (before_press->find_new(s.confirm_caption) || before_press->find_new(t.notice))
-            break;
-    }
-    return true;
+    return press_order(order, BM_CLICK, 0, pid, {{code_box, code}, {box_price, price}, {box_amount, amount}},
+                       before_press);
 }
 
-int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid, bool *answered)
+int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid, Heard *heard)
 {
     const TerminalTexts &t = texts();
     HWND button = find_child(dialog, Match_ClassTitle, t.button, caption, pid);
@@ -206,59 +110,65 @@ int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid, bool *
         return -1;
     }
     // only a notice that came after the click answers it
-    const WindowsBefore before_click(pid);
+    WindowsBefore before_click(pid);
     for (int pass = 0; pass < 20; ++pass) {
-        if (pass < 5)
+        // clicked again only while the same confirmation stands: one order either way
+        if (pass < 5 && IsWindow(button))
             mouse_click(button);
         for (int i = 0; i < order_waits::kTdxNotice / 20; ++i) {
             Sleep(1);
-            if (HWND notice = before_click.find_new(t.notice)) {
-                *answered = true;
-                return take_notice(notice, pid);
-            }
+            if (hear(&before_click, pid, Path::Tdx, heard))
+                return heard->result;
         }
     }
-    diag("brokerhand::ClickConfirmButton no notice after the click\n");
+    diag("brokerhand::ClickConfirmButton no deciding notice after the click\n");
     return BH_NOT_CONFIRMED;
 }
 
 int TDX_Confirm(DWORD pid, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount,
-                const WindowsBefore &before_press, bool *answered)
+                WindowsBefore *before_press, bool *answered)
 {
     const TerminalTexts &t = texts();
     const TdxSide s = tdx_side(side);
-    *answered = false;
-    HWND dialog = before_press.find_new(s.confirm_caption);
+    Heard heard;
+    // the terminal answers with its confirmation, or with a notice alone (refused at once, or
+    // taken without asking); a reminder or a notice about something else answers nothing
+    HWND dialog = nullptr;
+    for (int i = 0; i < order_waits::kTdxConfirmation && !dialog && !heard.decided; ++i) {
+        Sleep(1);
+        dialog = before_press->find_new(s.confirm_caption);
+        if (!dialog)
+            hear(before_press, pid, Path::Tdx, &heard);
+    }
+    *answered = heard.decided;
     if (!dialog) {
-        // refused at once, taken without asking, or not answered yet: only a notice tells
-        if (HWND notice = before_press.find_new(t.notice)) {
-            *answered = true;
-            return take_notice(notice, pid);
-        }
-        diag("brokerhand::TDX_Confirm no confirmation after the order button\n");
-        return BH_NOT_CONFIRMED;
+        if (!heard.decided)
+            diag("brokerhand::TDX_Confirm no confirmation after the order button\n");
+        set_last_notice(heard.text());
+        return heard.result;
     }
     *answered = true;
-    if (!shows_order(dialog, code, price, amount, pid)) {
+    if (!confirmation_shows_order(dialog, code, price, amount, pid)) {
         diag("brokerhand::TDX_Confirm the confirmation shows another order, cancelled\n");
-        cancel_dialog(dialog, pid);
+        heard.deciding = cancel_confirmation(dialog, pid, t.not_the_order);
+        set_last_notice(heard.text());
         return BH_REFUSED;
     }
     const QByteArray *tries[] = {&t.confirm, &s.confirm_button, &t.confirm, &s.confirm_button};
     int clicked = -1;
-    bool notice_came = false;
     // a clicked button ends the tries, whatever its notice says
     for (const QByteArray *caption : tries) {
         Sleep(2);
-        clicked = ClickConfirmButton(dialog, *caption, pid, &notice_came);
+        clicked = ClickConfirmButton(dialog, *caption, pid, &heard);
         if (clicked != -1)
             break;
     }
+    set_last_notice(heard.text());
     if (clicked == -1) {
         diag("brokerhand::TDX_Confirm no button of the confirmation could be clicked\n");
         return BH_NOT_CONFIRMED;
     }
-    // confirmed and no notice yet: the terminal still owes its word on the order
-    *answered = notice_came;
+    // confirmed and no deciding notice yet: the terminal still owes its word on the order
+    *answered = heard.decided;
     return clicked;
 }

@@ -37,12 +37,20 @@ static TerminalTexts make_texts()
     t.stock_code = to_gbk(QStringLiteral("证券代码"));
     t.available = to_gbk(QStringLiteral("可用:"));
     t.cancel = to_gbk(QStringLiteral("取消"));
-    t.order_price = to_gbk(QStringLiteral("委托价格"));
-    t.order_amount = to_gbk(QStringLiteral("委托数量"));
+    // "委托价格", "买入数量": the short words cover each wording; a code is "证券代码", never the
+    // shareholder's "股东代码"
+    t.code_label = to_gbk(QStringLiteral("证券代码"));
+    t.price_label = to_gbk(QStringLiteral("价格"));
+    t.amount_label = to_gbk(QStringLiteral("数量"));
     t.cancelled = to_gbk(QStringLiteral("已取消"));
+    t.not_the_order = to_gbk(QStringLiteral("与委托不符,已取消"));
     t.order_accepted = to_gbk(QStringLiteral("委托已提交"));
     for (const char *word : {"失败", "错误", "不足", "拒绝", "无效", "超过", "超出", "禁止", "不允许", "不能", "废单"})
         t.order_refused << to_gbk(QString::fromUtf8(word));
+    // "连接行情主站失败" fails, but no order: it names none of these
+    for (const char *word : {"委托", "下单", "申报", "订单", "报单", "资金", "股份", "持仓", "可用", "余额", "数量",
+                             "价格", "涨停", "跌停", "买入", "卖出"})
+        t.order_words << to_gbk(QString::fromUtf8(word));
     return t;
 }
 

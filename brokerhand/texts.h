@@ -9,10 +9,13 @@ struct TerminalTexts {
     QByteArray buy_order, sell_order, rmb, cost, one_half, buy_side, sell_side;
     QByteArray notice, buy_confirm, sell_confirm, output, confirm, buy_confirm_btn, sell_confirm_btn;
     QByteArray warning, op_confirm, wh_ok, export_btn, export_ok, stock_code, available;
-    QByteArray cancel, order_price, order_amount;   // the TDX confirmation's button and labels
+    QByteArray cancel;                              // a confirmation's button that sends nothing
+    QByteArray code_label, price_label, amount_label;  // what a confirmation calls the order's fields
     QByteArray cancelled;                           // said of a confirmation the driver cancelled
-    QByteArray order_accepted;                      // a TDX notice that took the order says this
-    QList<QByteArray> order_refused;                // words of a TDX notice refusing it
+    QByteArray not_the_order;                       // said of a confirmation showing another order
+    QByteArray order_accepted;                      // a notice that took the order says this
+    QList<QByteArray> order_refused;                // words of a refusal
+    QList<QByteArray> order_words;                  // a refusal of an order names one of these
 };
 
 const TerminalTexts &texts();

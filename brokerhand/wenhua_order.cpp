@@ -1,4 +1,5 @@
 #include "brokerhand.h"
+#include "confirmation.h"
 #include "order_answers.h"
 #include "order_entry.h"
 #include "texts.h"
@@ -6,9 +7,6 @@
 
 namespace {
 constexpr int kBoxTries = 5;
-
-// A "警告" of the client opened since the press: its refusal of the order.
-HWND new_warning(const WindowsBefore &before) { return before.find_new(texts().warning); }
 }
 
 int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount,
@@ -63,48 +61,67 @@ int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteAr
         diag("brokerhand::Wenhua_Entry no order button\n");
         return -4;
     }
-    if (!press_unless_answered(order, WM_KEYDOWN, VK_RETURN, pid, {&t.warning, &t.op_confirm},
-                               {{box_code, code}, {box_price, price}, {box_amount, amount}}, 2, before_press))
+    // a reminder the client showed while the order was typed answers nothing
+    for (int k = 0; k < 10; ++k) {
+        HWND reminder = find_top(t.dialog.constData(), t.warning.constData(), pid);
+        if (!reminder)
+            break;
+        diag("brokerhand::Wenhua_Entry closing a warning shown during entry\n");
+        close_warning(reminder, pid);
+    }
+    if (!press_order(order, WM_KEYDOWN, VK_RETURN, pid, {{box_code, code}, {box_price, price}, {box_amount, amount}},
+                     before_press))
         return -6;
-    const WindowsBefore &before = *before_press;
+    WindowsBefore &before = *before_press;
+    Heard heard;
+    // what the client said, whatever the outcome
+    const auto outcome = [&heard](int result) {
+        set_last_notice(heard.text());
+        return result;
+    };
 
     for (int waited = 0; waited < order_waits::kWenhuaAnswer; waited += 20) {
         Sleep(20);
-        if (HWND warning = new_warning(before)) {
-            close_warning(warning, pid);
-            return -5;
-        }
+        if (hear(&before, pid, Path::Wenhua, &heard))
+            return outcome(heard.result);
         HWND confirm = before.find_new(t.op_confirm);
         if (!confirm)
             continue;
+        // the client sends what its confirmation shows
+        if (!confirmation_shows_order(confirm, code, price, amount, pid)) {
+            diag("brokerhand::Wenhua_Entry the confirmation shows another order, cancelled\n");
+            heard.deciding = cancel_confirmation(confirm, pid, t.not_the_order);
+            return outcome(BH_REFUSED);
+        }
         HWND ok = find_child(confirm, Match_ClassTitle, t.button, t.wh_ok, pid);
         if (!ok) {
             diag("brokerhand::Wenhua_Entry confirmation without its button\n");
-            return BH_NOT_CONFIRMED;
+            return outcome(BH_NOT_CONFIRMED);
         }
-        for (int k = 0; k < 6; ++k)
+        // clicked again only while the same confirmation stands: one order either way
+        for (int k = 0; k < 6 && IsWindow(ok); ++k)
             mouse_click(ok);
-        // the order stands confirmed once the confirmation went and no warning followed it
         for (int gone = 0; gone < order_waits::kWenhuaGone && IsWindow(confirm); gone += 20)
             Sleep(20);
         if (IsWindow(confirm)) {
             diag("brokerhand::Wenhua_Entry the confirmation stayed open\n");
             *answered = false;
-            return BH_NOT_CONFIRMED;
+            return outcome(BH_NOT_CONFIRMED);
         }
+        // placed only once no refusal can still come: the client refuses within the time it
+        // takes to answer a press
         for (int after = 0;; after += 20) {
-            if (HWND warning = new_warning(before)) {
-                close_warning(warning, pid);
+            if (hear(&before, pid, Path::Wenhua, &heard)) {
                 diag("brokerhand::Wenhua_Entry a warning refused the confirmed order\n");
-                return BH_REFUSED;
+                return outcome(heard.result);
             }
-            if (after >= order_waits::kWenhuaWarning)
+            if (after >= order_waits::kWenhuaAnswer)
                 break;
             Sleep(20);
         }
-        return 0;
+        return outcome(BH_OK);
     }
     diag("brokerhand::Wenhua_Entry no answer to the order\n");
     *answered = false;
-    return BH_NOT_CONFIRMED;
+    return outcome(BH_NOT_CONFIRMED);
 }

@@ -164,7 +164,7 @@ void SimTdx::order_clicked(bool buy)
     State &s = *m_state;
     // a modal dialog is open, or the last press is still being answered
     if (desktop().exists(s.confirm) || (m_cfg.notice_modal && desktop().exists(s.notice))
-        || desktop().exists(s.reminder) || s.busy)
+        || desktop().exists(s.reminder) || (s.busy && !m_cfg.queue_presses))
         return;
     const QString p = buy ? "buy" : "sell";
     HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
@@ -173,6 +173,13 @@ void SimTdx::order_clicked(bool buy)
     if (order.code.isEmpty() || order.amount.isEmpty())
         return;   // nothing to send
     const int index = s.add_press(order, m_cfg);
+    if (!m_cfg.aside.isEmpty()) {
+        const QString aside = m_cfg.aside;
+        sim_after(m_pid, m_cfg.aside_ms, [this, aside] {
+            HWND dlg = sim_window(m_pid, nullptr, "#32770", QStringLiteral("提示"), "aside");
+            sim_window(m_pid, dlg, "Static", aside, "aside.text");
+        });
+    }
     if (m_cfg.no_confirm)
         return;
     // busy from the press until a window answers it, or until it was taken silently

@@ -42,8 +42,11 @@ struct TdxConfig {
     int answer_delay_ms = 0;           // from the press to its confirmation or notice; presses meanwhile go nowhere
     int notice_delay_ms = 0;           // from the confirmation click (or an order taken without asking) to its notice
     bool keep_boxes = false;           // the boxes keep the order once it was taken
+    bool queue_presses = false;        // a press while one is answered is answered after it, not dropped
     int confirm_layout = 0;            // ConfirmLayout
     QString reminder;                  // a "提示" with this text opens when a whole code is typed
+    QString aside;                     // a "提示" about something else, not the order, opens ...
+    int aside_ms = 0;                  // ... this long after the press
     bool export_dialog = true;
     bool export_ok_button = true;
     QString export_dir;                // where the export goes; the path box shows dir/zjgf1214.txt

@@ -104,7 +104,7 @@ void SimWenhua::code_set()
 void SimWenhua::order_pressed()
 {
     State &s = *m_state;
-    if (desktop().exists(s.popup) || s.busy)
+    if (desktop().exists(s.popup) || (s.busy && !m_cfg.queue_presses))
         return;   // a modal pop-up is open, or the last press is still being answered
     const Order order = {s.selling ? "sell" : "buy", from_gbk(desktop().text(s.named.value("wh.code"))),
                          from_gbk(desktop().text(s.named.value("wh.price"))),
@@ -128,6 +128,10 @@ void SimWenhua::answer_press(int index)
         open_warning(index);
         return;
     }
+    if (!press.cfg.reminder_warning.isEmpty()) {
+        HWND reminder = sim_window(m_pid, nullptr, "#32770", QStringLiteral("警告"), "wh.reminder");
+        sim_window(m_pid, reminder, "Static", press.answer(press.cfg.reminder_warning), "wh.reminder.text");
+    }
     if (press.cfg.no_confirm) {
         s.busy = false;
         press.taken = true;
@@ -139,6 +143,14 @@ void SimWenhua::answer_press(int index)
     s.busy = false;
     s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("操作确认"), "wh.confirm");
     s.popup_press = index;
+    if (press.cfg.confirm_shows_order) {
+        const QString price = press.cfg.confirm_shows_price.isEmpty() ? press.order.price : press.cfg.confirm_shows_price;
+        const QString amount =
+            press.cfg.confirm_shows_amount.isEmpty() ? press.order.amount : press.cfg.confirm_shows_amount;
+        sim_window(m_pid, s.popup, "Static", QStringLiteral("证券代码：") + press.order.code, "wh.confirm.code");
+        sim_window(m_pid, s.popup, "Static", QStringLiteral("委托价格：") + price, "wh.confirm.price");
+        sim_window(m_pid, s.popup, "Static", QStringLiteral("委托数量：%1股").arg(amount), "wh.confirm.amount");
+    }
     if (press.cfg.confirm_ok_button)
         sim_button(m_pid, s.popup, QStringLiteral("确定"), "wh.confirm.ok", [this] { confirm_clicked(); });
     HWND dlg = s.popup;
@@ -170,6 +182,13 @@ void SimWenhua::confirm_clicked()
         return;
     press.confirmed_in = s.call;
     desktop().destroy_window(s.popup);
+    // what the confirmation showed is what the client sends
+    if (press.cfg.confirm_shows_order) {
+        if (!press.cfg.confirm_shows_price.isEmpty())
+            press.order.price = press.cfg.confirm_shows_price;
+        if (!press.cfg.confirm_shows_amount.isEmpty())
+            press.order.amount = press.cfg.confirm_shows_amount;
+    }
     if (press.cfg.warning_after_confirm_ms >= 0) {
         sim_after(m_pid, press.cfg.warning_after_confirm_ms, [this, index] { open_warning(index); });
         return;

@@ -28,7 +28,11 @@ struct WenhuaConfig {
     // Per press (the settings at a press hold for everything that answers it):
     int answer_delay_ms = 0;            // from the press to its pop-up; presses meanwhile go nowhere
     bool keep_boxes = false;            // the boxes keep the order once it was sent
+    bool queue_presses = false;        // a press while one is answered is answered after it, not dropped
     int warning_after_confirm_ms = -1;  // from 0: a confirmed order is refused with a "警告" this much later
+    QString reminder_warning;           // a "警告" only reminding, opened as the press is answered; the order goes on
+    bool confirm_shows_order = false;   // "操作确认" shows code, price and amount ...
+    QString confirm_shows_price, confirm_shows_amount;  // ... these instead of the order's, and sends them
 };
 
 class SimWenhua {

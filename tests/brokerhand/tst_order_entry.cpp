@@ -123,7 +123,7 @@ void TstOrderEntry::tdx_misbehaving_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("order_pressed");
     QTest::addColumn<int>("orders");
-    QTest::addColumn<QString>("notice");   // what Get_LastNotice gives after the order
+    QTest::addColumn<QString>("notice");   // what Get_LastNotice gives after the order (a pattern)
 
     TdxConfig c;
     c.late_price = true;
@@ -172,16 +172,19 @@ void TstOrderEntry::tdx_misbehaving_data()
     c = TdxConfig();
     c.notice_text = QStringLiteral("系统繁忙，请稍后查询委托");
     QTest::newRow("notice not understood") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << c.notice_text;
+    // a confirmation showing another order is cancelled, and what it showed is told
     c = TdxConfig();
     c.confirm_shows_amount = "5000";
-    QTest::newRow("confirmation shows another amount") << c << true << int(BH_REFUSED) << true << 0 << QString();
+    const QString other_buy = QStringLiteral("买入交易确认 .*委托数量： ?5000股 与委托不符,已取消");
+    const QString other_sell = QStringLiteral("卖出交易确认 .*委托数量： ?5000股 与委托不符,已取消");
+    QTest::newRow("confirmation shows another amount") << c << true << int(BH_REFUSED) << true << 0 << other_buy;
     c.confirm_layout = CONFIRM_LABEL_APART;
-    QTest::newRow("another amount, label and value apart") << c << true << int(BH_REFUSED) << true << 0 << QString();
+    QTest::newRow("another amount, label and value apart") << c << true << int(BH_REFUSED) << true << 0 << other_buy;
     c.confirm_layout = CONFIRM_HEADER;
     QTest::newRow("another amount, under a header naming the labels") << c << false << int(BH_REFUSED) << true << 0
-                                                                       << QString();
+                                                                       << other_sell;
     c.confirm_layout = CONFIRM_HEADER_APART;
-    QTest::newRow("another amount, header and apart") << c << true << int(BH_REFUSED) << true << 0 << QString();
+    QTest::newRow("another amount, header and apart") << c << true << int(BH_REFUSED) << true << 0 << other_buy;
     c = TdxConfig();
     c.confirm_layout = CONFIRM_HEADER_APART;
     QTest::newRow("the order, header and apart") << c << true << 0 << true << 1 << taken;
@@ -207,12 +210,47 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.keep_boxes = true;
     c.notice_modal = false;
     QTest::newRow("ordering without asking, boxes kept") << c << true << 0 << true << 1 << taken;
+    // one call, one press: a terminal answers every press it gets
+    c = TdxConfig();
+    c.order_without_confirmation = true;
+    c.keep_boxes = true;
+    c.queue_presses = true;
+    c.answer_delay_ms = 150;
+    QTest::newRow("ordering without asking, slowly, boxes kept") << c << false << 0 << true << 1 << taken;
     c = TdxConfig();
     c.notice_after_confirm = false;
     QTest::newRow("no notice after confirming") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << QString();
     c = TdxConfig();
     c.sell_panel = false;
     QTest::newRow("no sell panel") << c << false << -1 << false << 0 << QString();
+    // only words about an order decide it; other pop-ups are told and decide nothing
+    const QString reminder = QStringLiteral("请注意：该证券为风险警示证券");
+    const QString reconnect = QStringLiteral("连接行情主站失败，正在重连");
+    c = TdxConfig();
+    c.order_without_confirmation = true;
+    c.aside = reminder;
+    c.notice_delay_ms = 60;
+    QTest::newRow("a reminder, then its notice") << c << true << 0 << true << 1 << taken + " / " + reminder;
+    c = TdxConfig();
+    c.aside = reconnect;
+    c.answer_delay_ms = 50;
+    QTest::newRow("a failure not about the order before the confirmation")
+        << c << false << 0 << true << 1 << taken + " / " + reconnect;
+    c = TdxConfig();
+    c.aside = reconnect;
+    c.aside_ms = 400;
+    c.notice_delay_ms = 1500;
+    QTest::newRow("a failure not about the order before its notice") << c << true << 0 << true << 1
+                                                                      << taken + " / " + reconnect;
+    c.notice_after_confirm = false;
+    QTest::newRow("a failure not about the order, and no notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
+                                                                   << reconnect;
+    c = TdxConfig();
+    c.refuse = true;
+    c.answer_delay_ms = 100;
+    c.aside = reminder;
+    QTest::newRow("a reminder, then the refusal") << c << false << int(BH_REFUSED) << true << 0
+                                                  << QStringLiteral("委托失败 / ") + reminder;
 }
 
 void TstOrderEntry::tdx_misbehaving()
@@ -226,10 +264,12 @@ void TstOrderEntry::tdx_misbehaving()
     SimTdx tdx(config);
     const QString p = buy ? "buy" : "sell";
     QCOMPARE(order(buy, tdx.main(), tdx.title()), result);
+    desktop().sleep_ms(10000);   // whatever the terminal still does with what it got
     const QStringList msgs = tdx.messages();
     QCOMPARE(pressed(msgs, p + ".order", "CLICK"), order_pressed);
     QCOMPARE(tdx.orders().size(), orders);
-    QCOMPARE(last_notice(), notice);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(notice)).match(last_notice()).hasMatch(),
+             qPrintable(last_notice()));
     // a confirmation showing another order is cancelled, never confirmed
     const bool shows_other = !config.confirm_shows_amount.isEmpty();
     QCOMPARE(pressed(msgs, p + ".confirm.cancel", "LUP"), shows_other);
@@ -252,14 +292,12 @@ void TstOrderEntry::tdx_other_programs_popups_untouched()
     HWND notice = foreign_window("#32770", "提示", "other.notice", nullptr, other);
     HWND confirm = foreign_window("#32770", "卖出交易确认", "other.confirm", nullptr, other);
     sim_button(other, confirm, "确认", "other.confirm.ok", [] {});
-    QCOMPARE(order(false, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
-    QVERIFY(desktop().exists(notice));
-    QVERIFY(desktop().exists(confirm));
-    QCOMPARE(sim_messages(other), QStringList());
     // The terminal's own leftovers are closed.
     HWND stale = sim_window(tdx.pid(), nullptr, "#32770", "提示", "stale.notice");
-    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    QCOMPARE(order(false, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
     QVERIFY(!desktop().exists(stale));
+    QVERIFY(desktop().exists(notice));
+    QVERIFY(desktop().exists(confirm));
     QCOMPARE(sim_messages(other), QStringList());
 }
 
@@ -285,12 +323,22 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
     QTest::newRow("TDX confirmation after the wait, cancelled") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
                                                                 << QStringLiteral("^买入交易确认 .*600000.*已取消$") << 1;
+    // a reminder before the order's own notice decides nothing: the notice is still owed
+    t = TdxConfig();
+    t.order_without_confirmation = true;
+    t.aside = QStringLiteral("请注意：该证券为风险警示证券");
+    t.notice_delay_ms = order_waits::kTdxConfirmation + 500;
+    QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
+                                                                 << QStringLiteral("^委托已提交，合同号 1$") << 2;
+    t.notice_delay_ms = 60;
+    QTest::newRow("TDX reminder, then its notice at once") << false << t << WenhuaConfig() << 0 << QStringLiteral("^$")
+                                                           << 2;
     WenhuaConfig w;
     w.answer_delay_ms = order_waits::kWenhuaAnswer + 1000;
     QTest::newRow("Wenhua confirmation after the wait, cancelled") << true << TdxConfig() << w << int(BH_NOT_CONFIRMED)
                                                                    << QStringLiteral("^操作确认 +已取消$") << 1;
     w = WenhuaConfig();
-    w.warning_after_confirm_ms = order_waits::kWenhuaWarning + 1000;
+    w.warning_after_confirm_ms = order_waits::kWenhuaAnswer + 1000;
     QTest::newRow("Wenhua warning after the wait") << true << TdxConfig() << w << 0 << QStringLiteral("^可用资金不足$") << 1;
 }
 
@@ -426,48 +474,75 @@ void TstOrderEntry::wenhua_misbehaving_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("order_presses");   // Enter key-downs received by the order button
     QTest::addColumn<int>("orders");
+    QTest::addColumn<QString>("notice");      // what Get_LastNotice gives after the order (a pattern)
 
+    // a "警告" after the press refuses the order, and is never followed by a second attempt
     WenhuaConfig c;
     c.warnings = 1;
-    QTest::newRow("warning once, the retry goes through") << c << 0 << 2 << 1;
-    c.warnings = 2;
-    QTest::newRow("warning twice") << c << -5 << 2 << 0;
+    QTest::newRow("a refusing warning after the press") << c << int(BH_REFUSED) << 1 << 0 << "可用资金不足";
+    // placed only once no refusal can still come
+    for (int ms : {300, 1200, 2500, 3500}) {
+        c = WenhuaConfig();
+        c.warning_after_confirm_ms = ms;
+        c.warning_text = QStringLiteral("下单失败：可用资金不足");
+        QTest::addRow("a refusal %d ms after the confirmation went", ms)
+            << c << int(BH_REFUSED) << 1 << 0 << c.warning_text;
+    }
     c = WenhuaConfig();
-    c.warning_after_confirm_ms = 300;
-    QTest::newRow("warning after the confirmation went") << c << int(BH_REFUSED) << 1 << 0;
+    c.reminder_warning = QStringLiteral("请注意：该证券为风险警示证券");
+    QTest::newRow("a warning that only reminds, then the confirmation") << c << 0 << 1 << 1 << c.reminder_warning;
+    c.no_confirm = true;
+    QTest::newRow("a warning that only reminds, sent without asking")
+        << c << int(BH_NOT_CONFIRMED) << 1 << 1 << c.reminder_warning;
+    // the client sends what its confirmation shows
+    c = WenhuaConfig();
+    c.confirm_shows_order = true;
+    QTest::newRow("confirmation shows the order") << c << 0 << 1 << 1 << QString();
+    c.confirm_shows_amount = "400";
+    QTest::newRow("confirmation rounds the amount")
+        << c << int(BH_REFUSED) << 1 << 0 << QStringLiteral("操作确认 .*委托数量：400股 与委托不符,已取消");
+    c = WenhuaConfig();
+    c.confirm_shows_order = true;
+    c.confirm_shows_price = "10.5";
+    QTest::newRow("confirmation rounds the price")
+        << c << int(BH_REFUSED) << 1 << 0 << QStringLiteral("操作确认 .*委托价格：10.5 .*与委托不符,已取消");
     c = WenhuaConfig();
     c.late_price = true;
-    QTest::newRow("late own price is typed over again") << c << 0 << 1 << 1;
+    QTest::newRow("late own price is typed over again") << c << 0 << 1 << 1 << QString();
     c = WenhuaConfig();
     c.sticky_price = true;
-    QTest::newRow("price box never shows ours") << c << -6 << 0 << 0;
+    QTest::newRow("price box never shows ours") << c << -6 << 0 << 0 << QString();
     c = WenhuaConfig();
     c.untitled_edits = 2;
-    QTest::newRow("amount box missing") << c << -3 << 0 << 0;
+    QTest::newRow("amount box missing") << c << -3 << 0 << 0 << QString();
     c.untitled_edits = 0;
-    QTest::newRow("no edit box") << c << -3 << 0 << 0;
+    QTest::newRow("no edit box") << c << -3 << 0 << 0 << QString();
     c = WenhuaConfig();
     c.panel = false;
-    QTest::newRow("no trading panel") << c << -1 << 0 << 0;
+    QTest::newRow("no trading panel") << c << -1 << 0 << 0 << QString();
     c = WenhuaConfig();
     c.side_button = false;
-    QTest::newRow("no side button") << c << -2 << 0 << 0;
+    QTest::newRow("no side button") << c << -2 << 0 << 0 << QString();
     c = WenhuaConfig();
     c.order_button = false;
-    QTest::newRow("no order button") << c << -4 << 0 << 0;
+    QTest::newRow("no order button") << c << -4 << 0 << 0 << QString();
     // sent once and never again: a second attempt could be a second order
     c = WenhuaConfig();
     c.no_confirm = true;
-    QTest::newRow("client sends without asking") << c << int(BH_NOT_CONFIRMED) << 1 << 1;
+    QTest::newRow("client sends without asking") << c << int(BH_NOT_CONFIRMED) << 1 << 1 << QString();
+    c.keep_boxes = true;
+    c.queue_presses = true;
+    c.answer_delay_ms = 150;
+    QTest::newRow("sends without asking, slowly, boxes kept") << c << int(BH_NOT_CONFIRMED) << 1 << 1 << QString();
     c = WenhuaConfig();
     c.answer_delay_ms = 6000;
-    QTest::newRow("no pop-up in time, pressed again") << c << int(BH_NOT_CONFIRMED) << 2 << 0;
+    QTest::newRow("no pop-up in time") << c << int(BH_NOT_CONFIRMED) << 1 << 0 << QString();
     c = WenhuaConfig();
     c.confirm_ok_button = false;
-    QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 1 << 0;
+    QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 1 << 0 << QString();
     c = WenhuaConfig();
     c.confirmation_stays_open = true;
-    QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 1 << 0;
+    QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 1 << 0 << QString();
 }
 
 void TstOrderEntry::wenhua_misbehaving()
@@ -476,16 +551,23 @@ void TstOrderEntry::wenhua_misbehaving()
     QFETCH(int, result);
     QFETCH(int, order_presses);
     QFETCH(int, orders);
+    QFETCH(QString, notice);
     SimWenhua wh(config);
     QCOMPARE(order(true, wh.main(), SimWenhua::title()), result);
+    desktop().sleep_ms(10000);   // whatever the client still does with what it got
     QCOMPARE(wh.messages().count("wh.order KEYDOWN #13"), order_presses);
     QCOMPARE(wh.orders().size(), orders);
     for (const SimWenhua::Order &o : wh.orders())
         QCOMPARE(o.price, QString("10.52"));
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(notice)).match(last_notice()).hasMatch(),
+             qPrintable(last_notice()));
     if (config.warnings || config.warning_after_confirm_ms >= 0)
-        QCOMPARE(wh.messages().count("wh.warning CLOSE"), std::max(1, std::min(config.warnings, 2)));
+        QCOMPARE(wh.messages().count("wh.warning CLOSE"), 1);
     if (result == -6 && config.sticky_price)
         QCOMPARE(wh.messages().count("wh.price SETTEXT 10.52"), 10);   // five tries, two attempts
+    // a confirmation showing another order is cancelled, never confirmed
+    if (!config.confirm_shows_amount.isEmpty() || !config.confirm_shows_price.isEmpty())
+        QVERIFY(!wh.messages().contains("wh.confirm.ok LUP"));
 }
 
 void TstOrderEntry::null_arguments()

@@ -45,7 +45,7 @@ const int kBefore = 1, kAfter = 2;   // margins around a wait, in ms
 int press_delay(QRandomGenerator &rng, int main_wait)
 {
     using namespace order_waits;
-    return pick(rng, {0, 0, 0, kSecondPress / 2, kSecondPress + 50, main_wait / 2, main_wait - 300 * kBefore,
+    return pick(rng, {0, 0, 0, 50, 150, main_wait / 2, main_wait - 300 * kBefore,
                       main_wait + 300 * kAfter, main_wait + kEarlier / 2, main_wait + kEarlier + 500});
 }
 
@@ -106,10 +106,10 @@ WenhuaConfig draw_wenhua(QRandomGenerator &rng, Call &call)
     using namespace order_waits;
     WenhuaConfig c;
     const int outcome = rng.bounded(20);  // 0..12 taken
-    c.warnings = outcome == 13 ? 1 : outcome == 14 ? 2 : 0;   // refused before a confirmation (then retried)
+    c.warnings = outcome == 13 ? 1 : outcome == 14 ? 2 : 0;   // refused before a confirmation
     if (outcome == 15 || outcome == 16)
-        c.warning_after_confirm_ms = pick(rng, {0, kWenhuaWarning / 2, kWenhuaWarning - 100, kWenhuaWarning + 200,
-                                                kWenhuaWarning + kLateWarning / 2});
+        // the client refuses within the time it takes to answer a press
+        c.warning_after_confirm_ms = pick(rng, {0, 500, 1200, 2500, 3500, kWenhuaAnswer - 100});
     c.confirmation_stays_open = outcome == 17;
     c.no_confirm = outcome == 18 || outcome == 19;
     c.keep_boxes = rng.bounded(3) == 0;
@@ -119,7 +119,7 @@ WenhuaConfig draw_wenhua(QRandomGenerator &rng, Call &call)
     c.price_delay_ms = pick(rng, {0, 100, 400});
     c.answer_delay_ms = press_delay(rng, kWenhuaAnswer);
     // its own price comes within the driver's 300 ms after the code
-    call.clean = outcome <= 13 && c.answer_delay_ms < kWenhuaAnswer && c.price_delay_ms < 300;
+    call.clean = outcome <= 12 && c.answer_delay_ms < kWenhuaAnswer && c.price_delay_ms < 300;
     return c;
 }
 
@@ -147,39 +147,32 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
                 return at + "a confirmation cancelled before its call";
         }
         if (c.result == BH_OK) {
-            bool late_refusal = false;
-            if (taken.isEmpty() && wenhua) {
-                // a warning that came after the driver's wait: the next call must hand it on
-                for (const Press *p : mine)
-                    if (!p->answers.isEmpty() && p->answered_at_us > c.ended_us) {
-                        late_refusal = i + 1 == calls.size() || calls[i + 1].earlier == p->answers.first();
-                        if (!late_refusal && i + 1 < calls.size())
-                            return at + "a late warning was not handed on: " + calls[i + 1].earlier;
-                    }
-            }
-            if (taken.isEmpty() && !late_refusal)
+            if (taken.isEmpty())
                 return at + "reported placed, not taken";
             if (!taken.isEmpty()) {
                 const auto &o = taken.first()->order;
                 if (o.side != (c.buy ? "buy" : "sell") || o.code != c.code || o.price.toDouble() != c.price.toDouble()
                     || o.amount != c.amount)
                     return at + QStringLiteral("placed %1 %2 %3 %4").arg(o.side, o.code, o.price, o.amount);
-                if (!wenhua && !taken.first()->answers.contains(c.notice))
+                if (!wenhua && !taken.first()->answers.contains(c.notice.section(" / ", 0, 0)))
                     return at + "placed on another press's notice: " + c.notice;
             }
         } else if (c.result != BH_NOT_CONFIRMED) {
             if (!taken.isEmpty())
                 return at + "reported not placed, but taken";
         }
-        if (c.mixed && !c.notice.isEmpty() && c.result != BH_NOT_CONFIRMED)
+        const QString deciding = c.notice.section(" / ", 0, 0);
+        if (c.mixed && !deciding.isEmpty() && !deciding.endsWith(QStringLiteral("已取消")) && c.result != BH_NOT_CONFIRMED)
             return at + "a notice with both wordings decided the order";
         // the notice returned answered this call's press; the earlier one an earlier call's
-        if (!c.notice.isEmpty()) {
+        // each pop-up told: one of its presses' answers, or its own confirmation that it cancelled
+        for (const QString &said : c.notice.split(" / ", Qt::SkipEmptyParts)) {
             bool own = false;
             for (const Press *p : mine)
-                own = own || p->answers.contains(c.notice);
+                own = own || p->answers.contains(said)
+                      || (p->cancelled_in == i && said.endsWith(QStringLiteral("与委托不符,已取消")));
             if (!own)
-                return at + "answered by another order's notice: " + c.notice;
+                return at + "answered by another order's notice: " + said;
         }
         if (!c.earlier.isEmpty()) {
             bool earlier = false;
