@@ -98,6 +98,17 @@ QString ListTableModel::text(int row, int column) const
     return c ? shown_text(*c) : QString();
 }
 
+int ListTableModel::rowOfKey(const QString &key) const
+{
+    if (m_keyColumn < 0)
+        return -1;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (text(r, m_keyColumn) == key)
+            return r;
+    }
+    return -1;
+}
+
 namespace {
 
 bool is_number(const QVariant &v)

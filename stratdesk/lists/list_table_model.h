@@ -132,6 +132,9 @@ public:
     // (a view's current and selected rows) to the first new row of the same text, and drops those
     // whose text no new row has; without one (-1, the default) they keep their row numbers.
     void setKeyColumn(int column) { m_keyColumn = column; }
+    int keyColumn() const { return m_keyColumn; }
+    // The first row whose key is key; -1: none, or no key column.
+    int rowOfKey(const QString &key) const;
 
     // Replaces the contents: rows that exist already are overwritten in place, surplus rows are
     // removed from the end and missing rows appended. Persistent indexes go by the key column.

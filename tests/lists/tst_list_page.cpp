@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QStyledItemDelegate>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -389,33 +390,41 @@ void TstListPage::fillBeforeBuildShownOnceBuilt()
 }
 
 // A refill keeps the user's row on their security, whatever row the new list sorts it to, and
-// keeps the user looking where they looked: at the current row where it was on screen, else at
-// the security on the top row (a user who clicked a row and scrolled on, or a table focused by
-// keyboard). A security gone from the list leaves nothing selected and the current position on
-// its row, so Down goes on from there.
+// keeps the user looking where they looked: at the current row where it was on screen while the
+// user's selection is on it, else at the security on the top row (a user who clicked a row and
+// scrolled on, a table focused by keyboard, a row left current by a security that went), or at
+// the head of the list. A security gone from the list leaves nothing selected and the current
+// position on its row, so Down goes on from there. Rows back after an empty list bring the
+// user's security back as current and selected, at its place.
 namespace {
-enum Refill { Same, Reversed, Gone, IndexFalls };  // the server's next list
+enum Refill { Same, Reversed, Gone, IndexFalls, Empty };  // the server's next list
+enum Keeps { CurrentPlace, TopSecurity, Head };           // what the view keeps in place
 }
 
 void TstListPage::refillKeepsUsersSecurity_data()
 {
     QTest::addColumn<int>("row");         // the row clicked; -1: the table focused by keyboard
     QTest::addColumn<int>("scrolledTo");  // the row then scrolled to the top; -1: none
-    QTest::addColumn<int>("refill");
-    QTest::newRow("same list") << 200 << -1 << int(Same);
-    QTest::newRow("reordered") << 200 << -1 << int(Reversed);
-    QTest::newRow("reordered, second row") << 1 << -1 << int(Reversed);
-    QTest::newRow("gone") << 200 << -1 << int(Gone);
-    QTest::newRow("reordered, scrolled away") << 200 << 300 << int(Reversed);
-    QTest::newRow("gone, scrolled away") << 200 << 300 << int(Gone);
-    QTest::newRow("keyboard focus, scrolled away") << -1 << 250 << int(IndexFalls);
+    QTest::addColumn<QVector<int>>("refills");
+    QTest::addColumn<int>("keeps");  // at the last refill
+    QTest::newRow("same list") << 200 << -1 << QVector<int>{Same} << int(CurrentPlace);
+    QTest::newRow("reordered") << 200 << -1 << QVector<int>{Reversed} << int(CurrentPlace);
+    QTest::newRow("reordered, second row") << 1 << -1 << QVector<int>{Reversed} << int(CurrentPlace);
+    QTest::newRow("gone") << 200 << -1 << QVector<int>{Gone} << int(CurrentPlace);
+    QTest::newRow("reordered, scrolled away") << 200 << 300 << QVector<int>{Reversed} << int(TopSecurity);
+    QTest::newRow("gone, scrolled away") << 200 << 300 << QVector<int>{Gone} << int(TopSecurity);
+    QTest::newRow("keyboard focus, scrolled away") << -1 << 250 << QVector<int>{IndexFalls} << int(TopSecurity);
+    QTest::newRow("keyboard focus, head of the list") << -1 << -1 << QVector<int>{IndexFalls} << int(Head);
+    QTest::newRow("gone, then reordered") << 200 << -1 << QVector<int>{Gone, Reversed} << int(TopSecurity);
+    QTest::newRow("emptied, then back reordered") << 200 << -1 << QVector<int>{Empty, Reversed} << int(CurrentPlace);
 }
 
 void TstListPage::refillKeepsUsersSecurity()
 {
     QFETCH(int, row);
     QFETCH(int, scrolledTo);
-    QFETCH(int, refill);
+    QFETCH(QVector<int>, refills);
+    QFETCH(int, keeps);
     QJiangEnZhengFang page;
     page.build();
     page.resize(900, 500);
@@ -436,40 +445,54 @@ void TstListPage::refillKeepsUsersSecurity()
         view->scrollTo(m->index(row, 0), QAbstractItemView::PositionAtCenter);
         view->selectRow(row);
     }
-    const int currentRow = view->currentIndex().row();
-    const QString code = m->text(currentRow, 0);
-    const int top = view->visualRect(view->currentIndex()).top();
+    const int usersRow = view->currentIndex().row();
+    const QString usersCode = m->text(usersRow, 0);
     if (scrolledTo >= 0)
         view->scrollTo(m->index(scrolledTo, 0), QAbstractItemView::PositionAtTop);
-    const QString topCode = m->text(view->rowAt(0), 0);
-    const int topY = view->rowViewportPosition(view->rowAt(0));
 
-    if (refill == Reversed)
-        std::reverse(list.begin(), list.end());
-    if (refill == Gone) {
-        list.erase(std::find_if(list.begin(), list.end(),
-                                [&code](const JIANGENZHENGFANG_DATA &r) { return list_display_code(r.code) == code; }));
+    // The view before the last refill that found a current row.
+    int currentRow = -1;
+    QString code, topCode;
+    int top = 0, topY = 0;
+    for (const int refill : refills) {
+        if (view->currentIndex().isValid()) {
+            currentRow = view->currentIndex().row();
+            code = m->text(currentRow, 0);
+            top = view->visualRect(view->currentIndex()).top();
+            topCode = m->text(view->rowAt(0), 0);
+            topY = view->rowViewportPosition(view->rowAt(0));
+        }
+        if (refill == Reversed)
+            std::reverse(list.begin(), list.end());
+        if (refill == Gone) {
+            list.erase(std::find_if(list.begin(), list.end(), [&code](const JIANGENZHENGFANG_DATA &r) {
+                return list_display_code(r.code) == code;
+            }));
+        }
+        if (refill == IndexFalls)
+            list[0].day.pho1 = 325.5f;  // from the top of the list to the middle
+        setToday(refill == Empty ? std::vector<JIANGENZHENGFANG_DATA>{} : list);
+        page.onUpdateView();
     }
-    if (refill == IndexFalls)
-        list[0].day.pho1 = 325.5f;  // from the top of the list to the middle
-    setToday(list);
-    page.onUpdateView();
     // Another security on the user's row, unless the list is the same.
-    QCOMPARE(m->text(currentRow, 0) == code, refill == Same);
+    QCOMPARE(m->text(usersRow, 0) == usersCode, refills.last() == Same);
     const QModelIndex current = view->currentIndex();
     QVERIFY(current.isValid());
-    if (refill == Gone)
+    if (refills.last() == Gone)
         QCOMPARE(current.row(), currentRow);
     else
         QCOMPARE(m->text(current.row(), 0), code);
-    const bool selected = row >= 0 && refill != Gone;
+    const bool selected = row >= 0 && !refills.contains(Gone);
     QCOMPARE(view->selectionModel()->selectedRows(),
              selected ? QModelIndexList{m->index(current.row(), 0)} : QModelIndexList{});
-    if (scrolledTo < 0) {
+    if (keeps == CurrentPlace) {
         QCOMPARE(view->visualRect(current).top(), top);
-    } else {
+    } else if (keeps == TopSecurity) {
         QCOMPARE(m->text(view->rowAt(0), 0), topCode);
         QCOMPARE(view->rowViewportPosition(view->rowAt(0)), topY);
+    } else {
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        QCOMPARE(view->rowViewportPosition(0), 0);
     }
     // The next Down moves one row.
     QTest::keyClick(view, Qt::Key_Down);
