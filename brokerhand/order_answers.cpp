@@ -67,14 +67,12 @@ QByteArray Heard::text() const
 
 bool hear(WindowsBefore *since, DWORD pid, Path path, Heard *heard)
 {
-    const TerminalTexts &t = texts();
-    const QByteArray &caption = path == Path::Tdx ? t.notice : t.warning;
     while (!heard->decided) {
-        HWND popup = since->find_new(caption);
+        HWND popup = since->find_new(popup_caption(path));
         if (!popup)
             break;
         since->pass_over(popup);
-        const QByteArray text = path == Path::Tdx ? close_notice(popup, pid) : close_warning(popup, pid);
+        const QByteArray text = close_popup(popup, pid, path);
         const Answer a = answer_of(text);
         if (path == Path::Tdx ? a == Answer::Other : a != Answer::Refused && a != Answer::Unclear) {
             diag("brokerhand::hear a pop-up that does not decide the order\n");
@@ -128,9 +126,23 @@ QByteArray close_warning(HWND warning, DWORD pid)
     return text;
 }
 
-bool press_order(HWND button, UINT msg, WPARAM wparam, DWORD pid, const std::vector<TypedBox> &boxes,
+const QByteArray &popup_caption(Path path) { return path == Path::Tdx ? texts().notice : texts().warning; }
+
+QByteArray close_popup(HWND popup, DWORD pid, Path path)
+{
+    return path == Path::Tdx ? close_notice(popup, pid) : close_warning(popup, pid);
+}
+
+bool press_order(HWND button, UINT msg, WPARAM wparam, DWORD pid, Path path, const std::vector<TypedBox> &boxes,
                  WindowsBefore *before_press)
 {
+    for (int k = 0; k < 10; ++k) {
+        HWND reminder = find_top(texts().dialog.constData(), popup_caption(path).constData(), pid);
+        if (!reminder)
+            break;
+        diag("brokerhand::press_order closing a pop-up shown during entry\n");
+        close_popup(reminder, pid, path);
+    }
     SetForegroundWindow(button);
     Sleep(2);
     // checked with no wait before the press, which the terminal takes before anything else

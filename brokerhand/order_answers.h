@@ -91,6 +91,9 @@ QByteArray cancel_confirmation(HWND dialog, DWORD pid, const QByteArray &why);
 QByteArray close_notice(HWND notice, DWORD pid);
 // Reads a Wenhua "警告" and closes it (close, 5 ms, close); its text.
 QByteArray close_warning(HWND warning, DWORD pid);
+// The caption of the pop-ups that answer an order on the path ("提示", "警告"), and their closer.
+const QByteArray &popup_caption(Path path);
+QByteArray close_popup(HWND popup, DWORD pid, Path path);
 
 // A box of the order panel and what was typed into it.
 struct TypedBox {
@@ -98,7 +101,8 @@ struct TypedBox {
     QByteArray text;
 };
 // Presses the order button once: a terminal queues a second press and may take it as a second
-// order. False, with nothing pressed, when a box no longer shows its text right before the
-// press; before_press then holds the terminal's windows of just before it.
-bool press_order(HWND button, UINT msg, WPARAM wparam, DWORD pid, const std::vector<TypedBox> &boxes,
+// order. First closes the path's pop-ups standing (a reminder shown while the order was typed
+// answers nothing). False, with nothing pressed, when a box no longer shows its text right
+// before the press; before_press then holds the terminal's windows of just before it.
+bool press_order(HWND button, UINT msg, WPARAM wparam, DWORD pid, Path path, const std::vector<TypedBox> &boxes,
                  WindowsBefore *before_press);

@@ -89,15 +89,7 @@ bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArra
         diag("brokerhand::TDX_Entry no order button\n");
         return false;
     }
-    // a reminder the terminal showed while the order was typed (a risk warning) answers nothing
-    for (int k = 0; k < 10; ++k) {
-        HWND reminder = find_top(t.dialog.constData(), t.notice.constData(), pid);
-        if (!reminder)
-            break;
-        diag("brokerhand::TDX_Entry closing a notice shown during entry\n");
-        close_notice(reminder, pid);
-    }
-    return press_order(order, BM_CLICK, 0, pid, {{code_box, code}, {box_price, price}, {box_amount, amount}},
+    return press_order(order, BM_CLICK, 0, pid, Path::Tdx, {{code_box, code}, {box_price, price}, {box_amount, amount}},
                        before_press);
 }
 

@@ -61,15 +61,7 @@ int Wenhua_Entry(HWND terminal, Side side, const QByteArray &code, const QByteAr
         diag("brokerhand::Wenhua_Entry no order button\n");
         return -4;
     }
-    // a reminder the client showed while the order was typed answers nothing
-    for (int k = 0; k < 10; ++k) {
-        HWND reminder = find_top(t.dialog.constData(), t.warning.constData(), pid);
-        if (!reminder)
-            break;
-        diag("brokerhand::Wenhua_Entry closing a warning shown during entry\n");
-        close_warning(reminder, pid);
-    }
-    if (!press_order(order, WM_KEYDOWN, VK_RETURN, pid, {{box_code, code}, {box_price, price}, {box_amount, amount}},
+    if (!press_order(order, WM_KEYDOWN, VK_RETURN, pid, Path::Wenhua, {{box_code, code}, {box_price, price}, {box_amount, amount}},
                      before_press))
         return -6;
     WindowsBefore &before = *before_press;
