@@ -25,9 +25,17 @@ using PrevDayLookup = PrevDay (*)(const QString &key8);
 void set_prev_day_lookup(PrevDayLookup lookup);  // null: back to the day-line cache
 PrevDay prev_day_of(const QString &key8);
 
-// Whether the rule of a strategy text holds. shown is the price the row showed before, d the
-// stock's one-minute direction (-1 falling, else 0). A rule that names a reference price that is
-// not above 0 (not known yet) does not hold.
+// The day before as the rules may read it: a value counts only when it is a finite price above 0,
+// and none counts under a close that is not one (a day line holds what the server sent).
+PrevDay usable_prev_day(const PrevDay &p);
+
+// What the rule of a strategy text says for a quote. Unreadable: the text gives its rule no number
+// or bound that reads (a threshold that is no price, a level rule without a side or a bound), so
+// it holds for no quote.
+enum RuleVerdict { RULE_NOT_HELD = 0, RULE_HOLDS = 1, RULE_UNREADABLE = 2 };
+// shown is the price the row showed before, d the stock's one-minute direction (-1 falling, else
+// 0). A rule that names a reference price that is not known yet does not hold.
+RuleVerdict rule_verdict(const QString &strategy, const QuoteValues &q, float shown, int d, const PrevDay &prev);
 bool rule_holds(const QString &strategy, const QuoteValues &q, float shown, int d, const PrevDay &prev);
 
 // Whether a strategy text reads the day before (昨开 .. 昨收).
@@ -66,11 +74,12 @@ enum EvalResult : int {
     EVAL_NO_PRICE_OR_WINDOW = -1,
     EVAL_NOT_TODAY_OR_NOT_SHOWN = -2,
 };
-// The day before of a quote's stock: the cached one only when prev_days confirmed it today and,
-// where the quote carries a previous close, its close is that close (an ex-rights day waits);
-// else zeros, reported once a day.
+// The day before of a quote's stock: the cached one (as usable_prev_day leaves it) only when
+// prev_days confirmed it today, its close is a price and, where the quote carries a previous
+// close, is that close (an ex-rights day waits); else zeros, reported once a day.
 PrevDay prior_day_of_quote(const QString &code6, const NEW_DATA &quote, int32_t today, PrevDayFetches &prev_days);
 
-// One row against its stock's quote (today is yyyyMMdd); *holds tells whether to fire.
+// One row against its stock's quote (today is yyyyMMdd); *holds tells whether to fire, and
+// *unreadable (when given) whether its rule was decided and cannot hold as written.
 int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today, MinuteBars &bars,
-                 PrevDayFetches &prev_days, bool *holds);
+                 PrevDayFetches &prev_days, bool *holds, bool *unreadable = nullptr);

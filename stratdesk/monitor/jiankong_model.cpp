@@ -23,6 +23,7 @@ bool JianKongModel::remove(quint64 id)
     if (i < 0)
         return false;
     m_rows.erase(m_rows.begin() + i);
+    m_unreadable_told.remove(id);
     return true;
 }
 
@@ -30,6 +31,7 @@ void JianKongModel::clear()
 {
     std::lock_guard<std::mutex> lk(m_mutex);
     m_rows.clear();
+    m_unreadable_told.clear();
 }
 
 bool JianKongModel::set_enabled(quint64 id, bool enabled)
@@ -87,6 +89,15 @@ bool JianKongModel::take_fired(quint64 id)
     if (i < 0 || m_rows[size_t(i)].enabled != 1)
         return false;
     m_rows[size_t(i)].enabled = 0;
+    return true;
+}
+
+bool JianKongModel::take_unreadable(quint64 id)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    if (find(id) < 0 || m_unreadable_told.contains(id))
+        return false;
+    m_unreadable_told.insert(id);
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     // Monitor thread: disables a row that fired; true only when it was enabled, so a condition
     // orders once however often it is seen holding.
     bool take_fired(quint64 id);
+    // Monitor thread: true only the first time for a row, so a row whose strategy text cannot be
+    // read is logged once and not every cycle.
+    bool take_unreadable(quint64 id);
 
     // Any thread: the immediate orders under way, one per code and side. begin_immediate is false
     // when that code and side already has one; end_immediate ends what it began.
@@ -66,6 +69,7 @@ private:
     int find(quint64 id) const;
     std::vector<JIANKONG_DATA> m_rows;
     quint64 m_next_id = 1;
+    QSet<quint64> m_unreadable_told;
     std::mutex m_immediate_mutex;
     QSet<QString> m_immediate;  // side letter and code
 };

@@ -142,7 +142,10 @@ void jiankongThread::run_cycle()
 int jiankongThread::check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote)
 {
     bool holds = false;
-    const int result = evaluate_row(*row, *quote, step_clock_today(), g_minute_bar, m_prevDays, &holds);
+    bool unreadable = false;
+    const int result = evaluate_row(*row, *quote, step_clock_today(), g_minute_bar, m_prevDays, &holds, &unreadable);
+    if (unreadable && m_pModel->take_unreadable(row->id))
+        emit m_pModel->add_strMeg(QStringLiteral("%1 交易策略无法识别:%2").arg(row->code, row->strategy));
     if (holds)
         fire(*row, *quote);
     return result;
