@@ -183,6 +183,10 @@ RuleVerdict rule_verdict(const QString &s, const QuoteValues &q, float shown, in
         const float pc = q.pre_close;
         return verdict(true, (q.high - pc) / pc * 100.0f - (L - pc) / pc * 100.0f > r);
     }
+    // the ratio rule written with another colon ("小于今高比例：3%"): its ratio does not read, and
+    // read as a level rule it would hold anywhere below today's high
+    if (s.contains(QStringLiteral("小于今高比例")))
+        return RULE_UNREADABLE;
     return level_rule(s, q, d, prev);
 }
 

@@ -219,6 +219,8 @@ Verdict rule(const std::string &s, const Quote &q, float shown, int d, const Pri
         const float now = (L - PC) / PC * 100;
         return of(from_high - now > r);
     }
+    if (has(s, "小于今高比例"))
+        return UNREADABLE;
     return level(s, q, d, prior);
 }
 

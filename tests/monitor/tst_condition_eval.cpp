@@ -205,6 +205,7 @@ void TstConditionEval::rules_data()
     row("小于今高 2.5 points", "小于今高比例:3%", quote(10.55f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
     row("小于今高 ratio not a number", "小于今高比例:x%", quote(10.00f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
     row("小于今高 ratio 0", "小于今高比例:0%", quote(10.00f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
+    row("小于今高 full-width colon", "小于今高比例：3%", quote(10.00f, 10, 10.8f, 10, 10), 9.f, 0, none, false);
     row("小于今高 previous close 0", "小于今高比例:3%", quote(10.00f, 10, 10.8f, 10, 0), 9.f, 0, none, false);
     row("大于 价位 今高 below high", "大于,价位:10.5,今高", quote(10.79f, 10, 10.8f), 9.f, 0, none, false);
     row("大于 价位 今高 above high", "大于,价位:10.5,今高", quote(10.81f, 10, 10.8f), 9.f, 0, none, true);
@@ -490,7 +491,7 @@ void TstConditionEval::unreadable_rules_data()
         QTest::newRow(readable) << QString::fromUtf8(readable) << false;
     for (const char *unreadable : {"小于", "小于：10", " 小于:10", "小于,价位：10", "大于", "大于：10", " 大于:10",
                                    "大于,价位：10", "小于,1分钟向下", "abc", "", "大于:abc", "区间:10",
-                                   "小于今高比例:x%", "小于,价位:abc,今高", "价位:10,今高"})
+                                   "小于今高比例:x%", "小于今高比例：3%", "小于,价位:abc,今高", "价位:10,今高"})
         QTest::newRow(unreadable) << QString::fromUtf8(unreadable) << true;
 }
 
