@@ -216,18 +216,27 @@ void TstMonitorThread::no_terminal_waits_for_it()
     QCOMPARE(log, waits);
     QVERIFY(m.checked.isEmpty());
     QCOMPARE(m.model.rows()[0].enabled, 1);
+    // unchecked by the user it stays so; checked again, it waits anew and says so
+    m.model.set_enabled(id, false);
+    const int off = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= off + 2, 20000);
+    QCOMPARE(log, waits);
+    QCOMPARE(m.model.rows()[0].enabled, 0);
+    m.model.set_enabled(id, true);
+    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 4, 20000);
+    QCOMPARE(log, waits + waits);
 
     SimTdx tdx;  // the terminal is started
-    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 4, 30000);
-    QCOMPARE(log.mid(0, 3), waits + QStringList{fired});
-    QVERIFY2(log[3].startsWith(QStringLiteral("条件卖出%1,price=9.99,count=500").arg(code)), qPrintable(log[3]));
+    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 6, 30000);
+    QCOMPARE(log.mid(0, 5), waits + waits + QStringList{fired});
+    QVERIFY2(log[5].startsWith(QStringLiteral("条件卖出%1,price=9.99,count=500").arg(code)), qPrintable(log[5]));
     QCOMPARE(tdx.orders().size(), 1);
     QCOMPARE(m.checked, QList<quint64>{id});
     QCOMPARE(m.model.rows()[0].enabled, 0);
     QCOMPARE(m.model.rows()[1].enabled, 0);
     const int after = m.dapan.size();
     QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= after + 2, 20000);
-    QCOMPARE(log.size(), 4);
+    QCOMPARE(log.size(), 6);
     QCOMPARE(tdx.orders().size(), 1);
     QVERIFY(hub.pin(code, "off"));
 }
