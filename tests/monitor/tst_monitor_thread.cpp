@@ -488,9 +488,9 @@ void TstMonitorThread::outcome_lines_data()
         << true << int(BH_NOT_ANSWERED) << QString() << QString() << "失败:终端未答复上一笔委托,未下单";
     QTest::newRow("TDX: not pressed") << true << int(BH_TDX_NOT_SENT) << QString() << QString()
                                       << "失败:委托未发出,600000,price=10.52,count=500,未下单";
-    QTest::newRow("Wenhua: a warning before the press")
-        << true << int(BH_WH_WARNING) << "价格超出涨跌停限制" << QString()
-        << "失败:委托未发出,600000,price=10.52,count=500,终端提示:价格超出涨跌停限制,未下单";
+    QTest::newRow("not pressed, a reminder shown while typing")
+        << true << int(BH_TDX_NOT_SENT) << "请注意：该证券为风险警示证券" << QString()
+        << "失败:委托未发出,600000,price=10.52,count=500,终端提示:请注意：该证券为风险警示证券,未下单";
     QTest::newRow("no price") << false << int(ORDER_NO_PRICE) << QString() << QString() << "失败:无有效价格,未下单";
 }
 
