@@ -1,19 +1,19 @@
 #include "daily_text.h"
 
 #include "app_dir.h"
+#include "fixed_text.h"
 #include "step_clock.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
 
 QString history_txt_path(const QString &folder, const QString &date)
 {
     return app_path(folder) + QLatin1Char('/') + date + QStringLiteral(".txt");
 }
 
-void append_history_txt(const QString &line, const QString &folder)
+bool append_history_txt(const QString &line, const QString &folder, QString *why)
 {
     const QString date = step_clock()->now().toString(QStringLiteral("yyyyMMdd"));
     const QString dir = app_path(folder);
@@ -21,14 +21,23 @@ void append_history_txt(const QString &line, const QString &folder)
         QDir().mkdir(dir);
 
     QFile file(history_txt_path(folder, date));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Text)) {
-        qWarning().noquote() << "append_history_txt() can't open" << file.fileName() << "-" << file.errorString();
-        return;
+    const char *step = "open";
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    if (written) {
+        // the program's local 8-bit text
+        const QByteArray bytes = to_gbk(line + QLatin1Char('\n'));
+        step = "write";
+        written = file.write(bytes) == bytes.size();
+        // a full disk shows only when the buffer goes out
+        if (written) {
+            step = "flush";
+            written = file.flush();
+        }
     }
-    QTextStream out(&file);
-    out.setCodec("GBK");  // the program's local 8-bit text
-    out.seek(file.size());
-    out << line << "\n";
-    out.flush();
-    file.close();
+    if (written)
+        return true;
+    qWarning().noquote() << "append_history_txt() can't" << step << file.fileName() << "-" << file.errorString();
+    if (why)
+        *why = file.fileName() + QLatin1Char(':') + file.errorString();
+    return false;
 }

@@ -82,6 +82,13 @@ void JianKongModel::read_jiankong_rows(JIANKONG_DATA *out, int *count)
         out[*count] = m_rows[n];
 }
 
+bool JianKongModel::armed(quint64 id)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    const int i = find(id);
+    return i >= 0 && m_rows[size_t(i)].enabled == 1;
+}
+
 bool JianKongModel::take_fired(quint64 id)
 {
     std::lock_guard<std::mutex> lk(m_mutex);

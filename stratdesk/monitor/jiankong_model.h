@@ -49,8 +49,10 @@ public:
     // Monitor thread: appends the rows to out (room for JIANKONG_COPY_MAX) at out[*count], counting
     // them in *count, until it reaches JIANKONG_COPY_MAX.
     void read_jiankong_rows(JIANKONG_DATA *out, int *count);
-    // Monitor thread: disables a row that fired; true only when it was enabled, so a condition
-    // orders once however often it is seen holding.
+    // Monitor thread: whether the row is still there and enabled.
+    bool armed(quint64 id);
+    // Monitor thread: disables a row whose order was pressed; true only when it was enabled, so
+    // a condition orders once however often it is seen holding.
     bool take_fired(quint64 id);
     // Monitor thread: true only the first time for a row, so a row whose strategy text cannot be
     // read is logged once and not every cycle.

@@ -83,11 +83,26 @@ void jiankongThread::order_now(bool buy)
     emit m_pModel->add_strMeg((buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出")) + r);
 }
 
+void jiankongThread::forget_waits()
+{
+    // a row disabled or deleted since is armed afresh when it comes back: its wait is news again
+    if (m_held.isEmpty())
+        return;
+    QHash<quint64, int> kept;
+    for (int r = 0; r < m_nRows; ++r) {
+        const auto held = m_held.constFind(m_rows[r].id);
+        if (m_rows[r].enabled == 1 && held != m_held.cend())
+            kept.insert(held.key(), held.value());
+    }
+    m_held.swap(kept);
+}
+
 void jiankongThread::run_cycle()
 {
     int rows = 0;
     m_pModel->read_jiankong_rows(m_rows.get(), &rows);
     m_nRows = rows;
+    forget_waits();
 
     // the index first, then each stock once, enabled or not
     int32_t codes[NEW_DATA_LIST_COUNT];
@@ -159,18 +174,41 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
             emit update_check(row.id);
         return;
     }
-    // disabled here, under the rows' lock, before anything is ordered: a later cycle never sees
-    // it enabled again, however long the GUI thread takes to follow
-    if (!m_pModel->take_fired(row.id))
+    // the user may have disabled or deleted it since the copy
+    if (!m_pModel->armed(row.id))
         return;
-    emit update_check(row.id);
 
-    // the time of firing is logged before the order, which may take seconds
     const QString word = buy ? QStringLiteral("条件买入") : QStringLiteral("条件卖出");
-    emit m_pModel->add_strMeg(QStringLiteral("%1,%2,%3,最新价:%4  ")
-                                  .arg(row.code, row.count, row.strategy,
-                                       QString::number(double(quote_values(quote).latest), 'g', 6)) +
-                              word);
-    const int count = row.count.toInt();
-    emit m_pModel->add_strMeg(word + (buy ? buy_by_quanshang(row.code, count) : sell_by_quanshang(row.code, count)));
+    const QString fired = QStringLiteral("%1,%2,%3,最新价:%4  ")
+                              .arg(row.code, row.count, row.strategy,
+                                   QString::number(double(quote_values(quote).latest), 'g', 6)) +
+                          word;
+    // The time of firing is logged before the order, which may take seconds. A row that waits
+    // was logged when it began to: whether this retry is held again is known only after the
+    // call, so a retry's firing line, when it is news, comes right before its outcome.
+    const auto held = m_held.constFind(row.id);
+    const bool retry = held != m_held.cend();
+    const int held_for = retry ? held.value() : 0;
+    if (!retry)
+        emit m_pModel->add_strMeg(fired);
+    const OrderOutcome o = place_order(buy, row.code, row.count.toInt());
+    if (o.pressed) {
+        // used up by the press, whatever became of the order: disabled under the rows' lock, so
+        // a later cycle never sees it enabled again, however long the GUI thread takes to follow
+        m_held.remove(row.id);
+        if (m_pModel->take_fired(row.id))
+            emit update_check(row.id);
+        if (retry)
+            emit m_pModel->add_strMeg(fired);
+        emit m_pModel->add_strMeg(word + order_outcome_text(o));
+        return;
+    }
+    // nothing went out: the row stays armed and is tried again while its rule holds; the wait
+    // is logged once per reason, not every cycle
+    if (retry && held_for == o.result)
+        return;
+    if (retry)
+        emit m_pModel->add_strMeg(fired);
+    m_held.insert(row.id, o.result);
+    emit m_pModel->add_strMeg(word + order_outcome_text(o) + QStringLiteral(",条件仍成立时重试"));
 }

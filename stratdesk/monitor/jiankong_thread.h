@@ -7,6 +7,7 @@
 #include "prev_day_fetch.h"
 #include "records/new_data.h"
 
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <atomic>
@@ -41,7 +42,7 @@ signals:
     // Quotes travel by value: the table they came from changes with the next cycle.
     void update_dapan(NEW_DATA quote);
     void update_new_price(NEW_DATA quote);
-    // The row that fired (already disabled in the model).
+    // The row whose order was pressed (already disabled in the model).
     void update_check(quint64 id);
     // The immediate orders of this thread have ended and been logged.
     void immediate_done();
@@ -56,11 +57,16 @@ private:
     void order_now(bool buy);
     // Logs that the day before of a code cannot be had when a row of it reads that day.
     bool report_missing_prior_day(const QString &code6);
+    // Orders for a row whose rule holds; only an order that was pressed uses the row up.
     void fire(const JIANKONG_DATA &row, const NEW_DATA &quote);
+    // Drops the waits of rows no longer enabled in this cycle's copy.
+    void forget_waits();
 
     JianKongModel *m_pModel;
     std::unique_ptr<JIANKONG_DATA[]> m_rows;
     int m_nRows = 0;  // copied this cycle
     std::unique_ptr<NEW_DATA[]> m_answer;
     PrevDayFetches m_prevDays;
+    // rows whose order could not go out, by id: the outcome they wait on (an ORDER_ result)
+    QHash<quint64, int> m_held;
 };

@@ -50,27 +50,40 @@ QString order_failure_text(int result)
     case ORDER_OTHER_CODE: return QStringLiteral("行情代码不符");
     case ORDER_UNDER_WAY: return QStringLiteral("同一委托正在进行");
     case ORDER_NOT_ANSWERED: return QStringLiteral("终端未答复上一笔委托");
+    case ORDER_NOT_SENT: return QStringLiteral("委托未发出");
     default: return QString();
     }
 }
 
-int order_result_of(int bh)
+OrderOutcome driver_outcome(int bh, const QString &text)
 {
+    OrderOutcome out;
+    out.pressed = bh_order_pressed(bh);
     switch (bh) {
-    case BH_OK: return ORDER_OK;
-    case BH_NOT_CONFIRMED: return ORDER_NOT_CONFIRMED;
-    case BH_NOT_ANSWERED: return ORDER_NOT_ANSWERED;
-    default: return ORDER_REFUSED;
+    case BH_OK: out.result = ORDER_OK; break;
+    case BH_NOT_CONFIRMED: out.result = ORDER_NOT_CONFIRMED; break;
+    case BH_REFUSED: out.result = ORDER_REFUSED; break;
+    case BH_NOT_ANSWERED: out.result = ORDER_NOT_ANSWERED; break;
+    default: out.result = ORDER_NOT_SENT; break;
     }
+    // held before anything was typed: there is no order to name
+    if (bh != BH_NOT_ANSWERED)
+        out.text = text;
+    return out;
 }
 
 QString order_outcome_text(const OrderOutcome &o)
 {
     QString text = o.result == ORDER_OK ? o.text : QStringLiteral("失败:") + order_failure_text(o.result);
+    // an order that may be live, or whose boxes may still hold it, is named on its line
+    if (o.result != ORDER_OK && !o.text.isEmpty())
+        text += QLatin1Char(',') + o.text;
     if (!o.notice.isEmpty())
         text += QStringLiteral(",终端提示:") + o.notice;
     if (!o.earlier.isEmpty())
         text += QStringLiteral(",前一委托终端提示:") + o.earlier;
+    if (!o.pressed)
+        text += QStringLiteral(",未下单");
     return text;
 }
 
@@ -128,8 +141,7 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count)
                                           title.constData())
                          : Sell_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
                                           title.constData());
-    out.text = QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text);
-    out.result = order_result_of(sent);
+    out = driver_outcome(sent, QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text));
     // the terminal's own words on this order, and a late answer to an earlier one that the call
     // found first, for the log line
     char notice[512] = {};

@@ -14,17 +14,21 @@ enum OrderResult : int {
     ORDER_NO_PRICE = -4,      // neither the level's price nor the limit price is above 0
     ORDER_NO_TERMINAL = -5,
     ORDER_BAD_COUNT = -6,     // fewer than 1 share
-    ORDER_REFUSED = -7,       // the terminal did not take the order
-    ORDER_NOT_CONFIRMED = -8, // the order may have gone out, but the terminal never confirmed it
+    ORDER_REFUSED = -7,       // pressed: the terminal refused the order, or cancelled its confirmation
+    ORDER_NOT_CONFIRMED = -8, // pressed: the order may have gone out, but the terminal never confirmed it
     ORDER_OTHER_CODE = -9,    // the fresh quote is of another code than the one asked for
     ORDER_UNDER_WAY = -10,    // an immediate order of the same code and side is still running
     ORDER_NOT_ANSWERED = -11, // nothing typed: the terminal has not answered an earlier order yet
+    ORDER_NOT_SENT = -12,     // typed, perhaps in part, but stopped before the order button
 };
 
 struct OrderOutcome {
     int result = ORDER_NO_CONNECTION;
-    QString text;    // "code,price=P,count=N" of what was sent (also when the terminal refused)
-    QString notice;  // the terminal's own answer to the order, empty when it gave none
+    // The order button was pressed: the order may be live, whatever the result says. Every
+    // outcome without it guarantees that no order went out.
+    bool pressed = false;
+    QString text;    // "code,price=P,count=N" of what was typed; empty when nothing was
+    QString notice;  // the terminal's own words about the order, empty when it gave none
     QString earlier; // the late answer to an earlier order, closed before this one was typed
 };
 
@@ -37,11 +41,11 @@ float order_price(const NEW_DATA &quote, bool buy, int level);
 QString order_price_text(const QString &code, float price);
 // A text for the log of why an order was not placed.
 QString order_failure_text(int result);
-// The outcome of a brokerhand order call.
-int order_result_of(int brokerhand_result);
+// The outcome of a brokerhand order call that typed text (the order's "code,price=P,count=N").
+OrderOutcome driver_outcome(int brokerhand_result, const QString &text);
 // The text of an outcome that follows its word ("条件买入", "立即卖出") in the log: what was sent,
-// or "失败:" and why, then the terminal's notice and an earlier order's late answer when there
-// are any. Never empty.
+// or "失败:", why and what was typed; then the terminal's words and an earlier order's late
+// answer when there are any; and ",未下单" when no order went out. Never empty.
 QString order_outcome_text(const OrderOutcome &o);
 
 // The code an order is for: a code of 8 characters loses its market prefix.

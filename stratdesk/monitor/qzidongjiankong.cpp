@@ -297,10 +297,18 @@ void qzidongjiankong::on_addjiankong() { add_window()->show(); }
 
 void qzidongjiankong::add_listWidget(QString line)
 {
-    const QString shown = QTime::currentTime().toString(QStringLiteral("hh:mm:ss  ")) + line;
-    m_listWidget->addItem(shown);
+    const QString stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss  "));
+    m_listWidget->addItem(stamp + line);
+    QString why;
+    if (append_history_txt(stamp + line, QStringLiteral("history"), &why)) {
+        m_bHistoryFailing = false;
+    } else if (!m_bHistoryFailing) {
+        // told once while the writes keep failing (a full disk fails every line), again after
+        // one went through; the list alone has it
+        m_bHistoryFailing = true;
+        m_listWidget->addItem(stamp + QStringLiteral("日志写入失败:") + why);
+    }
     m_listWidget->setCurrentRow(m_listWidget->count() - 1);
-    append_history_txt(shown, QStringLiteral("history"));
 }
 
 void qzidongjiankong::update_status()

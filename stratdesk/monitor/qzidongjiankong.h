@@ -84,6 +84,7 @@ private:
     addjiankong *m_pAddJianKong = nullptr;
     jiankongThread *m_pThread = nullptr;
     int m_nTimerId = 0;
+    bool m_bHistoryFailing = false;  // the last line did not reach the day's history file
     QAction *m_actDeleteOne = nullptr;
     QAction *m_actDeleteAll = nullptr;
     QAction *m_actSelectAll = nullptr;

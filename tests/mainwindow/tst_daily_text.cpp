@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QTextCodec>
 #include <QtTest>
+#include <functional>
+
+using Spoil = std::function<bool(const TempAppDir &)>;
+Q_DECLARE_METATYPE(Spoil)
 
 namespace {
 class DateClock : public StepClock {
@@ -24,7 +28,8 @@ private slots:
     }
     void cleanup() { set_step_clock(nullptr); }
     void linesGoToTheFileOfTheirDay();
-    void unopenableFileDropsLineAndSaysSo();
+    void failedWriteDropsLineAndSaysWhy_data();
+    void failedWriteDropsLineAndSaysWhy();
 
 private:
     DateClock m_clock;
@@ -33,10 +38,12 @@ private:
 void TstDailyText::linesGoToTheFileOfTheirDay()
 {
     TempAppDir app;
-    append_history_txt(QStringLiteral("买入 600000 10.50 100"), QStringLiteral("history"));
-    append_history_txt(QStringLiteral("second"), QStringLiteral("history"));
+    QString why = "untouched";
+    QVERIFY(append_history_txt(QStringLiteral("买入 600000 10.50 100"), QStringLiteral("history"), &why));
+    QVERIFY(append_history_txt(QStringLiteral("second"), QStringLiteral("history")));
     m_clock.t = QDateTime(QDate(2026, 12, 15), QTime(0, 0, 1));
-    append_history_txt(QStringLiteral("after midnight"), QStringLiteral("history"));
+    QVERIFY(append_history_txt(QStringLiteral("after midnight"), QStringLiteral("history"), &why));
+    QCOMPARE(why, QString("untouched"));
 
     QCOMPARE(history_txt_path("history", "20261214"), app.file("history/20261214.txt"));
     const QByteArray first = app.read("history/20261214.txt");
@@ -45,19 +52,48 @@ void TstDailyText::linesGoToTheFileOfTheirDay()
     QCOMPARE(QDir(app.file("history")).entryList(QDir::Files).size(), 2);
 }
 
-void TstDailyText::unopenableFileDropsLineAndSaysSo()
+void TstDailyText::failedWriteDropsLineAndSaysWhy_data()
 {
-    TempAppDir app;
-    // Today's file name is taken by a folder.
-    QDir().mkpath(app.file("history/20261214.txt"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("append_history_txt\\(\\) can't open .*20261214\\.txt"));
-    append_history_txt(QStringLiteral("lost"), QStringLiteral("history"));
-    QVERIFY(QFileInfo(app.file("history/20261214.txt")).isDir());
+    // permissions do not stop root: the places are taken by things that cannot be written
+    QTest::addColumn<Spoil>("spoil");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("step");  // what failed
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("today's file is a folder")
+        << Spoil([](const TempAppDir &app) { return QDir().mkpath(app.file("history/20261214.txt")); }) << "history"
+        << "open" << "Is a directory";
+    QTest::newRow("the folder is a file")
+        << Spoil([](const TempAppDir &app) {
+               app.write("history", "x");
+               return QFileInfo(app.file("history")).isFile();
+           })
+        << "history" << "open" << "Not a directory";
+    // a missing program folder level is not created beyond one level
+    QTest::newRow("two levels missing") << Spoil([](const TempAppDir &) { return true; }) << "a/b" << "open"
+                                        << "No such file or directory";
+    QTest::newRow("the disk is full")
+        << Spoil([](const TempAppDir &app) {
+               return QDir().mkpath(app.file("history")) &&
+                      QFile::link("/dev/full", app.file("history/20261214.txt"));
+           })
+        << "history" << "flush" << "No space left on device";
+}
 
-    // A missing program folder level is not created beyond one level: the line is reported too.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("append_history_txt\\(\\) can't open .*a/b/20261214\\.txt"));
-    append_history_txt(QStringLiteral("lost"), QStringLiteral("a/b"));
-    QVERIFY(!QFileInfo::exists(app.file("a/b/20261214.txt")));
+void TstDailyText::failedWriteDropsLineAndSaysWhy()
+{
+    QFETCH(Spoil, spoil);
+    QFETCH(QString, folder);
+    QFETCH(QString, step);
+    QFETCH(QString, reason);
+    TempAppDir app;
+    QVERIFY(spoil(app));
+    const QString file = history_txt_path(folder, "20261214");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("append_history_txt\\(\\) can't %1 %2 - .*%3")
+                                                              .arg(step, QRegularExpression::escape(file), reason)));
+    QString why;
+    QVERIFY(!append_history_txt(QStringLiteral("lost"), folder, &why));
+    QVERIFY2(why.startsWith(file + ":") && why.contains(reason), qPrintable(why));
+    QVERIFY(!QFileInfo(file).isFile() || QFileInfo(file).size() == 0);
 }
 
 QTEST_GUILESS_MAIN(TstDailyText)

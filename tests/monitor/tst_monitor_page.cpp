@@ -1,7 +1,8 @@
 // The monitor page with its add-monitor window and settings form, on a real database: the entry
 // checks in order, the limits, texts stored verbatim, a refused insert, a restart, deleting,
 // unchecking by id, the quantity shortcuts, one immediate order of a side at a time, and shutting
-// down while orders are under way, their lines kept in the day's history.
+// down while orders are under way, their lines kept in the day's history; a history that cannot
+// be written is shown in the log.
 #include "addjiankong.h"
 #include "bh_fixture.h"
 #include "broker_settings.h"
@@ -15,6 +16,7 @@
 #include "msgbox.h"
 #include "qzidongjiankong.h"
 #include "sim_tdx.h"
+#include "step_clock.h"
 #include "temp_app_dir.h"
 #include "ui_jiankongshezhi.h"
 
@@ -76,6 +78,7 @@ private slots:
     void sync_without_terminal_keeps_table();
     void form_widgets_inside_their_groups();
     void monitor_runs_before_add_window();
+    void history_failure_shown_once();
 
 private:
     std::unique_ptr<TempAppDir> m_app;
@@ -485,6 +488,40 @@ void TstMonitorPage::monitor_runs_before_add_window()
     QVERIFY(!m_page->build_step());
     QCOMPARE(m_page->add_window(), w);
     QVERIFY(m_page->monitor_thread()->isRunning());
+}
+
+// A log line that misses the day's file says so in the list, once while the writes keep failing
+// and again after one went through.
+void TstMonitorPage::history_failure_shown_once()
+{
+    const QString file =
+        history_txt_path(QStringLiteral("history"), step_clock()->now().toString(QStringLiteral("yyyyMMdd")));
+    QListWidget *list = m_page->m_listWidget;
+    const int before = list->count();
+    auto add = [&](const QString &line) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("append_history_txt\\(\\) can't"));
+        m_page->add_listWidget(line);
+    };
+    m_page->add_listWidget("a");
+    // today's file taken by a folder (permissions do not stop root)
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    add("b");
+    add("c");
+    QVERIFY(QDir().rmdir(file));
+    m_page->add_listWidget("d");
+    // the disk is full
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::link("/dev/full", file));
+    add("e");
+    add("f");
+    QStringList shown;
+    for (int i = before; i < list->count(); ++i)
+        shown << list->item(i)->text().mid(QStringLiteral("hh:mm:ss  ").size());
+    QCOMPARE(shown, (QStringList{"a", "b", "日志写入失败:" + file + ":Is a directory", "c", "d", "e",
+                                 "日志写入失败:" + file + ":No space left on device", "f"}));
+    QCOMPARE(list->currentRow(), list->count() - 1);
+    QVERIFY(QFile::remove(file));
 }
 
 #include "tst_monitor_page.moc"

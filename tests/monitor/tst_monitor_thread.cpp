@@ -1,8 +1,10 @@
 // The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
 // once, brokerhand types the fresh quote's price, the row ends disabled; the firing is logged
-// before the order, whose outcome follows on a line of its own; an order that cannot be placed
-// or is not confirmed is logged as a failure; the immediate orders log every outcome and one code
-// and side orders once at a time; the day before of a stock no chart has shown is fetched, and
+// before the order, whose outcome follows on a line of its own; an order that was pressed uses
+// the row up whatever became of it, and its failure names the order; one that could not go out
+// (no terminal, no fitting quote, a terminal that owes an earlier answer, a box that never took
+// the order) keeps the row armed, says once that it waits, and goes when it can; the immediate
+// orders log every outcome and one code and side orders once at a time; the day before of a stock no chart has shown is fetched, and
 // one that cannot be had, or that is not the day before the quote's, is logged and orders
 // nothing; the day lines are fetched before the quote that decides; a failed batch request
 // empties the quote table; an order goes only at a price the terminal and the exchange take.
@@ -119,7 +121,8 @@ class TstMonitorThread : public BrokerhandTest {
     Q_OBJECT
 private slots:
     void fires_once_while_gui_blocked();
-    void no_terminal_logs_failure();
+    void no_terminal_waits_for_it();
+    void waits_while_the_terminal_owes_an_answer();
     void order_failures_logged_data();
     void order_failures_logged();
     void immediate_orders_data();
@@ -189,32 +192,101 @@ void TstMonitorThread::fires_once_while_gui_blocked()
     QVERIFY(hub.pin(code, "off"));
 }
 
-void TstMonitorThread::no_terminal_logs_failure()
+// A stop-loss that fires while the terminal is not running waits for it, saying so once, and
+// sells as soon as it runs.
+void TstMonitorThread::no_terminal_waits_for_it()
 {
     MonitorHub hub;
     QVERIFY(hub.ready());
     const QString code = quoted_stock();
     set_quanshang_name(QStringLiteral("通达信网上交易"));
+    g_nTiJiaoSell = 1;  // 买一
     QVERIFY(hub.pin(code, "9.99"));
     Monitor m;
     const QStringList &log = m.lines;
-    m.model.add(monitor_row(code, "卖出", "小于:10"));
+    const quint64 id = m.model.add(monitor_row(code, "卖出", "小于:10"));
     m.model.add(monitor_row(code, "卖出", "小于:10", "100", 0));  // disabled: never fires
     m.thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(has_line(log, QStringLiteral("条件卖出失败:未找到交易终端")), 20000);
-    QCOMPARE(log, (QStringList{QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(code),
-                               QStringLiteral("条件卖出失败:未找到交易终端")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!log.isEmpty(), 20000);
+    const QString fired = QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(code);
+    const QStringList waits{fired, QStringLiteral("条件卖出失败:未找到交易终端,未下单,条件仍成立时重试")};
+    QTRY_COMPARE_WITH_TIMEOUT(log, waits, 20000);
+    const int cycles = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 20000);
+    QCOMPARE(log, waits);
+    QVERIFY(m.checked.isEmpty());
+    QCOMPARE(m.model.rows()[0].enabled, 1);
+    // unchecked by the user it stays so; checked again, it waits anew and says so
+    m.model.set_enabled(id, false);
+    const int off = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= off + 2, 20000);
+    QCOMPARE(log, waits);
+    QCOMPARE(m.model.rows()[0].enabled, 0);
+    m.model.set_enabled(id, true);
+    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 4, 20000);
+    QCOMPARE(log, waits + waits);
+
+    SimTdx tdx;  // the terminal is started
+    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 6, 30000);
+    QCOMPARE(log.mid(0, 5), waits + waits + QStringList{fired});
+    QVERIFY2(log[5].startsWith(QStringLiteral("条件卖出%1,price=9.99,count=500").arg(code)), qPrintable(log[5]));
+    QCOMPARE(tdx.orders().size(), 1);
+    QCOMPARE(m.checked, QList<quint64>{id});
     QCOMPARE(m.model.rows()[0].enabled, 0);
     QCOMPARE(m.model.rows()[1].enabled, 0);
+    const int after = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= after + 2, 20000);
+    QCOMPARE(log.size(), 6);
+    QCOMPARE(tdx.orders().size(), 1);
     QVERIFY(hub.pin(code, "off"));
+}
+
+// A stop-loss on another stock fires while the terminal still owes the answer to an earlier
+// press: nothing is typed, the row waits and says so once, and sells once the hold has ended.
+void TstMonitorThread::waits_while_the_terminal_owes_an_answer()
+{
+    TdxConfig silent;
+    silent.no_confirm = true;
+    OrderSetup o(silent);
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    QVERIFY(o.hub.pin(code, "10.00"));
+    // the press that is never answered
+    QCOMPARE(buy_by_quanshang(code, 100), QStringLiteral("失败:委托未确认,%1,price=10.01,count=100").arg(code));
+    o.tdx.set_config(TdxConfig());
+    Monitor m;
+    const QStringList &log = m.lines;
+    const quint64 id = m.model.add(monitor_row(code, "卖出", "小于:10.5"));
+    m.thread->start();
+    const QString fired = QStringLiteral("%1,500,小于:10.5,最新价:10  条件卖出").arg(code);
+    const QStringList waits{fired, QStringLiteral("条件卖出失败:终端未答复上一笔委托,未下单,条件仍成立时重试")};
+    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 2, 30000);
+    QCOMPARE(log, waits);
+    const int cycles = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 20000);
+    QCOMPARE(log, waits);
+    QVERIFY(m.checked.isEmpty());
+    QCOMPARE(m.model.rows()[0].enabled, 1);
+    QCOMPARE(o.tdx.orders().size(), 0);
+
+    winsim::desktop().sleep_ms(60000);  // the driver's hold ends
+    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 4, 30000);
+    QCOMPARE(log.mid(0, 3), waits + QStringList{fired});
+    QVERIFY2(log[3].startsWith(QStringLiteral("条件卖出%1,price=10.00,count=500,终端提示:").arg(code)), qPrintable(log[3]));
+    QCOMPARE(o.tdx.orders().size(), 1);
+    QCOMPARE(o.tdx.orders()[0].side, QString("sell"));
+    QCOMPARE(m.checked, QList<quint64>{id});
+    QCOMPARE(m.model.rows()[0].enabled, 0);
+    QVERIFY(o.hub.pin(code, "off"));
 }
 
 void TstMonitorThread::order_failures_logged_data()
 {
     QTest::addColumn<HubSetup>("setup");
     QTest::addColumn<TdxConfig>("terminal");
-    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("failure");  // %1: the order, "code,price=P,count=N"
     QTest::addColumn<int>("orders");  // what the terminal took meanwhile
+    QTest::addColumn<bool>("armed");  // nothing went out: the row waits for a later cycle
     const HubSetup none = [](MonitorHub &, const QString &) { return true; };
     // the fresh quote comes back for a neighbouring code the market has
     const HubSetup misrouted = [](MonitorHub &hub, const QString &code) {
@@ -224,18 +296,23 @@ void TstMonitorThread::order_failures_logged_data()
         return false;
     };
     TdxConfig plain;
-    QTest::newRow("answer for another code") << misrouted << plain << "条件买入失败:行情代码不符" << 0;
+    QTest::newRow("answer for another code")
+        << misrouted << plain << "条件买入失败:行情代码不符,未下单,条件仍成立时重试" << 0 << true;
+    TdxConfig sticky;
+    sticky.sticky_price = true;
+    QTest::newRow("the price box never takes the price")
+        << none << sticky << "条件买入失败:委托未发出,%1,未下单,条件仍成立时重试" << 0 << true;
     TdxConfig no_button;
     no_button.confirm_button = QString();
-    QTest::newRow("confirmation without a button") << none << no_button << "条件买入失败:委托未确认" << 0;
+    QTest::newRow("confirmation without a button") << none << no_button << "条件买入失败:委托未确认,%1" << 0 << false;
     TdxConfig no_notice;
     no_notice.notice_after_confirm = false;
-    QTest::newRow("no notice after confirming") << none << no_notice << "条件买入失败:委托未确认" << 1;
+    QTest::newRow("no notice after confirming") << none << no_notice << "条件买入失败:委托未确认,%1" << 1 << false;
     TdxConfig refused;
     refused.refuse_confirmed = true;
     refused.notice_text = QStringLiteral("委托失败：可用资金不足");
     QTest::newRow("refused after confirming")
-        << none << refused << "条件买入失败:委托未成功,终端提示:委托失败：可用资金不足" << 0;
+        << none << refused << "条件买入失败:委托未成功,%1,终端提示:委托失败：可用资金不足" << 0 << false;
 }
 
 void TstMonitorThread::order_failures_logged()
@@ -244,6 +321,7 @@ void TstMonitorThread::order_failures_logged()
     QFETCH(TdxConfig, terminal);
     QFETCH(QString, failure);
     QFETCH(int, orders);
+    QFETCH(bool, armed);
     OrderSetup o(terminal);
     QVERIFY(o.ready());
     MonitorHub &hub = o.hub;
@@ -256,16 +334,20 @@ void TstMonitorThread::order_failures_logged()
     m.model.add(monitor_row(code, "买入", "大于:9.5"));
     m.thread->start();
     QTRY_VERIFY_WITH_TIMEOUT(has_line(log, QStringLiteral("条件买入失败:")), 30000);
+    const int quotes = hub.hub().requestLog().count(CTL_NEW_DATA);
     // the firing first, then the order's outcome
-    QCOMPARE(log, (QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  条件买入").arg(code), failure}));
-    QCOMPARE(m.checked.size(), 1);
-    QCOMPARE(m.model.rows()[0].enabled, 0);
+    QCOMPARE(log, (QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  条件买入").arg(code),
+                               failure.arg(QStringLiteral("%1,price=10.01,count=500").arg(code))}));
+    QCOMPARE(m.checked.size(), armed ? 0 : 1);
+    QCOMPARE(m.model.rows()[0].enabled, armed ? 1 : 0);
     QCOMPARE(tdx.orders().size(), orders);
-    // the row stays fired: later cycles order nothing and log nothing
+    // later cycles log nothing: a row used up orders nothing, one that waits tries again
     const int cycles = m.dapan.size();
     QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
     QCOMPARE(log.size(), 2);
     QCOMPARE(tdx.orders().size(), orders);
+    QCOMPARE(m.model.rows()[0].enabled, armed ? 1 : 0);
+    QCOMPARE(hub.hub().requestLog().count(CTL_NEW_DATA) > quotes, armed);
     QVERIFY(hub.pin(code, "off"));
 }
 
@@ -273,18 +355,22 @@ void TstMonitorThread::immediate_orders_data()
 {
     QTest::addColumn<bool>("buy");
     QTest::addColumn<TdxConfig>("terminal");
-    QTest::addColumn<QString>("failure");  // empty: the order went out
+    QTest::addColumn<QString>("failure");  // empty: the order went out; %1 the order
     QTest::addColumn<int>("orders");        // what the terminal took
     TdxConfig plain;
     QTest::newRow("buy") << true << plain << QString() << 1;
     QTest::newRow("sell") << false << plain << QString() << 1;
     TdxConfig no_button;
     no_button.confirm_button = QString();
-    QTest::newRow("not confirmed: its line") << true << no_button << "委托未确认" << 0;
+    QTest::newRow("not confirmed: its line") << true << no_button << "委托未确认,%1" << 0;
     TdxConfig refused;
     refused.refuse_confirmed = true;
     refused.notice_text = QStringLiteral("委托失败：可用资金不足");
-    QTest::newRow("refused: the terminal's words") << false << refused << "委托未成功,终端提示:委托失败：可用资金不足" << 0;
+    QTest::newRow("refused: the terminal's words")
+        << false << refused << "委托未成功,%1,终端提示:委托失败：可用资金不足" << 0;
+    TdxConfig sticky;
+    sticky.sticky_price = true;
+    QTest::newRow("not sent: the order that was typed") << true << sticky << "委托未发出,%1,未下单" << 0;
 }
 
 void TstMonitorThread::immediate_orders()
@@ -304,10 +390,11 @@ void TstMonitorThread::immediate_orders()
     QVERIFY(o.hub.pin(code, QString::number(pin, 'f', 2)));
     // bought at the first ask, a tick above; sold at the first bid
     const QString word = buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出");
+    const QString order =
+        QStringLiteral("%1,price=%2,count=300").arg(code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2));
     // a taken order's line carries the terminal's notice of it
-    const QString line = failure.isEmpty() ? QStringLiteral("%1%2,price=%3,count=300,终端提示:委托已提交，合同号 1")
-                                                 .arg(word, code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2))
-                                           : word + QStringLiteral("失败:") + failure;
+    const QString line = failure.isEmpty() ? word + order + QStringLiteral(",终端提示:委托已提交，合同号 1")
+                                           : word + QStringLiteral("失败:") + failure.arg(order);
     Immediate now;
     QVERIFY(now.order(buy, code, "300"));
     QCOMPARE(now.lines, QStringList{line});
@@ -325,7 +412,7 @@ void TstMonitorThread::immediate_order_under_way()
     QVERIFY(now.model.begin_immediate(code, true));
     QVERIFY(now.order(true, code, "100"));
     QVERIFY(now.order(true, sid6_to_sid8(code), "100"));
-    const QString refused = QStringLiteral("立即买入失败:同一委托正在进行");
+    const QString refused = QStringLiteral("立即买入失败:同一委托正在进行,未下单");
     QCOMPARE(now.lines, (QStringList{refused, refused}));
     QCOMPARE(o.tdx.orders().size(), 0);
     // the other side is its own order
@@ -349,7 +436,8 @@ void TstMonitorThread::late_answer_in_the_next_orders_line_data()
         << late << QStringLiteral("%1,price=%2,count=100,终端提示:委托已提交，合同号 2,前一委托终端提示:委托已提交，合同号 1");
     TdxConfig silent;
     silent.no_confirm = true;
-    QTest::newRow("it never answered") << silent << QStringLiteral("失败:终端未答复上一笔委托");
+    // held, not queued: nothing was typed, so there is no order to name
+    QTest::newRow("it never answered") << silent << QStringLiteral("失败:终端未答复上一笔委托,未下单");
 }
 
 // Two immediate orders at once on one terminal: the first one's late answer, or its silence,
@@ -361,9 +449,11 @@ void TstMonitorThread::late_answer_in_the_next_orders_line()
     OrderSetup o(first);
     QVERIFY(o.ready());
     const QString &code = o.code;
+    QVERIFY(o.hub.pin(code, "10.00"));
     Immediate now;
     QVERIFY(now.order(true, code, "100"));
-    QCOMPARE(now.lines.value(0), QStringLiteral("立即买入失败:委托未确认"));
+    // the order whose state is unknown is named
+    QCOMPARE(now.lines.value(0), QStringLiteral("立即买入失败:委托未确认,%1,price=10.01,count=100").arg(code));
     o.tdx.set_config(TdxConfig());
     QVERIFY(now.order(false, code, "100"));
     const QString price = o.tdx.orders().isEmpty() ? QString() : o.tdx.orders().last().price;
@@ -373,53 +463,65 @@ void TstMonitorThread::late_answer_in_the_next_orders_line()
 void TstMonitorThread::outcome_lines_data()
 {
     // what follows "条件买入" or "立即卖出" in the log
+    QTest::addColumn<bool>("driver");  // result is a brokerhand result, else one found before calling it
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("earlier");
     QTest::addColumn<QString>("text");
-    QTest::newRow("sent") << order_result_of(BH_OK) << QString() << QString() << "600000,price=10.52,count=500";
+    QTest::newRow("sent") << true << int(BH_OK) << QString() << QString() << "600000,price=10.52,count=500";
     QTest::newRow("sent, with the terminal's words")
-        << order_result_of(BH_OK) << "委托已提交,合同号:1234" << QString()
+        << true << int(BH_OK) << "委托已提交,合同号:1234" << QString()
         << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
     QTest::newRow("sent, after an earlier order's late answer")
-        << order_result_of(BH_OK) << "委托已提交,合同号:1235" << "委托已提交,合同号:1234"
+        << true << int(BH_OK) << "委托已提交,合同号:1235" << "委托已提交,合同号:1234"
         << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1235,前一委托终端提示:委托已提交,合同号:1234";
     QTest::newRow("refused, with the terminal's words")
-        << order_result_of(BH_REFUSED) << "可用资金不足" << QString() << "失败:委托未成功,终端提示:可用资金不足";
-    QTest::newRow("not confirmed, no words") << order_result_of(BH_NOT_CONFIRMED) << QString() << QString()
-                                             << "失败:委托未确认";
+        << true << int(BH_REFUSED) << "可用资金不足" << QString()
+        << "失败:委托未成功,600000,price=10.52,count=500,终端提示:可用资金不足";
+    QTest::newRow("not confirmed, the terminal's words")
+        << true << int(BH_NOT_CONFIRMED) << "请注意：该证券为风险警示证券" << QString()
+        << "失败:委托未确认,600000,price=10.52,count=500,终端提示:请注意：该证券为风险警示证券";
     QTest::newRow("not confirmed, an earlier order's late answer")
-        << order_result_of(BH_NOT_CONFIRMED) << QString() << "委托失败：可用资金不足"
-        << "失败:委托未确认,前一委托终端提示:委托失败：可用资金不足";
-    QTest::newRow("the terminal has not answered an earlier order")
-        << order_result_of(BH_NOT_ANSWERED) << QString() << QString() << "失败:终端未答复上一笔委托";
-    QTest::newRow("not typed") << order_result_of(BH_TDX_NOT_SENT) << QString() << QString() << "失败:委托未成功";
-    QTest::newRow("no price") << int(ORDER_NO_PRICE) << QString() << QString() << "失败:无有效价格";
+        << true << int(BH_NOT_CONFIRMED) << QString() << "委托失败：可用资金不足"
+        << "失败:委托未确认,600000,price=10.52,count=500,前一委托终端提示:委托失败：可用资金不足";
+    QTest::newRow("the terminal has not answered an earlier order: nothing typed")
+        << true << int(BH_NOT_ANSWERED) << QString() << QString() << "失败:终端未答复上一笔委托,未下单";
+    QTest::newRow("TDX: not pressed") << true << int(BH_TDX_NOT_SENT) << QString() << QString()
+                                      << "失败:委托未发出,600000,price=10.52,count=500,未下单";
+    QTest::newRow("not pressed, a reminder shown while typing")
+        << true << int(BH_TDX_NOT_SENT) << "请注意：该证券为风险警示证券" << QString()
+        << "失败:委托未发出,600000,price=10.52,count=500,终端提示:请注意：该证券为风险警示证券,未下单";
+    QTest::newRow("no price") << false << int(ORDER_NO_PRICE) << QString() << QString() << "失败:无有效价格,未下单";
 }
 
 void TstMonitorThread::outcome_lines()
 {
+    QFETCH(bool, driver);
     QFETCH(int, result);
     QFETCH(QString, notice);
     QFETCH(QString, earlier);
     QFETCH(QString, text);
     OrderOutcome o;
-    o.result = result;
-    o.text = "600000,price=10.52,count=500";
+    if (driver) {
+        o = driver_outcome(result, "600000,price=10.52,count=500");
+    } else {
+        o.result = result;
+    }
     o.notice = notice;
     o.earlier = earlier;
     QCOMPARE(order_outcome_text(o), text);
+    QCOMPARE(o.pressed, driver && bh_order_pressed(result));
 }
 
 // The order functions always say what became of the order, also when none was entered.
 void TstMonitorThread::order_functions_say_why()
 {
     QVERIFY(!g_pclient_handle.load());
-    QCOMPARE(buy_by_quanshang(QStringLiteral("600000"), 500), QStringLiteral("失败:未连接服务器"));
-    QCOMPARE(sell_by_quanshang(QStringLiteral("10600000"), 500), QStringLiteral("失败:未连接服务器"));
+    QCOMPARE(buy_by_quanshang(QStringLiteral("600000"), 500), QStringLiteral("失败:未连接服务器,未下单"));
+    QCOMPARE(sell_by_quanshang(QStringLiteral("10600000"), 500), QStringLiteral("失败:未连接服务器,未下单"));
     OrderSetup o;
     QVERIFY(o.ready());
-    QCOMPARE(sell_by_quanshang(o.code, 0), QStringLiteral("失败:数量小于1"));
+    QCOMPARE(sell_by_quanshang(o.code, 0), QStringLiteral("失败:数量小于1,未下单"));
     QVERIFY(o.hub.pin(o.code, "10.00"));
     QCOMPARE(buy_by_quanshang(sid6_to_sid8(o.code), 200),
              QStringLiteral("%1,price=10.01,count=200,终端提示:委托已提交，合同号 1").arg(o.code));
