@@ -38,7 +38,7 @@ std::atomic<int> g_send_wait_ms{5000};    // a client that has not taken a whole
 std::atomic<int> g_idle_ms{600000};       // a client that begins no request for this long is dropped
 std::atomic<int> g_frame_ms{5000};        // a request that has begun must be whole within this
 std::atomic<int> g_max_connections{512};  // past it a newcomer takes the place of a link that may give way
-std::atomic<int> g_half_request_ms{1000};  // a link not logged in holding half a request this long may give way
+std::atomic<int> g_half_request_ms{1000};  // the grace of partial requests (link_policy.h)
 
 // Each link's send buffer. The kernel doubles the value for its bookkeeping, so a link's send
 // queue holds at most 512 KiB; the rest of an answer the client does not take stays with the
@@ -49,10 +49,18 @@ using Clock = std::chrono::steady_clock;
 
 Clock::time_point after_ms(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
 
+// What the advance command has added to the steady clock.
+std::atomic<int64_t> g_clock_offset_ns{0};
+
+// The server's clock, which link states and the limits on guesses read.
 int64_t now_ns()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count() +
+           g_clock_offset_ns.load();
 }
+
+constexpr int64_t kNsPerUs = 1000;
+constexpr int64_t kUsPerMs = 1000;
 
 int ms_until(Clock::time_point deadline)
 {
@@ -316,59 +324,36 @@ void serve_session(std::shared_ptr<HubSession> session)
     g_sessions.erase(std::remove(g_sessions.begin(), g_sessions.end(), session), g_sessions.end());
 }
 
-// With every link logged in: ends the link idle longest with no request under way and takes it
-// off the list (the caller holds the list's lock). False when every link is busy. A few links
-// whose next request has just arrived are passed over, each pass one walk of the list.
-bool evict_idlest()
+// The table the link policy decides over, one row per link of the list.
+QVector<LinkState> link_table(const std::vector<std::shared_ptr<HubSession>> &sessions)
 {
-    constexpr int kPasses = 4;
-    const HubSession *passed[kPasses] = {};
-    for (int pass = 0; pass < kPasses; ++pass) {
-        auto idlest = g_sessions.end();
-        for (auto it = g_sessions.begin(); it != g_sessions.end(); ++it) {
-            const HubSession *s = it->get();
-            if (s->busy() || std::find(passed, passed + pass, s) != passed + pass)
-                continue;
-            if (idlest == g_sessions.end() || s->idle_since() < (*idlest)->idle_since())
-                idlest = it;
-        }
-        if (idlest == g_sessions.end())
-            return false;
-        HubSession &s = **idlest;
-        if (s.evict()) {
-            const long long idle_ms = (now_ns() - s.idle_since()) / 1000000;
-            qWarning("hubserver::evict_idlest at the cap of %d links, session %d, idle %lld ms, ended",
-                     g_max_connections.load(), s.id(), idle_ms);
-            g_sessions.erase(idlest);
-            return true;
-        }
-        passed[pass] = &s;
-    }
-    return false;
+    const int64_t now = now_ns();
+    QVector<LinkState> table;
+    table.reserve(int(sessions.size()));
+    for (const auto &s : sessions)
+        table.append(s->link_state(now));
+    return table;
 }
 
-// At the cap: ends one link that may give way and takes it off the list (the caller holds the
-// list's lock); false when none may. Links that have not logged in go first, oldest first: idle
-// ones and those holding half a request past the grace. A logged-in link gives way only when
-// every link is logged in, so a crowd that never logs in cannot push out a working client.
+// At the cap: ends the first link the policy lets give way and takes it off the list (the
+// caller holds the list's lock); false when none may. A link whose next request has just
+// arrived is passed over for the next one.
 bool make_room()
 {
-    const int64_t half_before = now_ns() - int64_t(g_half_request_ms.load()) * 1000000;
-    bool all_logged_in = true;
-    // The list is in the order the links were accepted.
-    for (auto it = g_sessions.begin(); it != g_sessions.end(); ++it) {
-        HubSession &s = **it;
-        if (s.logged_in())
-            continue;
-        all_logged_in = false;
-        if (s.evict(half_before)) {
-            qWarning("hubserver::make_room at the cap of %d links, session %d, not logged in, ended",
-                     g_max_connections.load(), s.id());
-            g_sessions.erase(it);
+    const int64_t grace = g_half_request_ms.load() * kUsPerMs;
+    const QVector<LinkState> table = link_table(g_sessions);
+    for (int i : links_to_give_way(table, grace)) {
+        HubSession &s = *g_sessions[size_t(i)];
+        if (s.evict(holds_up(table[i], grace))) {
+            qWarning("hubserver::make_room at the cap of %d links, session %d, idle %lld ms, partial %lld ms, %s, ended",
+                     g_max_connections.load(), s.id(), static_cast<long long>(table[i].idle_us / kUsPerMs),
+                     static_cast<long long>(table[i].partial_us / kUsPerMs),
+                     links_with_place(table, grace)[i] ? "with a place" : "without a place");
+            g_sessions.erase(g_sessions.begin() + i);
             return true;
         }
     }
-    return all_logged_in && evict_idlest();
+    return false;
 }
 
 void accept_loop(int listen_fd)
@@ -414,15 +399,34 @@ HubSession::HubSession(int id, int fd)
 
 bool HubSession::begin_request()
 {
-    m_half_since.store(now_ns());
+    std::lock_guard<std::mutex> lk(m_debt_mutex);
     int idle = LINK_IDLE;
-    return m_state.compare_exchange_strong(idle, LINK_HALF);
+    if (!m_state.compare_exchange_strong(idle, LINK_HALF))
+        return false;
+    m_debt.begin(now_ns());
+    return true;
 }
 
 bool HubSession::request_whole()
 {
-    int half = LINK_HALF;
-    return m_state.compare_exchange_strong(half, LINK_BUSY);
+    int64_t debt = 0;
+    {
+        std::lock_guard<std::mutex> lk(m_debt_mutex);
+        int half = LINK_HALF;
+        if (!m_state.compare_exchange_strong(half, LINK_BUSY))
+            return false;
+        const int64_t now = now_ns();
+        m_debt.whole(now);
+        debt = m_debt.at(now);
+    }
+    // A claim lapses for good once its link has held up the server, so the link cannot take
+    // it back by behaving for a while.
+    if (debt > g_half_request_ms.load() * kUsPerMs * kNsPerUs) {
+        std::lock_guard<std::mutex> lk(m_user_mutex);
+        if (m_user.proof == LinkProof::Claimed)
+            m_user = LinkUser();
+    }
+    return true;
 }
 
 void HubSession::end_request()
@@ -437,37 +441,90 @@ bool HubSession::busy() const
     return state == LINK_HALF || state == LINK_BUSY;
 }
 
-bool HubSession::evict(int64_t half_before)
+namespace {
+
+// The client has closed its end, or the link has failed.
+bool peer_gone(int fd)
+{
+    pollfd pfd{fd, POLLRDHUP, 0};
+    return poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+// Bytes that have come and no thread has read yet.
+int bytes_waiting(int fd)
+{
+    int waiting = 0;
+    return ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : 0;
+}
+
+}  // namespace
+
+bool HubSession::ended() const
+{
+    std::lock_guard<std::mutex> lk(m_fd_mutex);
+    return m_dropped.load() || m_fd < 0 || m_state.load() == LINK_EVICTED || peer_gone(m_fd);
+}
+
+bool HubSession::pipelining() const
+{
+    std::lock_guard<std::mutex> lk(m_fd_mutex);
+    return m_fd >= 0 && bytes_waiting(m_fd) > 0;
+}
+
+bool HubSession::holds_up() const
+{
+    return ::holds_up(link_state(now_ns()), g_half_request_ms.load() * kUsPerMs);
+}
+
+LinkState HubSession::link_state(int64_t now_ns) const
+{
+    LinkState st;
+    st.ended = ended();
+    const LinkUser user = link_user();
+    st.proof = user.proof;
+    st.user = user.key;
+    st.claimed_us = user.claimed_us;
+    int state = LINK_IDLE;
+    {
+        std::lock_guard<std::mutex> lk(m_debt_mutex);
+        state = m_state.load();
+        st.partial_us = m_debt.at(now_ns) / kNsPerUs;
+    }
+    st.activity = state == LINK_HALF ? LinkActivity::Partial
+                  : state == LINK_BUSY ? LinkActivity::Busy
+                                       : LinkActivity::Idle;
+    st.idle_us = std::max<int64_t>(0, now_ns - m_idle_since.load()) / kNsPerUs;
+    return st;
+}
+
+bool HubSession::evict(bool holding_up)
 {
     std::lock_guard<std::mutex> lk(m_fd_mutex);
     if (m_fd < 0)
         return true;
-    int from = LINK_HALF;
-    if (m_state.load() == LINK_HALF) {
-        if (m_half_since.load() >= half_before)
-            return false;
-    } else {
+    // A link that has ended frees its place, whatever its thread is doing.
+    const bool gone = m_dropped.load() || m_state.load() == LINK_EVICTED || peer_gone(m_fd);
+    if (!gone) {
+        int from = m_state.load();
         // Bytes that have arrived are a request under way, though its thread has not woken yet.
-        int waiting = 0;
-        if (ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting > 0)
+        const bool may = from == LINK_HALF   ? holding_up
+                         : from == LINK_IDLE ? holding_up || bytes_waiting(m_fd) == 0
+                                             : false;
+        if (!may || !m_state.compare_exchange_strong(from, LINK_EVICTED))
             return false;
-        from = LINK_IDLE;
     }
-    if (!m_state.compare_exchange_strong(from, LINK_EVICTED))
-        return false;
     m_dropped.store(true);
     shutdown(m_fd, SHUT_RDWR);
     return true;
 }
 
-void HubSession::set_user(const QString &user)
+void HubSession::set_link_user(const LinkUser &user)
 {
     std::lock_guard<std::mutex> lk(m_user_mutex);
     m_user = user;
-    m_logged_in.store(!user.isEmpty());
 }
 
-QString HubSession::user() const
+LinkUser HubSession::link_user() const
 {
     std::lock_guard<std::mutex> lk(m_user_mutex);
     return m_user;
@@ -579,6 +636,24 @@ void hub_send_elsewhere_all()
 {
     hub_for_each_session([](HubSession &s) { hub_send_elsewhere(s); });
 }
+
+bool hub_link_has_place(const HubSession &session)
+{
+    std::vector<std::shared_ptr<HubSession>> sessions;
+    {
+        std::lock_guard<std::mutex> lk(g_sessions_mutex);
+        sessions = g_sessions;
+    }
+    const QVector<bool> place = links_with_place(link_table(sessions), g_half_request_ms.load() * kUsPerMs);
+    for (size_t i = 0; i < sessions.size(); ++i)
+        if (sessions[i].get() == &session)
+            return place[int(i)];
+    return false;
+}
+
+int64_t hub_now_us() { return now_ns() / kNsPerUs; }
+
+void hub_advance_clock_ms(int ms) { g_clock_offset_ns.fetch_add(int64_t(std::max(0, ms)) * kUsPerMs * kNsPerUs); }
 
 int hub_start(int port, QString *error)
 {
