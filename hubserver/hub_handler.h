@@ -14,6 +14,7 @@
 // (0 = success) with the answer bytes. An answer larger than the capacity the client gave is
 // refused by the framework, never cut. Codes without a handler answer STATUS_UNKNOWN_CODE.
 #pragma once
+#include "hub_clock.h"
 #include "link_policy.h"
 #include "wire_frame.h"
 
@@ -52,7 +53,8 @@ struct LinkUser {
 // the link's user may be read from other sessions' threads, so it goes through the accessors.
 class HubSession {
 public:
-    HubSession(int id, int fd);
+    // A client that has not taken a whole frame within send_wait_ms is dropped.
+    HubSession(int id, int fd, int send_wait_ms);
     int id() const { return m_id; }
 
     QVariantHash values;
@@ -76,8 +78,6 @@ public:
     bool ended() const;
     // Bytes of a further request have come while this one is answered.
     bool pipelining() const;
-    // It has held partial requests past the grace (link_policy.h).
-    bool holds_up() const;
 
     // Framework use: the link's place at the connection cap (link_policy.h). A link is busy
     // from the first byte of a request until its answer is handed to the kernel, and holds
@@ -86,9 +86,9 @@ public:
     bool request_whole();  // false when the link was evicted
     void end_request();
     bool busy() const;
-    // Its row of the table the link policy decides over, at now_ns on the server's clock.
-    LinkState link_state(int64_t now_ns) const;
-    void set_idle_since(int64_t ns) { m_idle_since.store(ns); }
+    // Its row of the table the link policy decides over, at now_us on the server's clock.
+    LinkState link_state(int64_t now_us) const;
+    void set_idle_since(int64_t now_us) { m_idle_since.store(now_us); }
     // Ends the link, which may give way: when it has ended anyway, or is idle with no request
     // arrived, or holds up the server while idle or holding half a request. False otherwise.
     bool evict(bool holding_up);
@@ -97,8 +97,9 @@ private:
     enum Phase { LINK_IDLE, LINK_HALF, LINK_BUSY, LINK_EVICTED };
 
     const int m_id;
+    const int m_send_wait_ms;
     std::atomic<int> m_state{LINK_IDLE};
-    std::atomic<int64_t> m_idle_since;
+    std::atomic<int64_t> m_idle_since;  // server clock, us
     mutable std::mutex m_debt_mutex;  // the partial time with the state it follows
     PartialDebt m_debt;
     std::mutex m_write;           // one frame at a time
@@ -131,9 +132,6 @@ bool hub_bench_enabled();  // --bench
 // The program version the servers report ([server] version; 1 when missing, since a client
 // reads 0 as a dropped connection).
 int32_t hub_server_version();
-// The server's clock in microseconds: the steady clock, moved on by the advance command
-// (hub_server.h).
-int64_t hub_now_us();
 
 // Calls fn for every live session, outside the session list's lock (fn may write to one).
 void hub_for_each_session(const std::function<void(HubSession &)> &fn);

@@ -1,6 +1,7 @@
 #include "hub_server.h"
 
 #include "ctl_codes.h"
+#include "hub_clock.h"
 #include "hub_handler.h"
 
 #include <QDebug>
@@ -21,7 +22,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 
@@ -45,28 +45,10 @@ std::atomic<int> g_half_request_ms{1000};  // the grace of partial requests (lin
 // server, inside the answer budget.
 constexpr int kSendBufferBytes = 256 << 10;
 
-using Clock = std::chrono::steady_clock;
+using Clock = HubClock;
 
-Clock::time_point after_ms(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
-
-// What the advance command has added to the steady clock.
-std::atomic<int64_t> g_clock_offset_ns{0};
-
-// The server's clock, which link states and the limits on guesses read.
-int64_t now_ns()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count() +
-           g_clock_offset_ns.load();
-}
-
-constexpr int64_t kNsPerUs = 1000;
-constexpr int64_t kUsPerMs = 1000;
-
-int ms_until(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return int(std::max<long long>(0, std::min<long long>(left, 0x7fffffff)));
-}
+// The grace of partial requests as the link policy takes it.
+int64_t grace_us() { return int64_t(g_half_request_ms.load()) * 1000; }
 
 // Answers being built, sent or still queued in the kernel take room from one budget
 // ([server] answer_budget_kib), so clients that ask for large answers and read none of them
@@ -252,7 +234,7 @@ HubAnswer dispatch(HubSession &session, const HubRequest &request)
 bool send_answer(HubSession &session, const wire::RequestHeader &rh, const HubAnswer &answer)
 {
     // Idle from here on, once the answer is handed over: before the client can ask again.
-    session.set_idle_since(now_ns());
+    session.set_idle_since(hub_now_us());
     wire::ServerHeader h;
     h.type = wire::FRAME_ANSWER;
     h.seq = rh.seq;
@@ -327,7 +309,7 @@ void serve_session(std::shared_ptr<HubSession> session)
 // The table the link policy decides over, one row per link of the list.
 QVector<LinkState> link_table(const std::vector<std::shared_ptr<HubSession>> &sessions)
 {
-    const int64_t now = now_ns();
+    const int64_t now = hub_now_us();
     QVector<LinkState> table;
     table.reserve(int(sessions.size()));
     for (const auto &s : sessions)
@@ -340,14 +322,14 @@ QVector<LinkState> link_table(const std::vector<std::shared_ptr<HubSession>> &se
 // arrived is passed over for the next one.
 bool make_room()
 {
-    const int64_t grace = g_half_request_ms.load() * kUsPerMs;
+    const int64_t grace = grace_us();
     const QVector<LinkState> table = link_table(g_sessions);
     for (int i : links_to_give_way(table, grace)) {
         HubSession &s = *g_sessions[size_t(i)];
         if (s.evict(holds_up(table[i], grace))) {
             qWarning("hubserver::make_room at the cap of %d links, session %d, idle %lld ms, partial %lld ms, %s, ended",
-                     g_max_connections.load(), s.id(), static_cast<long long>(table[i].idle_us / kUsPerMs),
-                     static_cast<long long>(table[i].partial_us / kUsPerMs),
+                     g_max_connections.load(), s.id(), static_cast<long long>(table[i].idle_us / 1000),
+                     static_cast<long long>(table[i].partial_us / 1000),
                      links_with_place(table, grace)[i] ? "with a place" : "without a place");
             g_sessions.erase(g_sessions.begin() + i);
             return true;
@@ -377,7 +359,7 @@ void accept_loop(int listen_fd)
         {
             std::lock_guard<std::mutex> lk(g_sessions_mutex);
             if (int(g_sessions.size()) < g_max_connections.load() || make_room()) {
-                session = std::make_shared<HubSession>(g_next_session++, fd);
+                session = std::make_shared<HubSession>(g_next_session++, fd, g_send_wait_ms.load());
                 g_sessions.push_back(session);
             }
         }
@@ -391,228 +373,6 @@ void accept_loop(int listen_fd)
 }
 
 }  // namespace
-
-HubSession::HubSession(int id, int fd)
-    : m_id(id), m_idle_since(now_ns()), m_fd(fd)
-{
-}
-
-bool HubSession::begin_request()
-{
-    std::lock_guard<std::mutex> lk(m_debt_mutex);
-    int idle = LINK_IDLE;
-    if (!m_state.compare_exchange_strong(idle, LINK_HALF))
-        return false;
-    m_debt.begin(now_ns());
-    return true;
-}
-
-bool HubSession::request_whole()
-{
-    int64_t debt = 0;
-    {
-        std::lock_guard<std::mutex> lk(m_debt_mutex);
-        int half = LINK_HALF;
-        if (!m_state.compare_exchange_strong(half, LINK_BUSY))
-            return false;
-        const int64_t now = now_ns();
-        m_debt.whole(now);
-        debt = m_debt.at(now);
-    }
-    // A claim lapses for good once its link has held up the server, so the link cannot take
-    // it back by behaving for a while.
-    if (debt > g_half_request_ms.load() * kUsPerMs * kNsPerUs) {
-        std::lock_guard<std::mutex> lk(m_user_mutex);
-        if (m_user.proof == LinkProof::Claimed)
-            m_user = LinkUser();
-    }
-    return true;
-}
-
-void HubSession::end_request()
-{
-    int busy = LINK_BUSY;
-    m_state.compare_exchange_strong(busy, LINK_IDLE);
-}
-
-bool HubSession::busy() const
-{
-    const int state = m_state.load();
-    return state == LINK_HALF || state == LINK_BUSY;
-}
-
-namespace {
-
-// The client has closed its end, or the link has failed.
-bool peer_gone(int fd)
-{
-    pollfd pfd{fd, POLLRDHUP, 0};
-    return poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
-}
-
-// Bytes that have come and no thread has read yet.
-int bytes_waiting(int fd)
-{
-    int waiting = 0;
-    return ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : 0;
-}
-
-}  // namespace
-
-bool HubSession::ended() const
-{
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    return m_dropped.load() || m_fd < 0 || m_state.load() == LINK_EVICTED || peer_gone(m_fd);
-}
-
-bool HubSession::pipelining() const
-{
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    return m_fd >= 0 && bytes_waiting(m_fd) > 0;
-}
-
-bool HubSession::holds_up() const
-{
-    return ::holds_up(link_state(now_ns()), g_half_request_ms.load() * kUsPerMs);
-}
-
-LinkState HubSession::link_state(int64_t now_ns) const
-{
-    LinkState st;
-    st.ended = ended();
-    const LinkUser user = link_user();
-    st.proof = user.proof;
-    st.user = user.key;
-    st.claimed_us = user.claimed_us;
-    int state = LINK_IDLE;
-    {
-        std::lock_guard<std::mutex> lk(m_debt_mutex);
-        state = m_state.load();
-        st.partial_us = m_debt.at(now_ns) / kNsPerUs;
-    }
-    st.activity = state == LINK_HALF ? LinkActivity::Partial
-                  : state == LINK_BUSY ? LinkActivity::Busy
-                                       : LinkActivity::Idle;
-    st.idle_us = std::max<int64_t>(0, now_ns - m_idle_since.load()) / kNsPerUs;
-    return st;
-}
-
-bool HubSession::evict(bool holding_up)
-{
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    if (m_fd < 0)
-        return true;
-    // A link that has ended frees its place, whatever its thread is doing.
-    const bool gone = m_dropped.load() || m_state.load() == LINK_EVICTED || peer_gone(m_fd);
-    if (!gone) {
-        int from = m_state.load();
-        // Bytes that have arrived are a request under way, though its thread has not woken yet.
-        const bool may = from == LINK_HALF   ? holding_up
-                         : from == LINK_IDLE ? holding_up || bytes_waiting(m_fd) == 0
-                                             : false;
-        if (!may || !m_state.compare_exchange_strong(from, LINK_EVICTED))
-            return false;
-    }
-    m_dropped.store(true);
-    shutdown(m_fd, SHUT_RDWR);
-    return true;
-}
-
-void HubSession::set_link_user(const LinkUser &user)
-{
-    std::lock_guard<std::mutex> lk(m_user_mutex);
-    m_user = user;
-}
-
-LinkUser HubSession::link_user() const
-{
-    std::lock_guard<std::mutex> lk(m_user_mutex);
-    return m_user;
-}
-
-bool HubSession::send_frame(const wire::ServerHeader &header, const char *data, size_t len,
-                            bool close_after)
-{
-    uint8_t raw[wire::kHeaderBytes];
-    wire::encode(header, raw);
-    iovec iov[2] = {{raw, sizeof raw}, {const_cast<char *>(data), len}};
-    std::lock_guard<std::mutex> lk(m_write);
-    const int fd = this->fd();
-    if (fd < 0)
-        return false;
-    iovec *v = iov;
-    int count = len > 0 ? 2 : 1;
-    const Clock::time_point deadline = after_ms(g_send_wait_ms.load());
-    while (count > 0) {
-        msghdr msg{};
-        msg.msg_iov = v;
-        msg.msg_iovlen = size_t(count);
-        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // The client's buffers are full: it gets a bounded time to take the whole frame,
-            // then it is dropped.
-            pollfd pfd{fd, POLLOUT, 0};
-            const int ready = poll(&pfd, 1, ms_until(deadline));
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready <= 0) {
-                qWarning("hubserver::HubSession::send_frame session %d does not take its frame, dropped", m_id);
-                m_dropped.store(true);
-                shutdown(fd, SHUT_RDWR);
-                return false;
-            }
-            continue;
-        }
-        if (n < 0)
-            return false;
-        size_t left = size_t(n);
-        while (count > 0 && left >= v->iov_len) {
-            left -= v->iov_len;
-            ++v;
-            --count;
-        }
-        if (count > 0) {
-            v->iov_base = static_cast<char *>(v->iov_base) + left;
-            v->iov_len -= left;
-        }
-    }
-    if (close_after)
-        shutdown(fd, SHUT_RDWR);
-    return true;
-}
-
-bool HubSession::send_notice(int32_t kind)
-{
-    wire::ServerHeader h;
-    h.type = wire::FRAME_NOTICE;
-    h.status = kind;
-    return send_frame(h, nullptr, 0);
-}
-
-void HubSession::drop()
-{
-    m_dropped.store(true);
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    if (m_fd >= 0)
-        shutdown(m_fd, SHUT_RDWR);
-}
-
-void HubSession::close_fd()
-{
-    std::lock_guard<std::mutex> write(m_write);
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
-}
-
-int HubSession::fd() const
-{
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    return m_fd;
-}
 
 void hub_for_each_session(const std::function<void(HubSession &)> &fn)
 {
@@ -644,16 +404,13 @@ bool hub_link_has_place(const HubSession &session)
         std::lock_guard<std::mutex> lk(g_sessions_mutex);
         sessions = g_sessions;
     }
-    const QVector<bool> place = links_with_place(link_table(sessions), g_half_request_ms.load() * kUsPerMs);
+    const QVector<bool> place = links_with_place(link_table(sessions), grace_us());
     for (size_t i = 0; i < sessions.size(); ++i)
         if (sessions[i].get() == &session)
             return place[int(i)];
     return false;
 }
 
-int64_t hub_now_us() { return now_ns() / kNsPerUs; }
-
-void hub_advance_clock_ms(int ms) { g_clock_offset_ns.fetch_add(int64_t(std::max(0, ms)) * kUsPerMs * kNsPerUs); }
 
 int hub_start(int port, QString *error)
 {

@@ -38,7 +38,6 @@ void hub_set_garble(bool on);    // answers carry a header that is not well form
 void hub_set_oversize(bool on);  // answers promise more bytes than the client's capacity
 void hub_set_refuse(bool on);    // new connections are closed at once
 void hub_drop_all();             // every client link ends now
-void hub_advance_clock_ms(int ms);  // the server's clock (hub_now_us) moves on by ms
 // Waits until no link has a request under way, at most ms; false when one still has. A link
 // stays busy a moment after its client has read the answer, until its thread is done with it.
 bool hub_settle(int ms);

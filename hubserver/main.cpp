@@ -8,6 +8,7 @@
 //   drop | delay MS | advance MS | short on|off | garble on|off | oversize on|off | refuse on|off |
 //   elsewhere | price CODE VALUE|up|down|off | answer CODE OTHER|off |
 //   log (answered "log <code> <code> ...") | quit
+#include "hub_clock.h"
 #include "hub_handler.h"
 #include "hub_server.h"
 #include "quotes.h"

@@ -64,7 +64,7 @@ bool hub_user_claim(HubSession &session, UserKind kind, const QString &name)
     const LinkUser held = session.link_user();
     if (held.proof != LinkProof::None)
         return held.key == key;
-    if (session.pipelining() || session.holds_up() || proven_elsewhere(session, key))
+    if (session.pipelining() || proven_elsewhere(session, key))
         return false;
     session.set_link_user(LinkUser{LinkProof::Claimed, key, name, hub_now_us()});
     return true;

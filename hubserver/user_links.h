@@ -17,8 +17,8 @@ bool hub_user_proven_elsewhere(const HubSession &session, UserKind kind, const Q
 void hub_user_proven(HubSession &session, UserKind kind, const QString &name);
 
 // A re-announce of the user on this link. False when a live link proved the user, when this
-// link holds another user, or when it pipelines or holds up the server, as a crowd does and the
-// program never does.
+// link holds another user, or when the next request follows on its heels, as a crowd's does and
+// the program's never does.
 bool hub_user_claim(HubSession &session, UserKind kind, const QString &name);
 
 // The user this link acts for: proved on it, or claimed with a place; empty otherwise.
