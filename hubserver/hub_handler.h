@@ -44,8 +44,8 @@ struct HubAnswer {
 // What a link proved of its user (user_links.h).
 struct LinkUser {
     LinkProof proof = LinkProof::None;
-    QString key;   // the user's kind and name, one key per user
-    QString name;  // the name the login gave
+    QString key;             // the user's kind and name, one key per user
+    QString name;            // the name the login gave
     int64_t claimed_us = 0;  // on the server's clock
 };
 
@@ -59,6 +59,8 @@ public:
 
     QVariantHash values;
 
+    // What the link proved or claimed; the logins set it through user_links.h, and a handler
+    // that acts for the user asks hub_link_user.
     void set_link_user(const LinkUser &user);
     LinkUser link_user() const;
 

@@ -1,5 +1,7 @@
 #include "link_policy.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 void PartialDebt::begin(int64_t now)
@@ -29,14 +31,6 @@ bool holds_up(const LinkState &link, int64_t grace_us)
 
 namespace {
 
-// Whether a claim of the user is void because a live link proved the user.
-bool proven_alive(const QVector<LinkState> &links, const QString &user)
-{
-    return std::any_of(links.begin(), links.end(), [&](const LinkState &l) {
-        return !l.ended && l.proof == LinkProof::Proven && l.user == user;
-    });
-}
-
 // How long the link has done nothing the server needs to wait for.
 int64_t idle_for(const LinkState &link)
 {
@@ -47,27 +41,28 @@ int64_t idle_for(const LinkState &link)
 
 QVector<bool> links_with_place(const QVector<LinkState> &links, int64_t grace_us)
 {
-    QVector<bool> place(links.size(), false);
     auto counts = [&](const LinkState &l) { return !l.ended && !holds_up(l, grace_us); };
+    QSet<QString> proven;       // users a live link proved
+    QHash<QString, int> claim;  // user -> its earliest claim that counts (of two at once, the older link's)
     for (int i = 0; i < links.size(); ++i) {
         const LinkState &l = links[i];
-        if (!counts(l) || l.proof == LinkProof::None)
+        if (!l.ended && l.proof == LinkProof::Proven)
+            proven.insert(l.user);
+        if (l.proof != LinkProof::Claimed || !counts(l))
             continue;
-        if (l.proof == LinkProof::Proven) {
-            place[i] = true;
-            continue;
-        }
-        if (proven_alive(links, l.user))
-            continue;
-        // The earliest counting claim of the user; of two made at once the older link's.
-        bool earliest = true;
-        for (int j = 0; j < links.size() && earliest; ++j) {
-            const LinkState &o = links[j];
-            if (j != i && o.proof == LinkProof::Claimed && o.user == l.user && counts(o) &&
-                (o.claimed_us < l.claimed_us || (o.claimed_us == l.claimed_us && j < i)))
-                earliest = false;
-        }
-        place[i] = earliest;
+        auto it = claim.find(l.user);
+        if (it == claim.end())
+            claim.insert(l.user, i);
+        else if (l.claimed_us < links[*it].claimed_us)
+            *it = i;
+    }
+    QVector<bool> place(links.size(), false);
+    for (int i = 0; i < links.size(); ++i) {
+        const LinkState &l = links[i];
+        if (l.proof == LinkProof::Proven)
+            place[i] = counts(l);
+        else if (l.proof == LinkProof::Claimed)
+            place[i] = !proven.contains(l.user) && claim.value(l.user, -1) == i;
     }
     return place;
 }
