@@ -79,9 +79,11 @@ HUB_HANDLER(CTL_SHOUJI_LOGIN_AGAIN)
     const int32_t user_id = id_text.toInt(&numeric);
     // A password login announces its user id, a phone login its phone number.
     QString name;
-    const bool claimed = numeric ? hub_account_known(user_id, &name) && hub_user_claim(session, UserKind::Account, name)
-                                 : hub_phone_known(id_text) &&
-                                       hub_user_claim(session, UserKind::Phone, QString::fromLatin1(id_text));
+    bool claimed = false;
+    if (numeric)
+        claimed = hub_account_known(user_id, &name) && hub_user_claim(session, UserKind::Account, name);
+    else
+        claimed = hub_phone_known(id_text) && hub_user_claim(session, UserKind::Phone, QString::fromLatin1(id_text));
     if (claimed)
         return HubAnswer::ok(QByteArray());
     // Unknown ids and refused claims answer alike, and a link that keeps trying is ended.

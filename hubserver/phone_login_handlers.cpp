@@ -7,7 +7,7 @@
 //   numbers=13800138000, 13900139000   ; the registered numbers
 //   code_seconds=300                   ; optional: how long a code stays valid (default 300)
 //   code_tries=3                       ; optional: wrong codes that void it (default 3)
-//   resend_seconds=60                  ; optional: a new code for a number at most this often
+//   resend_seconds=60                  ; optional: a new code for a number at most this often (default 60)
 //   [sms]
 //   outbox=/path/to/sms.txt            ; optional
 //

@@ -36,16 +36,16 @@ QByteArray accounts_ini()
 {
     QByteArray ini = "[accounts]\nnames=alice, bob, carol, dave\n";
     for (int i = 0; i < 4; ++i)
-        ini += "[account_" + QByteArray(kNames[i]) + "]\npassword_md5=" + md5_hex_gbk("secret" + QString::number(i + 1)) +
-               "\nuser_id=" + QByteArray::number(1001 + i) + "\n";
+        ini += "[account_" + QByteArray(kNames[i]) + "]\npassword_md5=" +
+               md5_hex_gbk("secret" + QString::number(i + 1)) + "\nuser_id=" + QByteArray::number(1001 + i) + "\n";
     return ini;
 }
 
-QByteArray header_bytes(int32_t code, uint32_t length, uint32_t capacity)
+QByteArray header_bytes(int32_t code, uint32_t length, uint32_t capacity, uint32_t seq = 1)
 {
     wire::RequestHeader rh;
     rh.code = code;
-    rh.seq = 1;
+    rh.seq = seq;
     rh.length = length;
     rh.capacity = capacity;
     QByteArray out(wire::kHeaderBytes, '\0');
@@ -96,14 +96,10 @@ int reannounces(RawClient &c, const QByteArray &id, const QByteArray &pipelined 
 {
     LOGIN_AGAIN_REQUEST back{};
     set_fixed_bytes(back.user_id, id);
-    wire::RequestHeader rh;
-    rh.code = CTL_SHOUJI_LOGIN_AGAIN;
-    rh.seq = ++c.seq;
-    rh.length = sizeof back;
-    QByteArray bytes(wire::kHeaderBytes, '\0');
-    wire::encode(rh, reinterpret_cast<uint8_t *>(bytes.data()));
+    const QByteArray request = header_bytes(CTL_SHOUJI_LOGIN_AGAIN, sizeof back, 0, ++c.seq) +
+                               QByteArray(back.user_id, sizeof back);
     wire::ServerHeader h;
-    if (!c.send_bytes(bytes + QByteArray(back.user_id, sizeof back) + pipelined) || !c.read_frame(&h, nullptr, 30000))
+    if (!c.send_bytes(request + pipelined) || !c.read_frame(&h, nullptr, 30000))
         return -1;
     return h.type == wire::FRAME_ANSWER && h.status == wire::STATUS_OK ? 1 : 0;
 }
@@ -115,7 +111,8 @@ bool posts(RawClient &c)
     set_fixed_bytes(rec.text, "hi");
     wire::ServerHeader h;
     QByteArray answer;
-    if (!c.send_request(CTL_ADD_GONGGAO, sizeof rec, sizeof rec, QByteArray(reinterpret_cast<const char *>(&rec), sizeof rec)) ||
+    const QByteArray body(reinterpret_cast<const char *>(&rec), sizeof rec);
+    if (!c.send_request(CTL_ADD_GONGGAO, sizeof rec, sizeof rec, body) ||
         !c.read_frame(&h, &answer, 30000) || h.type != wire::FRAME_ANSWER || answer.size() != int(sizeof rec))
         return false;
     std::memcpy(&rec, answer.constData(), sizeof rec);
@@ -470,27 +467,17 @@ struct HalfHolder {
     {
         if (!c.connect_to(port) || !c.greeted(2000))
             return false;
-        held = next();
+        held = header_bytes(CTL_VERSION, 0, 8, ++c.seq);
         return id.isEmpty() ? c.send_bytes(held.left(1)) : reannounces(c, id, held.left(1)) >= 0;
     }
     // One request made whole and answered, the next begun; false when the link has ended.
     bool step()
     {
         const QByteArray rest = held.mid(1);
-        held = next();
+        held = header_bytes(CTL_VERSION, 0, 8, ++c.seq);
         wire::ServerHeader h;
         return c.send_bytes(rest + held.left(1)) && c.read_frame(&h, nullptr, 30000) &&
                h.type == wire::FRAME_ANSWER;
-    }
-    QByteArray next()
-    {
-        wire::RequestHeader rh;
-        rh.code = CTL_VERSION;
-        rh.seq = ++c.seq;
-        rh.capacity = 8;
-        QByteArray out(wire::kHeaderBytes, '\0');
-        wire::encode(rh, reinterpret_cast<uint8_t *>(out.data()));
-        return out;
     }
 };
 
