@@ -2,9 +2,11 @@
 
 #include "fixed_text.h"
 #include "hub_handler.h"
+#include "records/login.h"
+#include "user_links.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -41,9 +43,27 @@ const std::vector<Entry> &accounts()
     return list;
 }
 
+// A user's wrong passwords since the last good one, and when the last one was checked.
+struct Failures {
+    int count = 0;
+    int64_t last_ms = 0;
+};
+
+constexpr int64_t kMaxWaitMs = 10 * 60 * 1000;
+
 std::mutex g_login_mutex;
-QHash<QString, int> g_session_of_user;  // user name -> session that logged in last
-QHash<int32_t, QString> g_known_ids;     // user ids that logged in on this server
+QHash<int32_t, QString> g_known_ids;  // user ids that logged in on this server
+QHash<QString, Failures> g_failures;  // user name -> wrong passwords
+
+// How long after its last wrong password a user's next password waits to be checked.
+int64_t wait_after(int failures)
+{
+    const int free = hub_setting(QStringLiteral("accounts/free_failures"), 5).toInt();
+    if (failures < free)
+        return 0;
+    const int64_t first = std::max(0, hub_setting(QStringLiteral("accounts/failure_wait_ms"), 1000).toInt());
+    return std::min(kMaxWaitMs, first << std::min(failures - free, 20));
+}
 
 }  // namespace
 
@@ -63,47 +83,40 @@ int32_t hub_check_login(const HubAccount &account, const QByteArray &password_md
 {
     if (account.forced)
         return account.forced_status;
+    {
+        // Counted as wrong until it proves right, so guesses sent at once meet the wait too.
+        std::lock_guard<std::mutex> lk(g_login_mutex);
+        Failures &f = g_failures[account.name];
+        const int64_t now = hub_now_us() / 1000;
+        if (now < f.last_ms + wait_after(f.count))
+            return LOGIN_BAD_PASSWORD;
+        ++f.count;
+        f.last_ms = now;
+    }
     if (account.password_md5.isEmpty() || account.password_md5 != password_md5_hex.toLower())
-        return -3;
-    if (account.user_id == 0)
-        return -1;
-    return 0;
-}
-
-static void bind_session(HubSession &session, const QString &name, int32_t user_id, bool tell_previous)
-{
-    int previous = -1;
+        return LOGIN_BAD_PASSWORD;
     {
         std::lock_guard<std::mutex> lk(g_login_mutex);
-        previous = g_session_of_user.value(name, -1);
-        g_session_of_user.insert(name, session.id());
-        g_known_ids.insert(user_id, name);
+        g_failures.remove(account.name);
     }
-    session.set_user(name);
-    if (!tell_previous || previous < 0 || previous == session.id())
-        return;
-    hub_for_each_session([previous](HubSession &s) {
-        if (s.id() == previous)
-            hub_send_elsewhere(s);
-    });
+    return account.user_id == 0 ? LOGIN_NO_ID : LOGIN_OK;
 }
 
 void hub_account_logged_in(HubSession &session, const HubAccount &account)
 {
-    bind_session(session, account.name, account.user_id, true);
-}
-
-bool hub_account_reannounce(HubSession &session, int32_t user_id)
-{
-    QString name;
     {
         std::lock_guard<std::mutex> lk(g_login_mutex);
-        auto it = g_known_ids.constFind(user_id);
-        if (user_id == 0 || it == g_known_ids.constEnd())
-            return false;
-        name = it.value();
+        g_known_ids.insert(account.user_id, account.name);
     }
-    // The same client coming back after a lost link: nobody else is told.
-    bind_session(session, name, user_id, false);
+    hub_user_proven(session, UserKind::Account, account.name);
+}
+
+bool hub_account_known(int32_t user_id, QString *name)
+{
+    std::lock_guard<std::mutex> lk(g_login_mutex);
+    auto it = g_known_ids.constFind(user_id);
+    if (user_id == 0 || it == g_known_ids.constEnd())
+        return false;
+    *name = it.value();
     return true;
 }

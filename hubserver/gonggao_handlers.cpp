@@ -9,6 +9,7 @@
 #include "fixed_text.h"
 #include "hub_handler.h"
 #include "records/gonggao.h"
+#include "user_links.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -69,7 +70,7 @@ HubAnswer post(HubSession &session, const HubRequest &request, int which)
         return answer(forced.toInt());
 
     // The poster is whoever is logged in on this link, never what the record claims.
-    const QString user = session.user();
+    const QString user = hub_link_user(session);
     HubAccount account;
     if (user.isEmpty() ||
         !hub_find_account(md5_hex_gbk(user), &account) ||

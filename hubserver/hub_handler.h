@@ -14,6 +14,8 @@
 // (0 = success) with the answer bytes. An answer larger than the capacity the client gave is
 // refused by the framework, never cut. Codes without a handler answer STATUS_UNKNOWN_CODE.
 #pragma once
+#include "hub_clock.h"
+#include "link_policy.h"
 #include "wire_frame.h"
 
 #include <QByteArray>
@@ -39,17 +41,28 @@ struct HubAnswer {
     static HubAnswer fail(int32_t status = wire::STATUS_FAILED) { return {status, QByteArray()}; }
 };
 
+// What a link proved of its user (user_links.h).
+struct LinkUser {
+    LinkProof proof = LinkProof::None;
+    QString key;             // the user's kind and name, one key per user
+    QString name;            // the name the login gave
+    int64_t claimed_us = 0;  // on the server's clock
+};
+
 // One client connection. Handlers keep per-connection state in `values` (session thread only);
-// the user name may be read from other sessions' threads, so it goes through the accessors.
+// the link's user may be read from other sessions' threads, so it goes through the accessors.
 class HubSession {
 public:
-    HubSession(int id, int fd);
+    // A client that has not taken a whole frame within send_wait_ms is dropped.
+    HubSession(int id, int fd, int send_wait_ms);
     int id() const { return m_id; }
 
     QVariantHash values;
 
-    void set_user(const QString &user);
-    QString user() const;
+    // What the link proved or claimed; the logins set it through user_links.h, and a handler
+    // that acts for the user asks hub_link_user.
+    void set_link_user(const LinkUser &user);
+    LinkUser link_user() const;
 
     // Pushes a notice frame (wire::NoticeKind) to this client; any thread. False when the
     // link is gone; a client that reads nothing within [server] send_wait_ms is dropped.
@@ -63,38 +76,40 @@ public:
     int fd() const;
     bool dropped() const { return m_dropped.load(); }
     void close_fd();
+    // Closed by either side or dropped, though its thread may not have noticed yet.
+    bool ended() const;
+    // Bytes of a further request have come while this one is answered.
+    bool pipelining() const;
 
-    // Framework use: the link's place at the connection cap. A link is busy from the first byte
-    // of a request until its answer is handed to the kernel, and holds half a request until the
-    // request is whole.
+    // Framework use: the link's place at the connection cap (link_policy.h). A link is busy
+    // from the first byte of a request until its answer is handed to the kernel, and holds
+    // half a request until the request is whole.
     bool begin_request();  // false when the link was evicted
     bool request_whole();  // false when the link was evicted
     void end_request();
     bool busy() const;
-    // Whether a login (or a logged-in user's re-announce) has named the link's user.
-    bool logged_in() const { return m_logged_in.load(); }
-    // When the link's last answer went out, or it was accepted (steady clock, ns).
-    int64_t idle_since() const { return m_idle_since.load(); }
-    void set_idle_since(int64_t ns) { m_idle_since.store(ns); }
-    // Ends the link when it may give way: idle with no request arrived, or holding half a
-    // request begun before half_before (steady clock, ns; 0 = none may). False otherwise. A link
-    // that has already closed gives up its place too.
-    bool evict(int64_t half_before = 0);
+    // Its row of the table the link policy decides over, at now_us on the server's clock.
+    LinkState link_state(int64_t now_us) const;
+    void set_idle_since(int64_t now_us) { m_idle_since.store(now_us); }
+    // Ends the link, which may give way: when it has ended anyway, or is idle with no request
+    // arrived, or holds up the server while idle or holding half a request. False otherwise.
+    bool evict(bool holding_up);
 
 private:
-    enum LinkState { LINK_IDLE, LINK_HALF, LINK_BUSY, LINK_EVICTED };
+    enum Phase { LINK_IDLE, LINK_HALF, LINK_BUSY, LINK_EVICTED };
 
     const int m_id;
+    const int m_send_wait_ms;
     std::atomic<int> m_state{LINK_IDLE};
-    std::atomic<int64_t> m_idle_since;
-    std::atomic<int64_t> m_half_since{0};
-    std::atomic<bool> m_logged_in{false};
+    std::atomic<int64_t> m_idle_since;  // server clock, us
+    mutable std::mutex m_debt_mutex;  // the partial time with the state it follows
+    PartialDebt m_debt;
     std::mutex m_write;           // one frame at a time
     mutable std::mutex m_fd_mutex;  // the descriptor's lifetime; taken after m_write
     int m_fd;
     std::atomic<bool> m_dropped{false};
     mutable std::mutex m_user_mutex;
-    QString m_user;
+    LinkUser m_user;
 };
 
 using HubHandler = HubAnswer (*)(HubSession &session, const HubRequest &request);
@@ -122,6 +137,8 @@ int32_t hub_server_version();
 
 // Calls fn for every live session, outside the session list's lock (fn may write to one).
 void hub_for_each_session(const std::function<void(HubSession &)> &fn);
+// Whether the session holds a place of its own among the live links (link_policy.h).
+bool hub_link_has_place(const HubSession &session);
 // The logged-in-elsewhere notice to one session, or to all.
 bool hub_send_elsewhere(HubSession &session);
 void hub_send_elsewhere_all();

@@ -1,6 +1,7 @@
 #include "hub_server.h"
 
 #include "ctl_codes.h"
+#include "hub_clock.h"
 #include "hub_handler.h"
 
 #include <QDebug>
@@ -21,7 +22,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 
@@ -38,27 +38,17 @@ std::atomic<int> g_send_wait_ms{5000};    // a client that has not taken a whole
 std::atomic<int> g_idle_ms{600000};       // a client that begins no request for this long is dropped
 std::atomic<int> g_frame_ms{5000};        // a request that has begun must be whole within this
 std::atomic<int> g_max_connections{512};  // past it a newcomer takes the place of a link that may give way
-std::atomic<int> g_half_request_ms{1000};  // a link not logged in holding half a request this long may give way
+std::atomic<int> g_half_request_ms{1000};  // the grace of partial requests (link_policy.h)
 
 // Each link's send buffer. The kernel doubles the value for its bookkeeping, so a link's send
 // queue holds at most 512 KiB; the rest of an answer the client does not take stays with the
 // server, inside the answer budget.
 constexpr int kSendBufferBytes = 256 << 10;
 
-using Clock = std::chrono::steady_clock;
+using Clock = HubClock;
 
-Clock::time_point after_ms(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
-
-int64_t now_ns()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-int ms_until(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return int(std::max<long long>(0, std::min<long long>(left, 0x7fffffff)));
-}
+// The grace of partial requests as the link policy takes it.
+int64_t grace_us() { return int64_t(g_half_request_ms.load()) * 1000; }
 
 // Answers being built, sent or still queued in the kernel take room from one budget
 // ([server] answer_budget_kib), so clients that ask for large answers and read none of them
@@ -244,7 +234,7 @@ HubAnswer dispatch(HubSession &session, const HubRequest &request)
 bool send_answer(HubSession &session, const wire::RequestHeader &rh, const HubAnswer &answer)
 {
     // Idle from here on, once the answer is handed over: before the client can ask again.
-    session.set_idle_since(now_ns());
+    session.set_idle_since(hub_now_us());
     wire::ServerHeader h;
     h.type = wire::FRAME_ANSWER;
     h.seq = rh.seq;
@@ -316,59 +306,36 @@ void serve_session(std::shared_ptr<HubSession> session)
     g_sessions.erase(std::remove(g_sessions.begin(), g_sessions.end(), session), g_sessions.end());
 }
 
-// With every link logged in: ends the link idle longest with no request under way and takes it
-// off the list (the caller holds the list's lock). False when every link is busy. A few links
-// whose next request has just arrived are passed over, each pass one walk of the list.
-bool evict_idlest()
+// The table the link policy decides over, one row per link of the list.
+QVector<LinkState> link_table(const std::vector<std::shared_ptr<HubSession>> &sessions)
 {
-    constexpr int kPasses = 4;
-    const HubSession *passed[kPasses] = {};
-    for (int pass = 0; pass < kPasses; ++pass) {
-        auto idlest = g_sessions.end();
-        for (auto it = g_sessions.begin(); it != g_sessions.end(); ++it) {
-            const HubSession *s = it->get();
-            if (s->busy() || std::find(passed, passed + pass, s) != passed + pass)
-                continue;
-            if (idlest == g_sessions.end() || s->idle_since() < (*idlest)->idle_since())
-                idlest = it;
-        }
-        if (idlest == g_sessions.end())
-            return false;
-        HubSession &s = **idlest;
-        if (s.evict()) {
-            const long long idle_ms = (now_ns() - s.idle_since()) / 1000000;
-            qWarning("hubserver::evict_idlest at the cap of %d links, session %d, idle %lld ms, ended",
-                     g_max_connections.load(), s.id(), idle_ms);
-            g_sessions.erase(idlest);
-            return true;
-        }
-        passed[pass] = &s;
-    }
-    return false;
+    const int64_t now = hub_now_us();
+    QVector<LinkState> table;
+    table.reserve(int(sessions.size()));
+    for (const auto &s : sessions)
+        table.append(s->link_state(now));
+    return table;
 }
 
-// At the cap: ends one link that may give way and takes it off the list (the caller holds the
-// list's lock); false when none may. Links that have not logged in go first, oldest first: idle
-// ones and those holding half a request past the grace. A logged-in link gives way only when
-// every link is logged in, so a crowd that never logs in cannot push out a working client.
+// At the cap: ends the first link the policy lets give way and takes it off the list (the
+// caller holds the list's lock); false when none may. A link whose next request has just
+// arrived is passed over for the next one.
 bool make_room()
 {
-    const int64_t half_before = now_ns() - int64_t(g_half_request_ms.load()) * 1000000;
-    bool all_logged_in = true;
-    // The list is in the order the links were accepted.
-    for (auto it = g_sessions.begin(); it != g_sessions.end(); ++it) {
-        HubSession &s = **it;
-        if (s.logged_in())
-            continue;
-        all_logged_in = false;
-        if (s.evict(half_before)) {
-            qWarning("hubserver::make_room at the cap of %d links, session %d, not logged in, ended",
-                     g_max_connections.load(), s.id());
-            g_sessions.erase(it);
+    const int64_t grace = grace_us();
+    const QVector<LinkState> table = link_table(g_sessions);
+    for (int i : links_to_give_way(table, grace)) {
+        HubSession &s = *g_sessions[size_t(i)];
+        if (s.evict(holds_up(table[i], grace))) {
+            qWarning("hubserver::make_room at the cap of %d links, session %d, idle %lld ms, partial %lld ms, %s, ended",
+                     g_max_connections.load(), s.id(), static_cast<long long>(table[i].idle_us / 1000),
+                     static_cast<long long>(table[i].partial_us / 1000),
+                     links_with_place(table, grace)[i] ? "with a place" : "without a place");
+            g_sessions.erase(g_sessions.begin() + i);
             return true;
         }
     }
-    return all_logged_in && evict_idlest();
+    return false;
 }
 
 void accept_loop(int listen_fd)
@@ -392,7 +359,7 @@ void accept_loop(int listen_fd)
         {
             std::lock_guard<std::mutex> lk(g_sessions_mutex);
             if (int(g_sessions.size()) < g_max_connections.load() || make_room()) {
-                session = std::make_shared<HubSession>(g_next_session++, fd);
+                session = std::make_shared<HubSession>(g_next_session++, fd, g_send_wait_ms.load());
                 g_sessions.push_back(session);
             }
         }
@@ -406,156 +373,6 @@ void accept_loop(int listen_fd)
 }
 
 }  // namespace
-
-HubSession::HubSession(int id, int fd)
-    : m_id(id), m_idle_since(now_ns()), m_fd(fd)
-{
-}
-
-bool HubSession::begin_request()
-{
-    m_half_since.store(now_ns());
-    int idle = LINK_IDLE;
-    return m_state.compare_exchange_strong(idle, LINK_HALF);
-}
-
-bool HubSession::request_whole()
-{
-    int half = LINK_HALF;
-    return m_state.compare_exchange_strong(half, LINK_BUSY);
-}
-
-void HubSession::end_request()
-{
-    int busy = LINK_BUSY;
-    m_state.compare_exchange_strong(busy, LINK_IDLE);
-}
-
-bool HubSession::busy() const
-{
-    const int state = m_state.load();
-    return state == LINK_HALF || state == LINK_BUSY;
-}
-
-bool HubSession::evict(int64_t half_before)
-{
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    if (m_fd < 0)
-        return true;
-    int from = LINK_HALF;
-    if (m_state.load() == LINK_HALF) {
-        if (m_half_since.load() >= half_before)
-            return false;
-    } else {
-        // Bytes that have arrived are a request under way, though its thread has not woken yet.
-        int waiting = 0;
-        if (ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting > 0)
-            return false;
-        from = LINK_IDLE;
-    }
-    if (!m_state.compare_exchange_strong(from, LINK_EVICTED))
-        return false;
-    m_dropped.store(true);
-    shutdown(m_fd, SHUT_RDWR);
-    return true;
-}
-
-void HubSession::set_user(const QString &user)
-{
-    std::lock_guard<std::mutex> lk(m_user_mutex);
-    m_user = user;
-    m_logged_in.store(!user.isEmpty());
-}
-
-QString HubSession::user() const
-{
-    std::lock_guard<std::mutex> lk(m_user_mutex);
-    return m_user;
-}
-
-bool HubSession::send_frame(const wire::ServerHeader &header, const char *data, size_t len,
-                            bool close_after)
-{
-    uint8_t raw[wire::kHeaderBytes];
-    wire::encode(header, raw);
-    iovec iov[2] = {{raw, sizeof raw}, {const_cast<char *>(data), len}};
-    std::lock_guard<std::mutex> lk(m_write);
-    const int fd = this->fd();
-    if (fd < 0)
-        return false;
-    iovec *v = iov;
-    int count = len > 0 ? 2 : 1;
-    const Clock::time_point deadline = after_ms(g_send_wait_ms.load());
-    while (count > 0) {
-        msghdr msg{};
-        msg.msg_iov = v;
-        msg.msg_iovlen = size_t(count);
-        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // The client's buffers are full: it gets a bounded time to take the whole frame,
-            // then it is dropped.
-            pollfd pfd{fd, POLLOUT, 0};
-            const int ready = poll(&pfd, 1, ms_until(deadline));
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready <= 0) {
-                qWarning("hubserver::HubSession::send_frame session %d does not take its frame, dropped", m_id);
-                m_dropped.store(true);
-                shutdown(fd, SHUT_RDWR);
-                return false;
-            }
-            continue;
-        }
-        if (n < 0)
-            return false;
-        size_t left = size_t(n);
-        while (count > 0 && left >= v->iov_len) {
-            left -= v->iov_len;
-            ++v;
-            --count;
-        }
-        if (count > 0) {
-            v->iov_base = static_cast<char *>(v->iov_base) + left;
-            v->iov_len -= left;
-        }
-    }
-    if (close_after)
-        shutdown(fd, SHUT_RDWR);
-    return true;
-}
-
-bool HubSession::send_notice(int32_t kind)
-{
-    wire::ServerHeader h;
-    h.type = wire::FRAME_NOTICE;
-    h.status = kind;
-    return send_frame(h, nullptr, 0);
-}
-
-void HubSession::drop()
-{
-    m_dropped.store(true);
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    if (m_fd >= 0)
-        shutdown(m_fd, SHUT_RDWR);
-}
-
-void HubSession::close_fd()
-{
-    std::lock_guard<std::mutex> write(m_write);
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
-}
-
-int HubSession::fd() const
-{
-    std::lock_guard<std::mutex> lk(m_fd_mutex);
-    return m_fd;
-}
 
 void hub_for_each_session(const std::function<void(HubSession &)> &fn)
 {
@@ -579,6 +396,21 @@ void hub_send_elsewhere_all()
 {
     hub_for_each_session([](HubSession &s) { hub_send_elsewhere(s); });
 }
+
+bool hub_link_has_place(const HubSession &session)
+{
+    std::vector<std::shared_ptr<HubSession>> sessions;
+    {
+        std::lock_guard<std::mutex> lk(g_sessions_mutex);
+        sessions = g_sessions;
+    }
+    const QVector<bool> place = links_with_place(link_table(sessions), grace_us());
+    for (size_t i = 0; i < sessions.size(); ++i)
+        if (sessions[i].get() == &session)
+            return place[int(i)];
+    return false;
+}
+
 
 int hub_start(int port, QString *error)
 {

@@ -20,12 +20,11 @@ bool hub_load_config(const HubConfig &config, QString *error);
 // Binds 127.0.0.1:port (0 = ephemeral) and starts accepting; returns the port, or -1. The
 // [server] settings bound what one client can hold: a request that has begun must be whole
 // within frame_ms (5000), a client that begins no request within idle_ms (600000) or does not
-// take a whole answer within send_wait_ms (5000) is dropped. At max_connections (512) a newcomer
-// takes the place of the oldest link that has not logged in and is idle or has held half a
-// request for half_request_ms (1000); only when every link is logged in, of the one idle longest
-// with no request under way; a newcomer is closed only when no link may give way. A request body
-// longer than wire::kMaxRequestBytes ends the link, and answers built, being sent or still in a
-// link's bounded send queue share one budget of answer_budget_kib (131072).
+// take a whole answer within send_wait_ms (5000) is dropped. At max_connections (512) a
+// newcomer takes the place of a link the link policy lets give way (link_policy.h), with
+// half_request_ms (1000) as the grace of partial requests; it is closed when none may. A
+// request body longer than wire::kMaxRequestBytes ends the link, and answers built, being sent
+// or still in a link's bounded send queue share one budget of answer_budget_kib (131072).
 int hub_start(int port, QString *error);
 
 // Request log: codes in the order received; optionally appended to a file, one line each.

@@ -5,9 +5,10 @@
 //
 // The first line on stdout is "hubserver listening on 127.0.0.1:<port>". Afterwards stdin takes
 // one command per line and each applied command is answered by a line "ok <command>":
-//   drop | delay MS | short on|off | garble on|off | oversize on|off | refuse on|off |
+//   drop | delay MS | advance MS | short on|off | garble on|off | oversize on|off | refuse on|off |
 //   elsewhere | price CODE VALUE|up|down|off | answer CODE OTHER|off |
 //   log (answered "log <code> <code> ...") | quit
+#include "hub_clock.h"
 #include "hub_handler.h"
 #include "hub_server.h"
 #include "quotes.h"
@@ -63,6 +64,12 @@ bool apply_command(const QString &line)
     } else if (cmd == QLatin1String("answer") && words.size() == 3) {
         if (!hub_answer_as(words[1].toLatin1(), words[2].toLatin1()))
             return false;
+    } else if (cmd == QLatin1String("advance") && words.size() == 2) {
+        bool ok = false;
+        const int ms = words[1].toInt(&ok);
+        if (!ok || ms < 0)
+            return false;
+        hub_advance_clock_ms(ms);
     } else if (cmd == QLatin1String("delay") && words.size() == 2) {
         bool ok = false;
         int ms = words[1].toInt(&ok);

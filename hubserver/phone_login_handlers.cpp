@@ -6,41 +6,45 @@
 //   [phones]
 //   numbers=13800138000, 13900139000   ; the registered numbers
 //   code_seconds=300                   ; optional: how long a code stays valid (default 300)
+//   code_tries=3                       ; optional: wrong codes that void it (default 3)
+//   resend_seconds=60                  ; optional: a new code for a number at most this often (default 60)
 //   [sms]
 //   outbox=/path/to/sms.txt            ; optional
 //
-// A code is good for one login. A number that a live session of this server holds is refused
-// with logged_in = 1. A number that logged in here may re-announce itself after a reconnect
-// (hub_phone_reannounce, used by CTL_SHOUJI_LOGIN_AGAIN).
+// A code is good for one login; asking again within resend_seconds sends none and leaves the
+// code that was sent good. A number that a live link proved with a code is refused with
+// logged_in = 1; a link that only re-announced it gives it up. A number that logged in here may
+// re-announce itself after a reconnect (hub_phone_known, used by CTL_SHOUJI_LOGIN_AGAIN).
 #include "ctl_codes.h"
 #include "fixed_text.h"
 #include "hub_handler.h"
 #include "records/shouji_login.h"
+#include "user_links.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
-bool hub_phone_reannounce(HubSession &session, const QByteArray &phone);
+bool hub_phone_known(const QByteArray &phone);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
+// The last code sent to a number; the code is emptied once used or void, the time of sending
+// stays for the resend limit.
 struct PendingCode {
     QByteArray code;
-    Clock::time_point expires;
+    int64_t sent_ms = 0;
+    int64_t expires_ms = 0;
+    int tries_left = 0;
 };
 
 std::mutex g_phone_mutex;
-QHash<QByteArray, PendingCode> g_codes;     // number -> the last code sent to it
-QHash<QByteArray, int> g_session_of_phone;  // number -> the session that logged it in last
-QSet<QByteArray> g_known_phones;            // numbers that logged in on this server
+QHash<QByteArray, PendingCode> g_codes;  // number -> the last code sent to it
+QSet<QByteArray> g_known_phones;         // numbers that logged in on this server
 
 bool is_registered(const QByteArray &phone)
 {
@@ -74,32 +78,48 @@ void deliver_code(const QByteArray &phone, const QByteArray &code)
     }
 }
 
-// True when a session other than this one is still connected and holds the number.
-bool held_elsewhere(const QByteArray &phone, const HubSession &session)
-{
-    int holder = -1;
-    {
-        std::lock_guard<std::mutex> lk(g_phone_mutex);
-        holder = g_session_of_phone.value(phone, -1);
-    }
-    if (holder < 0 || holder == session.id())
-        return false;
-    bool alive = false;
-    hub_for_each_session([&](HubSession &s) {
-        if (s.id() == holder && !s.dropped())
-            alive = true;
-    });
-    return alive;
-}
-
-void bind_phone(HubSession &session, const QByteArray &phone)
+void prove_phone(HubSession &session, const QByteArray &phone)
 {
     {
         std::lock_guard<std::mutex> lk(g_phone_mutex);
-        g_session_of_phone.insert(phone, session.id());
         g_known_phones.insert(phone);
     }
-    session.set_user(QString::fromLatin1(phone));
+    hub_user_proven(session, UserKind::Phone, QString::fromLatin1(phone));
+}
+
+// Sends a new code unless one went to the number within the resend time; false then.
+bool send_code(const QByteArray &phone)
+{
+    const QByteArray code = new_code();
+    const int64_t now = hub_now_us() / 1000;
+    {
+        std::lock_guard<std::mutex> lk(g_phone_mutex);
+        auto it = g_codes.constFind(phone);
+        const int64_t resend_ms = hub_setting(QStringLiteral("phones/resend_seconds"), 60).toLongLong() * 1000;
+        if (it != g_codes.constEnd() && now < it->sent_ms + resend_ms)
+            return false;
+        const int64_t valid_ms = hub_setting(QStringLiteral("phones/code_seconds"), 300).toLongLong() * 1000;
+        g_codes.insert(phone, PendingCode{code, now, now + valid_ms,
+                                          hub_setting(QStringLiteral("phones/code_tries"), 3).toInt()});
+    }
+    deliver_code(phone, code);
+    return true;
+}
+
+// Whether the code is the number's pending one; a wrong try counts against it.
+bool code_good(const QByteArray &phone, const QByteArray &code)
+{
+    std::lock_guard<std::mutex> lk(g_phone_mutex);
+    auto it = g_codes.find(phone);
+    if (it == g_codes.end() || it->code.isEmpty() || hub_now_us() / 1000 > it->expires_ms)
+        return false;
+    if (!code.isEmpty() && code == it->code) {
+        it->code.clear();  // one login per code
+        return true;
+    }
+    if (--it->tries_left <= 0)
+        it->code.clear();
+    return false;
 }
 
 HubAnswer answer_of(const SHOUJI_LOGIN_RESPONSE &r)
@@ -114,15 +134,10 @@ void set_message(SHOUJI_LOGIN_RESPONSE &r, const QString &text)
 
 }  // namespace
 
-bool hub_phone_reannounce(HubSession &session, const QByteArray &phone)
+bool hub_phone_known(const QByteArray &phone)
 {
-    {
-        std::lock_guard<std::mutex> lk(g_phone_mutex);
-        if (!g_known_phones.contains(phone))
-            return false;
-    }
-    bind_phone(session, phone);
-    return true;
+    std::lock_guard<std::mutex> lk(g_phone_mutex);
+    return g_known_phones.contains(phone);
 }
 
 HUB_HANDLER(CTL_SHOUJI_LOGIN)
@@ -144,38 +159,25 @@ HUB_HANDLER(CTL_SHOUJI_LOGIN)
     }
 
     if (in.mode == SHOUJI_MODE_SEND_CODE) {
-        const QByteArray code = new_code();
-        const int seconds = hub_setting(QStringLiteral("phones/code_seconds"), 300).toInt();
-        {
-            std::lock_guard<std::mutex> lk(g_phone_mutex);
-            g_codes.insert(phone, PendingCode{code, Clock::now() + std::chrono::seconds(seconds)});
+        if (!send_code(phone)) {
+            set_message(out, QStringLiteral("验证码发送过于频繁,请稍后再试"));
+            return answer_of(out);
         }
-        deliver_code(phone, code);
         out.status = 1;
         set_message(out, QStringLiteral(SHOUJI_TEXT_CODE_SENT ",请注意查收"));
         return answer_of(out);
     }
 
-    if (held_elsewhere(phone, session)) {
+    if (hub_user_proven_elsewhere(session, UserKind::Phone, QString::fromLatin1(phone))) {
         out.logged_in = 1;
         set_message(out, QStringLiteral("该手机号已在另一客户端登录"));
         return answer_of(out);
     }
-    bool good = false;
-    {
-        std::lock_guard<std::mutex> lk(g_phone_mutex);
-        auto it = g_codes.find(phone);
-        const QByteArray code = fixed_bytes(in.code);
-        if (it != g_codes.end() && Clock::now() <= it->expires && !code.isEmpty() && code == it->code) {
-            good = true;
-            g_codes.erase(it);  // one login per code
-        }
-    }
-    if (!good) {
+    if (!code_good(phone, fixed_bytes(in.code))) {
         set_message(out, QStringLiteral("验证码错误或已过期"));
         return answer_of(out);
     }
-    bind_phone(session, phone);
+    prove_phone(session, phone);
     out.status = 1;
     set_message(out, QStringLiteral(SHOUJI_TEXT_SUCCESS));
     return answer_of(out);

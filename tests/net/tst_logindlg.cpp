@@ -1,5 +1,6 @@
 // The password login dialog, offscreen against a real server: its form, the inputs it refuses
-// without sending anything, the answers of the server and the lock after ten wrong passwords.
+// without sending anything, the answers of the server (a refusal carries no id or text), the lock
+// after ten wrong passwords and the server's wait after a user's wrong passwords.
 #include "ctl_codes.h"
 #include "fake_clock.h"
 #include "fixed_text.h"
@@ -9,6 +10,7 @@
 #include "logindlg.h"
 #include "msgbox.h"
 #include "net_fixture.h"
+#include "records/login.h"
 #include "settings.h"
 #include "temp_app_dir.h"
 #include "wirehub.h"
@@ -35,6 +37,8 @@ private slots:
     void lock_ends_after_150_seconds_data();
     void lock_ends_after_150_seconds();
     void tenth_wrong_password_locks();
+    void server_slows_a_users_guesses_data();
+    void server_slows_a_users_guesses();
     void server_version_zero_is_a_dropped_connection();
     void connection_failure_names_the_server();
     void old_connection_is_replaced();
@@ -252,6 +256,9 @@ void TestLoginDlg::answers()
     } else {
         QCOMPARE(a.label, QStringLiteral("127.0.0.1") + label);
         QCOMPARE(a.boxes, QStringList{QStringLiteral("警告|") + box});
+        // A refusal tells nothing of the account.
+        QCOMPARE(g_userInfo.user_id, 0);
+        QCOMPARE(QByteArray(g_userInfo.user_text, sizeof g_userInfo.user_text), QByteArray(sizeof g_userInfo.user_text, '\0'));
     }
     if (user == QLatin1String("alice") && a.accepted)
         QCOMPARE(QString::fromLatin1(g_userInfo.user_text), QStringLiteral("Alice"));
@@ -297,6 +304,57 @@ void TestLoginDlg::tenth_wrong_password_locks()
     QVERIFY(!a.accepted);
     QCOMPARE(a.boxes, QStringList{QStringLiteral("警告|密码错误次数太多,请稍后再登录！")});
     QCOMPARE(m_hub->requestLog().size(), before);
+}
+
+void TestLoginDlg::server_slows_a_users_guesses_data()
+{
+    // Wrong passwords sent for a user from other clients, each on a link of its own, with the
+    // server's clock moved on by the given ms before each; then the clock moved on again and
+    // the right password typed into the dialog. The server lets three through, then waits a
+    // minute, doubled with each further one.
+    QTest::addColumn<QString>("guessed");
+    QTest::addColumn<QList<int>>("guesses");
+    QTest::addColumn<int>("then");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("accepted");
+    const QString alice = QStringLiteral("alice"), phone = QStringLiteral("13800138000");
+    QTest::newRow("two wrong, then the right one") << alice << QList<int>{0, 0} << 0 << alice << true;
+    QTest::newRow("three wrong: refused within the minute") << alice << QList<int>{0, 0, 0} << 59000 << alice << false;
+    QTest::newRow("three wrong: the minute passed") << alice << QList<int>{0, 0, 0} << 60000 << alice << true;
+    QTest::newRow("four wrong, the last after the minute: two minutes then")
+        << alice << QList<int>{0, 0, 0, 60000} << 60000 << alice << false;
+    QTest::newRow("four wrong, the last after the minute: two minutes passed")
+        << alice << QList<int>{0, 0, 0, 60000} << 120000 << alice << true;
+    QTest::newRow("guesses within the minute are not checked and do not count")
+        << alice << QList<int>{0, 0, 0, 0, 0, 0} << 60000 << alice << true;
+    QTest::newRow("another user's wrong passwords") << phone << QList<int>{0, 0, 0} << 0 << alice << true;
+    QTest::newRow("the phone-number login waits as well") << phone << QList<int>{0, 0, 0} << 0 << phone << false;
+}
+
+void TestLoginDlg::server_slows_a_users_guesses()
+{
+    QFETCH(QString, guessed);
+    QFETCH(QList<int>, guesses);
+    QFETCH(int, then);
+    QFETCH(QString, user);
+    QFETCH(bool, accepted);
+    HubProcess hub({QStringLiteral("--set"), QStringLiteral("accounts/free_failures=3"), QStringLiteral("--set"),
+                    QStringLiteral("accounts/failure_wait_ms=60000")},
+                   accounts_ini());
+    QVERIFY(hub.started());
+    const int32_t code = guessed.size() == 11 ? CTL_LOGIN_SHOUJIHAO : CTL_LOGIN;
+    for (int ms : guesses) {
+        QVERIFY(hub.command(QStringLiteral("advance %1").arg(ms)));
+        ClientHandle *other = nullptr;
+        QCOMPARE(login_other_client(hub.port(), guessed, QStringLiteral("wrong"), &other, code), int(LOGIN_BAD_PASSWORD));
+        ir_close_not_unint(other);
+    }
+    QVERIFY(hub.command(QStringLiteral("advance %1").arg(then)));
+    set_chosen_server(QStringLiteral("127.0.0.1"), QString::number(hub.port()));
+    const Attempt a = attempt(user, user.size() == 11 ? QStringLiteral("phonepw") : QStringLiteral("secret1"));
+    QCOMPARE(a.accepted, accepted);
+    if (!accepted)
+        QCOMPARE(a.boxes, QStringList{QStringLiteral("警告|密码 错误！")});
 }
 
 void TestLoginDlg::server_version_zero_is_a_dropped_connection()

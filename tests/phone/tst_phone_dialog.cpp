@@ -1,10 +1,12 @@
 // The phone login window: remembered number, message label, keys, hit areas, the version check
 // against three real servers, and a whole login (SMS code, countdown, refusals, login) followed
-// by a killed server whose loss the watch thread repairs.
+// by a killed server whose loss the watch thread repairs; and the server's side of the phone
+// login: the limits on codes and who holds a number.
 #include "app_dir.h"
 #include "connection.h"
 #include "ctl_codes.h"
 #include "fake_clock.h"
+#include "fixed_text.h"
 #include "globals.h"
 #include "hub_process.h"
 #include "log_capture.h"
@@ -12,6 +14,7 @@
 #include "mythread.h"
 #include "net_fixture.h"
 #include "phone_login.h"
+#include "records/login.h"
 #include "settings.h"
 #include "startup.h"
 #include "temp_app_dir.h"
@@ -78,6 +81,29 @@ bool version_checked(loginDlg_lanchuan &dlg)
 
 int count_of(const QList<int> &log, int code) { return int(log.count(code)); }
 
+// One request of the phone login on a client of its own, which is closed afterwards unless
+// *keep takes it; false when the request failed.
+bool shouji(int port, int32_t mode, const QString &code, SHOUJI_LOGIN_RESPONSE *answer, ClientHandle **keep = nullptr)
+{
+    ClientHandle *h = nullptr;
+    if (ir_open_not_init(&h, "127.0.0.1", port, 9, nullptr, 0) != 0)
+        return false;
+    const SHOUJI_LOGIN_REQUEST req = build_shouji_request({kPhone, code, QString()}, mode);
+    *answer = SHOUJI_LOGIN_RESPONSE{};
+    const bool done = user_ctl(h, CTL_SHOUJI_LOGIN, &req, sizeof req, answer, sizeof *answer) == 0;
+    if (keep)
+        *keep = h;
+    else
+        ir_close_not_unint(h);
+    return done;
+}
+
+// A code that is not the one given.
+QString other_than(const QString &code)
+{
+    return code == QLatin1String("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+}
+
 }  // namespace
 
 class TestPhoneDialog : public NetDirTest {
@@ -98,6 +124,10 @@ private slots:
     void version_check_data();
     void version_check();
     void phone_login_and_reconnect();
+    void code_limits_data();
+    void code_limits();
+    void number_holder_data();
+    void number_holder();
 };
 
 // The dialog's pictures load in the pixmap's own format at the size they are shown, so Qt
@@ -308,10 +338,24 @@ void TestPhoneDialog::phone_login_and_reconnect()
                 fire_timer(dlg, dlg.timer_id_countdown());
             if (code_button->text() != QStringLiteral("重发") || !code_button->isEnabled() || dlg.timer_id_countdown() != 0)
                 return false;
-            // A fresh code: the one before is no longer good.
+            // Asked again within the minute: no code is sent and the one sent stays good.
             code_button->click();
-            if (last_code(outbox, kPhone).size() != 6)
+            if (dlg.message_label()->text() != QStringLiteral("验证码发送过于频繁,请稍后再试") ||
+                !code_button->isEnabled() || last_code(outbox, kPhone) != sms)
                 return false;
+            // After the minute a fresh code: the one before is no longer good.
+            if (!hub0.command(QStringLiteral("advance 60000")))
+                return false;
+            code_button->click();
+            const QString fresh = last_code(outbox, kPhone);
+            if (!dlg.message_label()->text().contains(QStringLiteral("验证码已发送")) || fresh.size() != 6)
+                return false;
+            if (fresh != sms) {
+                code->setText(sms);
+                login_button->click();
+                if (dlg.result() != 0 || dlg.message_label()->text() != QStringLiteral("验证码错误或已过期"))
+                    return false;
+            }
         }
         code->setText(last_code(outbox, kPhone));
         login_button->click();
@@ -360,6 +404,100 @@ void TestPhoneDialog::phone_login_and_reconnect()
     QCOMPARE(chosen_server().port, QString::number(hub1.port()));
     QCOMPARE(count_of(hub1.requestLog(), CTL_SHOUJI_LOGIN_AGAIN), 1);
     QVERIFY(g_pclient_handle.load() && g_pclient_handle.load()->link_state.load() != 1);
+}
+
+void TestPhoneDialog::code_limits_data()
+{
+    // Wrong codes tried, each from a client of its own, then the server's clock moved on and
+    // the number's code asked for again (-1: not); whether the first code logs in then, and
+    // how many codes were texted in all.
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<int>("ask_again_after_ms");
+    QTest::addColumn<bool>("good");
+    QTest::addColumn<int>("texted");
+    QTest::newRow("two wrong tries, then the code") << 2 << -1 << true << 1;
+    QTest::newRow("three wrong tries void it") << 3 << -1 << false << 1;
+    QTest::newRow("asked again within the minute: none sent, the code stays good") << 0 << 59000 << true << 1;
+    QTest::newRow("asked again after the minute: a new one, the first void") << 0 << 60000 << false << 2;
+    QTest::newRow("void, then asked again within the minute: none sent") << 3 << 30000 << false << 1;
+}
+
+void TestPhoneDialog::code_limits()
+{
+    QFETCH(int, wrong);
+    QFETCH(int, ask_again_after_ms);
+    QFETCH(bool, good);
+    QFETCH(int, texted);
+    const QString outbox = m_dir->file(QStringLiteral("sms.txt"));
+    HubProcess hub({}, phones_ini(7, outbox));
+    QVERIFY(hub.started());
+    SHOUJI_LOGIN_RESPONSE answer;
+    QVERIFY(shouji(hub.port(), SHOUJI_MODE_SEND_CODE, QString(), &answer));
+    QCOMPARE(answer.status, 1);
+    const QString sms = last_code(outbox, kPhone);
+    QCOMPARE(sms.size(), 6);
+    for (int i = 0; i < wrong; ++i) {
+        QVERIFY(shouji(hub.port(), SHOUJI_MODE_LOGIN, other_than(sms), &answer));
+        QCOMPARE(answer.status, 0);
+    }
+    if (ask_again_after_ms >= 0) {
+        QVERIFY(hub.command(QStringLiteral("advance %1").arg(ask_again_after_ms)));
+        QVERIFY(shouji(hub.port(), SHOUJI_MODE_SEND_CODE, QString(), &answer));
+        QCOMPARE(evaluate_code_answer(answer).result == 0, texted == 2);
+    }
+    QFile f(outbox);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().count("sms "), texted);
+    // A new code that happens to equal the first would log in: nothing to tell then.
+    if (last_code(outbox, kPhone) != sms || texted == 1) {
+        QVERIFY(shouji(hub.port(), SHOUJI_MODE_LOGIN, sms, &answer));
+        QCOMPARE(evaluate_login_answer(answer).result == 0, good);
+    }
+}
+
+void TestPhoneDialog::number_holder_data()
+{
+    // The number logged in with a code on a link that lives on or has ended; another client
+    // re-announces it (or not); then a new code and a login with it from a third client.
+    QTest::addColumn<bool>("owner_lives");
+    QTest::addColumn<bool>("reannounced");
+    QTest::addColumn<int>("result");
+    QTest::newRow("proved on a live link: refused") << true << false << int(PHONE_ALREADY_LOGGED_IN);
+    QTest::newRow("proved on a link that ended: logs in") << false << false << 0;
+    QTest::newRow("re-announced after that: taken over") << false << true << 0;
+}
+
+void TestPhoneDialog::number_holder()
+{
+    QFETCH(bool, owner_lives);
+    QFETCH(bool, reannounced);
+    QFETCH(int, result);
+    const QString outbox = m_dir->file(QStringLiteral("sms.txt"));
+    HubProcess hub({}, phones_ini(7, outbox));
+    QVERIFY(hub.started());
+    SHOUJI_LOGIN_RESPONSE answer;
+    ClientHandle *owner = nullptr;
+    QVERIFY(shouji(hub.port(), SHOUJI_MODE_SEND_CODE, QString(), &answer));
+    QVERIFY(shouji(hub.port(), SHOUJI_MODE_LOGIN, last_code(outbox, kPhone), &answer, &owner));
+    QCOMPARE(evaluate_login_answer(answer).result, 0);
+    if (!owner_lives) {
+        ir_close_not_unint(owner);
+        owner = nullptr;
+    }
+    ClientHandle *other = nullptr;
+    if (reannounced) {
+        QCOMPARE(ir_open_not_init(&other, "127.0.0.1", hub.port(), 9, nullptr, 0), 0);
+        LOGIN_AGAIN_REQUEST again{};
+        set_fixed_bytes(again.user_id, kPhone.toLatin1());
+        QCOMPARE(user_ctl(other, CTL_SHOUJI_LOGIN_AGAIN, &again, sizeof again, nullptr, 0), 0);
+    }
+    QVERIFY(hub.command(QStringLiteral("advance 60000")));
+    QVERIFY(shouji(hub.port(), SHOUJI_MODE_SEND_CODE, QString(), &answer));
+    QVERIFY(shouji(hub.port(), SHOUJI_MODE_LOGIN, last_code(outbox, kPhone), &answer));
+    QCOMPARE(evaluate_login_answer(answer).result, result);
+    for (ClientHandle *h : {owner, other})
+        if (h)
+            ir_close_not_unint(h);
 }
 
 QTEST_MAIN(TestPhoneDialog)

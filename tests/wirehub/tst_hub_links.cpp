@@ -1,13 +1,16 @@
 // hubserver's links against crafted clients: a request that has begun must be whole within the
 // frame time, hundreds of half-open links leave room for a normal client, a request body
 // longer than the protocol's bound ends the link before the server takes it, at the connection
-// cap links that have not logged in give their places to newcomers first and a logged-in client
-// keeps its own, and answers a client does not take are held to a bounded send queue and counted
-// in the answer budget.
+// cap links without a proven login give their places to newcomers first, the one idle longest
+// first, and a logged-in client keeps its own and gets one back after a break, also against
+// crowds that re-announce its id and always hold half a request; a re-announce is no proof,
+// and answers a client does not take are held to a bounded send queue and counted in the answer
+// budget.
 #include "ctl_codes.h"
 #include "hub_process.h"
 #include "raw_client.h"
 #include "records/fenxing_zonghe.h"
+#include "records/gonggao.h"
 #include "records/login.h"
 #include "wire_frame.h"
 #include "wirehub.h"
@@ -26,14 +29,23 @@ namespace {
 
 using Links = std::vector<std::unique_ptr<RawClient>>;
 
-const QByteArray kAliceIni = "[accounts]\nnames=alice\n[account_alice]\npassword_md5=" + md5_hex_gbk("secret1") +
-                             "\nuser_id=1001\n";
+// Four accounts, ids 1001 to 1004, each with the password "secret" and its number.
+const char *const kNames[] = {"alice", "bob", "carol", "dave"};
 
-QByteArray header_bytes(int32_t code, uint32_t length, uint32_t capacity)
+QByteArray accounts_ini()
+{
+    QByteArray ini = "[accounts]\nnames=alice, bob, carol, dave\n";
+    for (int i = 0; i < 4; ++i)
+        ini += "[account_" + QByteArray(kNames[i]) + "]\npassword_md5=" +
+               md5_hex_gbk("secret" + QString::number(i + 1)) + "\nuser_id=" + QByteArray::number(1001 + i) + "\n";
+    return ini;
+}
+
+QByteArray header_bytes(int32_t code, uint32_t length, uint32_t capacity, uint32_t seq = 1)
 {
     wire::RequestHeader rh;
     rh.code = code;
-    rh.seq = 1;
+    rh.seq = seq;
     rh.length = length;
     rh.capacity = capacity;
     QByteArray out(wire::kHeaderBytes, '\0');
@@ -62,27 +74,49 @@ bool answers_version(RawClient &c)
            h.status == wire::STATUS_OK && body.size() == 8;
 }
 
-// Logs the link in as alice by password, or, again, as alice coming back on a new link, which
-// tells no other link of hers that she logged in elsewhere.
-bool logs_in(RawClient &c, bool again = false)
+// Logs the link in by password as account i (alice first).
+bool logs_in(RawClient &c, int i = 0)
 {
-    const LOGIN_REQUEST login = make_login_request("alice", "secret1");
-    LOGIN_AGAIN_REQUEST back{};
-    set_fixed_bytes(back.user_id, "1001");
-    const QByteArray body = again ? QByteArray(back.user_id, sizeof back)
-                                  : QByteArray(reinterpret_cast<const char *>(&login), sizeof login);
-    const uint32_t capacity = again ? 0 : sizeof(LOGIN_ANSWER);
+    const LOGIN_REQUEST login = make_login_request(kNames[i], "secret" + QString::number(i + 1));
     wire::ServerHeader h;
     QByteArray answer;
-    if (!c.send_request(again ? CTL_SHOUJI_LOGIN_AGAIN : CTL_LOGIN, uint32_t(body.size()), capacity, body) ||
+    if (!c.send_request(CTL_LOGIN, sizeof login, sizeof(LOGIN_ANSWER),
+                        QByteArray(reinterpret_cast<const char *>(&login), sizeof login)) ||
         !c.read_frame(&h, &answer, 30000) || h.type != wire::FRAME_ANSWER || h.status != wire::STATUS_OK ||
-        answer.size() != int(capacity))
+        answer.size() != int(sizeof(LOGIN_ANSWER)))
         return false;
-    if (again)
-        return true;
     LOGIN_ANSWER a;
     std::memcpy(&a, answer.constData(), sizeof a);
     return a.status == LOGIN_OK;
+}
+
+// The re-announce of a user after a reconnect, with the first bytes of the next request when
+// pipelined: 1 when taken, 0 when refused, -1 when the server ended the link instead.
+int reannounces(RawClient &c, const QByteArray &id, const QByteArray &pipelined = QByteArray())
+{
+    LOGIN_AGAIN_REQUEST back{};
+    set_fixed_bytes(back.user_id, id);
+    const QByteArray request = header_bytes(CTL_SHOUJI_LOGIN_AGAIN, sizeof back, 0, ++c.seq) +
+                               QByteArray(back.user_id, sizeof back);
+    wire::ServerHeader h;
+    if (!c.send_bytes(request + pipelined) || !c.read_frame(&h, nullptr, 30000))
+        return -1;
+    return h.type == wire::FRAME_ANSWER && h.status == wire::STATUS_OK ? 1 : 0;
+}
+
+// Whether an announcement posted on the link is taken, which only a logged-in user's is.
+bool posts(RawClient &c)
+{
+    GONGGAO_DATA rec{};
+    set_fixed_bytes(rec.text, "hi");
+    wire::ServerHeader h;
+    QByteArray answer;
+    const QByteArray body(reinterpret_cast<const char *>(&rec), sizeof rec);
+    if (!c.send_request(CTL_ADD_GONGGAO, sizeof rec, sizeof rec, body) ||
+        !c.read_frame(&h, &answer, 30000) || h.type != wire::FRAME_ANSWER || answer.size() != int(sizeof rec))
+        return false;
+    std::memcpy(&rec, answer.constData(), sizeof rec);
+    return rec.status == GONGGAO_POST_OK;
 }
 
 // A client through the library, then one on a raw link, are greeted and answered.
@@ -141,6 +175,10 @@ private slots:
     void loggedInClientKeepsItsPlace();
     void idlestGivesWay_data();
     void idlestGivesWay();
+    void reannounceIsNoProof_data();
+    void reannounceIsNoProof();
+    void crowdsAtTheCap_data();
+    void crowdsAtTheCap();
     void busyLinksKeepTheirPlaces_data();
     void busyLinksKeepTheirPlaces();
     void sendQueueIsBounded_data();
@@ -262,6 +300,8 @@ void TstHubLinks::silentCrowdGivesWay()
 }
 
 enum Crowd { Silent, Churning, HalfRequests };
+// Where alice's proven link is when another link re-announces her.
+enum Proof { ProofLives, ProofEnded, ProofEndedPipelined };
 
 void TstHubLinks::loggedInClientKeepsItsPlace_data()
 {
@@ -282,7 +322,7 @@ void TstHubLinks::loggedInClientKeepsItsPlace()
     QFETCH(int, grace_ms);
     QFETCH(bool, placed);
     constexpr int kPlaces = 8;
-    HubProcess hub({}, kAliceIni + "[server]\nmax_connections=8\nframe_ms=600000\nhalf_request_ms=" +
+    HubProcess hub({}, accounts_ini() + "[server]\nmax_connections=8\nframe_ms=600000\nhalf_request_ms=" +
                            QByteArray::number(grace_ms) + "\n");
     QVERIFY(hub.started());
     RawClient client;
@@ -318,31 +358,38 @@ void TstHubLinks::loggedInClientKeepsItsPlace()
 
 void TstHubLinks::idlestGivesWay_data()
 {
-    // Four places taken by links 0..3, logged in in that order; some of them ask, in the order
-    // given.
+    // Four places taken by links 0..3, logged in (each as its own user) or not, in that order;
+    // some of them ask, in the order given. A link that never logs in and asks now and then is
+    // the updater downloading its package chunk by chunk.
+    QTest::addColumn<bool>("logged_in");
     QTest::addColumn<QList<int>>("asks");
     QTest::addColumn<int>("gone");
-    QTest::newRow("none asked: the first logged in") << QList<int>{} << 0;
-    QTest::newRow("the first asked: the next one") << QList<int>{0} << 1;
-    QTest::newRow("all asked: the one whose answer is oldest") << QList<int>{2, 0, 3, 1} << 2;
-    QTest::newRow("asks now and then, yet idlest") << QList<int>{1, 0, 1, 2, 1, 3, 1, 0, 2, 3} << 1;
+    for (bool logged_in : {true, false}) {
+        const QByteArray who = logged_in ? "logged in, " : "never logged in, ";
+        QTest::newRow(who + "none asked: the first accepted") << logged_in << QList<int>{} << 0;
+        QTest::newRow(who + "the first asked: the next one") << logged_in << QList<int>{0} << 1;
+        QTest::newRow(who + "all asked: the one whose answer is oldest") << logged_in << QList<int>{2, 0, 3, 1} << 2;
+        QTest::newRow(who + "asks now and then, yet idlest")
+            << logged_in << QList<int>{1, 0, 1, 2, 1, 3, 1, 0, 2, 3} << 1;
+    }
 }
 
 void TstHubLinks::idlestGivesWay()
 {
+    QFETCH(bool, logged_in);
     QFETCH(QList<int>, asks);
     QFETCH(int, gone);
-    HubProcess hub({}, kAliceIni + "[server]\nmax_connections=4\n");
+    HubProcess hub({}, accounts_ini() + "[server]\nmax_connections=4\n");
     QVERIFY(hub.started());
     Links links;
     QVERIFY(open_links(&links, 4, hub.port()));
-    for (int i = 0; i < 4; ++i)
-        QVERIFY(logs_in(*links[i], i > 0));
+    for (int i = 0; i < 4 && logged_in; ++i)
+        QVERIFY(logs_in(*links[i], i));
     for (int i : asks)
         QVERIFY(answers_version(*links[i]));
     // each link's thread has let go of its last request, however loaded the machine
     QVERIFY(hub.command("settle"));
-    // with every link logged in, the one idle longest gives way
+    // the one idle longest gives way
     RawClient newcomer;
     QVERIFY(newcomer.connect_to(hub.port()));
     QVERIFY(newcomer.greeted());
@@ -354,6 +401,160 @@ void TstHubLinks::idlestGivesWay()
         }
     }
     QVERIFY(answers_version(newcomer));
+}
+
+void TstHubLinks::reannounceIsNoProof_data()
+{
+    // Alice's proven link, the ids re-announced on another link in turn, what each gets
+    // (1 taken, 0 refused, -1 the link ended instead), and whether that link may post then.
+    QTest::addColumn<int>("alice");
+    QTest::addColumn<QList<QByteArray>>("ids");
+    QTest::addColumn<QList<int>>("got");
+    QTest::addColumn<bool>("may_post");
+    QTest::newRow("her id while her proven link lives: refused")
+        << int(ProofLives) << QList<QByteArray>{"1001"} << QList<int>{0} << false;
+    QTest::newRow("her id after her proven link ended: taken")
+        << int(ProofEnded) << QList<QByteArray>{"1001"} << QList<int>{1} << true;
+    QTest::newRow("her id again on the same link: still taken")
+        << int(ProofEnded) << QList<QByteArray>{"1001", "1001"} << QList<int>{1, 1} << true;
+    QTest::newRow("her id pipelined with the next request: refused")
+        << int(ProofEndedPipelined) << QList<QByteArray>{"1001"} << QList<int>{0} << false;
+    QTest::newRow("ids nobody logged in with and hers while it lives: refused alike, the link ended at the third")
+        << int(ProofLives) << QList<QByteArray>{"7", "1001", "1002"} << QList<int>{0, 0, -1} << false;
+}
+
+void TstHubLinks::reannounceIsNoProof()
+{
+    QFETCH(int, alice);
+    QFETCH(QList<QByteArray>, ids);
+    QFETCH(QList<int>, got);
+    QFETCH(bool, may_post);
+    HubProcess hub({}, accounts_ini() + "[server]\nannounce_tries=3\n");
+    QVERIFY(hub.started());
+    auto proven = std::make_unique<RawClient>();
+    QVERIFY(proven->connect_to(hub.port()) && proven->greeted() && logs_in(*proven));
+    if (alice != ProofLives)
+        proven.reset();
+    RawClient c;
+    QVERIFY(c.connect_to(hub.port()) && c.greeted());
+    const QByteArray next = header_bytes(CTL_VERSION, 0, 8);
+    const bool pipelined = alice == ProofEndedPipelined;
+    QList<int> answers;
+    for (const QByteArray &id : ids)
+        answers << reannounces(c, id, pipelined ? next.left(1) : QByteArray());
+    QCOMPARE(answers, got);
+    if (got.last() < 0) {
+        QVERIFY(c.ended_by_server(30000));
+        return;
+    }
+    wire::ServerHeader h;
+    if (pipelined)
+        QVERIFY(c.send_bytes(next.mid(1)) && c.read_frame(&h, nullptr, 30000));
+    QCOMPARE(posts(c), may_post);
+}
+
+namespace {
+
+// A link of a crowd that always holds half a request: it sends the first byte of its next
+// version request with the rest of the one before, and reads the answer only then.
+struct HalfHolder {
+    RawClient c;
+    QByteArray held;  // the request it has begun
+
+    // A place and the first request begun, after a re-announce of the id when one is given;
+    // false when refused.
+    bool join(int port, const QByteArray &id)
+    {
+        if (!c.connect_to(port) || !c.greeted(2000))
+            return false;
+        held = header_bytes(CTL_VERSION, 0, 8, ++c.seq);
+        return id.isEmpty() ? c.send_bytes(held.left(1)) : reannounces(c, id, held.left(1)) >= 0;
+    }
+    // One request made whole and answered, the next begun; false when the link has ended.
+    bool step()
+    {
+        const QByteArray rest = held.mid(1);
+        held = header_bytes(CTL_VERSION, 0, 8, ++c.seq);
+        wire::ServerHeader h;
+        return c.send_bytes(rest + held.left(1)) && c.read_frame(&h, nullptr, 30000) &&
+               h.type == wire::FRAME_ANSWER;
+    }
+};
+
+using HalfHolders = std::vector<std::unique_ptr<HalfHolder>>;
+
+// One round of the crowd: each link takes its step (those the server ended leave), and one
+// more link tries for a place; true when it got one.
+bool crowd_round(HalfHolders *crowd, int port, const QByteArray &id)
+{
+    for (auto it = crowd->begin(); it != crowd->end();)
+        it = (*it)->step() ? it + 1 : crowd->erase(it);
+    auto newcomer = std::make_unique<HalfHolder>();
+    if (!newcomer->join(port, id))
+        return false;
+    crowd->push_back(std::move(newcomer));
+    return true;
+}
+
+}  // namespace
+
+void TstHubLinks::crowdsAtTheCap_data()
+{
+    // Whether the crowd re-announces alice's id on every link it gets.
+    QTest::addColumn<QByteArray>("id");
+    QTest::newRow("re-announcing her id, always half a request") << QByteArray("1001");
+    QTest::newRow("never logged in, always half a request") << QByteArray();
+}
+
+void TstHubLinks::crowdsAtTheCap()
+{
+    QFETCH(QByteArray, id);
+    constexpr int kPlaces = 8;
+    constexpr qint64 kGraceMs = 200;
+    HubProcess hub({}, accounts_ini() + "[server]\nmax_connections=8\nframe_ms=600000\nhalf_request_ms=" +
+                           QByteArray::number(kGraceMs) + "\n");
+    QVERIFY(hub.started());
+    auto program = std::make_unique<RawClient>();
+    QVERIFY(program->connect_to(hub.port()) && program->greeted() && logs_in(*program));
+    HalfHolders crowd;
+    for (int i = 1; i < kPlaces; ++i) {
+        crowd.push_back(std::make_unique<HalfHolder>());
+        QVERIFY(crowd.back()->join(hub.port(), id));
+    }
+    // Rounds for a while: the program keeps its place, and the crowd's links give theirs up to
+    // newcomers once they have held half requests past the grace.
+    auto run = [&](const char *phase) {
+        QElapsedTimer t;
+        t.start();
+        int placed = 0;
+        while (t.elapsed() < 6 * kGraceMs || (placed < 3 && t.elapsed() < 60000)) {
+            placed += crowd_round(&crowd, hub.port(), id) ? 1 : 0;
+            if (!answers_version(*program))
+                return QString("%1: the program lost its place after %2 ms").arg(phase).arg(t.elapsed());
+        }
+        return placed >= 3 ? QString() : QString("%1: %2 newcomers placed").arg(phase).arg(placed);
+    };
+    QString failed = run("logged in");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+    // A break: the program comes back, gets a place and re-announces itself, as its watch
+    // thread does; then it keeps its place and acts for alice again.
+    program.reset(new RawClient);
+    QElapsedTimer t;
+    t.start();
+    bool placed = false;
+    while (!placed && t.elapsed() < 60000) {
+        placed = program->connect_to(hub.port()) && program->greeted(2000);
+        if (!placed) {
+            program.reset(new RawClient);
+            crowd_round(&crowd, hub.port(), id);
+        }
+    }
+    QVERIFY(placed);
+    QCOMPARE(reannounces(*program, "1001"), 1);
+    failed = run("after the break");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(posts(*program));
 }
 
 void TstHubLinks::busyLinksKeepTheirPlaces_data()
