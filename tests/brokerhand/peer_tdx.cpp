@@ -4,7 +4,26 @@
 
 using winsim::desktop;
 
-PeerTdx::PeerTdx(quint32 seed, const PeerHabits &habits) : PeerTerminal("TdxW", seed)
+namespace {
+PeerWords tdx_words()
+{
+    PeerWords w;
+    w.confirm_buy = QStringLiteral("买入交易确认");
+    w.confirm_sell = QStringLiteral("卖出交易确认");
+    w.ok = QStringLiteral("确认");
+    w.ok_buy = QStringLiteral("买入确认");
+    w.ok_sell = QStringLiteral("卖出确认");
+    w.notice = QStringLiteral("提示");
+    w.taken = QStringLiteral("委托已提交，合同号 %1");
+    w.refused = QStringLiteral("委托失败：");
+    w.short_buy = QStringLiteral("可用资金不足");
+    w.short_sell = QStringLiteral("可用股份不足");
+    w.reasons = QStringList{QStringLiteral("委托价格超出涨跌停限制"), QStringLiteral("该证券今日停牌")};
+    return w;
+}
+}  // namespace
+
+PeerTdx::PeerTdx(quint32 seed, const PeerHabits &habits) : PeerTerminal("TdxW", seed, tdx_words())
 {
     set_habits(habits);
     sim_locked([&] {
@@ -63,27 +82,4 @@ void PeerTdx::build_panel(bool buy)
                        buy, [=] { return Boxes{text(code), text(price), text(amount)}; },
                        [=] { desktop().set_text(amount, QByteArray()); });
                });
-}
-
-QString PeerTdx::confirmation_caption(bool buy) const
-{
-    return buy ? QStringLiteral("买入交易确认") : QStringLiteral("卖出交易确认");
-}
-
-QString PeerTdx::ok_button(bool buy) const
-{
-    if (!habits().side_ok)
-        return QStringLiteral("确认");
-    return buy ? QStringLiteral("买入确认") : QStringLiteral("卖出确认");
-}
-
-QString PeerTdx::notice_caption() const { return QStringLiteral("提示"); }
-
-QString PeerTdx::taken_text(int contract) const { return QStringLiteral("委托已提交，合同号 %1").arg(contract); }
-
-QString PeerTdx::refusal_text(bool buy, QRandomGenerator &rng) const
-{
-    const QStringList reasons{buy ? QStringLiteral("可用资金不足") : QStringLiteral("可用股份不足"),
-                              QStringLiteral("委托价格超出涨跌停限制"), QStringLiteral("该证券今日停牌")};
-    return QStringLiteral("委托失败：") + reasons[int(rng.bounded(reasons.size()))];
 }

@@ -13,13 +13,6 @@ public:
     QByteArray title() const override;
     void set_found(bool found) override;
 
-protected:
-    QString confirmation_caption(bool buy) const override;
-    QString ok_button(bool buy) const override;
-    QString notice_caption() const override;
-    QString taken_text(int contract) const override;
-    QString refusal_text(bool buy, QRandomGenerator &rng) const override;
-
 private:
     void build_panel(bool buy);
     HWND m_cost = nullptr;

@@ -19,12 +19,10 @@ PeerSpan pick(QRandomGenerator &rng, std::initializer_list<PeerSpan> spans)
 
 bool is_fund(const QString &code) { return code.startsWith('1') || code.startsWith('5'); }
 
-}  // namespace
+// A price as the terminal shows it: funds to 3 decimals, others to 2.
+QString price_text(const QString &code, double price) { return QString::number(price, 'f', is_fund(code) ? 3 : 2); }
 
-QString peer_price_text(const QString &code, double price)
-{
-    return QString::number(price, 'f', is_fund(code) ? 3 : 2);
-}
+}  // namespace
 
 PeerHabits PeerHabits::tame() { return PeerHabits(); }
 
@@ -97,7 +95,8 @@ QString PeerEntry::describe() const
     return s;
 }
 
-PeerTerminal::PeerTerminal(const QByteArray &process, quint32 seed) : m_rng(seed)
+PeerTerminal::PeerTerminal(const QByteArray &process, quint32 seed, const PeerWords &words)
+    : m_words(words), m_rng(seed)
 {
     m_pid = desktop().create_process(process);
     m_born_ms = desktop().now_us() / 1000;
@@ -178,7 +177,7 @@ void PeerTerminal::code_complete(const QString &code, std::function<QString()> c
     if (!m_habits.fills)
         return;
     // its quote of the stock, which is not what the caller means to pay
-    const QString own = peer_price_text(code, 5.0 + (code.toInt() % 3000) / 100.0);
+    const QString own = price_text(code, 5.0 + (code.toInt() % 3000) / 100.0);
     after(draw(m_habits.fill_ms), [code, code_now, set_price, own] {
         if (code_now() == code)
             set_price(own);
@@ -239,7 +238,7 @@ void PeerTerminal::handle(const Press &p)
         const double tick = is_fund(b.code) ? 0.001 : 0.01;
         const double rounded = double(qRound64(price / tick)) * tick;
         if (qAbs(rounded - price) > 1e-9) {
-            order.price = peer_price_text(b.code, rounded);
+            order.price = price_text(b.code, rounded);
             changed << "price";
         }
     }
@@ -272,8 +271,9 @@ void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList
         note(entry(PeerEntry::Cancelled, number));
         done_with(number);
     };
-    dialog(confirmation_caption(p.buy), lines, m_habits.one_static,
-           {{ok_button(p.buy),
+    const QString ok = !m_habits.side_ok ? m_words.ok : p.buy ? m_words.ok_buy : m_words.ok_sell;
+    dialog(p.buy ? m_words.confirm_buy : m_words.confirm_sell, lines, m_habits.one_static,
+           {{ok,
              [this, p, shown] {
                  note(entry(PeerEntry::Confirmed, p.number));
                  take(p, shown);
@@ -290,15 +290,16 @@ void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList
 void PeerTerminal::take(const Press &p, const Boxes &order)
 {
     if (chance(m_habits.refuses_pct)) {
+        const QStringList reasons = QStringList{p.buy ? m_words.short_buy : m_words.short_sell} + m_words.reasons;
         notice_after(qMin(draw(m_habits.refuse_ms), m_refusal_within_ms), p.number, PeerEntry::Refusal,
-                     refusal_text(p.buy, m_rng));
+                     m_words.refused + reasons[int(m_rng.bounded(reasons.size()))]);
     } else {
         note_order(PeerEntry::Sent, p.number, p.buy, order);
         if (m_habits.clears)
             p.clear();
-        const QString taken = taken_text(++m_contract);
-        if (m_habits.tells_taken && !taken.isEmpty())
-            notice_after(draw(m_habits.taken_ms), p.number, PeerEntry::Taken, taken);
+        ++m_contract;
+        if (m_habits.tells_taken && !m_words.taken.isEmpty())
+            notice_after(draw(m_habits.taken_ms), p.number, PeerEntry::Taken, m_words.taken.arg(m_contract));
     }
     if (chance(m_habits.reminds_pct))
         notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Reminder, reminder());
@@ -336,7 +337,7 @@ void PeerTerminal::show(const Notice &n)
             desktop().schedule(m_pid, 0, [this] { next_notice(); });
         }
     };
-    *hwnd = dialog(notice_caption(), {n.text}, false, {{QStringLiteral("确定"), closed}}, closed);
+    *hwnd = dialog(m_words.notice, {n.text}, false, {{QStringLiteral("确定"), closed}}, closed);
     if (m_habits.one_at_a_time)
         m_notice_open = *hwnd;
     PeerEntry e = entry(PeerEntry::Shown, n.press);

@@ -75,6 +75,18 @@ struct PeerEntry {
     QString describe() const;
 };
 
+// What a terminal calls its pop-ups and says in them.
+struct PeerWords {
+    QString confirm_buy, confirm_sell;  // confirmation captions
+    QString ok;                         // its confirmation's button
+    QString ok_buy, ok_sell;            // the same when it names the side (habits.side_ok)
+    QString notice;                     // caption of its notices
+    QString taken;                      // %1 the contract number; empty: it never says so
+    QString refused;                    // what a refusal begins with
+    QString short_buy, short_sell;      // the buyer's and the seller's want
+    QStringList reasons;                // other reasons for a refusal
+};
+
 class PeerTerminal {
 public:
     virtual ~PeerTerminal();
@@ -85,8 +97,6 @@ public:
     virtual QByteArray title() const = 0;
     // Whether a caller can find it; a terminal that is being logged in again cannot.
     virtual void set_found(bool found) = 0;
-    HWND main() const { return m_main; }
-    DWORD pid() const { return m_pid; }
 
     void set_habits(const PeerHabits &habits);
     PeerHabits habits() const;
@@ -102,14 +112,7 @@ protected:
     struct Boxes {
         QString code, price, amount;
     };
-    PeerTerminal(const QByteArray &process, quint32 seed);
-
-    // What a terminal calls its pop-ups and says in them.
-    virtual QString confirmation_caption(bool buy) const = 0;
-    virtual QString ok_button(bool buy) const = 0;
-    virtual QString notice_caption() const = 0;
-    virtual QString taken_text(int contract) const = 0;  // empty: it never says so
-    virtual QString refusal_text(bool buy, QRandomGenerator &rng) const = 0;
+    PeerTerminal(const QByteArray &process, quint32 seed, const PeerWords &words);
 
     // The order button of a panel was pressed; read gives the panel's boxes, clear empties the
     // amount box.
@@ -144,7 +147,8 @@ private:
     void notice_after(int ms, int press, PeerEntry::Role role, const QString &text);
     void show(const Notice &n);
     void next_notice();
-    // An untitled "#32770" top-level window with its lines and buttons; closing it runs on_close.
+    // A top-level "#32770" window with the caption, a Static per line (or one for all) and the
+    // buttons; a button ends it with its action, the close message with on_close.
     HWND dialog(const QString &caption, const QStringList &lines, bool one_static,
                 const QList<QPair<QString, std::function<void()>>> &buttons, std::function<void()> on_close);
     void note(PeerEntry e);
@@ -152,6 +156,7 @@ private:
     QString reminder();
     PeerEntry entry(PeerEntry::Kind kind, int press) const;
 
+    const PeerWords m_words;
     PeerHabits m_habits;
     QRandomGenerator m_rng;
     qint64 m_born_ms = 0;
@@ -165,6 +170,3 @@ private:
     QList<int> m_press_calls;    // the call of each press, by number - 1
     QList<PeerEntry> m_book;
 };
-
-// A price as the terminal shows it: funds (codes beginning with 1 or 5) to 3 decimals, others 2.
-QString peer_price_text(const QString &code, double price);

@@ -8,10 +8,23 @@ using winsim::desktop;
 
 namespace {
 const char kCaption[] = "文华交易客户端 - 模拟账户 8800123";
+
+PeerWords wenhua_words()
+{
+    PeerWords w;
+    w.confirm_buy = w.confirm_sell = QStringLiteral("操作确认");
+    w.ok = w.ok_buy = w.ok_sell = QStringLiteral("确定");
+    w.notice = QStringLiteral("警告");
+    w.refused = QStringLiteral("下单失败：");
+    w.short_buy = QStringLiteral("可用资金不足");
+    w.short_sell = QStringLiteral("可用持仓不足");
+    w.reasons = QStringList{QStringLiteral("价格超出涨跌停板"), QStringLiteral("合约已停牌")};
+    return w;
 }
+}  // namespace
 
 PeerWenhua::PeerWenhua(quint32 seed, const PeerHabits &habits, bool buying)
-    : PeerTerminal("wh6", seed), m_buying(buying)
+    : PeerTerminal("wh6", seed, wenhua_words()), m_buying(buying)
 {
     set_habits(habits);
     // the client answers a press within its own answer time
@@ -72,19 +85,4 @@ QByteArray PeerWenhua::title() const { return to_gbk(QStringLiteral("文华交�
 void PeerWenhua::set_found(bool found)
 {
     desktop().set_text(m_main, to_gbk(found ? QString::fromUtf8(kCaption) : QStringLiteral("文华财经 - 正在重新登录")));
-}
-
-QString PeerWenhua::confirmation_caption(bool) const { return QStringLiteral("操作确认"); }
-
-QString PeerWenhua::ok_button(bool) const { return QStringLiteral("确定"); }
-
-QString PeerWenhua::notice_caption() const { return QStringLiteral("警告"); }
-
-QString PeerWenhua::taken_text(int) const { return QString(); }
-
-QString PeerWenhua::refusal_text(bool buy, QRandomGenerator &rng) const
-{
-    const QStringList reasons{buy ? QStringLiteral("可用资金不足") : QStringLiteral("可用持仓不足"),
-                              QStringLiteral("价格超出涨跌停板"), QStringLiteral("合约已停牌")};
-    return QStringLiteral("下单失败：") + reasons[int(rng.bounded(reasons.size()))];
 }

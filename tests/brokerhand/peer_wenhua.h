@@ -14,13 +14,6 @@ public:
     // A client that is logging in again shows another caption.
     void set_found(bool found) override;
 
-protected:
-    QString confirmation_caption(bool buy) const override;
-    QString ok_button(bool buy) const override;
-    QString notice_caption() const override;
-    QString taken_text(int contract) const override;
-    QString refusal_text(bool buy, QRandomGenerator &rng) const override;
-
 private:
     void show_side();
     bool m_buying;

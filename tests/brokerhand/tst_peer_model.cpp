@@ -8,8 +8,9 @@
 //                    its notice is the terminal's answer to that order;
 //   refused (-8)     nothing of the call went out;
 //   other than 0, -7 and -8: the call pressed nothing;
-//   every call       presses once at most, sends one order at most, and hands back no pop-up
-//                    text of another call's order (an earlier notice only an earlier call's);
+//   every call       presses once at most, sends one order at most, and hands back no answer
+//                    (taken or refused) to another call's order as its notice, and as its
+//                    earlier notice only an earlier call's;
 //   a tame terminal  (one prompt confirmation of what was typed, one prompt notice) takes every
 //                    order.
 // BH_PEER_SEEDS=first:count picks the seeds; a failure prints the seed, the calls and the book.
@@ -20,9 +21,9 @@
 #include "seed_tally.h"
 
 #include <QMap>
-#include <algorithm>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,8 +50,6 @@ struct Trial {
 
 const char *const kCodes[] = {"600000", "600036", "601318", "000001", "000858", "300750", "510050", "159915"};
 
-bool is_fund(const QString &code) { return code.startsWith('1') || code.startsWith('5'); }
-
 Trial draw_trial(quint32 seed, bool wenhua)
 {
     QRandomGenerator rng(seed);
@@ -69,8 +68,9 @@ Trial draw_trial(quint32 seed, bool wenhua)
         // a price off the tick, an amount off the lot, as a caller may type them
         const bool odd_price = !t.tame && rng.bounded(100) < 20;
         const bool odd_amount = !t.tame && rng.bounded(100) < 20;
-        c.price = is_fund(c.code) ? QString::number((500 + rng.bounded(3000)) / 1000.0, 'f', 3)
-                                  : QString::number((300 + rng.bounded(5000)) / 100.0, 'f', 2);
+        const bool fund = c.code.startsWith('1') || c.code.startsWith('5');
+        c.price = fund ? QString::number((500 + rng.bounded(3000)) / 1000.0, 'f', 3)
+                       : QString::number((300 + rng.bounded(5000)) / 100.0, 'f', 2);
         if (odd_price)
             c.price += QString::number(1 + rng.bounded(9));
         c.amount = QString::number(100 * (1 + rng.bounded(30)) + (odd_amount ? 50 : 0));
