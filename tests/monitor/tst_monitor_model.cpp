@@ -1,0 +1,256 @@
+// The monitor against a terminal that misbehaves for a while. Sell rows "小于" a bound on several
+// stocks whose price stays below it, the real monitor cycle on this thread and a hubserver; per
+// seed a TDX terminal or a Wenhua client is drawn with the habits of real terminals (no answer,
+// late answers, refusals, reminders, pop-ups about other things) and is not to be found for a
+// while; then it behaves. Judged by what the terminal saw:
+//   a row whose order was pressed is never ordered again (one press per stock, ever);
+//   a row nothing was pressed for stays armed;
+//   once the terminal behaves, every row is ordered within a few minutes.
+// MONITOR_MODEL_SEEDS=first:count picks the seeds; a failure prints the seed, the terminal's
+// book and the monitor's log.
+#include "bh_fixture.h"
+#include "broker_settings.h"
+#include "condition_eval.h"
+#include "ctl_codes.h"
+#include "fixed_text.h"
+#include "globals.h"
+#include "jiankong_thread.h"
+#include "monitor_fixture.h"
+#include "net_ctl.h"
+#include "peer_tdx.h"
+#include "peer_wenhua.h"
+#include "quote_table.h"
+#include "seed_tally.h"
+#include "step_clock.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The monitor's clock is the desktop's, so the terminal's minute and the monitor's agree; each
+// seed starts it at the real time again, so that the quotes stay today's.
+class DesktopClock : public StepClock {
+public:
+    void restart() { m_base_ms = QDateTime::currentMSecsSinceEpoch() - desktop_ms(); }
+    QDateTime now() const override { return QDateTime::fromMSecsSinceEpoch(now_ms()); }
+    qint64 now_ms() const override { return m_base_ms + desktop_ms(); }
+    void sleep_ms(int ms) override { winsim::desktop().sleep_ms(ms); }
+    static qint64 desktop_ms() { return winsim::desktop().now_us() / 1000; }
+
+private:
+    qint64 m_base_ms = 0;
+};
+
+// The monitor's rows and its cycle, with the page's part done here: 最新 follows the quotes and
+// the log lines are kept.
+struct Watch {
+    JianKongModel model;
+    jiankongThread thread{&model};
+    QObject gui;
+    QStringList lines;
+    Watch()
+    {
+        clear_new_data_list();
+        g_minute_bar.clear();
+        QObject::connect(&thread, &jiankongThread::update_new_price, &gui, [this](NEW_DATA q) {
+            model.set_latest(QString::fromLatin1(fixed_bytes(q.code)),
+                             QString::number(double(quote_values(q).latest), 'f', 2));
+        });
+        QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [this](QString line) { lines << line; });
+        thread.m_nJianKong = 1;
+    }
+};
+
+// A stock the server quotes: first at its previous close (high), above the row's "小于" bound,
+// then at low, below it.
+struct Stock {
+    QString code, high, low, bound;
+};
+
+QList<Stock> stocks_to_sell(int n)
+{
+    QList<Stock> out;
+    for (int32_t code = 600000; code < 600200 && out.size() < n; ++code) {
+        NEW_DATA q{};
+        if (net_ctl(g_pclient_handle, CTL_NEW_DATA, &code, 4, &q, int32_t(sizeof q)) == 0 && q.date > 0
+            && q.pre_close > 0) {
+            const double close = double(q.pre_close) / PRICE_SCALE;
+            auto price = [](double p) { return QString::number(p, 'f', 2); };
+            out << Stock{QString::number(code), price(close), price(close * 0.95), price(close * 0.97)};
+        }
+    }
+    return out;
+}
+
+struct Plan {
+    quint32 seed = 0;
+    bool wenhua = false;
+    PeerHabits wild;
+    QList<Stock> stocks;
+    QList<int> falls_ms;          // when each stock falls below its bound
+    QList<QPair<int, int>> lost;  // when the terminal cannot be found, [from, to) ms
+    int tame_from_ms = 0;         // it behaves from then on
+    QList<QPair<int, QString>> others;
+    QString describe() const
+    {
+        QStringList w{QStringLiteral("seed %1, %2: %3").arg(seed).arg(wenhua ? "Wenhua" : "TDX", wild.describe())};
+        for (int k = 0; k < stocks.size(); ++k)
+            w << QStringLiteral("  row 卖出 %1 小于:%2, at %3, at %4 from %5ms")
+                     .arg(stocks[k].code, stocks[k].bound, stocks[k].high, stocks[k].low)
+                     .arg(falls_ms[k]);
+        for (const auto &l : lost)
+            w << QStringLiteral("  not found %1-%2ms").arg(l.first).arg(l.second);
+        for (const auto &o : others)
+            w << QStringLiteral("  pop-up at %1ms: %2").arg(o.first).arg(o.second);
+        w << QStringLiteral("  behaves from %1ms").arg(tame_from_ms);
+        return w.join('\n');
+    }
+};
+
+Plan draw_plan(quint32 seed, bool wenhua, const QList<Stock> &stocks)
+{
+    QRandomGenerator rng(seed);
+    Plan p;
+    p.seed = seed;
+    p.wenhua = wenhua;
+    p.wild = PeerHabits::draw(rng);
+    p.stocks = stocks.mid(0, 2 + int(rng.bounded(qMax(1, stocks.size() - 1))));
+    p.tame_from_ms = int(rng.bounded(20000, 180000));
+    for (int k = 0; k < p.stocks.size(); ++k)
+        p.falls_ms << int(rng.bounded(p.tame_from_ms));
+    for (int k = int(rng.bounded(3)); k > 0; --k) {
+        const int from = int(rng.bounded(p.tame_from_ms));
+        p.lost << qMakePair(from, qMin(p.tame_from_ms, from + int(rng.bounded(2000, 60000))));
+    }
+    for (int k = int(rng.bounded(3)); k > 0; --k)
+        p.others << qMakePair(int(rng.bounded(p.tame_from_ms)), QStringLiteral("连接行情主站失败，正在重连"));
+    return p;
+}
+
+// Each failure as "kind: details".
+QStringList run_plan(MonitorHub &hub, const Plan &p, QString *record)
+{
+    QStringList out;
+    Watch w;
+    std::unique_ptr<PeerTerminal> peer;
+    if (p.wenhua)
+        peer.reset(new PeerWenhua(p.seed, p.wild));
+    else
+        peer.reset(new PeerTdx(p.seed, p.wild));
+    set_quanshang_name(from_gbk(peer->title()));
+    g_nTiJiaoSell = 1;
+    for (const auto &o : p.others)
+        peer->unrelated_after(o.first, o.second);
+    for (const Stock &s : p.stocks) {
+        hub.pin(s.code, s.high);
+        JIANKONG_DATA row = monitor_row(s.code, QStringLiteral("卖出"), QStringLiteral("小于:") + s.bound);
+        row.latest = s.high;
+        w.model.add(row);
+    }
+    QList<bool> fallen;
+    for (int k = 0; k < p.stocks.size(); ++k)
+        fallen << false;
+    // the order calls (cycles) that pressed for a stock, and its presses
+    auto presses = [&peer](const QString &code, QSet<int> *calls) {
+        int n = 0;
+        for (const PeerEntry &e : peer->book())
+            if (e.kind == PeerEntry::Pressed && e.code == code) {
+                ++n;
+                calls->insert(e.call);
+            }
+        return n;
+    };
+    const qint64 start = DesktopClock::desktop_ms();
+    auto at = [start] { return int(DesktopClock::desktop_ms() - start); };
+    QSet<QString> reported;
+    auto fail = [&](const QString &kind, const QString &code, const QString &details) {
+        if (!reported.contains(kind + code))
+            out << QStringLiteral("%1: %2 at %3ms %4").arg(kind, code).arg(at()).arg(details);
+        reported << kind + code;
+    };
+    bool tamed = false;
+    int cycle = 0;
+    while (at() < p.tame_from_ms + 240000) {
+        bool lost = false;
+        for (const auto &l : p.lost)
+            lost = lost || (at() >= l.first && at() < l.second);
+        peer->set_found(!lost);
+        if (!tamed && at() >= p.tame_from_ms) {
+            peer->set_habits(PeerHabits::tame());
+            tamed = true;
+        }
+        for (int k = 0; k < p.stocks.size(); ++k)
+            if (!fallen[k] && at() >= p.falls_ms[k])
+                fallen[k] = hub.pin(p.stocks[k].code, p.stocks[k].low);
+        peer->set_call(++cycle);
+        w.thread.run_cycle();
+        for (const JIANKONG_DATA &row : w.model.rows()) {
+            QSet<int> calls;
+            const int n = presses(row.code, &calls);
+            if (calls.size() > 1)
+                fail("a row ordered again after its press", row.code, QStringLiteral("in %1 cycles").arg(calls.size()));
+            else if (n > 1)
+                fail("a row's order call pressed more than once", row.code, QStringLiteral("%1 presses").arg(n));
+            if (n == 0 && row.enabled != 1)
+                fail("a row disarmed though nothing was pressed", row.code, QString());
+        }
+        winsim::desktop().sleep_ms(1000);
+    }
+    winsim::desktop().sleep_ms(90000);
+    for (const Stock &s : p.stocks)
+        if (QSet<int> calls; presses(s.code, &calls) == 0)
+            fail("a row never ordered once the terminal behaved", s.code, QString());
+    if (!out.isEmpty()) {
+        QStringList tail = w.lines.mid(qMax(0, w.lines.size() - 60));
+        *record = p.describe() + "\n  monitor log (last lines):\n    " + tail.join("\n    ") + "\n  book:\n"
+                  + peer->book_text();
+    }
+    return out;
+}
+
+}  // namespace
+
+class TstMonitorModel : public BrokerhandTest {
+    Q_OBJECT
+private slots:
+    void rows_ordered_once_data();
+    void rows_ordered_once();
+};
+
+void TstMonitorModel::rows_ordered_once_data()
+{
+    QTest::addColumn<bool>("wenhua");
+    QTest::newRow("TDX") << false;
+    QTest::newRow("Wenhua") << true;
+}
+
+void TstMonitorModel::rows_ordered_once()
+{
+    QFETCH(bool, wenhua);
+    const SeedRange seeds = seed_range("MONITOR_MODEL_SEEDS", 1, 20);
+    MonitorHub hub;
+    QVERIFY(hub.ready());
+    const QList<Stock> stocks = stocks_to_sell(4);
+    QCOMPARE(stocks.size(), 4);
+    DesktopClock clock;
+    set_step_clock(&clock);
+    SeedTally tally;
+    for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
+        winsim::desktop().clear_log();
+        clock.restart();
+        const Plan plan = draw_plan(seed, wenhua, stocks);
+        QString record;
+        const QStringList failures = run_plan(hub, plan, &record);
+        tally.add(seed, failures, [&record] { return record; });
+    }
+    set_step_clock(nullptr);
+    for (const Stock &s : stocks)
+        hub.pin(s.code, "off");
+    QVERIFY2(tally.empty(), qPrintable(tally.report(seeds.count)));
+}
+
+QTEST_MAIN(TstMonitorModel)
+#include "tst_monitor_model.moc"
