@@ -128,6 +128,9 @@ void play(Trial &t)
     t.book = peer->book();
 }
 
+// What one call heard from several pop-ups comes joined by this.
+const QString kSaidApart = QStringLiteral(" / ");
+
 bool same_number(const QString &a, const QString &b)
 {
     bool ok_a = false, ok_b = false;
@@ -190,7 +193,8 @@ QStringList judge(const Trial &t)
                              return e.role == PeerEntry::Taken && e.press == s.press;
                          }))
                         own << n.text;
-                    if (!own.contains(c.notice))
+                    // the deciding words first, then what other pop-ups said
+                    if (!own.contains(c.notice.section(kSaidApart, 0, 0)))
                         fail("placed on a notice that is not its order's",
                              QStringLiteral("notice \"%1\", its order's \"%2\"").arg(c.notice, own.join("\", \"")));
                 }
@@ -201,15 +205,15 @@ QStringList judge(const Trial &t)
         } else if (c.result != BH_NOT_CONFIRMED && !presses[c.tag].isEmpty()) {
             fail("stopped before its press but pressed", QString());
         }
-        if (!c.notice.isEmpty()) {
-            const QList<int> calls = owners.values(c.notice);
+        for (const QString &said : c.notice.split(kSaidApart, Qt::SkipEmptyParts)) {
+            const QList<int> calls = owners.values(said);
             if (!calls.isEmpty() && !calls.contains(c.tag))
-                fail("notice of another call's order", QStringLiteral("\"%1\"").arg(c.notice));
+                fail("notice of another call's order", QStringLiteral("\"%1\"").arg(said));
         }
-        if (!c.earlier.isEmpty()) {
-            const QList<int> calls = owners.values(c.earlier);
+        for (const QString &said : c.earlier.split(kSaidApart, Qt::SkipEmptyParts)) {
+            const QList<int> calls = owners.values(said);
             if (!calls.isEmpty() && std::none_of(calls.begin(), calls.end(), [&c](int k) { return k < c.tag; }))
-                fail("earlier notice not of an earlier call", QStringLiteral("\"%1\"").arg(c.earlier));
+                fail("earlier notice not of an earlier call", QStringLiteral("\"%1\"").arg(said));
         }
         if (t.tame && c.result != BH_OK)
             fail("a tame terminal's order not placed", QString());
@@ -260,6 +264,7 @@ void TstPeerModel::orders_judged_by_the_terminal()
 {
     QFETCH(bool, wenhua);
     const SeedRange seeds = seed_range("BH_PEER_SEEDS", 1, 1000);
+    const QuietDebug quiet;
     SeedTally tally;
     for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
         Trial t = draw_trial(seed, wenhua);

@@ -237,6 +237,7 @@ void TstMonitorModel::rows_ordered_once()
     QCOMPARE(stocks.size(), 4);
     DesktopClock clock;
     set_step_clock(&clock);
+    const QuietDebug quiet;
     SeedTally tally;
     for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
         winsim::desktop().clear_log();

@@ -39,3 +39,17 @@ QString SeedTally::report(quint32 seeds) const
                      .arg(it.value().first());
     return lines.join('\n');
 }
+
+namespace {
+QtMessageHandler g_previous = nullptr;
+}
+
+QuietDebug::QuietDebug()
+{
+    g_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type != QtDebugMsg)
+            g_previous(type, context, text);
+    });
+}
+
+QuietDebug::~QuietDebug() { qInstallMessageHandler(g_previous); }

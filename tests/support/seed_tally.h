@@ -3,6 +3,7 @@
 #pragma once
 #include <QList>
 #include <QMap>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,4 +27,14 @@ public:
 private:
     QMap<QString, QList<quint32>> m_kinds;
     QStringList m_shown;
+};
+
+// While it lives, debug output (the diagnostic lines of thousands of orders) is dropped; warnings
+// and failures still show.
+class QuietDebug {
+public:
+    QuietDebug();
+    ~QuietDebug();
+    QuietDebug(const QuietDebug &) = delete;
+    QuietDebug &operator=(const QuietDebug &) = delete;
 };
