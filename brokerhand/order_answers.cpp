@@ -136,6 +136,10 @@ QByteArray close_popup(HWND popup, DWORD pid, Path path)
 bool press_order(HWND button, UINT msg, WPARAM wparam, DWORD pid, Path path, const std::vector<TypedBox> &boxes,
                  WindowsBefore *before_press)
 {
+    SetForegroundWindow(button);
+    Sleep(2);
+    // a pop-up standing at the press would hold up the terminal's answer to it, and one that
+    // opened between the closing and the press would count as no answer
     for (int k = 0; k < 10; ++k) {
         HWND reminder = find_top(texts().dialog.constData(), popup_caption(path).constData(), pid);
         if (!reminder)
@@ -143,8 +147,6 @@ bool press_order(HWND button, UINT msg, WPARAM wparam, DWORD pid, Path path, con
         diag("brokerhand::press_order closing a pop-up shown during entry\n");
         close_popup(reminder, pid, path);
     }
-    SetForegroundWindow(button);
-    Sleep(2);
     // checked with no wait before the press, which the terminal takes before anything else
     for (const TypedBox &b : boxes)
         if (read_box(b.box, 32) != b.text) {

@@ -264,14 +264,23 @@ void TstPeerModel::orders_judged_by_the_terminal()
 {
     QFETCH(bool, wenhua);
     const SeedRange seeds = seed_range("BH_PEER_SEEDS", 1, 1000);
+    // seeds beyond the range that once found a fault, run every time: a pop-up opening in the
+    // moment before the press, ahead of a refusal the client shows only once it is closed
+    QList<quint32> found = {97069};
+    for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed)
+        found.removeAll(seed);
     const QuietDebug quiet;
     SeedTally tally;
-    for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
+    const auto run = [&](quint32 seed) {
         Trial t = draw_trial(seed, wenhua);
         play(t);
         tally.add(seed, judge(t), [&t] { return describe(t); });
-    }
-    QVERIFY2(tally.empty(), qPrintable(tally.report(seeds.count)));
+    };
+    for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed)
+        run(seed);
+    for (quint32 seed : found)
+        run(seed);
+    QVERIFY2(tally.empty(), qPrintable(tally.report(seeds.count + quint32(found.size()))));
 }
 
 QTEST_MAIN(TstPeerModel)
