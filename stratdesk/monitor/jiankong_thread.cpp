@@ -103,6 +103,7 @@ void jiankongThread::run_cycle()
     m_pModel->read_jiankong_rows(m_rows.get(), &rows);
     m_nRows = rows;
     forget_waits();
+    m_terminalOwes = false;
 
     // the index first, then each stock once, enabled or not
     int32_t codes[NEW_DATA_LIST_COUNT];
@@ -191,7 +192,13 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
     const int held_for = retry ? held.value() : 0;
     if (!retry)
         emit m_pModel->add_strMeg(fired);
-    const OrderOutcome o = place_order(buy, row.code, row.count.toInt());
+    // a terminal that still owes an answer made its caller wait for it: the other rows of this
+    // cycle are held as well without waiting again
+    OrderOutcome o;
+    o.result = ORDER_NOT_ANSWERED;
+    if (!m_terminalOwes)
+        o = place_order(buy, row.code, row.count.toInt());
+    m_terminalOwes = o.result == ORDER_NOT_ANSWERED;
     if (o.pressed) {
         // used up by the press, whatever became of the order: disabled under the rows' lock, so
         // a later cycle never sees it enabled again, however long the GUI thread takes to follow

@@ -69,4 +69,6 @@ private:
     PrevDayFetches m_prevDays;
     // rows whose order could not go out, by id: the outcome they wait on (an ORDER_ result)
     QHash<quint64, int> m_held;
+    // an order call of this cycle found the terminal owing an answer to an earlier press
+    bool m_terminalOwes = false;
 };

@@ -18,6 +18,7 @@
 #include "jiankong_thread.h"
 #include "monitor_fixture.h"
 #include "net_ctl.h"
+#include "order_answers.h"
 #include "order_functions.h"
 #include "prev_day_fetch.h"
 #include "quote_table.h"
@@ -123,6 +124,7 @@ private slots:
     void fires_once_while_gui_blocked();
     void no_terminal_waits_for_it();
     void waits_while_the_terminal_owes_an_answer();
+    void held_rows_wait_on_the_terminal_once_a_cycle();
     void order_failures_logged_data();
     void order_failures_logged();
     void immediate_orders_data();
@@ -277,6 +279,34 @@ void TstMonitorThread::waits_while_the_terminal_owes_an_answer()
     QCOMPARE(o.tdx.orders()[0].side, QString("sell"));
     QCOMPARE(m.checked, QList<quint64>{id});
     QCOMPARE(m.model.rows()[0].enabled, 0);
+    QVERIFY(o.hub.pin(code, "off"));
+}
+
+// The terminal that owes an answer keeps the first order call of a cycle waiting for it; the
+// other rows of that cycle are held without waiting again.
+void TstMonitorThread::held_rows_wait_on_the_terminal_once_a_cycle()
+{
+    TdxConfig silent;
+    silent.no_confirm = true;
+    OrderSetup o(silent);
+    QVERIFY(o.ready());
+    const QString &code = o.code;
+    QVERIFY(o.hub.pin(code, "10.00"));
+    QCOMPARE(buy_by_quanshang(code, 100), QStringLiteral("失败:委托未确认,%1,price=10.01,count=100").arg(code));
+    Monitor m;
+    m.model.add(monitor_row(code, "卖出", "小于:10.5"));
+    m.model.add(monitor_row(code, "卖出", "小于:10.8", "300"));
+    m.thread->start();
+    const QString held = QStringLiteral("条件卖出失败:终端未答复上一笔委托,未下单,条件仍成立时重试");
+    QTRY_VERIFY_WITH_TIMEOUT(m.lines.count(held) == 2, 30000);
+    // the terminal's clock runs only while the driver waits on it
+    const int cycles = m.dapan.size();
+    const qint64 from_us = winsim::desktop().now_us();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 30000);
+    const qint64 waited_ms = (winsim::desktop().now_us() - from_us) / 1000;
+    QVERIFY2(waited_ms < 3 * (order_waits::kEarlier + 500), qPrintable(QString::number(waited_ms)));
+    QCOMPARE(m.lines.count(held), 2);
+    QCOMPARE(o.tdx.orders().size(), 0);
     QVERIFY(o.hub.pin(code, "off"));
 }
 
