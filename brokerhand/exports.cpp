@@ -22,7 +22,13 @@ int copy_out(const QByteArray &text, char *buffer, int capacity)
 {
     if (!buffer || capacity < 1)
         return 0;
-    const int n = std::min(int(text.size()), capacity - 1);
+    // cut at a character: a GBK character is a lead byte from 0x81 and one more byte
+    int n = 0;
+    for (int next; n < text.size(); n = next) {
+        next = n + (static_cast<unsigned char>(text[n]) >= 0x81 ? 2 : 1);
+        if (next > capacity - 1 || next > text.size())
+            break;
+    }
     std::memcpy(buffer, text.constData(), size_t(n));
     buffer[n] = 0;
     return n;

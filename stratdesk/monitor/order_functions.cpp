@@ -144,10 +144,10 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count)
     out = driver_outcome(sent, QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text));
     // the terminal's own words on this order, and a late answer to an earlier one that the call
     // found first, for the log line
-    char notice[512] = {};
+    char notice[2048] = {};
     if (Get_LastNotice(notice, int(sizeof notice)) > 0)
         out.notice = from_gbk(fixed_bytes(notice)).simplified();
-    char earlier[512] = {};
+    char earlier[2048] = {};
     if (Get_EarlierNotice(earlier, int(sizeof earlier)) > 0)
         out.earlier = from_gbk(fixed_bytes(earlier)).simplified();
     return out;

@@ -82,6 +82,7 @@ private slots:
     void wenhua_misbehaving_data();
     void wenhua_misbehaving();
     void null_arguments();
+    void notice_cut_at_a_character();
     void two_threads_never_interleave_data();
     void two_threads_never_interleave();
 };
@@ -578,6 +579,23 @@ void TstOrderEntry::null_arguments()
     QCOMPARE(Buy_Operation(tdx.main(), "600000", "10.52", "500", nullptr), -1);
     QCOMPARE(Sell_Operation(tdx.main(), nullptr, "10.52", "500", tdx.title().constData()), -1);
     QCOMPARE(tdx.messages(), QStringList());
+}
+
+// A buffer too small for the notice gets whole characters of it.
+void TstOrderEntry::notice_cut_at_a_character()
+{
+    TdxConfig c;
+    c.refuse = true;
+    SimTdx tdx(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_REFUSED));
+    for (int capacity : {1, 2, 3, 4, 5}) {
+        char buffer[8];
+        std::memset(buffer, 'x', sizeof buffer);
+        const int n = Get_LastNotice(buffer, capacity);
+        QCOMPARE(n, (capacity - 1) / 2 * 2);
+        QCOMPARE(buffer[n], '\0');
+        QCOMPARE(from_gbk(buffer), QStringLiteral("委托失败").left(n / 2));
+    }
 }
 
 void TstOrderEntry::two_threads_never_interleave_data()
