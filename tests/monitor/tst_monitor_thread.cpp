@@ -84,6 +84,25 @@ struct OrderSetup {
     bool ready() const { return hub.ready() && !code.isEmpty(); }
 };
 
+TdxConfig silent_terminal()
+{
+    TdxConfig c;
+    c.no_confirm = true;
+    return c;
+}
+
+// The quoted stock pinned at 10.00, and a terminal that still owes the answer to a buy of it that
+// it never answered.
+struct OwingTerminal : OrderSetup {
+    QString first;  // what that buy logged
+    OwingTerminal() : OrderSetup(silent_terminal())
+    {
+        if (ready() && hub.pin(code, "10.00"))
+            first = buy_by_quanshang(code, 100);
+    }
+    bool owing() const { return first == QStringLiteral("失败:委托未确认,%1,price=10.01,count=100").arg(code); }
+};
+
 // Immediate orders on threads of their own over one model, and the lines they log.
 struct Immediate {
     JianKongModel model;
@@ -247,14 +266,9 @@ void TstMonitorThread::no_terminal_waits_for_it()
 // press: nothing is typed, the row waits and says so once, and sells once the hold has ended.
 void TstMonitorThread::waits_while_the_terminal_owes_an_answer()
 {
-    TdxConfig silent;
-    silent.no_confirm = true;
-    OrderSetup o(silent);
-    QVERIFY(o.ready());
+    OwingTerminal o;
+    QVERIFY2(o.owing(), qPrintable(o.first));
     const QString &code = o.code;
-    QVERIFY(o.hub.pin(code, "10.00"));
-    // the press that is never answered
-    QCOMPARE(buy_by_quanshang(code, 100), QStringLiteral("失败:委托未确认,%1,price=10.01,count=100").arg(code));
     o.tdx.set_config(TdxConfig());
     Monitor m;
     const QStringList &log = m.lines;
@@ -286,13 +300,9 @@ void TstMonitorThread::waits_while_the_terminal_owes_an_answer()
 // other rows of that cycle are held without waiting again.
 void TstMonitorThread::held_rows_wait_on_the_terminal_once_a_cycle()
 {
-    TdxConfig silent;
-    silent.no_confirm = true;
-    OrderSetup o(silent);
-    QVERIFY(o.ready());
+    OwingTerminal o;
+    QVERIFY2(o.owing(), qPrintable(o.first));
     const QString &code = o.code;
-    QVERIFY(o.hub.pin(code, "10.00"));
-    QCOMPARE(buy_by_quanshang(code, 100), QStringLiteral("失败:委托未确认,%1,price=10.01,count=100").arg(code));
     Monitor m;
     m.model.add(monitor_row(code, "卖出", "小于:10.5"));
     m.model.add(monitor_row(code, "卖出", "小于:10.8", "300"));
