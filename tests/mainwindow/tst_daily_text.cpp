@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTextCodec>
 #include <QtTest>
+#include <cerrno>
 #include <functional>
 
 using Spoil = std::function<bool(const TempAppDir &)>;
@@ -58,25 +59,25 @@ void TstDailyText::failedWriteDropsLineAndSaysWhy_data()
     QTest::addColumn<Spoil>("spoil");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("step");  // what failed
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("reason");  // in the system's words, whatever its language
     QTest::newRow("today's file is a folder")
         << Spoil([](const TempAppDir &app) { return QDir().mkpath(app.file("history/20261214.txt")); }) << "history"
-        << "open" << "Is a directory";
+        << "open" << qt_error_string(EISDIR);
     QTest::newRow("the folder is a file")
         << Spoil([](const TempAppDir &app) {
                app.write("history", "x");
                return QFileInfo(app.file("history")).isFile();
            })
-        << "history" << "open" << "Not a directory";
+        << "history" << "open" << qt_error_string(ENOTDIR);
     // a missing program folder level is not created beyond one level
     QTest::newRow("two levels missing") << Spoil([](const TempAppDir &) { return true; }) << "a/b" << "open"
-                                        << "No such file or directory";
+                                        << qt_error_string(ENOENT);
     QTest::newRow("the disk is full")
         << Spoil([](const TempAppDir &app) {
                return QDir().mkpath(app.file("history")) &&
                       QFile::link("/dev/full", app.file("history/20261214.txt"));
            })
-        << "history" << "flush" << "No space left on device";
+        << "history" << "flush" << qt_error_string(ENOSPC);
 }
 
 void TstDailyText::failedWriteDropsLineAndSaysWhy()
@@ -89,7 +90,7 @@ void TstDailyText::failedWriteDropsLineAndSaysWhy()
     QVERIFY(spoil(app));
     const QString file = history_txt_path(folder, "20261214");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("append_history_txt\\(\\) can't %1 %2 - .*%3")
-                                                              .arg(step, QRegularExpression::escape(file), reason)));
+                                                              .arg(step, QRegularExpression::escape(file), QRegularExpression::escape(reason))));
     QString why;
     QVERIFY(!append_history_txt(QStringLiteral("lost"), folder, &why));
     QVERIFY2(why.startsWith(file + ":") && why.contains(reason), qPrintable(why));

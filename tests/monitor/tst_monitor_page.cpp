@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
+#include <cerrno>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -518,8 +519,8 @@ void TstMonitorPage::history_failure_shown_once()
     QStringList shown;
     for (int i = before; i < list->count(); ++i)
         shown << list->item(i)->text().mid(QStringLiteral("hh:mm:ss  ").size());
-    QCOMPARE(shown, (QStringList{"a", "b", "日志写入失败:" + file + ":Is a directory", "c", "d", "e",
-                                 "日志写入失败:" + file + ":No space left on device", "f"}));
+    QCOMPARE(shown, (QStringList{"a", "b", "日志写入失败:" + file + ":" + qt_error_string(EISDIR), "c", "d", "e",
+                                 "日志写入失败:" + file + ":" + qt_error_string(ENOSPC), "f"}));
     QCOMPARE(list->currentRow(), list->count() - 1);
     QVERIFY(QFile::remove(file));
 }
