@@ -58,7 +58,7 @@ bool confirmation_shows_order(HWND dialog, const QByteArray &code, const QByteAr
     QList<QString> statics;
     for (const QByteArray &text : child_captions(dialog, t.static_cls, pid))
         statics << from_gbk(text);
-    const QString shown_code = shown_number(statics, t.code_label);
+    const QString shown_code = shown_number(statics, t.stock_code);
     if (!shown_code.isEmpty() && shown_code != QString::fromLatin1(code))
         return false;
     // the terminal may write a price or an amount with other decimals

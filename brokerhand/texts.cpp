@@ -37,9 +37,8 @@ static TerminalTexts make_texts()
     t.stock_code = to_gbk(QStringLiteral("证券代码"));
     t.available = to_gbk(QStringLiteral("可用:"));
     t.cancel = to_gbk(QStringLiteral("取消"));
-    // "委托价格", "买入数量": the short words cover each wording; a code is "证券代码", never the
-    // shareholder's "股东代码"
-    t.code_label = to_gbk(QStringLiteral("证券代码"));
+    // "委托价格", "买入数量": the short words cover each wording; a code is "证券代码" (stock_code),
+    // never the shareholder's "股东代码"
     t.price_label = to_gbk(QStringLiteral("价格"));
     t.amount_label = to_gbk(QStringLiteral("数量"));
     t.cancelled = to_gbk(QStringLiteral("已取消"));

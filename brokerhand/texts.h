@@ -10,7 +10,7 @@ struct TerminalTexts {
     QByteArray notice, buy_confirm, sell_confirm, output, confirm, buy_confirm_btn, sell_confirm_btn;
     QByteArray warning, op_confirm, wh_ok, export_btn, export_ok, stock_code, available;
     QByteArray cancel;                              // a confirmation's button that sends nothing
-    QByteArray code_label, price_label, amount_label;  // what a confirmation calls the order's fields
+    QByteArray price_label, amount_label;           // with stock_code, what a confirmation calls the order's fields
     QByteArray cancelled;                           // said of a confirmation the driver cancelled
     QByteArray not_the_order;                       // said of a confirmation showing another order
     QByteArray order_accepted;                      // a notice that took the order says this
