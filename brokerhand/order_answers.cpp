@@ -258,7 +258,7 @@ int settle_earlier(DWORD pid, Path path, QByteArray *earlier_text)
         }
         if (!o.warning_only && waited >= order_waits::kEarlier) {
             diag("brokerhand::settle_earlier the terminal has not answered the earlier order\n");
-            return BH_NOT_ANSWERED;
+            return BH_TERMINAL_BUSY;
         }
         Sleep(DWORD(step));
     }

@@ -74,7 +74,7 @@ void owe_answer(DWORD pid, Path path, const WindowsBefore &before_press);
 void watch_late_warning(DWORD pid, const WindowsBefore &before_press);
 // Before typing an order: takes what an earlier press is owed, waiting for it when it has not
 // come, and hands its text on (with the words of pop-ups that came meanwhile and decided
-// nothing). 0 to go on, BH_NOT_ANSWERED while the terminal has not answered a press of less
+// nothing). 0 to go on, BH_TERMINAL_BUSY while the terminal has not answered a press of less
 // than a minute ago.
 int settle_earlier(DWORD pid, Path path, QByteArray *earlier_text);
 // Before a table is read (which closes the terminal's pop-ups): takes an owed answer that has

@@ -63,11 +63,11 @@ OrderOutcome driver_outcome(int bh, const QString &text)
     case BH_OK: out.result = ORDER_OK; break;
     case BH_NOT_CONFIRMED: out.result = ORDER_NOT_CONFIRMED; break;
     case BH_REFUSED: out.result = ORDER_REFUSED; break;
-    case BH_NOT_ANSWERED: out.result = ORDER_NOT_ANSWERED; break;
+    case BH_TERMINAL_BUSY: out.result = ORDER_NOT_ANSWERED; break;
     default: out.result = ORDER_NOT_SENT; break;
     }
     // held before anything was typed: there is no order to name
-    if (bh != BH_NOT_ANSWERED)
+    if (bh != BH_TERMINAL_BUSY)
         out.text = text;
     return out;
 }

@@ -381,7 +381,7 @@ void TstOrderEntry::unanswered_terminal_gets_no_order_for_a_minute()
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
     tdx.set_config(TdxConfig());
     desktop().clear_log();
-    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), int(BH_NOT_ANSWERED));
+    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), int(BH_TERMINAL_BUSY));
     QCOMPARE(tdx.messages(), QStringList());   // nothing typed
     QCOMPARE(earlier_notice(), QString());
     desktop().sleep_ms(order_waits::kEarlierLimit);

@@ -525,7 +525,7 @@ void TstMonitorThread::outcome_lines_data()
         << true << int(BH_NOT_CONFIRMED) << QString() << "委托失败：可用资金不足"
         << "失败:委托未确认,600000,price=10.52,count=500,前一委托终端提示:委托失败：可用资金不足";
     QTest::newRow("the terminal has not answered an earlier order: nothing typed")
-        << true << int(BH_NOT_ANSWERED) << QString() << QString() << "失败:终端未答复上一笔委托,未下单";
+        << true << int(BH_TERMINAL_BUSY) << QString() << QString() << "失败:终端未答复上一笔委托,未下单";
     QTest::newRow("TDX: not pressed") << true << int(BH_TDX_NOT_SENT) << QString() << QString()
                                       << "失败:委托未发出,600000,price=10.52,count=500,未下单";
     QTest::newRow("not pressed, a reminder shown while typing")
