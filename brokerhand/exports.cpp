@@ -1,6 +1,6 @@
 // The exported functions: the one library lock, the terminal search and the path choice.
 #include "brokerhand.h"
-#include "order_answers.h"
+#include "earlier_orders.h"
 #include "order_entry.h"
 #include "table_readers.h"
 #include "texts.h"
@@ -17,6 +17,14 @@ pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
 // per thread: the monitor thread and the GUI thread's immediate orders each read their own
 thread_local QByteArray g_last_notice;
 thread_local QByteArray g_earlier_notice;
+
+// Reads and closes the TDX pop-ups before a table is read; their words wait for the next order.
+void clear_for_table(DWORD pid)
+{
+    QList<QByteArray> lines;
+    clear_terminal(pid, Path::Tdx, &lines);
+    keep_unreported(pid, lines);
+}
 
 int copy_out(const QByteArray &text, char *buffer, int capacity)
 {
@@ -44,6 +52,14 @@ public:
 
 bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
 
+// Whether a Wenhua attempt stopped before its press for want of something the panel lacked,
+// which a second attempt may find.
+bool worth_retrying(int r)
+{
+    return r == BH_WH_NO_PANEL || r == BH_WH_NO_SIDE || r == BH_WH_NO_EDIT || r == BH_WH_NO_ORDER_BUTTON ||
+           r == BH_WH_BOX_REFUSED;
+}
+
 int place_order(Side side, HWND terminal, const char *code, const char *price, const char *amount, const char *title)
 {
     if (!terminal || !code || !price || !amount || !title)
@@ -55,38 +71,22 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     if (!pid)
         return -1;
     const Path path = is_wenhua(title) ? Path::Wenhua : Path::Tdx;
-    // an answer still owed to an earlier press would be taken for this order's
-    const int earlier = settle_earlier(pid, path, &g_earlier_notice);
-    if (earlier != BH_OK)
-        return earlier;
-    WindowsBefore before_press;
-    bool answered = true;
+    OrderCall call(pid, path, Order{side, code, price, amount});
+    // what the terminal shows before the order is typed is read and closed: no answer to it
+    if (!call.clear())
+        return call.finish(BH_TERMINAL_BUSY);
     if (path == Path::Wenhua) {
-        ClosePopups_Wenhua(pid);
-        int r = Wenhua_Entry(terminal, side, code, price, amount, &before_press, &answered);
+        int r = Wenhua_Entry(terminal, call);
         // entered again only when the first attempt stopped before its press: after a press, a
         // second one could be a second order
-        if (!bh_order_pressed(r)) {
+        if (worth_retrying(r)) {
             diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
-            ClosePopups_Wenhua(pid);
-            r = Wenhua_Entry(terminal, side, code, price, amount, &before_press, &answered);
+            r = call.clear() ? Wenhua_Entry(terminal, call) : BH_TERMINAL_BUSY;
         }
-        if (!answered)
-            owe_answer(pid, path, before_press);
-        else if (r == 0)
-            watch_late_warning(pid, before_press);
-        return r;
+        return call.finish(r);
     }
-    ClosePopups_TDX(pid);
-    ClosePopups_TDX(pid);
-    // An order whose button was never pressed went nowhere, and a confirmation dialog that this
-    // call did not cause is not answered.
-    if (!TDX_Entry(terminal, side, code, price, amount, &before_press))
-        return BH_TDX_NOT_SENT;
-    const int r = TDX_Confirm(pid, side, code, price, amount, &before_press, &answered);
-    if (!answered)
-        owe_answer(pid, path, before_press);
-    return r;
+    const int entered = TDX_Entry(terminal, call);
+    return call.finish(entered != 0 ? entered : TDX_Confirm(call));
 }
 
 template <class Run> int table_export(TableRecord *record, const char *title, Run run)
@@ -97,15 +97,14 @@ template <class Run> int table_export(TableRecord *record, const char *title, Ru
     if (!record)
         return -2;
     LibraryLock lock;
-    const DWORD pid = window_pid(terminal);
-    // closing the terminal's pop-ups must not lose an answer an earlier order is owed
-    collect_earlier(pid);
-    return run(terminal, pid);
+    return run(terminal, window_pid(terminal));
 }
 
 } // namespace
 
 void set_last_notice(const QByteArray &text) { g_last_notice = text; }
+
+void set_earlier_notice(const QByteArray &text) { g_earlier_notice = text; }
 
 extern "C" {
 
@@ -180,7 +179,7 @@ int Get_ChiCangInfo(TableRecord *record, const char *title)
             Wenhua_Funds(terminal, record);
             return 0;
         }
-        ClosePopups_TDX(pid);
+        clear_for_table(pid);
         return TDX_PositionsByExport(terminal, title, record);
     });
 }
@@ -190,7 +189,7 @@ int Get_ChiCangList_ListView(TableRecord *record, const char *title)
     return table_export(record, title, [&](HWND terminal, DWORD pid) {
         if (is_wenhua(title))
             return 0;
-        ClosePopups_TDX(pid);
+        clear_for_table(pid);
         return TDX_PositionsByList(terminal, title, record) < 0 ? -1 : 0;
     });
 }

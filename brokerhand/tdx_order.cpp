@@ -1,6 +1,6 @@
 #include "brokerhand.h"
 #include "confirmation.h"
-#include "order_answers.h"
+#include "order_call.h"
 #include "order_entry.h"
 #include "texts.h"
 #include "window_search.h"
@@ -42,22 +42,22 @@ bool type_code(HWND code_box, const QByteArray &code)
 
 } // namespace
 
-bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount,
-               WindowsBefore *before_press)
+int TDX_Entry(HWND terminal, OrderCall &call)
 {
     const TerminalTexts &t = texts();
-    const TdxSide s = tdx_side(side);
-    const DWORD pid = window_pid(terminal);
-    HWND panel = side == Side::Buy ? FindBuyDlg(terminal, pid) : FindSellDlg(terminal, pid);
+    const Order &o = call.order();
+    const TdxSide s = tdx_side(o.side);
+    const DWORD pid = call.pid();
+    HWND panel = o.side == Side::Buy ? FindBuyDlg(terminal, pid) : FindSellDlg(terminal, pid);
     if (!panel) {
         diag("brokerhand::TDX_Entry no order panel\n");
-        return false;
+        return BH_TDX_NOT_SENT;
     }
     // Box 1 code (when the terminal has no code box of its own), box 2 price, box 5 amount.
     const WndCollector edits = collect_children(panel, Collect_ClassTitle, 5, t.edit, QByteArray(), pid);
     if (edits.count < 5) {
         diag("brokerhand::TDX_Entry %d edit boxes, 5 needed\n", edits.count);
-        return false;
+        return BH_TDX_NOT_SENT;
     }
     HWND box_code = edits.found[0], box_price = edits.found[1], box_amount = edits.found[4];
 
@@ -66,9 +66,9 @@ bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArra
 
     // the terminal's own code box takes typed characters; without it box 1 takes the code
     HWND code_box = find_child(panel, Match_Class, t.code_box, QByteArray(), pid);
-    if (code_box ? !type_code(code_box, code) : !set_box_verified(box_code, code, kBoxTries)) {
+    if (code_box ? !type_code(code_box, o.code) : !set_box_verified(box_code, o.code, kBoxTries)) {
         diag("brokerhand::TDX_Entry code box never showed the code\n");
-        return false;
+        return BH_TDX_NOT_SENT;
     }
     if (!code_box)
         code_box = box_code;
@@ -80,87 +80,97 @@ bool TDX_Entry(HWND terminal, Side side, const QByteArray &code, const QByteArra
         Sleep(1);
     }
 
-    if (!set_box_verified(box_price, price, kBoxTries) || !set_box_verified(box_amount, amount, kBoxTries)) {
+    if (!set_box_verified(box_price, o.price, kBoxTries) || !set_box_verified(box_amount, o.amount, kBoxTries)) {
         diag("brokerhand::TDX_Entry price or amount box never showed the order\n");
-        return false;
+        return BH_TDX_NOT_SENT;
     }
     HWND order = find_child(panel, Match_ClassTitle, t.button, s.order_button, pid);
     if (!order) {
         diag("brokerhand::TDX_Entry no order button\n");
-        return false;
+        return BH_TDX_NOT_SENT;
     }
-    return press_order(order, BM_CLICK, 0, pid, Path::Tdx, {{code_box, code}, {box_price, price}, {box_amount, amount}},
-                       before_press);
+    return call.press(order, BM_CLICK, 0, {{code_box, o.code}, {box_price, o.price}, {box_amount, o.amount}});
 }
 
-int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid, Heard *heard)
+int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid)
 {
-    const TerminalTexts &t = texts();
-    HWND button = find_child(dialog, Match_ClassTitle, t.button, caption, pid);
+    HWND button = find_child(dialog, Match_ClassTitle, texts().button, caption, pid);
     if (!button) {
         diag("brokerhand::ClickConfirmButton no button\n");
         return -1;
     }
-    // only a notice that came after the click answers it
-    WindowsBefore before_click(pid);
-    for (int pass = 0; pass < 20; ++pass) {
-        // clicked again only while the same confirmation stands: one order either way
-        if (pass < 5 && IsWindow(button))
-            mouse_click(button);
-        for (int i = 0; i < order_waits::kTdxNotice / 20; ++i) {
-            Sleep(1);
-            if (hear(&before_click, pid, Path::Tdx, heard))
-                return heard->result;
+    // clicked again only while the same confirmation stands: one order either way
+    click_until_gone(dialog, button, 5, 0);
+    return 0;
+}
+
+namespace {
+
+// Confirms the order's confirmation and waits for the terminal's notice on it.
+int confirm(OrderCall &call, HWND dialog, bool readable)
+{
+    const TerminalTexts &t = texts();
+    const TdxSide s = tdx_side(call.order().side);
+    const QByteArray *tries[] = {&t.confirm, &s.confirm_button, &t.confirm, &s.confirm_button};
+    bool clicked = false;
+    for (const QByteArray *caption : tries) {
+        Sleep(2);
+        if (ClickConfirmButton(dialog, *caption, call.pid()) == 0) {
+            clicked = true;
+            break;
         }
     }
-    diag("brokerhand::ClickConfirmButton no deciding notice after the click\n");
+    if (!clicked) {
+        diag("brokerhand::TDX_Confirm no button of the confirmation could be clicked\n");
+        call.decide(BH_NOT_CONFIRMED, cancel_confirmation(dialog, call.pid(), t.cancelled).text);
+        return BH_NOT_CONFIRMED;
+    }
+    call.confirmed(readable);
+    for (int waited = 0; waited < order_waits::kTdxNotice && !call.decided(); ++waited) {
+        Sleep(1);
+        call.hear();
+    }
+    // a confirmation that stayed after its clicks is not left for the user's Enter
+    if (IsWindow(dialog)) {
+        diag("brokerhand::TDX_Confirm the confirmation stayed open\n");
+        const Closed c = cancel_confirmation(dialog, call.pid(), t.stayed_open);
+        if (call.decided())
+            call.note(c.text);
+        else
+            call.decide(BH_NOT_CONFIRMED, c.text);
+    }
+    if (!call.decided())
+        diag("brokerhand::TDX_Confirm no notice after the confirmation\n");
     return BH_NOT_CONFIRMED;
 }
 
-int TDX_Confirm(DWORD pid, Side side, const QByteArray &code, const QByteArray &price, const QByteArray &amount,
-                WindowsBefore *before_press, bool *answered)
+} // namespace
+
+int TDX_Confirm(OrderCall &call)
 {
     const TerminalTexts &t = texts();
-    const TdxSide s = tdx_side(side);
-    Heard heard;
     // the terminal answers with its confirmation, or with a notice alone (refused at once, or
-    // taken without asking); a reminder or a notice about something else answers nothing
-    HWND dialog = nullptr;
-    for (int i = 0; i < order_waits::kTdxConfirmation && !dialog && !heard.decided; ++i) {
+    // taken without asking), or with a question
+    for (int waited = 0; waited < order_waits::kTdxConfirmation && !call.decided(); ++waited) {
         Sleep(1);
-        dialog = before_press->find_new(s.confirm_caption);
-        if (!dialog)
-            hear(before_press, pid, Path::Tdx, &heard);
-    }
-    *answered = heard.decided;
-    if (!dialog) {
-        if (!heard.decided)
-            diag("brokerhand::TDX_Confirm no confirmation after the order button\n");
-        set_last_notice(heard.text());
-        return heard.result;
-    }
-    *answered = true;
-    if (!confirmation_shows_order(dialog, code, price, amount, pid)) {
-        diag("brokerhand::TDX_Confirm the confirmation shows another order, cancelled\n");
-        heard.deciding = cancel_confirmation(dialog, pid, t.not_the_order);
-        set_last_notice(heard.text());
-        return BH_REFUSED;
-    }
-    const QByteArray *tries[] = {&t.confirm, &s.confirm_button, &t.confirm, &s.confirm_button};
-    int clicked = -1;
-    // a clicked button ends the tries, whatever its notice says
-    for (const QByteArray *caption : tries) {
-        Sleep(2);
-        clicked = ClickConfirmButton(dialog, *caption, pid, &heard);
-        if (clicked != -1)
+        call.hear();
+        if (call.decided())
             break;
+        HWND dialog = call.next_confirmation();
+        if (!dialog)
+            continue;
+        const QStringList lines = confirmation_lines(dialog, call.pid());
+        const Shown shown = read_confirmation(lines, call.order());
+        if (shown != Shown::Another)
+            return confirm(call, dialog, shown == Shown::ThisOrder);
+        // the terminal sends what its confirmation shows
+        const Closed c = cancel_confirmation(dialog, call.pid(), t.not_the_order);
+        if (call.earlier_confirmation(lines, c))
+            continue;
+        diag("brokerhand::TDX_Confirm the confirmation shows another order, cancelled\n");
+        call.decide(c.gone ? BH_REFUSED : BH_NOT_CONFIRMED, c.text);
     }
-    set_last_notice(heard.text());
-    if (clicked == -1) {
-        diag("brokerhand::TDX_Confirm no button of the confirmation could be clicked\n");
-        return BH_NOT_CONFIRMED;
-    }
-    // confirmed and no deciding notice yet: the terminal still owes its word on the order
-    *answered = heard.decided;
-    return clicked;
+    if (!call.decided())
+        diag("brokerhand::TDX_Confirm no confirmation after the order button\n");
+    return BH_NOT_CONFIRMED;
 }

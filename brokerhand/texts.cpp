@@ -37,19 +37,18 @@ static TerminalTexts make_texts()
     t.stock_code = to_gbk(QStringLiteral("证券代码"));
     t.available = to_gbk(QStringLiteral("可用:"));
     t.cancel = to_gbk(QStringLiteral("取消"));
-    // "委托价格", "买入数量": the short words cover each wording; a code is "证券代码" (stock_code),
-    // never the shareholder's "股东代码"
-    t.price_label = to_gbk(QStringLiteral("价格"));
-    t.amount_label = to_gbk(QStringLiteral("数量"));
     t.cancelled = to_gbk(QStringLiteral("已取消"));
     t.not_the_order = to_gbk(QStringLiteral("与委托不符,已取消"));
-    t.order_accepted = to_gbk(QStringLiteral("委托已提交"));
-    for (const char *word : {"失败", "错误", "不足", "拒绝", "无效", "超过", "超出", "禁止", "不允许", "不能", "废单"})
-        t.order_refused << to_gbk(QString::fromUtf8(word));
-    // "连接行情主站失败" fails, but no order: it names none of these
-    for (const char *word : {"委托", "下单", "申报", "订单", "报单", "资金", "股份", "持仓", "可用", "余额", "数量",
-                             "价格", "涨停", "跌停", "买入", "卖出"})
-        t.order_words << to_gbk(QString::fromUtf8(word));
+    t.no = to_gbk(QStringLiteral("否"));
+    t.buy_word = to_gbk(QStringLiteral("买入"));
+    t.sell_word = to_gbk(QStringLiteral("卖出"));
+    t.maybe_earlier = to_gbk(QStringLiteral(" (或为前一委托 "));
+    t.maybe_earlier_end = to_gbk(QStringLiteral(" 的答复)"));
+    t.maybe_later = to_gbk(QStringLiteral(" (或为后一委托 "));
+    t.maybe_other = to_gbk(QStringLiteral(" (或为另一委托 "));
+    t.list_sep = to_gbk(QStringLiteral("、"));
+    t.stayed_open = to_gbk(QStringLiteral("确认后未关闭,已取消"));
+    t.unread_fields = to_gbk(QStringLiteral("(未能读出委托内容)"));
     return t;
 }
 
@@ -57,9 +56,4 @@ const TerminalTexts &texts()
 {
     static const TerminalTexts t = make_texts();
     return t;
-}
-
-bool gbk_contains(const QByteArray &text, const QByteArray &word)
-{
-    return from_gbk(text).contains(from_gbk(word));
 }

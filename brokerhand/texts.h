@@ -10,15 +10,17 @@ struct TerminalTexts {
     QByteArray notice, buy_confirm, sell_confirm, output, confirm, buy_confirm_btn, sell_confirm_btn;
     QByteArray warning, op_confirm, wh_ok, export_btn, export_ok, stock_code, available;
     QByteArray cancel;                              // a confirmation's button that sends nothing
-    QByteArray price_label, amount_label;           // with stock_code, what a confirmation calls the order's fields
     QByteArray cancelled;                           // said of a confirmation the driver cancelled
     QByteArray not_the_order;                       // said of a confirmation showing another order
-    QByteArray order_accepted;                      // a notice that took the order says this
-    QList<QByteArray> order_refused;                // words of a refusal
-    QList<QByteArray> order_words;                  // a refusal of an order names one of these
+    QByteArray no;                                  // a question's button that sends nothing
+    QByteArray buy_word, sell_word;                 // the side, where lines name an order
+    QByteArray maybe_earlier, maybe_earlier_end;    // around the orders an answer may also be for
+    QByteArray maybe_later;                         // the same, said of an earlier order
+    QByteArray maybe_other;                         // the same, among earlier orders
+    QByteArray list_sep;                            // between orders named in one line
+    QByteArray stayed_open;                         // said of a confirmation that would not go
+    QByteArray unread_fields;                       // said of a confirmation whose order fields were not all read
 };
 
 const TerminalTexts &texts();
 
-// Whether text holds word as whole GBK characters (a byte search could match across two).
-bool gbk_contains(const QByteArray &text, const QByteArray &word);

@@ -292,7 +292,7 @@ std::vector<HWND> find_top_all(const char *class_prefix, const char *caption_pre
     return all;
 }
 
-std::vector<HWND> top_windows_of(DWORD pid)
+std::vector<HWND> top_windows_in_order(DWORD pid)
 {
     std::vector<HWND> all;
     walk_top([&](HWND hwnd) {
@@ -300,6 +300,12 @@ std::vector<HWND> top_windows_of(DWORD pid)
             all.push_back(hwnd);
         return false;
     });
+    return all;
+}
+
+std::vector<HWND> top_windows_of(DWORD pid)
+{
+    std::vector<HWND> all = top_windows_in_order(pid);
     std::sort(all.begin(), all.end());
     return all;
 }
@@ -365,28 +371,6 @@ void close_dialog(HWND dialog)
     SendMessageA(dialog, WM_CLOSE, 0, 0);
     Sleep(2);
     SendMessageA(dialog, WM_CLOSE, 0, 0);
-}
-
-void ClosePopups_TDX(DWORD pid)
-{
-    if (!pid)
-        return;
-    const TerminalTexts &t = texts();
-    const QByteArray *captions[] = {&t.notice, &t.buy_confirm, &t.sell_confirm, &t.output};
-    for (int pass = 0; pass < 3; ++pass)
-        for (const QByteArray *caption : captions)
-            if (HWND dlg = find_top(t.dialog.constData(), caption->constData(), pid))
-                close_dialog(dlg);
-}
-
-void ClosePopups_Wenhua(DWORD pid)
-{
-    if (!pid)
-        return;
-    const TerminalTexts &t = texts();
-    for (const QByteArray *caption : {&t.warning, &t.op_confirm})
-        if (HWND dlg = find_top(t.dialog.constData(), caption->constData(), pid))
-            close_dialog(dlg);
 }
 
 // ---- typing and clicking

@@ -67,6 +67,8 @@ HWND find_top(const char *class_prefix, const char *caption_prefix, DWORD pid = 
 std::vector<HWND> find_top_all(const char *class_prefix, const char *caption_prefix, DWORD skip_pid);
 // The top-level windows of process pid, sorted by handle.
 std::vector<HWND> top_windows_of(DWORD pid);
+// The same in Z order, topmost first.
+std::vector<HWND> top_windows_in_order(DWORD pid);
 // The first top-level window of pid that matches like find_top and is not in before (sorted).
 HWND find_top_new(const char *class_prefix, const char *caption_prefix, DWORD pid, const std::vector<HWND> &before);
 
@@ -78,8 +80,6 @@ HWND FindWenhuaDlg(HWND terminal, DWORD pid);
 int check_tdx_panels(HWND terminal, const char *title);
 
 void close_dialog(HWND dialog);
-void ClosePopups_TDX(DWORD pid);
-void ClosePopups_Wenhua(DWORD pid);
 
 // Typing and clicking
 QByteArray read_box(HWND box, int cap);                        // WM_GETTEXT, at most cap - 1 bytes

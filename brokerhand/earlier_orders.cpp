@@ -1,0 +1,145 @@
+#include "earlier_orders.h"
+
+#include "answer_words.h"
+#include "texts.h"
+#include "window_search.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr size_t kPendingMax = 16;
+
+struct Terminal {
+    std::vector<Pending> pending;
+    QList<QByteArray> unreported;
+    std::vector<HWND> stuck;   // pop-ups that would not go, reported once
+};
+
+std::map<DWORD, Terminal> g_terminals;
+int g_next_id = 1;
+
+bool expired(const Pending &p) { return int32_t(GetTickCount() - p.until) >= 0; }
+
+Terminal &terminal(DWORD pid)
+{
+    // terminals whose orders are all past answering are dropped as others come
+    for (auto it = g_terminals.begin(); it != g_terminals.end();) {
+        auto &pending = it->second.pending;
+        pending.erase(std::remove_if(pending.begin(), pending.end(), expired), pending.end());
+        const bool idle = pending.empty() && it->second.unreported.isEmpty() && it->first != pid;
+        it = idle ? g_terminals.erase(it) : std::next(it);
+    }
+    return g_terminals[pid];
+}
+
+enum class Words { Notice, Settles, Aside };
+
+Words words_of(Popup kind)
+{
+    switch (kind) {
+    case Popup::Notice: return Words::Notice;
+    case Popup::Question:
+    case Popup::Confirmation: return Words::Settles;   // answered no or cancelled: nothing more comes
+    default: return Words::Aside;
+    }
+}
+
+} // namespace
+
+std::vector<Pending> pending_orders(DWORD pid) { return terminal(pid).pending; }
+
+void remember_pending(DWORD pid, const Order &order, const WindowsBefore &before_press, bool placed)
+{
+    auto &pending = terminal(pid).pending;
+    if (pending.size() >= kPendingMax)
+        pending.erase(pending.begin());
+    Pending p;
+    p.id = g_next_id++;
+    p.order = order;
+    p.before = before_press;
+    p.until = GetTickCount() + order_waits::kLateHorizon;
+    p.placed = placed;
+    pending.push_back(p);
+}
+
+void settle_pending(DWORD pid, int id)
+{
+    auto &pending = terminal(pid).pending;
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [id](const Pending &p) { return p.id == id; }),
+                  pending.end());
+}
+
+void forget_earlier() { g_terminals.clear(); }
+
+QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByteArray &text, bool deciding,
+                             QList<QByteArray> *lines)
+{
+    const TerminalTexts &t = texts();
+    const QList<QByteArray> named = named_securities(text);
+    std::vector<const Pending *> answers;
+    for (const Pending &p : candidates)
+        if ((named.isEmpty() || named.contains(p.order.code)) && p.may_answer(read_answer(text, p.order.code)))
+            answers.push_back(&p);
+    if (answers.empty()) {
+        lines->append(':' + text);
+        return {};
+    }
+    QList<int> settled;
+    for (const Pending *p : answers) {
+        QByteArray line = p->order.naming() + ':' + text;
+        if (answers.size() > 1) {
+            QList<QByteArray> others;
+            for (const Pending *o : answers)
+                if (o != p)
+                    others << o->order.naming();
+            line += t.maybe_other + others.join(t.list_sep) + t.maybe_earlier_end;
+        } else if (deciding && read_answer(text, p->order.code) != Said::OtherBusiness) {
+            settled << p->id;
+        }
+        lines->append(line);
+    }
+    return settled;
+}
+
+bool clear_terminal(DWORD pid, Path path, QList<QByteArray> *lines)
+{
+    Terminal &term = terminal(pid);
+    bool cleared = true;
+    std::vector<HWND> still_stuck;
+    for (HWND dialog : dialogs_of(pid)) {
+        const Popup kind = popup_kind(dialog, pid, path);
+        if (kind == Popup::Foreign)
+            continue;
+        const bool reported = std::find(term.stuck.begin(), term.stuck.end(), dialog) != term.stuck.end();
+        const Closed c = dispose(dialog, pid, path);
+        if (!c.gone) {
+            diag("brokerhand::clear_terminal a pop-up of the terminal would not go\n");
+            cleared = false;
+            still_stuck.push_back(dialog);
+            if (reported)
+                continue;
+        }
+        std::vector<Pending> after;
+        for (const Pending &p : term.pending)
+            if (p.before.is_new(dialog))
+                after.push_back(p);
+        const Words words = words_of(kind);
+        if (words == Words::Aside)
+            after.clear();
+        for (int id : report_to_earlier(after, c.text, words != Words::Aside, lines))
+            settle_pending(pid, id);
+    }
+    term.stuck = still_stuck;
+    return cleared;
+}
+
+void keep_unreported(DWORD pid, const QList<QByteArray> &lines) { terminal(pid).unreported << lines; }
+
+QList<QByteArray> take_unreported(DWORD pid)
+{
+    QList<QByteArray> lines;
+    lines.swap(terminal(pid).unreported);
+    return lines;
+}

@@ -1,0 +1,192 @@
+#include "order_call.h"
+
+#include "answer_words.h"
+#include "confirmation.h"
+#include "texts.h"
+#include "window_search.h"
+
+OrderCall::OrderCall(DWORD pid, Path path, const Order &order)
+    : m_pid(pid), m_path(path), m_order(order), m_lines(take_unreported(pid))
+{
+}
+
+bool OrderCall::clear() { return clear_terminal(m_pid, m_path, &m_lines); }
+
+int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<TypedBox> &boxes)
+{
+    SetForegroundWindow(button);
+    Sleep(2);
+    // a pop-up standing at the press would hold up the terminal's answer to it, and one that
+    // opened while the order was typed answers nothing of it
+    if (!clear_terminal(m_pid, m_path, &m_lines))
+        return BH_TERMINAL_BUSY;
+    // checked with no wait before the press, which the terminal takes before anything else
+    for (const TypedBox &b : boxes)
+        if (read_box(b.box, 32) != b.text) {
+            diag("OrderCall::press boxes changed before the order\n");
+            return -1;
+        }
+    m_earlier = pending_orders(m_pid);
+    m_before = WindowsBefore(m_pid);
+    PostMessageA(button, msg, wparam, 0);
+    m_pressed = true;
+    return 0;
+}
+
+void OrderCall::hear()
+{
+    while (!m_decided) {
+        HWND popup = nullptr;
+        Popup kind = Popup::Foreign;
+        for (HWND dialog : m_before.new_dialogs()) {
+            kind = popup_kind(dialog, m_pid, m_path);
+            if (kind == Popup::Notice || kind == Popup::Question || kind == Popup::Output) {
+                popup = dialog;
+                break;
+            }
+        }
+        if (!popup)
+            return;
+        m_before.pass_over(popup);
+        if (kind == Popup::Question) {
+            // the terminal asks before it goes on with the order: no sends nothing
+            const Closed c = answer_no(popup, m_pid);
+            decide(c.gone ? BH_DECLINED : BH_NOT_CONFIRMED, c.text);
+            return;
+        }
+        const Closed c = dispose(popup, m_pid, m_path);
+        if (kind == Popup::Output)
+            note(c.text);
+        else
+            hear_words(c.text);
+    }
+}
+
+void OrderCall::hear_words(const QByteArray &text)
+{
+    const TerminalTexts &t = texts();
+    const QList<QByteArray> named = named_securities(text);
+    const bool ours = named.isEmpty() || named.contains(m_order.code);
+    std::vector<Pending> maybe;
+    for (const Pending &p : m_earlier)
+        if ((named.isEmpty() || named.contains(p.order.code)) && p.may_answer(read_answer(text, p.order.code)))
+            maybe.push_back(p);
+    if (!ours && !maybe.empty()) {
+        // it names an earlier order's security and not this one's
+        for (int id : report_to_earlier(maybe, text, true, &m_lines))
+            settle_pending(m_pid, id);
+        return;
+    }
+    const Said said = read_answer(text, m_order.code);
+    if (said == Said::OtherBusiness) {
+        note(text);
+        return;
+    }
+    if (!maybe.empty()) {
+        // this order's answer or an earlier one's: it settles neither
+        QList<QByteArray> namings;
+        for (const Pending &p : maybe) {
+            namings << p.order.naming();
+            m_lines << p.order.naming() + ':' + text + t.maybe_later + m_order.naming() + t.maybe_earlier_end;
+        }
+        const QByteArray words = text + t.maybe_earlier + namings.join(t.list_sep) + t.maybe_earlier_end;
+        if (m_after)
+            decide(BH_NOT_CONFIRMED, words);
+        else
+            doubt(words);
+        return;
+    }
+    if (said == Said::Refused) {
+        decide(BH_REFUSED, text);
+        return;
+    }
+    // before its confirmation, words are no acceptance of the order; and the Wenhua client
+    // tells an order it took by no word at all
+    if (!m_after)
+        doubt(text);
+    else
+        decide(said == Said::Accepted && m_path == Path::Tdx ? BH_OK : BH_NOT_CONFIRMED, text);
+}
+
+HWND OrderCall::next_confirmation()
+{
+    HWND dialog = m_before.find_new(confirmation_caption(m_path, m_order.side));
+    if (dialog)
+        m_before.pass_over(dialog);
+    return dialog;
+}
+
+void OrderCall::confirmed(bool readable)
+{
+    m_after = true;
+    if (!readable)
+        doubt(texts().unread_fields);
+}
+
+bool OrderCall::earlier_confirmation(const QStringList &lines, const Closed &cancelled)
+{
+    std::vector<Pending> shown;
+    for (const Pending &p : m_earlier)
+        if (read_confirmation(lines, p.order) == Shown::ThisOrder)
+            shown.push_back(p);
+    if (shown.empty())
+        return false;
+    for (int id : report_to_earlier(shown, cancelled.text, true, &m_lines))
+        settle_pending(m_pid, id);
+    return true;
+}
+
+void OrderCall::decide(int result, const QByteArray &words)
+{
+    if (m_decided)
+        return;
+    m_decided = true;
+    m_result = result;
+    m_deciding = words;
+}
+
+void OrderCall::doubt(const QByteArray &words)
+{
+    m_doubt = true;
+    add_said(&m_doubts, words);
+}
+
+int OrderCall::finish(int otherwise)
+{
+    int result = m_decided ? m_result : otherwise;
+    if (m_pressed) {
+        // what else opened since the press is read, and nothing of the order is left standing
+        for (HWND dialog : m_before.new_dialogs()) {
+            const Popup kind = popup_kind(dialog, m_pid, m_path);
+            if (kind == Popup::Foreign)
+                continue;
+            m_before.pass_over(dialog);
+            const Closed c = dispose(dialog, m_pid, m_path);
+            const bool mine = kind != Popup::Confirmation || c.text.startsWith(confirmation_caption(m_path, m_order.side));
+            if (!mine) {
+                report_to_earlier(m_earlier, c.text, false, &m_lines);
+                continue;
+            }
+            if (kind == Popup::Notice && result == BH_OK) {
+                const Said said = read_answer(c.text, m_order.code);
+                if (said != Said::Accepted && said != Said::OtherBusiness)
+                    doubt(c.text);
+                else
+                    note(c.text);
+                continue;
+            }
+            note(c.text);
+        }
+    }
+    if (result == BH_OK && m_doubt)
+        result = BH_NOT_CONFIRMED;
+    QByteArray words = m_decided ? m_deciding : QByteArray();
+    add_said(&words, m_doubts);
+    add_said(&words, m_others);
+    set_last_notice(words);
+    set_earlier_notice(m_lines.join('\n'));
+    // an order that may still be answered: its late words are reported for it
+    if (m_pressed && (result == BH_OK || result == BH_NOT_CONFIRMED))
+        remember_pending(m_pid, m_order, m_before, result == BH_OK);
+    return result;
+}
