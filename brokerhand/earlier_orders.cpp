@@ -1,6 +1,7 @@
 #include "earlier_orders.h"
 
 #include "answer_words.h"
+#include "confirmation.h"
 #include "texts.h"
 #include "window_search.h"
 
@@ -79,9 +80,12 @@ QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByte
     const TerminalTexts &t = texts();
     const QList<QByteArray> named = named_securities(text);
     std::vector<const Pending *> answers;
-    for (const Pending &p : candidates)
-        if ((named.isEmpty() || named.contains(p.order.code)) && p.may_answer(read_answer(text, p.order.code)))
+    // words about other business or a reminder answer no order
+    for (const Pending &p : candidates) {
+        const Said said = read_answer(text, p.order.code);
+        if ((named.isEmpty() || named.contains(p.order.code)) && said != Said::OtherBusiness && p.may_answer(said))
             answers.push_back(&p);
+    }
     if (answers.empty()) {
         lines->append(':' + text);
         return {};
@@ -95,7 +99,7 @@ QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByte
                 if (o != p)
                     others << o->order.naming();
             line += t.maybe_other + others.join(t.list_sep) + t.maybe_earlier_end;
-        } else if (deciding && read_answer(text, p->order.code) != Said::OtherBusiness) {
+        } else if (deciding) {
             settled << p->id;
         }
         lines->append(line);
@@ -113,6 +117,7 @@ bool clear_terminal(DWORD pid, Path path, QList<QByteArray> *lines)
         if (kind == Popup::Foreign)
             continue;
         const bool reported = std::find(term.stuck.begin(), term.stuck.end(), dialog) != term.stuck.end();
+        const QStringList shown = kind == Popup::Confirmation ? confirmation_lines(dialog, pid) : QStringList();
         const Closed c = dispose(dialog, pid, path);
         if (!c.gone) {
             diag("brokerhand::clear_terminal a pop-up of the terminal would not go\n");
@@ -125,6 +130,13 @@ bool clear_terminal(DWORD pid, Path path, QList<QByteArray> *lines)
         for (const Pending &p : term.pending)
             if (p.before.is_new(dialog))
                 after.push_back(p);
+        // a confirmation is the earlier order's whose fields it shows
+        std::vector<Pending> showing;
+        for (const Pending &p : after)
+            if (kind == Popup::Confirmation && read_confirmation(shown, p.order) == Shown::ThisOrder)
+                showing.push_back(p);
+        if (!showing.empty())
+            after = showing;
         const Words words = words_of(kind);
         if (words == Words::Aside)
             after.clear();

@@ -5,6 +5,8 @@
 #include "texts.h"
 #include "window_search.h"
 
+#include <algorithm>
+
 OrderCall::OrderCall(DWORD pid, Path path, const Order &order)
     : m_pid(pid), m_path(path), m_order(order), m_lines(take_unreported(pid))
 {
@@ -38,11 +40,25 @@ void OrderCall::hear()
     while (!m_decided) {
         HWND popup = nullptr;
         Popup kind = Popup::Foreign;
-        for (HWND dialog : m_before.new_dialogs()) {
+        for (HWND dialog : dialogs_of(m_pid)) {
             kind = popup_kind(dialog, m_pid, m_path);
             if (kind == Popup::Notice || kind == Popup::Question || kind == Popup::Output) {
-                popup = dialog;
-                break;
+                if (m_before.is_new(dialog)) {
+                    popup = dialog;
+                    break;
+                }
+                // one that opened just before the press answers nothing of it, but would hold up
+                // a terminal that shows its pop-ups one at a time
+                if (std::find(m_stood.begin(), m_stood.end(), dialog) == m_stood.end()) {
+                    m_stood.push_back(dialog);
+                    std::vector<Pending> after;
+                    for (const Pending &p : m_earlier)
+                        if (p.before.is_new(dialog))
+                            after.push_back(p);
+                    const Closed c = dispose(dialog, m_pid, m_path);
+                    for (int id : report_to_earlier(after, c.text, kind != Popup::Output, &m_lines))
+                        settle_pending(m_pid, id);
+                }
             }
         }
         if (!popup)
@@ -136,6 +152,29 @@ bool OrderCall::earlier_confirmation(const QStringList &lines, const Closed &can
     return true;
 }
 
+bool OrderCall::cancel_if_unattributable(HWND dialog)
+{
+    for (const Pending &p : m_earlier)
+        if (!p.placed)
+            return unattributable(cancel_confirmation(dialog, m_pid, texts().cancelled));
+    return false;
+}
+
+bool OrderCall::unattributable(const Closed &cancelled)
+{
+    const TerminalTexts &t = texts();
+    QList<QByteArray> namings;
+    for (const Pending &p : m_earlier)
+        if (!p.placed)
+            namings << p.order.naming();
+    if (namings.isEmpty())
+        return false;
+    for (const QByteArray &naming : namings)
+        m_lines << naming + ':' + cancelled.text + t.maybe_later + m_order.naming() + t.maybe_earlier_end;
+    doubt(cancelled.text + t.maybe_earlier + namings.join(t.list_sep) + t.maybe_earlier_end);
+    return true;
+}
+
 void OrderCall::decide(int result, const QByteArray &words)
 {
     if (m_decided)
@@ -164,7 +203,14 @@ int OrderCall::finish(int otherwise)
             const Closed c = dispose(dialog, m_pid, m_path);
             const bool mine = kind != Popup::Confirmation || c.text.startsWith(confirmation_caption(m_path, m_order.side));
             if (!mine) {
-                report_to_earlier(m_earlier, c.text, false, &m_lines);
+                for (int id : report_to_earlier(m_earlier, c.text, true, &m_lines))
+                    settle_pending(m_pid, id);
+                continue;
+            }
+            // a confirmation of this side: this order's, unless an earlier one may have drawn it
+            if (kind == Popup::Confirmation) {
+                if (!unattributable(c))
+                    note(c.text);
                 continue;
             }
             if (kind == Popup::Notice && result == BH_OK) {

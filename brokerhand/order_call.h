@@ -42,6 +42,11 @@ public:
     void confirmed(bool readable);
     // A confirmation for an earlier order (its fields show that order), cancelled.
     bool earlier_confirmation(const QStringList &lines, const Closed &cancelled);
+    // A confirmation or question that does not show whose order it is, while an earlier order
+    // may still draw one: cancelled, confirmed for neither. False when no such order is open.
+    bool cancel_if_unattributable(HWND dialog);
+    // The same for one already cancelled.
+    bool unattributable(const Closed &cancelled);
 
     void decide(int result, const QByteArray &words);
     // Words that decide nothing of the order.
@@ -68,6 +73,7 @@ private:
     bool m_doubt = false;             // words that keep the order from counting as placed
     QByteArray m_deciding, m_doubts, m_others;
     QList<QByteArray> m_lines;        // about earlier orders
+    std::vector<HWND> m_stood;        // pop-ups that stood at the press, read
 };
 
 // What a call's Get_LastNotice and Get_EarlierNotice give (kept per thread by the exports).

@@ -161,11 +161,14 @@ int TDX_Confirm(OrderCall &call)
             continue;
         const QStringList lines = confirmation_lines(dialog, call.pid());
         const Shown shown = read_confirmation(lines, call.order());
-        if (shown != Shown::Another)
+        if (shown != Shown::Another) {
+            if (shown != Shown::ThisOrder && call.cancel_if_unattributable(dialog))
+                continue;
             return confirm(call, dialog, shown == Shown::ThisOrder);
+        }
         // the terminal sends what its confirmation shows
         const Closed c = cancel_confirmation(dialog, call.pid(), t.not_the_order);
-        if (call.earlier_confirmation(lines, c))
+        if (call.earlier_confirmation(lines, c) || call.unattributable(c))
             continue;
         diag("brokerhand::TDX_Confirm the confirmation shows another order, cancelled\n");
         call.decide(c.gone ? BH_REFUSED : BH_NOT_CONFIRMED, c.text);

@@ -125,6 +125,8 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
             continue;
         const QStringList lines = confirmation_lines(dialog, pid);
         const Shown shown = read_confirmation(lines, o);
+        if (shown != Shown::ThisOrder && shown != Shown::Another && call.cancel_if_unattributable(dialog))
+            continue;
         if (shown == Shown::NoOrder) {
             if (!answer_question(call, dialog, &questions))
                 return BH_NOT_CONFIRMED;
@@ -134,7 +136,7 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
         if (shown == Shown::Another) {
             // the client sends what its confirmation shows
             const Closed c = cancel_confirmation(dialog, pid, t.not_the_order);
-            if (call.earlier_confirmation(lines, c))
+            if (call.earlier_confirmation(lines, c) || call.unattributable(c))
                 continue;
             diag("brokerhand::Wenhua_Entry the confirmation shows another order, cancelled\n");
             call.decide(c.gone ? BH_REFUSED : BH_NOT_CONFIRMED, c.text);

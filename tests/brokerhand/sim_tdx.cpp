@@ -1,5 +1,7 @@
 #include "sim_tdx.h"
 
+#include <QLocale>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,7 @@ struct SimTdx::State : SimBook<TdxConfig, Order> {
     int confirm_press = -1;   // index of the press the open confirmation asks about
     HWND notice = nullptr;
     HWND reminder = nullptr;
+    HWND question = nullptr;
     HWND export_dialog = nullptr;
     int exports = 0;
 };
@@ -164,7 +167,7 @@ void SimTdx::order_clicked(bool buy)
     State &s = *m_state;
     // a modal dialog is open, or the last press is still being answered
     if (desktop().exists(s.confirm) || (m_cfg.notice_modal && desktop().exists(s.notice))
-        || desktop().exists(s.reminder) || (s.busy && !m_cfg.queue_presses))
+        || desktop().exists(s.reminder) || desktop().exists(s.question) || (s.busy && !m_cfg.queue_presses))
         return;
     const QString p = buy ? "buy" : "sell";
     HWND code = m_cfg.code_box ? s.named.value(p + ".code") : s.named.value(p + ".box1");
@@ -184,7 +187,31 @@ void SimTdx::order_clicked(bool buy)
         return;
     // busy from the press until a window answers it, or until it was taken silently
     s.busy = true;
+    if (!m_cfg.question.isEmpty()) {
+        sim_after(m_pid, m_cfg.answer_delay_ms, [this, index] { ask(index); });
+        return;
+    }
     sim_after(m_pid, m_cfg.answer_delay_ms, [this, index] { answer_press(index); });
+}
+
+void SimTdx::ask(int index)
+{
+    State &s = *m_state;
+    Press &press = s.presses[index];
+    s.question = sim_window(m_pid, nullptr, "#32770", QStringLiteral("提示"), "question",
+                            [](HWND h, UINT msg, WPARAM w, LPARAM l) {
+                                return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
+                            });
+    sim_window(m_pid, s.question, "Static", press.answer(press.cfg.question), "question.text");
+    HWND dlg = s.question;
+    sim_button(m_pid, dlg, QStringLiteral("是"), "question.yes", [this, dlg, index] {
+        desktop().destroy_window(dlg);
+        answer_press(index);
+    });
+    sim_button(m_pid, dlg, QStringLiteral("否"), "question.no", [this, dlg] {
+        desktop().destroy_window(dlg);
+        m_state->busy = false;
+    });
 }
 
 void SimTdx::answer_press(int index)
@@ -214,12 +241,29 @@ void SimTdx::answer_press(int index)
         if (header)
             sim_window(m_pid, s.confirm, "Static", QStringLiteral("请核对证券代码、委托价格、委托数量后确认"),
                        p + ".confirm.header");
+        if (cfg.confirm_layout == CONFIRM_MORE_FIELDS) {
+            sim_window(m_pid, s.confirm, "Static", QStringLiteral("可用数量：2000"), p + ".confirm.available");
+            sim_window(m_pid, s.confirm, "Static", QStringLiteral("最新价格：10.50"), p + ".confirm.latest");
+        }
+        const QString shown_amount = cfg.confirm_layout == CONFIRM_MORE_FIELDS
+                                         ? QLocale(QLocale::English).toString(amount.toLongLong())
+                                         : amount;
+        if (cfg.confirm_layout == CONFIRM_ONE_LINE)
+            sim_window(m_pid, s.confirm, "Static",
+                       QStringLiteral("确认%1 %2 %3股？").arg(buy ? QStringLiteral("买入") : QStringLiteral("卖出"),
+                                                            press.order.code, amount),
+                       p + ".confirm.line");
         const QString fields[][3] = {{QStringLiteral("证券代码："), press.order.code, "code"},
                                      {QStringLiteral("委托价格："), price, "price"},
-                                     {QStringLiteral("委托数量："), amount + QStringLiteral("股"), "amount"}};
+                                     {QStringLiteral("委托数量："), shown_amount + QStringLiteral("股"), "amount"}};
         for (const auto &f : fields) {
             const QString name = p + ".confirm." + f[2];
-            if (apart) {
+            if (cfg.confirm_layout == CONFIRM_ONE_LINE)
+                break;
+            if (cfg.confirm_layout == CONFIRM_READONLY_EDITS) {
+                sim_window(m_pid, s.confirm, "Static", f[0], name + ".label");
+                sim_edit(m_pid, s.confirm, "Edit", QString(), f[1], name);
+            } else if (apart) {
                 sim_window(m_pid, s.confirm, "Static", f[0], name + ".label");
                 sim_window(m_pid, s.confirm, "Static", f[1], name);
             } else {

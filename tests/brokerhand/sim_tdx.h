@@ -14,6 +14,9 @@ enum ConfirmLayout {
     CONFIRM_LABEL_APART = 1,    // "证券代码：" | "600000"
     CONFIRM_HEADER = 2,         // a header naming the labels, then one static each
     CONFIRM_HEADER_APART = 3,   // the header, then label and value apart
+    CONFIRM_READONLY_EDITS = 4, // "证券代码：" | a read-only Edit holding "600000"
+    CONFIRM_ONE_LINE = 5,       // "确认买入 600000 500股？"
+    CONFIRM_MORE_FIELDS = 6,    // "可用数量：2000" and "最新价格：10.50" first, the amount as "1,000股"
 };
 
 struct TdxConfig {
@@ -38,6 +41,7 @@ struct TdxConfig {
     bool notice_after_confirm = true;  // false: it takes a confirmed order without a "提示"
     bool notice_modal = true;          // false: its order button works while a "提示" is open
     QString notice_text;               // the text of every "提示"; default by what happened; %1: the press's number
+    QString question;                  // a "提示" asking this (是/否, deaf to the close message) answers the press first
     // Per press (the settings at a press hold for everything that answers it):
     int answer_delay_ms = 0;           // from the press to its confirmation or notice; presses meanwhile go nowhere
     int notice_delay_ms = 0;           // from the confirmation click (or an order taken without asking) to its notice
@@ -87,6 +91,7 @@ private:
     HWND build_order_panel(HWND parent, bool buy);
     void code_changed(bool buy);
     void order_clicked(bool buy);
+    void ask(int index);
     void answer_press(int index);
     void confirm_clicked(bool buy);
     void open_notice(int index, const QString &text);

@@ -140,6 +140,21 @@ void SimWenhua::answer_press(int index)
             clear_boxes();
         return;
     }
+    if (!press.cfg.question.isEmpty() && !press.asked) {
+        press.asked = true;
+        s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("操作确认"), "wh.question");
+        sim_window(m_pid, s.popup, "Static", press.answer(press.cfg.question), "wh.question.text");
+        HWND dlg = s.popup;
+        sim_button(m_pid, dlg, QStringLiteral("确定"), "wh.question.ok", [this, dlg, index] {
+            desktop().destroy_window(dlg);
+            sim_after(m_pid, 50, [this, index] { answer_press(index); });
+        });
+        sim_button(m_pid, dlg, QStringLiteral("取消"), "wh.question.cancel", [this, dlg] {
+            desktop().destroy_window(dlg);
+            m_state->busy = false;
+        });
+        return;
+    }
     s.busy = false;
     s.popup = sim_window(m_pid, nullptr, "#32770", QStringLiteral("操作确认"), "wh.confirm");
     s.popup_press = index;
@@ -188,6 +203,13 @@ void SimWenhua::confirm_clicked()
             press.order.price = press.cfg.confirm_shows_price;
         if (!press.cfg.confirm_shows_amount.isEmpty())
             press.order.amount = press.cfg.confirm_shows_amount;
+    }
+    if (press.cfg.aside_after_confirm_ms >= 0) {
+        const QString text = press.cfg.aside_warning;
+        sim_after(m_pid, press.cfg.aside_after_confirm_ms, [this, text] {
+            HWND aside = sim_window(m_pid, nullptr, "#32770", QStringLiteral("警告"), "wh.aside");
+            sim_window(m_pid, aside, "Static", text, "wh.aside.text");
+        });
     }
     if (press.cfg.warning_after_confirm_ms >= 0) {
         sim_after(m_pid, press.cfg.warning_after_confirm_ms, [this, index] { open_warning(index); });

@@ -31,7 +31,10 @@ struct WenhuaConfig {
     bool queue_presses = false;        // a press while one is answered is answered after it, not dropped
     int warning_after_confirm_ms = -1;  // from 0: a confirmed order is refused with a "警告" this much later
     QString reminder_warning;           // a "警告" only reminding, opened as the press is answered; the order goes on
-    bool confirm_shows_order = false;   // "操作确认" shows code, price and amount ...
+    QString question;                   // an "操作确认" asking this comes before the order's own ("确定" goes on)
+    QString aside_warning;              // a "警告" about something else opens this long after a confirmation ...
+    int aside_after_confirm_ms = -1;    // ... and the order is sent all the same
+    bool confirm_shows_order = true;    // "操作确认" shows code, price and amount ...
     QString confirm_shows_price, confirm_shows_amount;  // ... these instead of the order's, and sends them
 };
 

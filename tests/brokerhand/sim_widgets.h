@@ -65,6 +65,7 @@ template <class Config, class Order> struct SimPress {
     qint64 answered_at_us = -1;  // when the first of them opened
     int confirmed_in = -1;       // the call during which its confirmation was confirmed
     int cancelled_in = -1;       // the call during which its confirmation was cancelled
+    bool asked = false;          // a question came before its confirmation
 
     // Records a pop-up answering the press; its text, %1 replaced by the press's number.
     QString answer(QString text)

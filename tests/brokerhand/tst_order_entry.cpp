@@ -73,10 +73,9 @@ private slots:
     void tdx_other_programs_popups_untouched();
     void late_answer_is_the_earlier_orders_data();
     void late_answer_is_the_earlier_orders();
-    void unanswered_terminal_gets_no_order_for_a_minute();
+    void unanswered_terminal_takes_the_next_order_at_once();
     void late_answer_survives_a_table_read();
-    void standing_notice_answers_nothing_data();
-    void standing_notice_answers_nothing();
+    void pop_up_that_will_not_go_holds_the_order();
     void wenhua_order_data();
     void wenhua_order();
     void wenhua_misbehaving_data();
@@ -154,7 +153,9 @@ void TstOrderEntry::tdx_misbehaving_data()
     QTest::newRow("no confirmation (sell)") << c << false << int(BH_NOT_CONFIRMED) << true << 0 << QString();
     c = TdxConfig();
     c.order_without_confirmation = true;
-    QTest::newRow("ordering without asking, with its notice") << c << true << 0 << true << 1 << taken;
+    // taken without a confirmation of the order: no evidence of what was taken
+    QTest::newRow("ordering without asking, with its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
+                                                              << taken;
     c.notice_after_confirm = false;
     QTest::newRow("ordering without asking, silently") << c << false << int(BH_NOT_CONFIRMED) << true << 1 << QString();
     c = TdxConfig();
@@ -192,17 +193,31 @@ void TstOrderEntry::tdx_misbehaving_data()
     c = TdxConfig();
     c.confirm_shows_price = "10.520";
     QTest::newRow("confirmation writes the price with more decimals") << c << false << 0 << true << 1 << taken;
+    // a confirmation whose order fields cannot be read is confirmed, but proves nothing
+    const QString unread = QRegularExpression::escape(taken + QStringLiteral(" / (未能读出委托内容)"));
     c = TdxConfig();
     c.confirm_shows_order = false;
-    QTest::newRow("confirmation not showing the order") << c << true << 0 << true << 1 << taken;
+    QTest::newRow("confirmation not showing the order") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << unread;
+    c.confirm_shows_order = true;
+    c.confirm_layout = CONFIRM_ONE_LINE;
+    QTest::newRow("confirmation in one line") << c << false << int(BH_NOT_CONFIRMED) << true << 1 << unread;
+    c.confirm_layout = CONFIRM_READONLY_EDITS;
+    QTest::newRow("fields in read-only edits") << c << true << 0 << true << 1 << taken;
+    c.confirm_shows_amount = "5000";
+    QTest::newRow("another amount in a read-only edit")
+        << c << true << int(BH_REFUSED) << true << 0 << QStringLiteral("买入交易确认 .*委托数量：.*与委托不符,已取消");
+    c = TdxConfig();
+    c.confirm_layout = CONFIRM_MORE_FIELDS;
+    QTest::newRow("other fields first, the amount with a separator") << c << false << 0 << true << 1 << taken;
     c = TdxConfig();
     c.confirm_button = "卖出确认";
     QTest::newRow("confirmation with its own caption") << c << false << 0 << true << 1 << taken;
     c.confirm_button = QString();
+    // never left standing for the user's Enter: cancelled, and told
     QTest::newRow("confirmation without a known button (sell)") << c << false << int(BH_NOT_CONFIRMED) << true << 0
-                                                                << QString();
+                                                                << QStringLiteral("卖出交易确认 .* 已取消");
     QTest::newRow("confirmation without a known button (buy)") << c << true << int(BH_NOT_CONFIRMED) << true << 0
-                                                               << QString();
+                                                               << QStringLiteral("买入交易确认 .* 已取消");
     c = TdxConfig();
     c.reminder = QStringLiteral("该证券为风险警示证券，请注意投资风险");
     QTest::newRow("a reminder during entry") << c << true << 0 << true << 1 << taken;
@@ -210,14 +225,15 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.order_without_confirmation = true;
     c.keep_boxes = true;
     c.notice_modal = false;
-    QTest::newRow("ordering without asking, boxes kept") << c << true << 0 << true << 1 << taken;
+    QTest::newRow("ordering without asking, boxes kept") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << taken;
     // one call, one press: a terminal answers every press it gets
     c = TdxConfig();
     c.order_without_confirmation = true;
     c.keep_boxes = true;
     c.queue_presses = true;
     c.answer_delay_ms = 150;
-    QTest::newRow("ordering without asking, slowly, boxes kept") << c << false << 0 << true << 1 << taken;
+    QTest::newRow("ordering without asking, slowly, boxes kept") << c << false << int(BH_NOT_CONFIRMED) << true << 1
+                                                                 << taken;
     c = TdxConfig();
     c.notice_after_confirm = false;
     QTest::newRow("no notice after confirming") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << QString();
@@ -231,7 +247,8 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.order_without_confirmation = true;
     c.aside = reminder;
     c.notice_delay_ms = 60;
-    QTest::newRow("a reminder, then its notice") << c << true << 0 << true << 1 << taken + " / " + reminder;
+    QTest::newRow("a reminder, then its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
+                                                 << taken + " / " + reminder;
     c = TdxConfig();
     c.aside = reconnect;
     c.answer_delay_ms = 50;
@@ -252,6 +269,37 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.aside = reminder;
     QTest::newRow("a reminder, then the refusal") << c << false << int(BH_REFUSED) << true << 0
                                                   << QStringLiteral("委托失败 / ") + reminder;
+    // the terminals' own wordings: taken, refused, outcome unknown, other business
+    const struct {
+        const char *row;
+        bool refuse;
+        const char *text;
+        int result;
+        int orders;
+    } words[] = {
+        {"taken: 委托成功,合同号", false, "委托成功,合同号 1", 0, 1},
+        {"taken: 委托已成功提交", false, "委托已成功提交，合同号 1", 0, 1},
+        {"taken: 下单成功", false, "下单成功", 0, 1},
+        {"refused: 证券代码不存在", true, "证券代码不存在", int(BH_REFUSED), 0},
+        {"refused: 超出涨跌幅限制", true, "超出涨跌幅限制", int(BH_REFUSED), 0},
+        {"unknown: 系统繁忙", false, "系统繁忙，请稍后查询委托", int(BH_NOT_CONFIRMED), 1},
+        {"unknown: 等待应答超时", false, "委托已提交，等待应答超时，请到当日委托中查询委托结果。", int(BH_NOT_CONFIRMED), 1},
+        {"other business: 新股申购", false, "新股申购委托已提交，共申购3只新股", int(BH_NOT_CONFIRMED), 1},
+        {"other business: 条件单", false, "条件单提醒：条件单已触发，买入 000001 100股，委托已提交", int(BH_NOT_CONFIRMED), 1},
+        {"other security", false, "000001 委托已提交，合同号 7", int(BH_NOT_CONFIRMED), 1},
+        {"words no table knows", false, "请求已送达柜台", int(BH_NOT_CONFIRMED), 1},
+    };
+    for (const auto &w : words) {
+        c = TdxConfig();
+        c.refuse_confirmed = w.refuse;
+        c.notice_text = QString::fromUtf8(w.text);
+        QTest::newRow(w.row) << c << true << w.result << true << w.orders << QRegularExpression::escape(c.notice_text);
+    }
+    // a question the close message does not close is answered no: nothing goes out
+    c = TdxConfig();
+    c.question = QStringLiteral("委托价格偏离市价超过5%，是否继续委托？");
+    QTest::newRow("a question before the confirmation") << c << false << int(BH_DECLINED) << true << 0
+                                                        << QRegularExpression::escape(c.question);
 }
 
 void TstOrderEntry::tdx_misbehaving()
@@ -273,10 +321,13 @@ void TstOrderEntry::tdx_misbehaving()
              qPrintable(last_notice()));
     // a confirmation showing another order is cancelled, never confirmed
     const bool shows_other = !config.confirm_shows_amount.isEmpty();
-    QCOMPARE(pressed(msgs, p + ".confirm.cancel", "LUP"), shows_other);
+    // and one that cannot be confirmed is never left standing
+    QCOMPARE(pressed(msgs, p + ".confirm.cancel", "LUP"), shows_other || config.confirm_button.isEmpty());
     if (shows_other)
         QVERIFY(!pressed(msgs, p + ".confirm.ok", "LUP"));
     QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);   // every notice read is closed
+    if (!config.question.isEmpty())
+        QVERIFY(pressed(msgs, "question.no", "LUP") && !pressed(msgs, "question.yes", "LUP"));
     for (const SimTdx::Order &o : tdx.orders())
         QCOMPARE(o.price, QString("10.52"));   // never the terminal's own price
     if (!order_pressed && config.edit_boxes < 5)
@@ -295,8 +346,11 @@ void TstOrderEntry::tdx_other_programs_popups_untouched()
     sim_button(other, confirm, "确认", "other.confirm.ok", [] {});
     // The terminal's own leftovers are closed.
     HWND stale = sim_window(tdx.pid(), nullptr, "#32770", "提示", "stale.notice");
+    sim_window(tdx.pid(), stale, "Static", QStringLiteral("资金账号将于3日后到期"), "stale.text");
     QCOMPARE(order(false, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
     QVERIFY(!desktop().exists(stale));
+    // read before it was closed: no order of this program caused it
+    QCOMPARE(earlier_notice(), QStringLiteral(":资金账号将于3日后到期"));
     QVERIFY(desktop().exists(notice));
     QVERIFY(desktop().exists(confirm));
     QCOMPARE(sim_messages(other), QStringList());
@@ -308,50 +362,69 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     QTest::addColumn<TdxConfig>("tdx");       // how the terminal answers the first order
     QTest::addColumn<WenhuaConfig>("wh");
     QTest::addColumn<int>("first");           // what the first order reports
-    QTest::addColumn<QString>("earlier");     // the second order's earlier answer (regular expression)
+    QTest::addColumn<int>("gap_ms");          // before the second order
+    QTest::addColumn<QString>("earlier");     // the second order's lines of earlier orders (regular expression)
+    QTest::addColumn<int>("second");          // what the second order reports
     QTest::addColumn<int>("orders");          // taken in all, the second one included
 
+    const QString first = QStringLiteral("600000 买入 10.52 500:");
+    const int NC = int(BH_NOT_CONFIRMED);
     TdxConfig t;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
-    QTest::newRow("TDX notice after the wait") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
-                                               << QStringLiteral("^委托已提交，合同号 1$") << 2;
+    QTest::newRow("TDX notice after the wait") << false << t << WenhuaConfig() << NC << 1500
+                                               << "^" + first + "委托已提交，合同号 1$" << 0 << 2;
     t = TdxConfig();
     t.refuse_confirmed = true;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
-    QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
-                                                << QStringLiteral("^委托失败$") << 1;
+    QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << NC << 1500
+                                                << "^" + first + "委托失败$" << 0 << 1;
     t = TdxConfig();
     t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
-    QTest::newRow("TDX confirmation after the wait, cancelled") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
-                                                                << QStringLiteral("^买入交易确认 .*600000.*已取消$") << 1;
-    // a reminder before the order's own notice decides nothing: the notice is still owed
+    QTest::newRow("TDX confirmation after the wait, cancelled") << false << t << WenhuaConfig() << NC << 1500
+                                                                << "^" + first + "买入交易确认 .*已取消$" << 0 << 1;
     t = TdxConfig();
     t.order_without_confirmation = true;
     t.aside = QStringLiteral("请注意：该证券为风险警示证券");
     t.notice_delay_ms = order_waits::kTdxConfirmation + 500;
-    QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << int(BH_NOT_CONFIRMED)
-                                                                 << QStringLiteral("^委托已提交，合同号 1$") << 2;
+    QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << NC << 1500
+                                                                 << "^" + first + "委托已提交，合同号 1$" << 0 << 2;
+    // an order taken without its confirmation may still be answered: the next answer is either's
     t.notice_delay_ms = 60;
-    QTest::newRow("TDX reminder, then its notice at once") << false << t << WenhuaConfig() << 0 << QStringLiteral("^$")
-                                                           << 2;
+    QTest::newRow("TDX taken without a confirmation, then an order at once")
+        << false << t << WenhuaConfig() << NC << 0 << QStringLiteral("合同号 2 \\(或为后一委托 000001 卖出 9.80 300 的答复\\)$")
+        << NC << 2;
+    // a silent terminal: the next order goes at once, and is not confirmed either
+    t = TdxConfig();
+    t.no_confirm = true;
+    QTest::newRow("TDX silent, then an order at once") << false << t << WenhuaConfig() << NC << 0
+                                                       << QStringLiteral("合同号 2 \\(或为后一委托") << NC << 1;
     WenhuaConfig w;
     w.answer_delay_ms = order_waits::kWenhuaAnswer + 1000;
-    QTest::newRow("Wenhua confirmation after the wait, cancelled") << true << TdxConfig() << w << int(BH_NOT_CONFIRMED)
-                                                                   << QStringLiteral("^操作确认 +已取消$") << 1;
+    QTest::newRow("Wenhua confirmation after the wait, cancelled") << true << TdxConfig() << w << NC << 1500
+                                                                   << "^" + first + "操作确认 .*已取消$" << 0 << 1;
     w = WenhuaConfig();
     w.warning_after_confirm_ms = order_waits::kWenhuaAnswer + 1000;
-    QTest::newRow("Wenhua warning after the wait") << true << TdxConfig() << w << 0 << QStringLiteral("^可用资金不足$") << 1;
+    QTest::newRow("Wenhua warning after the watch") << true << TdxConfig() << w << 0 << 1500
+                                                    << "^" + first + "可用资金不足$" << 0 << 1;
+    // a refusal 8 s after the confirmation comes in the next order's watch: either's
+    w.warning_after_confirm_ms = 8000;
+    QTest::newRow("Wenhua refusal at 8 s, in the next order's watch")
+        << true << TdxConfig() << w << 0 << 0
+        << "^" + first + QStringLiteral("可用资金不足 \\(或为后一委托 000001 卖出 9.80 300 的答复\\)$") << NC << 1;
 }
 
-// The first order's answer comes after the driver stopped waiting; the second order, placed at
-// once, must not take it for its own, and hands it on as the earlier order's.
+// The first order's answer comes after the driver stopped waiting. The second order goes at
+// once, never takes that answer for its own, and reports it for the first order, naming it;
+// an answer that comes after the second press could be either's and settles neither.
 void TstOrderEntry::late_answer_is_the_earlier_orders()
 {
     QFETCH(bool, wenhua);
     QFETCH(TdxConfig, tdx);
     QFETCH(WenhuaConfig, wh);
     QFETCH(int, first);
+    QFETCH(int, gap_ms);
     QFETCH(QString, earlier);
+    QFETCH(int, second);
     QFETCH(int, orders);
     std::unique_ptr<SimTdx> t(wenhua ? nullptr : new SimTdx(tdx));
     std::unique_ptr<SimWenhua> w(wenhua ? new SimWenhua(wh) : nullptr);
@@ -362,32 +435,42 @@ void TstOrderEntry::late_answer_is_the_earlier_orders()
         w->set_config(WenhuaConfig());
     else
         t->set_config(TdxConfig());
-    QCOMPARE(order(false, terminal, title, "000001", "9.80", "300"), 0);
+    desktop().sleep_ms(gap_ms);
+    const qint64 start = desktop().now_us();
+    QCOMPARE(order(false, terminal, title, "000001", "9.80", "300"), second);
+    // within its own waits: nothing waits on the earlier order's answer
+    QVERIFY(desktop().now_us() - start < 1000 * (wenhua ? 13000 : 7000));
     QVERIFY2(QRegularExpression(earlier).match(earlier_notice()).hasMatch(), qPrintable(earlier_notice()));
-    if (!wenhua)
+    if (second == BH_NOT_CONFIRMED)
+        QVERIFY2(last_notice().contains(QStringLiteral("(或为前一委托 600000 买入 10.52 500 的答复)")),
+                 qPrintable(last_notice()));
+    else if (!wenhua)
         QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
+    desktop().sleep_ms(10000);
     const int taken = wenhua ? w->orders().size() : t->orders().size();
     QCOMPARE(taken, orders);
-    const QString last_code = wenhua ? w->orders().last().code : t->orders().last().code;
+    const QString last_code = wenhua ? (orders ? w->orders().last().code : QString("000001"))
+                                     : (orders ? t->orders().last().code : QString("000001"));
     QCOMPARE(last_code, QStringLiteral("000001"));
 }
 
-// A terminal that never answered a press gets no new order until a minute after it.
-void TstOrderEntry::unanswered_terminal_gets_no_order_for_a_minute()
+// No hold: on a terminal that never answers, stop-losses that hold in one second are all pressed
+// at once, one after the other; once the horizon of late answers passed, an order is placed again.
+void TstOrderEntry::unanswered_terminal_takes_the_next_order_at_once()
 {
     TdxConfig c;
     c.no_confirm = true;
     SimTdx tdx(c);
-    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    const qint64 start = desktop().now_us();
+    for (const char *code : {"600000", "600036", "000001"})
+        QCOMPARE(order(false, tdx.main(), tdx.title(), code), int(BH_NOT_CONFIRMED));
+    QVERIFY(desktop().now_us() - start < 20 * 1000 * 1000);
+    QCOMPARE(tdx.messages().count("sell.order CLICK"), 3);
     tdx.set_config(TdxConfig());
-    desktop().clear_log();
-    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), int(BH_TERMINAL_BUSY));
-    QCOMPARE(tdx.messages(), QStringList());   // nothing typed
-    QCOMPARE(earlier_notice(), QString());
-    desktop().sleep_ms(order_waits::kEarlierLimit);
+    desktop().sleep_ms(order_waits::kLateHorizon);
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
+    QCOMPARE(earlier_notice(), QString());
     QCOMPARE(tdx.orders().size(), 1);
-    QCOMPARE(tdx.orders()[0].code, QStringLiteral("000001"));
 }
 
 // Reading a table closes the terminal's pop-ups; an earlier order's late answer among them is
@@ -405,37 +488,27 @@ void TstOrderEntry::late_answer_survives_a_table_read()
     QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
     tdx.set_config(TdxConfig());
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
-    QCOMPARE(earlier_notice(), QStringLiteral("委托已提交，合同号 1"));
+    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500:委托已提交，合同号 1"));
     QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
 }
 
-void TstOrderEntry::standing_notice_answers_nothing_data()
+// A pop-up of the terminal that will not go holds the order back with nothing typed; its words
+// are told once; the order goes once it went.
+void TstOrderEntry::pop_up_that_will_not_go_holds_the_order()
 {
-    QTest::addColumn<TdxConfig>("config");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<QString>("notice");
-    TdxConfig c;
-    c.answer_delay_ms = 50;
-    QTest::newRow("before the press") << c << 0 << QStringLiteral("委托已提交，合同号 1");
-    c = TdxConfig();
-    c.notice_after_confirm = false;
-    QTest::newRow("before the confirmation click") << c << int(BH_NOT_CONFIRMED) << QString();
-}
-
-// A notice of the terminal that stood before the order (one that will not close) is no answer.
-void TstOrderEntry::standing_notice_answers_nothing()
-{
-    QFETCH(TdxConfig, config);
-    QFETCH(int, result);
-    QFETCH(QString, notice);
-    SimTdx tdx(config);
+    SimTdx tdx;
     HWND stuck = sim_window(tdx.pid(), nullptr, "#32770", QStringLiteral("提示"), "stuck",
                             [](HWND h, UINT msg, WPARAM w, LPARAM l) {
                                 return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
                             });
     sim_window(tdx.pid(), stuck, "Static", QStringLiteral("委托已提交，合同号 9"), "stuck.text");
-    QCOMPARE(order(true, tdx.main(), tdx.title()), result);
-    QCOMPARE(last_notice(), notice);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_TERMINAL_BUSY));
+    QCOMPARE(earlier_notice(), QStringLiteral(":委托已提交，合同号 9"));
+    QVERIFY(!tdx.messages().join('\n').contains("SETTEXT"));
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_TERMINAL_BUSY));
+    QCOMPARE(earlier_notice(), QString());
+    desktop().destroy_window(stuck);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), 0);
     QCOMPARE(tdx.orders().size(), 1);
 }
 
@@ -489,6 +562,37 @@ void TstOrderEntry::wenhua_misbehaving_data()
         QTest::addRow("a refusal %d ms after the confirmation went", ms)
             << c << int(BH_REFUSED) << 1 << 0 << c.warning_text;
     }
+    // within the watch a "警告" is never placed: refused by its words, else not confirmed; only
+    // one plainly about something else leaves the watch going
+    const struct {
+        const char *row;
+        const char *text;
+        int result;
+    } after_confirm[] = {
+        {"non-trading hours", "当前为非交易时间", int(BH_REFUSED)},
+        {"suspended", "该股票已停牌", int(BH_REFUSED)},
+        {"refused by the exchange", "[1503] 交易所拒绝：该证券停牌", int(BH_REFUSED)},
+        {"outcome unknown", "委托超时，请查询委托确认是否成功，勿重复下单", int(BH_NOT_CONFIRMED)},
+        {"words no table knows", "请求已送达柜台", int(BH_NOT_CONFIRMED)},
+    };
+    for (const auto &w : after_confirm) {
+        c = WenhuaConfig();
+        c.warning_after_confirm_ms = 1000;
+        c.warning_text = QString::fromUtf8(w.text);
+        QTest::addRow("a warning after the confirmation: %s", w.row)
+            << c << w.result << 1 << 0 << QRegularExpression::escape(c.warning_text);
+    }
+    c = WenhuaConfig();
+    c.aside_warning = QStringLiteral("连接行情主站失败，正在重连");
+    c.aside_after_confirm_ms = 1000;
+    QTest::newRow("a warning about the quote link after the confirmation") << c << 0 << 1 << 1 << c.aside_warning;
+    // a question in the confirmation's caption is answered, and the order's own confirmation awaited
+    c = WenhuaConfig();
+    c.question = QStringLiteral("本次委托金额超过50000元，是否继续下单？");
+    QTest::newRow("a question before the confirmation") << c << 0 << 1 << 1 << c.question;
+    c = WenhuaConfig();
+    c.confirm_shows_order = false;
+    QTest::newRow("a confirmation showing nothing of the order") << c << int(BH_NOT_CONFIRMED) << 1 << 1 << QString();
     c = WenhuaConfig();
     c.reminder_warning = QStringLiteral("请注意：该证券为风险警示证券");
     QTest::newRow("a warning that only reminds, then the confirmation") << c << 0 << 1 << 1 << c.reminder_warning;
@@ -540,10 +644,12 @@ void TstOrderEntry::wenhua_misbehaving_data()
     QTest::newRow("no pop-up in time") << c << int(BH_NOT_CONFIRMED) << 1 << 0 << QString();
     c = WenhuaConfig();
     c.confirm_ok_button = false;
-    QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 1 << 0 << QString();
+    QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 1 << 0
+                                                     << QStringLiteral("操作确认 .* 已取消");
     c = WenhuaConfig();
     c.confirmation_stays_open = true;
-    QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 1 << 0 << QString();
+    QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 1 << 0
+                                               << QStringLiteral("操作确认 .* 确认后未关闭,已取消");
 }
 
 void TstOrderEntry::wenhua_misbehaving()
@@ -555,6 +661,8 @@ void TstOrderEntry::wenhua_misbehaving()
     QFETCH(QString, notice);
     SimWenhua wh(config);
     QCOMPARE(order(true, wh.main(), SimWenhua::title()), result);
+    if (!config.question.isEmpty())
+        QVERIFY(wh.messages().contains("wh.question.ok LUP") && wh.messages().contains("wh.confirm.ok LUP"));
     desktop().sleep_ms(10000);   // whatever the client still does with what it got
     QCOMPARE(wh.messages().count("wh.order KEYDOWN #13"), order_presses);
     QCOMPARE(wh.orders().size(), orders);

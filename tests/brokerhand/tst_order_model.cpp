@@ -18,7 +18,7 @@ namespace {
 
 QString text_of(int (*get)(char *, int))
 {
-    char buffer[512];
+    char buffer[8192];
     get(buffer, sizeof buffer);
     return from_gbk(buffer);
 }
@@ -46,7 +46,7 @@ int press_delay(QRandomGenerator &rng, int main_wait)
 {
     using namespace order_waits;
     return pick(rng, {0, 0, 0, 50, 150, main_wait / 2, main_wait - 300 * kBefore,
-                      main_wait + 300 * kAfter, main_wait + kEarlier / 2, main_wait + kEarlier + 500});
+                      main_wait + 300 * kAfter, main_wait + 1000, main_wait + 2500});
 }
 
 const QString kAccepted = QStringLiteral("委托已提交，合同号 %1");
@@ -54,6 +54,8 @@ const QString kMixedAccepted = QStringLiteral("委托已提交，合同号 %1。
 const QString kUnclear = QStringLiteral("系统繁忙(%1)，请稍后查询委托");
 const QString kRefused = QStringLiteral("委托失败(%1)：可用资金不足");
 const QString kMixedRefused = QStringLiteral("委托已提交(%1)，申报失败");
+const QString kStuck = QStringLiteral("委托已提交，合同号 99");
+const QString kReminder = QStringLiteral("该证券为风险警示证券，请注意投资风险");
 
 TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
 {
@@ -87,7 +89,7 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
     if (misread)
         c.confirm_shows_amount = call.amount + "0";
     if (rng.bounded(6) == 0)
-        c.reminder = QStringLiteral("该证券为风险警示证券，请注意投资风险");
+        c.reminder = kReminder;
     c.price_delay_ms = pick(rng, {0, 30, 150, 400});
     c.answer_delay_ms = press_delay(rng, kTdxConfirmation);
     c.notice_delay_ms = press_delay(rng, kTdxNotice);
@@ -96,8 +98,9 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
                              ? c.answer_delay_ms + c.notice_delay_ms < kTdxConfirmation
                              : c.answer_delay_ms < kTdxConfirmation && c.notice_delay_ms < kTdxNotice;
     // its own price comes while the driver waits for it (200 ms), not over the price typed later
+    // placed needs the order's confirmation, read
     call.clean = taken && !misread && c.notice_text == kAccepted && c.notice_after_confirm && in_time
-                 && c.price_delay_ms < 200;
+                 && c.price_delay_ms < 200 && c.confirm_shows_order && !c.order_without_confirmation;
     return c;
 }
 
@@ -164,23 +167,45 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
         const QString deciding = c.notice.section(" / ", 0, 0);
         if (c.mixed && !deciding.isEmpty() && !deciding.endsWith(QStringLiteral("已取消")) && c.result != BH_NOT_CONFIRMED)
             return at + "a notice with both wordings decided the order";
-        // the notice returned answered this call's press; the earlier one an earlier call's
-        // each pop-up told: one of its presses' answers, or its own confirmation that it cancelled
-        for (const QString &said : c.notice.split(" / ", Qt::SkipEmptyParts)) {
+        // each pop-up told answered this call's press, or its own confirmation that it cancelled;
+        // an answer an earlier press may have drawn says so, and leaves the call not confirmed
+        const QString maybe_earlier = QStringLiteral(" (或为前一委托 ");
+        for (QString said : c.notice.split(" / ", Qt::SkipEmptyParts)) {
+            if (said == QStringLiteral("(未能读出委托内容)"))
+                continue;
+            const bool shared = said.contains(maybe_earlier);
+            if (shared && c.result != BH_NOT_CONFIRMED)
+                return at + "an answer either order's decided this one: " + said;
+            said = said.section(maybe_earlier, 0, 0);
             bool own = false;
-            for (const Press *p : mine)
-                own = own || p->answers.contains(said)
-                      || (p->cancelled_in == i && said.endsWith(QStringLiteral("与委托不符,已取消")));
+            for (const Press &p : presses)
+                own = own || ((p.call == i || (shared && p.call < i)) &&
+                              (p.answers.contains(said) || (p.cancelled_in == i && said.endsWith(QStringLiteral("已取消")))));
             if (!own)
                 return at + "answered by another order's notice: " + said;
         }
-        if (!c.earlier.isEmpty()) {
-            bool earlier = false;
+        // each line of earlier words names an earlier call's order and carries what it drew
+        for (const QString &line : c.earlier.split('\n', Qt::SkipEmptyParts)) {
+            const QString naming = line.section(':', 0, 0);
+            const QString said = line.section(':', 1).section(QStringLiteral(" (或为"), 0, 0);
+            // an answer that came after this call's press may be this call's own
+            const bool shared = line.contains(QStringLiteral(" (或为后一委托 "));
+            const bool either = line.contains(QStringLiteral(" (或为"));
+            const auto name_of = [](const Call &by) {
+                return QStringLiteral("%1 %2 %3 %4").arg(by.code, by.buy ? QStringLiteral("买入") : QStringLiteral("卖出"),
+                                                        by.price, by.amount);
+            };
+            bool named = naming.isEmpty();
+            for (int k = 0; k < i; ++k)
+                named = named || name_of(calls[k]) == naming;
+            bool drawn = false;
             for (const Press &p : presses)
-                earlier = earlier || (p.call < i && (p.answers.contains(c.earlier)
-                                                      || (p.cancelled_in == i && c.earlier.endsWith("已取消"))));
-            if (!earlier)
-                return at + "an earlier answer of no earlier call: " + c.earlier;
+                drawn = drawn || ((p.call < i || (shared && p.call == i))
+                                  && (either || naming.isEmpty() || name_of(calls[p.call]) == naming)
+                                  && (p.answers.contains(said) || (p.cancelled_in == i && said.endsWith("已取消"))));
+            // pop-ups no order caused: the one that stands through everything, a reminder
+            if (!(named && drawn) && !(naming.isEmpty() && (said == kStuck || said == kReminder)))
+                return at + "an earlier answer of no earlier call: " + line + " [" + QString(c.earlier).replace(QLatin1Char(0x0a), QLatin1Char(0x7c)) + "]";
         }
         if (all_clean && c.result != BH_OK)
             return at + "a plain order was not placed";
@@ -208,14 +233,16 @@ QString run_seed(quint32 seed)
     std::unique_ptr<SimWenhua> wh(wenhua ? new SimWenhua : nullptr);
     const HWND terminal = wenhua ? wh->main() : tdx->main();
     const QByteArray title = wenhua ? SimWenhua::title() : tdx->title();
-    // a pop-up of the terminal that stands through everything, closing it or not
+    // a pop-up of the terminal that stands through everything: no order is typed under it
+    bool stuck_all = false;
     if (rng.bounded(8) == 0) {
         const DWORD pid = wenhua ? wh->pid() : tdx->pid();
         HWND stuck = sim_window(pid, nullptr, "#32770", wenhua ? QStringLiteral("警告") : QStringLiteral("提示"), "stuck",
                                 [](HWND h, UINT msg, WPARAM w, LPARAM l) {
                                     return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
                                 });
-        sim_window(pid, stuck, "Static", wenhua ? QStringLiteral("可用资金不足(99)") : kAccepted.arg(99), "stuck.text");
+        sim_window(pid, stuck, "Static", kStuck, "stuck.text");
+        stuck_all = true;
     }
     QList<Call> calls;
     bool all_clean = true;
@@ -250,9 +277,12 @@ QString run_seed(quint32 seed)
         wh->set_call(n);
     else
         tdx->set_call(n);
-    desktop().sleep_ms(2 * order_waits::kEarlierLimit);
-    const QString failure = wenhua ? check(calls, wh->presses(), true, all_clean)
-                                   : check(calls, tdx->presses(), false, all_clean);
+    desktop().sleep_ms(order_waits::kLateHorizon);
+    QString failure = wenhua ? check(calls, wh->presses(), true, all_clean && !stuck_all)
+                             : check(calls, tdx->presses(), false, all_clean && !stuck_all);
+    for (int i = 0; stuck_all && failure.isEmpty() && i < calls.size(); ++i)
+        if (calls[i].result != BH_TERMINAL_BUSY)
+            failure = QStringLiteral("call %1 (result %2): ordered under a pop-up that would not go").arg(i).arg(calls[i].result);
     if (failure.isEmpty())
         return failure;
     return QStringLiteral("seed %1 (%2): %3\n%4")

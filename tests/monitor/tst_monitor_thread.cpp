@@ -314,7 +314,7 @@ void TstMonitorThread::held_rows_wait_on_the_terminal_once_a_cycle()
     const qint64 from_us = winsim::desktop().now_us();
     QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 30000);
     const qint64 waited_ms = (winsim::desktop().now_us() - from_us) / 1000;
-    QVERIFY2(waited_ms < 3 * (order_waits::kEarlier + 500), qPrintable(QString::number(waited_ms)));
+    QVERIFY2(waited_ms < 3 * (2000 + 500), qPrintable(QString::number(waited_ms)));
     QCOMPARE(m.lines.count(held), 2);
     QCOMPARE(o.tdx.orders().size(), 0);
     QVERIFY(o.hub.pin(code, "off"));
