@@ -545,7 +545,8 @@ void Judge::check_timing(int k)
     for (const Popup &p : m_popups) {
         if (p.closed && p.close.at_ms >= c.from_ms && p.close.at_ms <= typed_by)
             ++closed_before;
-        if (press_ms >= 0 && p.shown.press == m_press_of[k] && p.shown.role == PeerEntry::Question
+        // any question after the press restarts the wait: the driver cannot tell whose it is
+        if (press_ms >= 0 && p.shown.role == PeerEntry::Question && p.shown_index > m_press_index[k]
             && p.shown.at_ms <= c.to_ms)
             ++questions;
     }
@@ -554,7 +555,7 @@ void Judge::check_timing(int k)
         fail(k, "typing took too long", QStringLiteral("%1ms, bound %2ms").arg(typed_by - c.from_ms).arg(typing));
     if (press_ms < 0)
         return;
-    const qint64 waits = m_play.wenhua ? 5000 * (1 + questions) + 2000 + 5000 + 1000 : 2000 + 4000 + 1000;
+    const qint64 waits = m_play.wenhua ? 5000 * (1 + qMin(questions, 3)) + 2000 + 5000 + 1000 : 2000 + 4000 + 1000;
     if (c.to_ms - press_ms > waits)
         fail(k, "waited beyond its own waits",
              QStringLiteral("%1ms after its press, bound %2ms").arg(c.to_ms - press_ms).arg(waits));

@@ -24,7 +24,8 @@
 //                    as that order's;
 //   a terminal that answers as described has every order seen through (0, -7, -8); a tame one
 //   in the table's words has every order placed.
-// Three stop-losses on a TDX that never answers are all pressed within 20 s.
+// Three stop-losses on a TDX that never answers are all pressed within 20 s. The judge itself
+// is tried on books written by hand.
 // BH_PEER_SEEDS=first:count picks the seeds; a failure prints the seed, the calls and the book.
 #include "answer_words.h"
 #include "bh_fixture.h"
@@ -36,6 +37,8 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -170,12 +173,99 @@ QString describe(const Trial &t)
     return lines.join('\n');
 }
 
+
+// A book written by hand, for the judge's own cases: calls A (600000) and C (600036) on a TDX,
+// A confirmed and never answered, C confirmed at 10120ms; rows add what differs.
+struct HandBook {
+    PeerPlay play;
+    int popups = 0;
+    PeerEntry &add(PeerEntry::Kind kind, qint64 at_ms, int press, PeerEntry::Role role = PeerEntry::NoRole,
+                   const QString &text = QString())
+    {
+        PeerEntry e;
+        e.kind = kind;
+        e.at_ms = at_ms;
+        e.press = press;
+        e.call = press;
+        e.role = role;
+        e.text = text;
+        if (kind == PeerEntry::Shown) {
+            e.popup = ++popups;
+            e.words << text;
+        } else if (kind != PeerEntry::Pressed && kind != PeerEntry::Sent && kind != PeerEntry::Refused) {
+            e.popup = popups;
+        }
+        play.book << e;
+        return play.book.last();
+    }
+    // a pop-up shown at shown_ms and closed by the caller at closed_ms (-1: left open)
+    void popup(qint64 shown_ms, qint64 closed_ms, int press, PeerEntry::Role role, const QString &text)
+    {
+        add(PeerEntry::Shown, shown_ms, press, role, text);
+        if (closed_ms >= 0) {
+            add(PeerEntry::Closed, closed_ms, press, role, QStringLiteral("close message"));
+            if (role == PeerEntry::Question)
+                add(PeerEntry::Answered, closed_ms, press).yes = false;
+        }
+    }
+    // its press, and unless the terminal asks first its confirmation, confirmed, and the order sent
+    void order(const PeerCall &c, qint64 press_ms, bool asks = false)
+    {
+        PeerEntry &p = add(PeerEntry::Pressed, press_ms, c.tag);
+        p.code = c.code;
+        p.price = c.price;
+        p.amount = c.amount;
+        if (asks)
+            return;
+        PeerEntry &s = add(PeerEntry::Shown, press_ms + 20, c.tag, PeerEntry::Confirmation, "confirmation");
+        s.code = c.code;
+        s.price = c.price;
+        s.amount = c.amount;
+        add(PeerEntry::Closed, press_ms + 30, c.tag, PeerEntry::Confirmation, QStringLiteral("确认"));
+        add(PeerEntry::Confirmed, press_ms + 30, c.tag);
+        PeerEntry &sent = add(PeerEntry::Sent, press_ms + 30, c.tag);
+        sent.code = c.code;
+        sent.price = c.price;
+        sent.amount = c.amount;
+    }
+    HandBook()
+    {
+        PeerCall a;
+        a.tag = 1;
+        a.code = "600000";
+        a.price = "10.00";
+        a.amount = "500";
+        a.result = BH_NOT_CONFIRMED;
+        a.to_ms = 4200;
+        PeerCall c = a;
+        c.tag = 2;
+        c.code = "600036";
+        c.from_ms = 10000;
+        c.to_ms = 10400;
+        c.result = BH_OK;
+        c.notice = QStringLiteral("委托已提交");
+        play.calls << a << c;
+        order(a, 100);
+    }
+    // C from its start to its end: what came before its press, its order, what came after
+    void call_c(const std::function<void()> &before, const std::function<void()> &after, bool asks = false)
+    {
+        play.calls[0].book_to = play.calls[1].book_from = play.book.size();
+        before();
+        order(play.calls[1], 10100, asks);
+        after();
+        play.calls[1].book_to = play.book.size();
+    }
+};
+
 }  // namespace
 
 class TstPeerModel : public BrokerhandTest {
     Q_OBJECT
 private slots:
     void wording_as_the_table_reads_it();
+    void judge_by_the_book_data();
+    void judge_by_the_book();
     void orders_judged_by_the_terminal_data();
     void orders_judged_by_the_terminal();
     void stop_losses_pressed_on_a_silent_terminal_data();
@@ -197,6 +287,86 @@ void TstPeerModel::wording_as_the_table_reads_it()
                 QVERIFY2(read_answer(to_gbk(text), "600000") == list.second, qPrintable(text));
             }
     }
+}
+
+// The judge's own cases, each a book a driver could have left: the same words from two orders,
+// an answer that came late, a prompt that opened after the last look.
+void TstPeerModel::judge_by_the_book_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("failure");
+    const char *const rows[][2] = {
+        {"its own answer", ""},
+        {"an earlier order's answer in its waits, placed", "decided though an earlier order's answer came in its waits"},
+        {"an earlier order's answer in its waits, either", ""},
+        {"a late answer before the press, named", ""},
+        {"a late answer before the press, as no order's", "an order's answer as a pop-up no order caused"},
+        {"a late answer closed unread", "a pop-up closed unread"},
+        {"a prompt after the last look", ""},
+        {"a prompt before the last look", "left a prompt standing"},
+        {"a question declined", ""},
+        {"a question, not declined", "a 是/否 question for its press, yet not declined"},
+    };
+    for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
+        QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
+}
+
+void TstPeerModel::judge_by_the_book()
+{
+    QFETCH(int, row);
+    QFETCH(QString, failure);
+    HandBook b;
+    PeerCall &c = b.play.calls[1];
+    const QString taken = QStringLiteral("委托已提交");
+    const QString a_order = b.play.calls[0].order();
+    auto none = [] {};
+    auto own_taken = [&] { b.popup(10300, 10300, 2, PeerEntry::Taken, taken); };
+    auto late_before = [&] { b.popup(9000, 10000, 1, PeerEntry::Taken, taken); };
+    switch (row) {
+    case 0:
+        b.call_c(none, own_taken);
+        break;
+    case 1:
+    case 2:
+        b.call_c(none, [&] {
+            b.popup(10150, 10150, 1, PeerEntry::Taken, taken);
+            own_taken();
+        });
+        c.notice = taken + " / " + taken;
+        if (row == 2) {
+            c.result = BH_NOT_CONFIRMED;
+            c.notice += QStringLiteral(" (或为前一委托 %1 的答复)").arg(a_order);
+            c.earlier = a_order + ":" + taken;
+        }
+        break;
+    case 3:
+    case 4:
+    case 5:
+        b.call_c(late_before, own_taken);
+        c.earlier = row == 3 ? a_order + ":" + taken : row == 4 ? ":" + taken : QString();
+        break;
+    case 6:
+    case 7:
+        b.call_c(none, [&] {
+            own_taken();
+            // the next press's confirmation, in the call's last moments or well before its end
+            b.popup(row == 6 ? c.to_ms - 100 : c.to_ms - 500, -1, 3, PeerEntry::Confirmation, "confirmation");
+        });
+        break;
+    case 8:
+    case 9:
+        b.call_c(none, [&] { b.popup(10150, 10200, 2, PeerEntry::Question, QStringLiteral("是否继续委托？")); }, true);
+        c.result = row == 8 ? BH_DECLINED : BH_NOT_CONFIRMED;
+        c.notice = QStringLiteral("是否继续委托？");
+        break;
+    }
+    const QStringList failures = judge_calls(b.play);
+    const QString account = failures.join('\n') + '\n' + describe_play(b.play);
+    if (failure.isEmpty())
+        QVERIFY2(failures.isEmpty(), qPrintable(account));
+    else
+        QVERIFY2(std::any_of(failures.begin(), failures.end(), [&](const QString &f) { return f.startsWith(failure); }),
+                 qPrintable(account));
 }
 
 void TstPeerModel::orders_judged_by_the_terminal_data()
