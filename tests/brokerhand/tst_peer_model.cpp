@@ -380,8 +380,8 @@ void TstPeerModel::orders_judged_by_the_terminal()
 {
     QFETCH(bool, wenhua);
     const SeedRange seeds = seed_range("BH_PEER_SEEDS", 1, 1000);
-    // seeds beyond the range that once found a fault, run every time: a pop-up opening in the
-    // moment before the press, ahead of a refusal the client shows only once it is closed
+    // seeds beyond the range that found faults, run every time: on TDX a question about other
+    // business standing before the first press and a 是/否 question for it
     QList<quint32> found = {97069};
     for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed)
         found.removeAll(seed);
@@ -396,7 +396,11 @@ void TstPeerModel::orders_judged_by_the_terminal()
         run(seed);
     for (quint32 seed : found)
         run(seed);
-    QVERIFY2(tally.empty(), qPrintable(tally.report(seeds.count + quint32(found.size()))));
+    // the summary in full: a test failure's message is cut short
+    const QString summary = tally.report(seeds.count + quint32(found.size()));
+    if (!summary.isEmpty())
+        qInfo().noquote() << "failures by kind:\n" + summary;
+    QVERIFY2(tally.empty(), qPrintable(summary));
 }
 
 void TstPeerModel::stop_losses_pressed_on_a_silent_terminal_data()
