@@ -4,8 +4,7 @@
 
 using winsim::desktop;
 
-namespace {
-PeerWords tdx_words()
+PeerWords PeerTdx::words()
 {
     PeerWords w;
     w.confirm_buy = QStringLiteral("买入交易确认");
@@ -14,16 +13,35 @@ PeerWords tdx_words()
     w.ok_buy = QStringLiteral("买入确认");
     w.ok_sell = QStringLiteral("卖出确认");
     w.notice = QStringLiteral("提示");
-    w.taken = QStringLiteral("委托已提交，合同号 %1");
-    w.refused = QStringLiteral("委托失败：");
-    w.short_buy = QStringLiteral("可用资金不足");
-    w.short_sell = QStringLiteral("可用股份不足");
-    w.reasons = QStringList{QStringLiteral("委托价格超出涨跌停限制"), QStringLiteral("该证券今日停牌")};
+    w.ask = QStringLiteral("提示");
+    w.yes = QStringLiteral("是");
+    w.no = QStringLiteral("否");
+    w.yes_no = true;
+    w.code_label = QStringLiteral("证券代码：");
+    w.side_label = QStringLiteral("操作类别：");
+    w.price_label = QStringLiteral("委托价格：");
+    w.amount_label = QStringLiteral("委托数量：");
+    w.taken = QStringList{QStringLiteral("委托已提交，合同号 %1"), QStringLiteral("委托成功,合同号 %1"),
+                          QStringLiteral("委托已成功提交，合同号：%1"), QStringLiteral("下单成功，委托编号 %1"),
+                          QStringLiteral("申报成功"), QStringLiteral("您的委托已提交成功，委托号：%1")};
+    w.taken_strange = QStringList{QStringLiteral("委托已受理，流水号 %1"), QStringLiteral("已报，申请编号 %1")};
+    w.refused = QStringList{QStringLiteral("委托失败：可用%2不足"), QStringLiteral("[1503] 交易所拒绝：该证券停牌"),
+                            QStringLiteral("当前为非交易时间"), QStringLiteral("证券代码不存在"),
+                            QStringLiteral("委托价格超出涨跌幅限制"),
+                            QStringLiteral("废单：委托数量不符合交易规则")};
+    w.refused_strange = QStringList{QStringLiteral("委托被退回：证券账户已冻结"), QStringLiteral("该笔委托已被柜台退回")};
+    w.unsure = QStringList{QStringLiteral("委托超时，请查询委托确认是否成功，勿重复下单"),
+                           QStringLiteral("委托已提交，等待应答超时，请到当日委托中查询委托结果。"),
+                           QStringLiteral("系统繁忙，请稍后查询委托"), QStringLiteral("网络异常，委托状态未知")};
+    w.unsure_strange = QStringList{QStringLiteral("委托已发出，尚未收到柜台回报")};
+    w.questions = QStringList{QStringLiteral("委托价格偏离最新价超过5%，是否继续委托？"),
+                              QStringLiteral("该股票为风险警示股票，是否继续%1？"),
+                              QStringLiteral("本次委托金额较大，是否继续委托？")};
+    w.want_sell = QStringLiteral("股份");
     return w;
 }
-}  // namespace
 
-PeerTdx::PeerTdx(quint32 seed, const PeerHabits &habits) : PeerTerminal("TdxW", seed, tdx_words())
+PeerTdx::PeerTdx(quint32 seed, const PeerHabits &habits) : PeerTerminal("TdxW", seed, words())
 {
     set_habits(habits);
     sim_locked([&] {

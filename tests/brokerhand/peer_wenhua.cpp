@@ -8,27 +8,42 @@ using winsim::desktop;
 
 namespace {
 const char kCaption[] = "文华交易客户端 - 模拟账户 8800123";
+}  // namespace
 
-PeerWords wenhua_words()
+PeerWords PeerWenhua::words()
 {
     PeerWords w;
     w.confirm_buy = w.confirm_sell = QStringLiteral("操作确认");
     w.ok = w.ok_buy = w.ok_sell = QStringLiteral("确定");
     w.notice = QStringLiteral("警告");
-    w.refused = QStringLiteral("下单失败：");
-    w.short_buy = QStringLiteral("可用资金不足");
-    w.short_sell = QStringLiteral("可用持仓不足");
-    w.reasons = QStringList{QStringLiteral("价格超出涨跌停板"), QStringLiteral("合约已停牌")};
+    w.ask = QStringLiteral("操作确认");
+    w.yes = QStringLiteral("确定");
+    w.no = QStringLiteral("取消");
+    w.code_label = QStringLiteral("证券代码：");
+    w.side_label = QStringLiteral("买卖方向：");
+    w.price_label = QStringLiteral("委托价格：");
+    w.amount_label = QStringLiteral("委托数量：");
+    // it never says that it took an order
+    w.refused = QStringList{QStringLiteral("下单失败：可用%2不足"), QStringLiteral("价格超出涨跌停板"),
+                            QStringLiteral("合约已停牌"), QStringLiteral("委托被拒绝：非交易时间"),
+                            QStringLiteral("报单错误：委托数量无效")};
+    w.refused_strange = QStringList{QStringLiteral("委托被退回：账户已冻结")};
+    w.unsure = QStringList{QStringLiteral("委托超时，请查询委托确认是否成功"),
+                           QStringLiteral("交易服务器无应答，委托状态未知")};
+    w.unsure_strange = QStringList{QStringLiteral("委托已发出，尚未收到回报")};
+    w.questions = QStringList{QStringLiteral("本次委托金额超过50000元，是否继续下单？"),
+                              QStringLiteral("委托价格偏离最新价较大，是否继续下单？"),
+                              QStringLiteral("该品种今日有风险提示，是否继续%1？")};
+    w.want_sell = QStringLiteral("持仓");
     return w;
 }
-}  // namespace
 
 PeerWenhua::PeerWenhua(quint32 seed, const PeerHabits &habits, bool buying)
-    : PeerTerminal("wh6", seed, wenhua_words()), m_buying(buying)
+    : PeerTerminal("wh6", seed, words()), m_buying(buying)
 {
     set_habits(habits);
-    // the client answers a press within its own answer time
-    m_refusal_within_ms = 4500;
+    // the client refuses within its own answer time, or some 8 to 12 s late
+    m_refusal_within_ms = 12000;
     sim_locked([&] {
         m_main = sim_window(m_pid, nullptr, "WH6MainFrame", QString::fromUtf8(kCaption), "wenhua");
         const HWND panel = sim_window(m_pid, m_main, "#32770", QString(), "panel");
