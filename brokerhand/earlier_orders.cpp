@@ -27,29 +27,23 @@ Terminal &terminal(DWORD pid)
 {
     // terminals whose orders are all past answering are dropped as others come
     for (auto it = g_terminals.begin(); it != g_terminals.end();) {
-        auto &pending = it->second.pending;
-        pending.erase(std::remove_if(pending.begin(), pending.end(), expired), pending.end());
-        const bool idle = pending.empty() && it->second.unreported.isEmpty() && it->first != pid;
+        const auto &pending = it->second.pending;
+        const bool idle = std::all_of(pending.begin(), pending.end(), expired) && it->second.unreported.isEmpty()
+                          && it->first != pid;
         it = idle ? g_terminals.erase(it) : std::next(it);
     }
     return g_terminals[pid];
 }
 
-enum class Words { Notice, Settles, Aside };
-
-Words words_of(Popup kind)
-{
-    switch (kind) {
-    case Popup::Notice: return Words::Notice;
-    case Popup::Question:
-    case Popup::Confirmation: return Words::Settles;   // answered no or cancelled: nothing more comes
-    default: return Words::Aside;
-    }
-}
-
 } // namespace
 
-std::vector<Pending> pending_orders(DWORD pid) { return terminal(pid).pending; }
+std::vector<Pending> pending_orders(DWORD pid, bool live)
+{
+    std::vector<Pending> pending = terminal(pid).pending;
+    if (live)
+        pending.erase(std::remove_if(pending.begin(), pending.end(), expired), pending.end());
+    return pending;
+}
 
 void remember_pending(DWORD pid, const Order &order, const WindowsBefore &before_press, bool placed)
 {
@@ -74,7 +68,7 @@ void settle_pending(DWORD pid, int id)
 
 void forget_earlier() { g_terminals.clear(); }
 
-QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByteArray &text, bool deciding,
+QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByteArray &text, Popup kind,
                              QList<QByteArray> *lines)
 {
     const TerminalTexts &t = texts();
@@ -83,7 +77,8 @@ QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByte
     // words about other business or a reminder answer no order
     for (const Pending &p : candidates) {
         const Said said = read_answer(text, p.order.code);
-        if ((named.isEmpty() || named.contains(p.order.code)) && said != Said::OtherBusiness && p.may_answer(said))
+        if (kind != Popup::Output && (named.isEmpty() || named.contains(p.order.code)) &&
+            said != Said::OtherBusiness && p.may_answer(said))
             answers.push_back(&p);
     }
     if (answers.empty()) {
@@ -99,7 +94,10 @@ QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByte
                 if (o != p)
                     others << o->order.naming();
             line += t.maybe_other + others.join(t.list_sep) + t.maybe_earlier_end;
-        } else if (deciding) {
+        } else if (kind == Popup::Confirmation ||
+                   (kind == Popup::Notice && read_answer(text, p->order.code) != Said::Unclassified)) {
+            // a question may be about anything, and words the table does not know may be its
+            // answer and may not
             settled << p->id;
         }
         lines->append(line);
@@ -137,10 +135,7 @@ bool clear_terminal(DWORD pid, Path path, QList<QByteArray> *lines)
                 showing.push_back(p);
         if (!showing.empty())
             after = showing;
-        const Words words = words_of(kind);
-        if (words == Words::Aside)
-            after.clear();
-        for (int id : report_to_earlier(after, c.text, words != Words::Aside, lines))
+        for (int id : report_to_earlier(after, c.text, kind, lines))
             settle_pending(pid, id);
     }
     term.stuck = still_stuck;

@@ -21,8 +21,9 @@ struct Pending {
     bool may_answer(Said said) const { return !placed || said != Said::Accepted; }
 };
 
-// The terminal's orders that may still be answered.
-std::vector<Pending> pending_orders(DWORD pid);
+// The terminal's orders that may still be answered (live), or whose answer, should one stand
+// now, is still told as theirs (the last few, however old).
+std::vector<Pending> pending_orders(DWORD pid, bool live);
 // After a call whose order may still be answered.
 void remember_pending(DWORD pid, const Order &order, const WindowsBefore &before_press, bool placed);
 // An answer settled the order: it is no longer waited for.
@@ -30,12 +31,13 @@ void settle_pending(DWORD pid, int id);
 // Forgets every terminal (the library starts or ends).
 void forget_earlier();
 
-// The words of a pop-up that is not the calling order's answer, as lines for the earlier
-// orders it may answer ("<naming>:<words>"), or one ":<words>" when no order of this program can
-// have caused it (it stood before every press of theirs, or names another security). candidates
-// are the pending orders it opened after; one it names decides among them. Returns the ids of
-// the orders it answered beyond doubt, when deciding.
-QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByteArray &text, bool deciding,
+// The words of a pop-up of that kind that is not the calling order's answer, as lines for the
+// earlier orders it may answer ("<naming>:<words>"), or one ":<words>" when no order of this
+// program can have caused it (it stood before every press of theirs, names another security, or
+// speaks of other business). candidates are the pending orders it opened after; one it names
+// decides among them. Returns the ids of the orders it settled beyond doubt: its confirmation
+// cancelled, or a notice of the outcome.
+QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByteArray &text, Popup kind,
                              QList<QByteArray> *lines);
 
 // Reads and closes every pop-up of the terminal the driver closes (notices, questions answered

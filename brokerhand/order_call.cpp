@@ -22,13 +22,20 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
     // opened while the order was typed answers nothing of it
     if (!clear_terminal(m_pid, m_path, &m_lines))
         return BH_TERMINAL_BUSY;
-    // checked with no wait before the press, which the terminal takes before anything else
+    // checked with no wait before the press, which the terminal takes before anything else; a
+    // terminal that puts its own price in late gets ours typed again
+    for (const TypedBox &b : boxes)
+        if (read_box(b.box, 32) != b.text && !set_box_verified(b.box, b.text, 5)) {
+            diag("OrderCall::press boxes changed before the order\n");
+            return -1;
+        }
     for (const TypedBox &b : boxes)
         if (read_box(b.box, 32) != b.text) {
             diag("OrderCall::press boxes changed before the order\n");
             return -1;
         }
-    m_earlier = pending_orders(m_pid);
+    m_earlier = pending_orders(m_pid, true);
+    m_told = pending_orders(m_pid, false);
     m_before = WindowsBefore(m_pid);
     PostMessageA(button, msg, wparam, 0);
     m_pressed = true;
@@ -52,11 +59,11 @@ void OrderCall::hear()
                 if (std::find(m_stood.begin(), m_stood.end(), dialog) == m_stood.end()) {
                     m_stood.push_back(dialog);
                     std::vector<Pending> after;
-                    for (const Pending &p : m_earlier)
+                    for (const Pending &p : m_told)
                         if (p.before.is_new(dialog))
                             after.push_back(p);
                     const Closed c = dispose(dialog, m_pid, m_path);
-                    for (int id : report_to_earlier(after, c.text, kind != Popup::Output, &m_lines))
+                    for (int id : report_to_earlier(after, c.text, kind, &m_lines))
                         settle_pending(m_pid, id);
                 }
             }
@@ -89,7 +96,7 @@ void OrderCall::hear_words(const QByteArray &text)
             maybe.push_back(p);
     if (!ours && !maybe.empty()) {
         // it names an earlier order's security and not this one's
-        for (int id : report_to_earlier(maybe, text, true, &m_lines))
+        for (int id : report_to_earlier(maybe, text, Popup::Notice, &m_lines))
             settle_pending(m_pid, id);
         return;
     }
@@ -100,16 +107,9 @@ void OrderCall::hear_words(const QByteArray &text)
     }
     if (!maybe.empty()) {
         // this order's answer or an earlier one's: it settles neither
-        QList<QByteArray> namings;
-        for (const Pending &p : maybe) {
-            namings << p.order.naming();
-            m_lines << p.order.naming() + ':' + text + t.maybe_later + m_order.naming() + t.maybe_earlier_end;
-        }
-        const QByteArray words = text + t.maybe_earlier + namings.join(t.list_sep) + t.maybe_earlier_end;
+        shared(text, maybe);
         if (m_after)
-            decide(BH_NOT_CONFIRMED, words);
-        else
-            doubt(words);
+            decide(BH_NOT_CONFIRMED, QByteArray());
         return;
     }
     if (said == Said::Refused) {
@@ -132,11 +132,11 @@ HWND OrderCall::next_confirmation()
     return dialog;
 }
 
-void OrderCall::confirmed(bool readable)
+void OrderCall::confirmed(bool readable, const QByteArray &words)
 {
     m_after = true;
     if (!readable)
-        doubt(texts().unread_fields);
+        doubt(words + ' ' + texts().unread_fields);
 }
 
 bool OrderCall::earlier_confirmation(const QStringList &lines, const Closed &cancelled)
@@ -147,7 +147,7 @@ bool OrderCall::earlier_confirmation(const QStringList &lines, const Closed &can
             shown.push_back(p);
     if (shown.empty())
         return false;
-    for (int id : report_to_earlier(shown, cancelled.text, true, &m_lines))
+    for (int id : report_to_earlier(shown, cancelled.text, Popup::Confirmation, &m_lines))
         settle_pending(m_pid, id);
     return true;
 }
@@ -162,17 +162,24 @@ bool OrderCall::cancel_if_unattributable(HWND dialog)
 
 bool OrderCall::unattributable(const Closed &cancelled)
 {
-    const TerminalTexts &t = texts();
-    QList<QByteArray> namings;
+    std::vector<Pending> open;
     for (const Pending &p : m_earlier)
         if (!p.placed)
-            namings << p.order.naming();
-    if (namings.isEmpty())
+            open.push_back(p);
+    if (open.empty())
         return false;
-    for (const QByteArray &naming : namings)
-        m_lines << naming + ':' + cancelled.text + t.maybe_later + m_order.naming() + t.maybe_earlier_end;
-    doubt(cancelled.text + t.maybe_earlier + namings.join(t.list_sep) + t.maybe_earlier_end);
+    shared(cancelled.text, open);
     return true;
+}
+
+void OrderCall::shared(const QByteArray &words, const std::vector<Pending> &with)
+{
+    const TerminalTexts &t = texts();
+    for (const Pending &p : with)
+        m_lines << p.order.naming() + ':' + words + t.maybe_later + m_order.naming() + t.maybe_earlier_end;
+    m_doubt = true;
+    add_said(&m_shared, words);
+    m_shared_with = with.back().order.naming();
 }
 
 void OrderCall::decide(int result, const QByteArray &words)
@@ -203,7 +210,7 @@ int OrderCall::finish(int otherwise)
             const Closed c = dispose(dialog, m_pid, m_path);
             const bool mine = kind != Popup::Confirmation || c.text.startsWith(confirmation_caption(m_path, m_order.side));
             if (!mine) {
-                for (int id : report_to_earlier(m_earlier, c.text, true, &m_lines))
+                for (int id : report_to_earlier(m_earlier, c.text, kind, &m_lines))
                     settle_pending(m_pid, id);
                 continue;
             }
@@ -229,6 +236,13 @@ int OrderCall::finish(int otherwise)
     QByteArray words = m_decided ? m_deciding : QByteArray();
     add_said(&words, m_doubts);
     add_said(&words, m_others);
+    // what may be an earlier order's answer is told with it when it left this order unsure; a
+    // call settled otherwise tells it only as the earlier order's
+    if (!m_shared.isEmpty() && result == BH_NOT_CONFIRMED) {
+        const TerminalTexts &t = texts();
+        add_said(&words, m_shared);
+        words += t.maybe_earlier + m_shared_with + t.maybe_earlier_end;
+    }
     set_last_notice(words);
     set_earlier_notice(m_lines.join('\n'));
     // an order that may still be answered: its late words are reported for it

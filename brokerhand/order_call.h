@@ -38,8 +38,8 @@ public:
     // This path's confirmation, opened since the press and not read yet; it is read from now on.
     HWND next_confirmation();
     // A confirmation that showed this order (readable or not) was confirmed: answers from now on
-    // are answers to it. An unreadable one leaves the call not confirmed at best.
-    void confirmed(bool readable);
+    // are answers to it. An unreadable one (its words) leaves the call not confirmed at best.
+    void confirmed(bool readable, const QByteArray &words);
     // A confirmation for an earlier order (its fields show that order), cancelled.
     bool earlier_confirmation(const QStringList &lines, const Closed &cancelled);
     // A confirmation or question that does not show whose order it is, while an earlier order
@@ -60,11 +60,14 @@ public:
 private:
     void hear_words(const QByteArray &text);
     void doubt(const QByteArray &words);
+    // Words after the press that may answer this order or one of those earlier ones.
+    void shared(const QByteArray &words, const std::vector<Pending> &with);
 
     DWORD m_pid;
     Path m_path;
     Order m_order;
     std::vector<Pending> m_earlier;   // orders that may still be answered, as of the press
+    std::vector<Pending> m_told;      // orders a pop-up standing at the press is told for
     WindowsBefore m_before;           // the terminal's windows right before the press
     bool m_pressed = false;
     bool m_after = false;             // this order's confirmation was confirmed
@@ -72,6 +75,8 @@ private:
     int m_result = BH_NOT_CONFIRMED;
     bool m_doubt = false;             // words that keep the order from counting as placed
     QByteArray m_deciding, m_doubts, m_others;
+    QByteArray m_shared;              // words that may be an earlier order's answer
+    QByteArray m_shared_with;         // the latest such order
     QList<QByteArray> m_lines;        // about earlier orders
     std::vector<HWND> m_stood;        // pop-ups that stood at the press, read
 };

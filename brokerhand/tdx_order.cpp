@@ -5,6 +5,8 @@
 #include "texts.h"
 #include "window_search.h"
 
+#include "fixed_text.h"
+
 namespace {
 
 struct TdxSide {
@@ -107,7 +109,7 @@ int ClickConfirmButton(HWND dialog, const QByteArray &caption, DWORD pid)
 namespace {
 
 // Confirms the order's confirmation and waits for the terminal's notice on it.
-int confirm(OrderCall &call, HWND dialog, bool readable)
+int confirm(OrderCall &call, HWND dialog, bool readable, const QByteArray &words)
 {
     const TerminalTexts &t = texts();
     const TdxSide s = tdx_side(call.order().side);
@@ -125,7 +127,7 @@ int confirm(OrderCall &call, HWND dialog, bool readable)
         call.decide(BH_NOT_CONFIRMED, cancel_confirmation(dialog, call.pid(), t.cancelled).text);
         return BH_NOT_CONFIRMED;
     }
-    call.confirmed(readable);
+    call.confirmed(readable, words);
     for (int waited = 0; waited < order_waits::kTdxNotice && !call.decided(); ++waited) {
         Sleep(1);
         call.hear();
@@ -164,7 +166,7 @@ int TDX_Confirm(OrderCall &call)
         if (shown != Shown::Another) {
             if (shown != Shown::ThisOrder && call.cancel_if_unattributable(dialog))
                 continue;
-            return confirm(call, dialog, shown == Shown::ThisOrder);
+            return confirm(call, dialog, shown == Shown::ThisOrder, to_gbk(lines.join(' ')));
         }
         // the terminal sends what its confirmation shows
         const Closed c = cancel_confirmation(dialog, call.pid(), t.not_the_order);

@@ -5,6 +5,8 @@
 #include "texts.h"
 #include "window_search.h"
 
+#include "fixed_text.h"
+
 namespace {
 
 constexpr int kBoxTries = 5;
@@ -125,7 +127,8 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
             continue;
         const QStringList lines = confirmation_lines(dialog, pid);
         const Shown shown = read_confirmation(lines, o);
-        if (shown != Shown::ThisOrder && shown != Shown::Another && call.cancel_if_unattributable(dialog))
+        // a question is answered all the same: the order's own confirmation is still read
+        if (shown == Shown::Unreadable && call.cancel_if_unattributable(dialog))
             continue;
         if (shown == Shown::NoOrder) {
             if (!answer_question(call, dialog, &questions))
@@ -148,7 +151,7 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
             call.decide(BH_NOT_CONFIRMED, cancel_confirmation(dialog, pid, ok ? t.stayed_open : t.cancelled).text);
             return BH_NOT_CONFIRMED;
         }
-        call.confirmed(shown == Shown::ThisOrder);
+        call.confirmed(shown == Shown::ThisOrder, to_gbk(lines.join(' ')));
         return watch(call, &questions);
     }
     diag("brokerhand::Wenhua_Entry no answer to the order\n");

@@ -401,10 +401,13 @@ void Judge::check_call(int k)
         if (!went)
             fail(k, "placed without a readable confirmation of its order confirmed");
         // Wenhua cannot know of a refusal after its watch: the later call hears of it
+        // (one it never showed, kept behind a pop-up nobody closed, it cannot know of at all)
         bool late = false;
-        if (m_play.wenhua && went)
+        if (m_play.wenhua && went) {
+            late = true;
             for (const Popup *a : answers)
-                late = late || a->shown.at_ms >= went->close.at_ms + 5000 - 100;
+                late = late && a->shown.at_ms >= went->close.at_ms + 5000 - 100;
+        }
         if (sent.isEmpty() && !late) {
             QStringList said;
             for (const Popup *a : answers)

@@ -194,7 +194,7 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.confirm_shows_price = "10.520";
     QTest::newRow("confirmation writes the price with more decimals") << c << false << 0 << true << 1 << taken;
     // a confirmation whose order fields cannot be read is confirmed, but proves nothing
-    const QString unread = QRegularExpression::escape(taken + QStringLiteral(" / (未能读出委托内容)"));
+    const QString unread = QRegularExpression::escape(taken) + QStringLiteral(" / .*确认.* \\(未能读出委托内容\\)");
     c = TdxConfig();
     c.confirm_shows_order = false;
     QTest::newRow("confirmation not showing the order") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << unread;
