@@ -5,8 +5,9 @@
 // for what passes (no terminal, no fitting quote, a busy terminal) keeps the row armed, says
 // once that it waits, and is tried again every 10 s at the batch's quote; one that typing again
 // would not send (boxes refusing the order, a question answered no) stops the row; an earlier
-// order's answer is logged for that order on a line of its own; the immediate orders log every
-// outcome and one code and side orders once at a time; the day before of a stock no chart has shown is fetched, and
+// order's answer is logged for that order on a line of its own; the one-minute direction starts
+// afresh each day; the immediate orders log every outcome and one code and side orders once at
+// a time; the day before of a stock no chart has shown is fetched, and
 // one that cannot be had, or that is not the day before the quote's, is logged and orders
 // nothing; the day lines are fetched before the quote that decides; a failed batch request
 // empties the quote table; an order goes only at a price the terminal and the exchange take.
@@ -225,6 +226,7 @@ private slots:
     void no_retry_at_a_quote_from_before();
     void earlier_answers_logged_data();
     void earlier_answers_logged();
+    void minute_direction_starts_each_day();
     void order_failures_logged_data();
     void order_failures_logged();
     void immediate_orders_data();
@@ -512,6 +514,32 @@ void TstMonitorThread::earlier_answers_logged()
     QStringList immediate = lines.mid(0, result == BH_TERMINAL_BUSY ? 2 : lines.size());
     immediate[0].replace("条件卖出", "立即卖出").remove(",条件仍成立时重试");
     QCOMPARE(now.lines, immediate);
+}
+
+// "小于,价位:10,1分钟向下" on a monitor that ran on from yesterday: today's minutes are new ones.
+void TstMonitorThread::minute_direction_starts_each_day()
+{
+    Stubbed m(QDateTime(QDate(2026, 12, 14), QTime(14, 58)));
+    QVERIFY(m.ready());
+    m.outcome = [](int) { return stub_outcome(BH_OK); };
+    m.add_row(QStringLiteral("小于,价位:10,1分钟向下"));
+    // yesterday it rose into the close
+    m.quote(99500);
+    m.cycle();
+    m.clock.set(QDateTime(QDate(2026, 12, 14), QTime(14, 59)));
+    m.quote(99600);
+    m.cycle();
+    QVERIFY(m.lines.isEmpty());
+    // today it opens and falls in the second minute
+    m.clock.set(QDateTime(QDate(2026, 12, 15), QTime(9, 30)));
+    m.quote(99500);
+    m.cycle();
+    QVERIFY(m.lines.isEmpty());
+    m.clock.set(QDateTime(QDate(2026, 12, 15), QTime(9, 31)));
+    m.quote(99000);
+    m.cycle();
+    QCOMPARE(m.calls.size(), 1);
+    QCOMPARE(m.lines.value(0), QStringLiteral("%1,500,小于,价位:10,1分钟向下,最新价:9.9  条件卖出").arg(kStubCode));
 }
 
 void TstMonitorThread::order_failures_logged_data()
