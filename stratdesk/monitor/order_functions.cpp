@@ -123,10 +123,12 @@ QStringList earlier_notice_lines(const OrderOutcome &o)
                               raw.mid(colon + 1).simplified());
             continue;
         }
-        // no order named (or a line not in the driver's form, kept whole)
+        // ":<words>" answers no order; a line in no form of the driver's is an earlier order's
+        // words that name none, kept whole
         const QString words = (colon == 0 ? raw.mid(1) : raw).simplified();
         if (!words.isEmpty())
-            lines << QStringLiteral("终端提示(无对应委托):") + words;
+            lines << (colon == 0 ? QStringLiteral("终端提示(无对应委托):") : QStringLiteral("前一委托终端提示:")) +
+                         words;
     }
     return lines;
 }

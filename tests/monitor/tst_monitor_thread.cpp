@@ -480,7 +480,7 @@ void TstMonitorThread::earlier_answers_logged_data()
                        "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 3"};
     QTest::newRow("a line not in the driver's form is kept whole")
         << int(BH_OK) << QString() << "委托已提交,合同号:1234"
-        << QStringList{"条件卖出" + kStubOrder, "终端提示(无对应委托):委托已提交,合同号:1234"};
+        << QStringList{"条件卖出" + kStubOrder, "前一委托终端提示:委托已提交,合同号:1234"};
     // the answer is news at every try, the row's wait only the first time
     QTest::newRow("found while the row waits")
         << int(BH_TERMINAL_BUSY) << QString() << "600000 买入 10.01 100:委托已提交，合同号 1"
