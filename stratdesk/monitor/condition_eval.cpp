@@ -242,6 +242,13 @@ int MinuteBars::update(int32_t code, const QuoteValues &q, int minute)
     return 0;
 }
 
+void MinuteBars::begin_day(int32_t day)
+{
+    if (day != m_day)
+        clear();
+    m_day = day;
+}
+
 void MinuteBars::clear()
 {
     zeroEntries();
@@ -283,6 +290,7 @@ int evaluate_row(const JIANKONG_DATA &row, const NEW_DATA &quote, int32_t today,
     if (quote.date != today)
         return EVAL_NOT_TODAY_OR_NOT_SHOWN;
     const QuoteValues q = quote_values(quote);
+    bars.begin_day(today);
     const int d = bars.update(new_data_code(quote), q, clamp_trading_minute(quote.time / 100000));
     if (row.enabled != 1)
         return EVAL_DONE;

@@ -58,6 +58,9 @@ public:
     static constexpr int CAPACITY = 7000;
     // Moves the stock's entry to the quote's minute and returns its direction.
     int update(int32_t code, const QuoteValues &q, int minute);
+    // Empties the table when day (yyyyMMdd) is not the day of its entries: yesterday's last
+    // minute would hide every minute of today.
+    void begin_day(int32_t day);
     void clear();
     // Zeroes every entry and leaves the count (the start-up clearing of clear_dayline_tables).
     void zeroEntries();
@@ -66,6 +69,7 @@ public:
 private:
     MinuteBar m_bars[CAPACITY] = {};
     int m_count = 0;
+    int32_t m_day = 0;
 };
 extern MinuteBars g_minute_bar;  // the monitor thread's
 

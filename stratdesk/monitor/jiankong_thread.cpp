@@ -18,7 +18,7 @@ const int kIndexCode = 999999;
 
 jiankongThread::jiankongThread(JianKongModel *model, QObject *parent)
     : JoinableThread(parent), m_pModel(model), m_rows(new JIANKONG_DATA[JIANKONG_COPY_MAX]),
-      m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT])
+      m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT]), m_order(&place_order)
 {
     qRegisterMetaType<NEW_DATA>("NEW_DATA");
     m_prevDays.set_missing([this](const QString &code6) { return report_missing_prior_day(code6); });
@@ -70,17 +70,30 @@ bool jiankongThread::report_missing_prior_day(const QString &code6)
 void jiankongThread::order_now(bool buy)
 {
     const QString code = order_code(m_strCode);
-    QString r;
+    const QString word = buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出");
     // a second order while the first is still typed would be one order too many
     if (!m_pModel->begin_immediate(code, buy)) {
         OrderOutcome refused;
         refused.result = ORDER_UNDER_WAY;
-        r = order_outcome_text(refused);
-    } else {
-        r = buy ? buy_by_quanshang(code, m_strCount.toInt()) : sell_by_quanshang(code, m_strCount.toInt());
-        m_pModel->end_immediate(code, buy);
+        log_outcome(word, refused);
+        return;
     }
-    emit m_pModel->add_strMeg((buy ? QStringLiteral("立即买入") : QStringLiteral("立即卖出")) + r);
+    const OrderOutcome o = m_order(buy, code, m_strCount.toInt(), nullptr);
+    m_pModel->end_immediate(code, buy);
+    log_outcome(word, o);
+}
+
+void jiankongThread::log_outcome(const QString &word, const OrderOutcome &o, const QString &tail)
+{
+    emit m_pModel->add_strMeg(word + order_outcome_text(o) + tail);
+    log_earlier(o);
+}
+
+void jiankongThread::log_earlier(const OrderOutcome &o)
+{
+    // an earlier order's answer is that order's news, on a line of its own
+    for (const QString &line : earlier_notice_lines(o))
+        emit m_pModel->add_strMeg(line);
 }
 
 void jiankongThread::forget_waits()
@@ -88,7 +101,7 @@ void jiankongThread::forget_waits()
     // a row disabled or deleted since is armed afresh when it comes back: its wait is news again
     if (m_held.isEmpty())
         return;
-    QHash<quint64, int> kept;
+    QHash<quint64, Held> kept;
     for (int r = 0; r < m_nRows; ++r) {
         const auto held = m_held.constFind(m_rows[r].id);
         if (m_rows[r].enabled == 1 && held != m_held.cend())
@@ -103,7 +116,6 @@ void jiankongThread::run_cycle()
     m_pModel->read_jiankong_rows(m_rows.get(), &rows);
     m_nRows = rows;
     forget_waits();
-    m_terminalOwes = false;
 
     // the index first, then each stock once, enabled or not
     int32_t codes[NEW_DATA_LIST_COUNT];
@@ -134,6 +146,7 @@ void jiankongThread::run_cycle()
     std::memset(m_answer.get(), 0, sizeof(NEW_DATA) * NEW_DATA_LIST_COUNT);
     const int rc = net_ctl(g_pclient_handle, CTL_NEW_DATA_LIST, request, NEW_DATA_LIST_REQ_BYTES, m_answer.get(),
                            NEW_DATA_LIST_ANSWER_BYTES);
+    m_quotesCurrent = rc >= 0;
     if (rc == NET_ERR_NO_CONNECTION) {
         // nothing was sent: the rows are evaluated against the quotes held from before
     } else if (rc < 0) {
@@ -178,6 +191,14 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
     // the user may have disabled or deleted it since the copy
     if (!m_pModel->armed(row.id))
         return;
+    // A row that waits is tried again at most every RETRY_MS, at this cycle's batch quote of its
+    // stock (never one held from before the link went): a request of its own every second and
+    // the terminal typed into every second would be one for each waiting row.
+    const auto held = m_held.constFind(row.id);
+    const bool retry = held != m_held.cend();
+    if (retry && (step_clock()->now_ms() < held->retry_at || !m_quotesCurrent))
+        return;
+    const int held_for = retry ? held->result : 0;
 
     const QString word = buy ? QStringLiteral("条件买入") : QStringLiteral("条件卖出");
     const QString fired = QStringLiteral("%1,%2,%3,最新价:%4  ")
@@ -185,37 +206,33 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
                                    QString::number(double(quote_values(quote).latest), 'g', 6)) +
                           word;
     // The time of firing is logged before the order, which may take seconds. A row that waits
-    // was logged when it began to: whether this retry is held again is known only after the
-    // call, so a retry's firing line, when it is news, comes right before its outcome.
-    const auto held = m_held.constFind(row.id);
-    const bool retry = held != m_held.cend();
-    const int held_for = retry ? held.value() : 0;
+    // was logged when it began to: whether this retry waits again is known only after the call,
+    // so a retry's firing line, when it is news, comes right before its outcome.
     if (!retry)
         emit m_pModel->add_strMeg(fired);
-    // a terminal that still owes an answer made its caller wait for it: the other rows of this
-    // cycle are held as well without waiting again
-    OrderOutcome o;
-    o.result = ORDER_NOT_ANSWERED;
-    if (!m_terminalOwes)
-        o = place_order(buy, row.code, row.count.toInt());
-    m_terminalOwes = o.result == ORDER_NOT_ANSWERED;
-    if (o.pressed) {
-        // used up by the press, whatever became of the order: disabled under the rows' lock, so
-        // a later cycle never sees it enabled again, however long the GUI thread takes to follow
-        m_held.remove(row.id);
-        if (m_pModel->take_fired(row.id))
-            emit update_check(row.id);
+    // the first firing takes a fresh five-level quote
+    const OrderOutcome o = m_order(buy, row.code, row.count.toInt(), retry ? &quote : nullptr);
+    const OrderFate fate = order_fate(o);
+    if (fate == FATE_WAIT) {
+        // nothing went out: the row stays armed and is tried again while its rule holds; the
+        // wait is logged once per reason, not at every try
+        m_held.insert(row.id, Held{o.result, step_clock()->now_ms() + RETRY_MS});
+        if (retry && held_for == o.result) {
+            log_earlier(o);
+            return;
+        }
         if (retry)
             emit m_pModel->add_strMeg(fired);
-        emit m_pModel->add_strMeg(word + order_outcome_text(o));
+        log_outcome(word, o, QStringLiteral(",条件仍成立时重试"));
         return;
     }
-    // nothing went out: the row stays armed and is tried again while its rule holds; the wait
-    // is logged once per reason, not every cycle
-    if (retry && held_for == o.result)
-        return;
+    // Used up by the press, whatever became of the order, or stopped by what another try would
+    // meet again: disabled under the rows' lock, so a later cycle never sees it enabled again,
+    // however long the GUI thread takes to follow.
+    m_held.remove(row.id);
+    if (m_pModel->take_fired(row.id))
+        emit update_check(row.id);
     if (retry)
         emit m_pModel->add_strMeg(fired);
-    m_held.insert(row.id, o.result);
-    emit m_pModel->add_strMeg(word + order_outcome_text(o) + QStringLiteral(",条件仍成立时重试"));
+    log_outcome(word, o, fate == FATE_DROP ? QStringLiteral(",已停止监控") : QString());
 }

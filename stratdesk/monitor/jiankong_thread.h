@@ -4,6 +4,7 @@
 #pragma once
 #include "jiankong_model.h"
 #include "joinable_thread.h"
+#include "order_functions.h"
 #include "prev_day_fetch.h"
 #include "records/new_data.h"
 
@@ -11,6 +12,7 @@
 #include <QMetaType>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(NEW_DATA)
@@ -22,6 +24,9 @@ public:
     jiankongThread(JianKongModel *model, QObject *parent = nullptr);
     ~jiankongThread() override;
 
+    // A row whose order could not go out for a reason that passes is tried again no sooner.
+    static constexpr qint64 RETRY_MS = 10000;
+
     void stop() { m_bStop = true; }
 
     // One cycle of the monitor (public for the benchmark).
@@ -30,6 +35,9 @@ public:
     int check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote);
     // The day lines the cycle fetches (set its source before the thread starts).
     PrevDayFetches &prev_day_fetches() { return m_prevDays; }
+    // How an order is placed (place_order unless replaced before the thread starts).
+    using OrderCall = std::function<OrderOutcome(bool buy, const QString &code, int count, const NEW_DATA *quote)>;
+    void set_order_call(OrderCall call) { m_order = std::move(call); }
 
     int m_nBuyNow = 0;
     int m_nSellNow = 0;
@@ -57,18 +65,27 @@ private:
     void order_now(bool buy);
     // Logs that the day before of a code cannot be had when a row of it reads that day.
     bool report_missing_prior_day(const QString &code6);
-    // Orders for a row whose rule holds; only an order that was pressed uses the row up.
+    // Orders for a row whose rule holds; an order that was pressed uses the row up, one that
+    // cannot go out as it is stops it, one that waits for the terminal or a quote keeps it.
     void fire(const JIANKONG_DATA &row, const NEW_DATA &quote);
     // Drops the waits of rows no longer enabled in this cycle's copy.
     void forget_waits();
+    // Logs an order's outcome after its word (and tail), then the answers of earlier orders.
+    void log_outcome(const QString &word, const OrderOutcome &o, const QString &tail = QString());
+    void log_earlier(const OrderOutcome &o);
 
     JianKongModel *m_pModel;
     std::unique_ptr<JIANKONG_DATA[]> m_rows;
     int m_nRows = 0;  // copied this cycle
     std::unique_ptr<NEW_DATA[]> m_answer;
     PrevDayFetches m_prevDays;
-    // rows whose order could not go out, by id: the outcome they wait on (an ORDER_ result)
-    QHash<quint64, int> m_held;
-    // an order call of this cycle found the terminal owing an answer to an earlier press
-    bool m_terminalOwes = false;
+    OrderCall m_order;
+    // rows whose order could not go out for a reason that passes, by id
+    struct Held {
+        int result;        // the ORDER_ result they wait on
+        qint64 retry_at;   // on the step clock
+    };
+    QHash<quint64, Held> m_held;
+    // this cycle's batch request brought the quotes up to date
+    bool m_quotesCurrent = false;
 };

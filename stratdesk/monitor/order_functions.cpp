@@ -7,6 +7,7 @@
 #include "net_ctl.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -49,8 +50,9 @@ QString order_failure_text(int result)
     case ORDER_NOT_CONFIRMED: return QStringLiteral("委托未确认");
     case ORDER_OTHER_CODE: return QStringLiteral("行情代码不符");
     case ORDER_UNDER_WAY: return QStringLiteral("同一委托正在进行");
-    case ORDER_NOT_ANSWERED: return QStringLiteral("终端未答复上一笔委托");
+    case ORDER_TERMINAL_BUSY: return QStringLiteral("终端有未关闭的窗口");
     case ORDER_NOT_SENT: return QStringLiteral("委托未发出");
+    case ORDER_DECLINED: return QStringLiteral("终端询问后未下单");
     default: return QString();
     }
 }
@@ -63,10 +65,11 @@ OrderOutcome driver_outcome(int bh, const QString &text)
     case BH_OK: out.result = ORDER_OK; break;
     case BH_NOT_CONFIRMED: out.result = ORDER_NOT_CONFIRMED; break;
     case BH_REFUSED: out.result = ORDER_REFUSED; break;
-    case BH_TERMINAL_BUSY: out.result = ORDER_NOT_ANSWERED; break;
+    case BH_TERMINAL_BUSY: out.result = ORDER_TERMINAL_BUSY; break;
+    case BH_DECLINED: out.result = ORDER_DECLINED; break;
     default: out.result = ORDER_NOT_SENT; break;
     }
-    // held before anything was typed: there is no order to name
+    // stopped before anything was typed: there is no order to name
     if (bh != BH_TERMINAL_BUSY)
         out.text = text;
     return out;
@@ -80,26 +83,74 @@ QString order_outcome_text(const OrderOutcome &o)
         text += QLatin1Char(',') + o.text;
     if (!o.notice.isEmpty())
         text += QStringLiteral(",终端提示:") + o.notice;
-    if (!o.earlier.isEmpty())
-        text += QStringLiteral(",前一委托终端提示:") + o.earlier;
     if (!o.pressed)
         text += QStringLiteral(",未下单");
     return text;
 }
 
+OrderFate order_fate(const OrderOutcome &o)
+{
+    if (o.pressed)
+        return FATE_USED_UP;
+    switch (o.result) {
+    // the terminal started, a window closed, the link or a quote back: the same order may go later
+    case ORDER_NO_CONNECTION:
+    case ORDER_NO_QUOTE:
+    case ORDER_NO_PRICE:
+    case ORDER_OTHER_CODE:
+    case ORDER_NO_TERMINAL:
+    case ORDER_TERMINAL_BUSY:
+    case ORDER_UNDER_WAY:
+        return FATE_WAIT;
+    // boxes that refuse what is typed, a missing panel or button, a question answered no, a count
+    // or level that does not read: each try would type into the terminal and stop again
+    default:
+        return FATE_DROP;
+    }
+}
+
+QStringList earlier_notice_lines(const OrderOutcome &o)
+{
+    // "<code> <买入|卖出> <price> <amount>" names the order the words answer
+    static const QRegularExpression named(QStringLiteral("^(\\S+) (买入|卖出) (\\S+) (\\S+)$"));
+    QStringList lines;
+    for (const QString &raw : o.earlier.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const int colon = raw.indexOf(QLatin1Char(':'));
+        const QRegularExpressionMatch m = named.match(colon < 0 ? QString() : raw.left(colon).trimmed());
+        if (m.hasMatch()) {
+            lines << QStringLiteral("前一委托%1%2,price=%3,count=%4,终端提示:%5")
+                         .arg(m.captured(2), m.captured(1), m.captured(3), m.captured(4),
+                              raw.mid(colon + 1).simplified());
+            continue;
+        }
+        // ":<words>" answers no order; a line in no form of the driver's is an earlier order's
+        // words that name none, kept whole
+        const QString words = (colon == 0 ? raw.mid(1) : raw).simplified();
+        if (!words.isEmpty())
+            lines << (colon == 0 ? QStringLiteral("终端提示(无对应委托):") : QStringLiteral("前一委托终端提示:")) +
+                         words;
+    }
+    return lines;
+}
+
 QString order_code(const QString &code) { return code.size() == 8 ? code.mid(2) : code; }
 
-OrderOutcome place_order(bool buy, const QString &code_in, int count)
+OrderOutcome place_order(bool buy, const QString &code_in, int count, const NEW_DATA *given)
 {
     OrderOutcome out;
     if (!g_pclient_handle.load())
         return out;
     const QString code = order_code(code_in);
 
-    const int32_t request = code.toInt();
     NEW_DATA quote;
     std::memset(&quote, 0, sizeof quote);
-    const int rc = net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &quote, int32_t(sizeof quote));
+    int rc = 0;
+    if (given) {
+        quote = *given;
+    } else {
+        const int32_t request = code.toInt();
+        rc = net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &quote, int32_t(sizeof quote));
+    }
     if (rc == NET_ERR_NO_CONNECTION)
         return out;
     if (rc != 0 || quote.date < 1) {
@@ -142,14 +193,14 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count)
                          : Sell_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
                                           title.constData());
     out = driver_outcome(sent, QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text));
-    // the terminal's own words on this order, and a late answer to an earlier one that the call
-    // found first, for the log line
+    // the terminal's own words on this order, and what the call found of earlier orders (a line
+    // each, kept apart until logged)
     char notice[2048] = {};
     if (Get_LastNotice(notice, int(sizeof notice)) > 0)
         out.notice = from_gbk(fixed_bytes(notice)).simplified();
     char earlier[2048] = {};
     if (Get_EarlierNotice(earlier, int(sizeof earlier)) > 0)
-        out.earlier = from_gbk(fixed_bytes(earlier)).simplified();
+        out.earlier = from_gbk(fixed_bytes(earlier));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "records/new_data.h"
 
 #include <QString>
+#include <QStringList>
 
 enum OrderResult : int {
     ORDER_OK = 0,
@@ -18,8 +19,9 @@ enum OrderResult : int {
     ORDER_NOT_CONFIRMED = -8, // pressed: the order may have gone out, but the terminal never confirmed it
     ORDER_OTHER_CODE = -9,    // the fresh quote is of another code than the one asked for
     ORDER_UNDER_WAY = -10,    // an immediate order of the same code and side is still running
-    ORDER_NOT_ANSWERED = -11, // nothing typed: the terminal has not answered an earlier order yet
+    ORDER_TERMINAL_BUSY = -11, // nothing typed: a window of the terminal stood that would not close
     ORDER_NOT_SENT = -12,     // typed, perhaps in part, but stopped before the order button
+    ORDER_DECLINED = -13,     // the terminal asked before taking the order and was answered no
 };
 
 struct OrderOutcome {
@@ -29,8 +31,18 @@ struct OrderOutcome {
     bool pressed = false;
     QString text;    // "code,price=P,count=N" of what was typed; empty when nothing was
     QString notice;  // the terminal's own words about the order, empty when it gave none
-    QString earlier; // the late answer to an earlier order, closed before this one was typed
+    // what the call found of earlier orders, a line each: "<code> <买入|卖出> <price> <amount>:<words>"
+    // for the order the words answer, ":<words>" for words that answer no order of the program
+    QString earlier;
 };
+
+// What an outcome does to the monitored row that ordered it.
+enum OrderFate {
+    FATE_USED_UP,  // pressed: the order may be live, the row is done
+    FATE_WAIT,     // nothing went out, and what stopped it passes with time
+    FATE_DROP,     // nothing went out, and typing it again would stop the same way
+};
+OrderFate order_fate(const OrderOutcome &o);
 
 // The order price of a quote: the ask (buy) or bid (sell) at level 1..4, level 0 the fifth; when
 // that is 0 the limit-up (buy) or limit-down (sell) price. 0 (no price) for a level outside 0..4
@@ -44,17 +56,22 @@ QString order_failure_text(int result);
 // The outcome of a brokerhand order call that typed text (the order's "code,price=P,count=N").
 OrderOutcome driver_outcome(int brokerhand_result, const QString &text);
 // The text of an outcome that follows its word ("条件买入", "立即卖出") in the log: what was sent,
-// or "失败:", why and what was typed; then the terminal's words and an earlier order's late
-// answer when there are any; and ",未下单" when no order went out. Never empty.
+// or "失败:", why and what was typed; then the terminal's words when there are any; and ",未下单"
+// when no order went out. Never empty. Earlier orders' answers are not in it.
 QString order_outcome_text(const OrderOutcome &o);
+// The log lines of an outcome's earlier orders, one per answer: the order it answers by side,
+// code, price and count, or words that answer no order; none when there were none.
+QStringList earlier_notice_lines(const OrderOutcome &o);
 
 // The code an order is for: a code of 8 characters loses its market prefix.
 QString order_code(const QString &code);
-// The order procedure of both sides.
-OrderOutcome place_order(bool buy, const QString &code, int count);
+// The order procedure of both sides. Priced at a fresh five-level quote, or at quote when one is
+// given (the code's quote from the monitor's batch): then nothing is requested.
+OrderOutcome place_order(bool buy, const QString &code, int count, const NEW_DATA *quote = nullptr);
 
 // The selected terminal's window, null when it does not run.
 HWND find_quanshang_selected();
-// One order of count shares of code through the selected terminal; the outcome's text.
+// One order of count shares of code through the selected terminal; the outcome's text (earlier
+// orders' answers are place_order's).
 QString buy_by_quanshang(const QString &code, int count);
 QString sell_by_quanshang(const QString &code, int count);

@@ -4,8 +4,9 @@
 // late answers, refusals, reminders, pop-ups about other things) and is not to be found for a
 // while; then it behaves. Judged by what the terminal saw:
 //   a row whose order was pressed is never ordered again (one press per stock, ever);
-//   a row nothing was pressed for stays armed;
-//   once the terminal behaves, every row is ordered within a few minutes.
+//   a row nothing was pressed for stays armed, unless the monitor said that it stopped it for a
+//   failure another try would meet again, and that only while the terminal misbehaved;
+//   once the terminal behaves, every row not stopped is ordered within a few minutes.
 // MONITOR_MODEL_SEEDS=first:count picks the seeds; a failure prints the seed, the terminal's
 // book and the monitor's log.
 #include "bh_fixture.h"
@@ -171,6 +172,14 @@ QStringList run_plan(MonitorHub &hub, const Plan &p, QString *record)
             out << QStringLiteral("%1: %2 at %3ms %4").arg(kind, code).arg(at()).arg(details);
         reported << kind + code;
     };
+    // the codes of the rows the monitor stopped
+    QSet<QString> stopped;
+    auto stop_line = [&w](const QString &code) {
+        for (const QString &line : w.lines)
+            if (line.endsWith(QStringLiteral(",已停止监控")) && line.contains(code))
+                return true;
+        return false;
+    };
     bool tamed = false;
     int cycle = 0;
     while (at() < p.tame_from_ms + 240000) {
@@ -194,14 +203,21 @@ QStringList run_plan(MonitorHub &hub, const Plan &p, QString *record)
                 fail("a row ordered again after its press", row.code, QStringLiteral("in %1 cycles").arg(calls.size()));
             else if (n > 1)
                 fail("a row's order call pressed more than once", row.code, QStringLiteral("%1 presses").arg(n));
-            if (n == 0 && row.enabled != 1)
-                fail("a row disarmed though nothing was pressed", row.code, QString());
+            if (n == 0 && row.enabled != 1 && !stopped.contains(row.code)) {
+                if (!stop_line(row.code)) {
+                    fail("a row disarmed though nothing was pressed", row.code, QString());
+                } else {
+                    if (tamed)
+                        fail("a row stopped though the terminal behaved", row.code, QString());
+                    stopped.insert(row.code);
+                }
+            }
         }
         winsim::desktop().sleep_ms(1000);
     }
     winsim::desktop().sleep_ms(90000);
     for (const Stock &s : p.stocks)
-        if (QSet<int> calls; presses(s.code, &calls) == 0)
+        if (QSet<int> calls; presses(s.code, &calls) == 0 && !stopped.contains(s.code))
             fail("a row never ordered once the terminal behaved", s.code, QString());
     if (!out.isEmpty()) {
         QStringList tail = w.lines.mid(qMax(0, w.lines.size() - 60));

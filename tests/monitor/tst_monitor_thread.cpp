@@ -2,9 +2,12 @@
 // once, brokerhand types the fresh quote's price, the row ends disabled; the firing is logged
 // before the order, whose outcome follows on a line of its own; an order that was pressed uses
 // the row up whatever became of it, and its failure names the order; one that could not go out
-// (no terminal, no fitting quote, a terminal that owes an earlier answer, a box that never took
-// the order) keeps the row armed, says once that it waits, and goes when it can; the immediate
-// orders log every outcome and one code and side orders once at a time; the day before of a stock no chart has shown is fetched, and
+// for what passes (no terminal, no fitting quote, a busy terminal) keeps the row armed, says
+// once that it waits, and is tried again every 10 s at the batch's quote; one that typing again
+// would not send (boxes refusing the order, a question answered no) stops the row; an earlier
+// order's answer is logged for that order on a line of its own; the one-minute direction starts
+// afresh each day; the immediate orders log every outcome and one code and side orders once at
+// a time; the day before of a stock no chart has shown is fetched, and
 // one that cannot be had, or that is not the day before the quote's, is logged and orders
 // nothing; the day lines are fetched before the quote that decides; a failed batch request
 // empties the quote table; an order goes only at a price the terminal and the exchange take.
@@ -13,12 +16,12 @@
 #include "condition_eval.h"
 #include "ctl_codes.h"
 #include "dayline_cache.h"
+#include "fake_clock.h"
 #include "fixed_text.h"
 #include "globals.h"
 #include "jiankong_thread.h"
 #include "monitor_fixture.h"
 #include "net_ctl.h"
-#include "order_answers.h"
 #include "order_functions.h"
 #include "prev_day_fetch.h"
 #include "quote_table.h"
@@ -91,18 +94,6 @@ TdxConfig silent_terminal()
     return c;
 }
 
-// The quoted stock pinned at 10.00, and a terminal that still owes the answer to a buy of it that
-// it never answered.
-struct OwingTerminal : OrderSetup {
-    QString first;  // what that buy logged
-    OwingTerminal() : OrderSetup(silent_terminal())
-    {
-        if (ready() && hub.pin(code, "10.00"))
-            first = buy_by_quanshang(code, 100);
-    }
-    bool owing() const { return first == QStringLiteral("失败:委托未确认,%1,price=10.01,count=100").arg(code); }
-};
-
 // Immediate orders on threads of their own over one model, and the lines they log.
 struct Immediate {
     JianKongModel model;
@@ -112,10 +103,13 @@ struct Immediate {
     {
         QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [this](QString l) { lines << l; });
     }
-    // Places one order and waits for its end and its line; false when it did not end in time.
-    bool order(bool buy, const QString &code, const QString &count)
+    // Places one order and waits for its end and its lines; false when it did not end in time.
+    bool order(bool buy, const QString &code, const QString &count,
+               const jiankongThread::OrderCall &call = jiankongThread::OrderCall())
     {
         std::unique_ptr<jiankongThread> t(new jiankongThread(&model));
+        if (call)
+            t->set_order_call(call);
         (buy ? t->m_nBuyNow : t->m_nSellNow) = 1;
         t->m_strCode = code;
         t->m_strCount = count;
@@ -126,6 +120,91 @@ struct Immediate {
         return true;
     }
 };
+
+// The real clock, put forward by the test: a wait of seconds passes at once.
+class ShiftedClock : public StepClock {
+public:
+    ShiftedClock() { set_step_clock(this); }
+    ~ShiftedClock() override { set_step_clock(nullptr); }
+    QDateTime now() const override { return QDateTime::fromMSecsSinceEpoch(now_ms()); }
+    qint64 now_ms() const override { return QDateTime::currentMSecsSinceEpoch() + m_shift.load(); }
+    void shift(qint64 ms) { m_shift += ms; }
+
+private:
+    std::atomic<qint64> m_shift{0};
+};
+
+// A code the server does not quote: the batch request goes through and leaves its quote, which
+// the test puts into the table, alone.
+const QString kStubCode = QStringLiteral("999998");
+const QString kStubOrder = QStringLiteral("999998,price=9.99,count=500");
+
+// The monitor cycle run on this thread on a virtual clock, with the order call replaced: what an
+// outcome does to a row, whatever the terminal did to come to it.
+struct Stubbed {
+    std::unique_ptr<MonitorHub> hub;
+    FakeClock clock;
+    JianKongModel model;
+    jiankongThread thread{&model};
+    QObject gui;
+    QStringList lines;
+    QList<quint64> checked;
+    struct Call {
+        bool batch_quote;  // priced at the batch's quote, not at a fresh one
+        uint32_t price;    // that quote's
+    };
+    QList<Call> calls;
+    std::function<OrderOutcome(int call)> outcome;  // the n-th call's, from 0
+
+    // connected: a server to send the batch request to
+    explicit Stubbed(const QDateTime &start = QDateTime(QDate(2026, 12, 14), QTime(10, 0)), bool connected = true)
+        : hub(connected ? new MonitorHub : nullptr), clock(start)
+    {
+        clear_new_data_list();
+        g_minute_bar.clear();
+        QObject::connect(&model, &JianKongModel::add_strMeg, &gui, [this](QString line) { lines << line; });
+        QObject::connect(&thread, &jiankongThread::update_check, &gui, [this](quint64 id) { checked << id; });
+        thread.set_order_call([this](bool, const QString &, int, const NEW_DATA *q) {
+            calls << Call{q != nullptr, q ? q->price : 0u};
+            return outcome(calls.size() - 1);
+        });
+    }
+    bool ready() const { return hub && hub->ready(); }
+    // A sell row of kStubCode "小于:10" (or the rule given) that showed 10.00 before.
+    quint64 add_row(const QString &strategy = QStringLiteral("小于:10"))
+    {
+        JIANKONG_DATA row = monitor_row(kStubCode, "卖出", strategy);
+        row.latest = "10.00";
+        return model.add(row);
+    }
+    // kStubCode's quote at price (of 10000), at the clock's day and time.
+    void quote(uint32_t price)
+    {
+        NEW_DATA q{};
+        set_fixed_bytes(q.code, kStubCode.toLatin1());
+        q.price = price;
+        q.bid[0] = price;
+        const QDateTime now = clock.now();
+        q.date = step_clock_today();
+        q.time = now.time().toString("hhmmss").toInt() * 1000;
+        save_new_data(&q);
+    }
+    // One cycle, then a second passes.
+    void cycle()
+    {
+        thread.run_cycle();
+        clock.advance_ms(1000);
+    }
+};
+
+// The outcome of a driver result for kStubOrder, with the terminal's words.
+OrderOutcome stub_outcome(int bh, const QString &notice = QString(), const QString &earlier = QString())
+{
+    OrderOutcome o = driver_outcome(bh, kStubOrder);
+    o.notice = notice;
+    o.earlier = earlier;
+    return o;
+}
 
 bool has_line(const QStringList &lines, const QString &part)
 {
@@ -142,15 +221,17 @@ class TstMonitorThread : public BrokerhandTest {
 private slots:
     void fires_once_while_gui_blocked();
     void no_terminal_waits_for_it();
-    void waits_while_the_terminal_owes_an_answer();
-    void held_rows_wait_on_the_terminal_once_a_cycle();
+    void row_outcomes_data();
+    void row_outcomes();
+    void no_retry_at_a_quote_from_before();
+    void earlier_answers_logged_data();
+    void earlier_answers_logged();
+    void minute_direction_starts_each_day();
     void order_failures_logged_data();
     void order_failures_logged();
     void immediate_orders_data();
     void immediate_orders();
     void immediate_order_under_way();
-    void late_answer_in_the_next_orders_line_data();
-    void late_answer_in_the_next_orders_line();
     void outcome_lines_data();
     void outcome_lines();
     void order_functions_say_why();
@@ -214,9 +295,10 @@ void TstMonitorThread::fires_once_while_gui_blocked()
 }
 
 // A stop-loss that fires while the terminal is not running waits for it, saying so once, and
-// sells as soon as it runs.
+// sells once it runs, ten seconds after it last tried, at the batch's quote.
 void TstMonitorThread::no_terminal_waits_for_it()
 {
+    ShiftedClock clock;
     MonitorHub hub;
     QVERIFY(hub.ready());
     const QString code = quoted_stock();
@@ -232,9 +314,12 @@ void TstMonitorThread::no_terminal_waits_for_it()
     const QString fired = QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(code);
     const QStringList waits{fired, QStringLiteral("条件卖出失败:未找到交易终端,未下单,条件仍成立时重试")};
     QTRY_COMPARE_WITH_TIMEOUT(log, waits, 20000);
+    // one batch request a second, and no quote of its own for the row that waits
+    const int quotes = hub.hub().requestLog().count(CTL_NEW_DATA);
     const int cycles = m.dapan.size();
     QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 20000);
     QCOMPARE(log, waits);
+    QCOMPARE(hub.hub().requestLog().count(CTL_NEW_DATA), quotes);
     QVERIFY(m.checked.isEmpty());
     QCOMPARE(m.model.rows()[0].enabled, 1);
     // unchecked by the user it stays so; checked again, it waits anew and says so
@@ -248,10 +333,16 @@ void TstMonitorThread::no_terminal_waits_for_it()
     QCOMPARE(log, waits + waits);
 
     SimTdx tdx;  // the terminal is started
+    const int quotes_before = hub.hub().requestLog().count(CTL_NEW_DATA);
+    const int before = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= before + 2, 20000);
+    QCOMPARE(log.size(), 4);
+    clock.shift(jiankongThread::RETRY_MS);
     QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 6, 30000);
     QCOMPARE(log.mid(0, 5), waits + waits + QStringList{fired});
     QVERIFY2(log[5].startsWith(QStringLiteral("条件卖出%1,price=9.99,count=500").arg(code)), qPrintable(log[5]));
     QCOMPARE(tdx.orders().size(), 1);
+    QCOMPARE(hub.hub().requestLog().count(CTL_NEW_DATA), quotes_before);
     QCOMPARE(m.checked, QList<quint64>{id});
     QCOMPARE(m.model.rows()[0].enabled, 0);
     QCOMPARE(m.model.rows()[1].enabled, 0);
@@ -262,62 +353,193 @@ void TstMonitorThread::no_terminal_waits_for_it()
     QVERIFY(hub.pin(code, "off"));
 }
 
-// A stop-loss on another stock fires while the terminal still owes the answer to an earlier
-// press: nothing is typed, the row waits and says so once, and sells once the hold has ended.
-void TstMonitorThread::waits_while_the_terminal_owes_an_answer()
+void TstMonitorThread::row_outcomes_data()
 {
-    OwingTerminal o;
-    QVERIFY2(o.owing(), qPrintable(o.first));
-    const QString &code = o.code;
-    o.tdx.set_config(TdxConfig());
-    Monitor m;
-    const QStringList &log = m.lines;
-    const quint64 id = m.model.add(monitor_row(code, "卖出", "小于:10.5"));
-    m.thread->start();
-    const QString fired = QStringLiteral("%1,500,小于:10.5,最新价:10  条件卖出").arg(code);
-    const QStringList waits{fired, QStringLiteral("条件卖出失败:终端未答复上一笔委托,未下单,条件仍成立时重试")};
-    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 2, 30000);
-    QCOMPARE(log, waits);
-    const int cycles = m.dapan.size();
-    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 20000);
-    QCOMPARE(log, waits);
-    QVERIFY(m.checked.isEmpty());
-    QCOMPARE(m.model.rows()[0].enabled, 1);
-    QCOMPARE(o.tdx.orders().size(), 0);
-
-    winsim::desktop().sleep_ms(60000);  // the driver's hold ends
-    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 4, 30000);
-    QCOMPARE(log.mid(0, 3), waits + QStringList{fired});
-    QVERIFY2(log[3].startsWith(QStringLiteral("条件卖出%1,price=10.00,count=500,终端提示:").arg(code)), qPrintable(log[3]));
-    QCOMPARE(o.tdx.orders().size(), 1);
-    QCOMPARE(o.tdx.orders()[0].side, QString("sell"));
-    QCOMPARE(m.checked, QList<quint64>{id});
-    QCOMPARE(m.model.rows()[0].enabled, 0);
-    QVERIFY(o.hub.pin(code, "off"));
+    // what one order call of a sell row firing at 9.99 gives, what its row logs after the firing
+    // line, and whether it waits: then it is tried again 10 s later at the batch's quote
+    QTest::addColumn<bool>("driver");  // result is a brokerhand result, else one found before calling it
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("waits");
+    const QString wait = QStringLiteral(",未下单,条件仍成立时重试");
+    const QString stopped = QStringLiteral(",未下单,已停止监控");
+    QTest::newRow("pressed, not confirmed: used up")
+        << true << int(BH_NOT_CONFIRMED) << "条件卖出失败:委托未确认," + kStubOrder << false;
+    QTest::newRow("a window of the terminal would not close")
+        << true << int(BH_TERMINAL_BUSY) << "条件卖出失败:终端有未关闭的窗口" + wait << true;
+    QTest::newRow("no terminal") << false << int(ORDER_NO_TERMINAL) << "条件卖出失败:未找到交易终端" + wait << true;
+    QTest::newRow("no quote") << false << int(ORDER_NO_QUOTE) << "条件卖出失败:无行情" + wait << true;
+    QTest::newRow("no price") << false << int(ORDER_NO_PRICE) << "条件卖出失败:无有效价格" + wait << true;
+    QTest::newRow("no connection") << false << int(ORDER_NO_CONNECTION) << "条件卖出失败:未连接服务器" + wait << true;
+    QTest::newRow("TDX: the boxes refused the order")
+        << true << int(BH_TDX_NOT_SENT) << "条件卖出失败:委托未发出," + kStubOrder + stopped << false;
+    QTest::newRow("Wenhua: a box refused what was typed")
+        << true << int(BH_WH_BOX_REFUSED) << "条件卖出失败:委托未发出," + kStubOrder + stopped << false;
+    QTest::newRow("Wenhua: no order button")
+        << true << int(BH_WH_NO_ORDER_BUTTON) << "条件卖出失败:委托未发出," + kStubOrder + stopped << false;
+    QTest::newRow("a question answered no")
+        << true << int(BH_DECLINED) << "条件卖出失败:终端询问后未下单," + kStubOrder + stopped << false;
+    QTest::newRow("a count that does not read") << false << int(ORDER_BAD_COUNT) << "条件卖出失败:数量小于1" + stopped
+                                                << false;
+    QTest::newRow("a level outside 0..4") << false << int(ORDER_BAD_LEVEL) << "条件卖出失败:提交价位设置无效" + stopped
+                                          << false;
 }
 
-// The terminal that owes an answer keeps the first order call of a cycle waiting for it; the
-// other rows of that cycle are held without waiting again.
-void TstMonitorThread::held_rows_wait_on_the_terminal_once_a_cycle()
+// What a result does to the row that ordered: a press uses it up; what passes with time keeps it
+// armed and tries it again every 10 s, at the batch's quote; what would stop the same way at
+// every try stops it at once, through the path a press takes.
+void TstMonitorThread::row_outcomes()
 {
-    OwingTerminal o;
-    QVERIFY2(o.owing(), qPrintable(o.first));
-    const QString &code = o.code;
-    Monitor m;
-    m.model.add(monitor_row(code, "卖出", "小于:10.5"));
-    m.model.add(monitor_row(code, "卖出", "小于:10.8", "300"));
-    m.thread->start();
-    const QString held = QStringLiteral("条件卖出失败:终端未答复上一笔委托,未下单,条件仍成立时重试");
-    QTRY_VERIFY_WITH_TIMEOUT(m.lines.count(held) == 2, 30000);
-    // the terminal's clock runs only while the driver waits on it
-    const int cycles = m.dapan.size();
-    const qint64 from_us = winsim::desktop().now_us();
-    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 30000);
-    const qint64 waited_ms = (winsim::desktop().now_us() - from_us) / 1000;
-    QVERIFY2(waited_ms < 3 * (2000 + 500), qPrintable(QString::number(waited_ms)));
-    QCOMPARE(m.lines.count(held), 2);
-    QCOMPARE(o.tdx.orders().size(), 0);
-    QVERIFY(o.hub.pin(code, "off"));
+    QFETCH(bool, driver);
+    QFETCH(int, result);
+    QFETCH(QString, line);
+    QFETCH(bool, waits);
+    Stubbed m;
+    QVERIFY(m.ready());
+    m.outcome = [&](int call) {
+        OrderOutcome o;
+        o.result = result;
+        // tried again, it goes
+        return call > 0 ? stub_outcome(BH_OK) : driver ? stub_outcome(result) : o;
+    };
+    const quint64 id = m.add_row();
+    m.quote(99900);
+    m.cycle();
+    const QString fired = QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(kStubCode);
+    QCOMPARE(m.lines, (QStringList{fired, line}));
+    QCOMPARE(m.calls.size(), 1);
+    QVERIFY(!m.calls[0].batch_quote);  // the first firing takes a fresh quote
+    QCOMPARE(m.model.rows()[0].enabled, waits ? 1 : 0);
+    QCOMPARE(m.checked, waits ? QList<quint64>() : QList<quint64>{id});
+
+    // nine seconds on the rule still holds: nothing is typed again
+    m.quote(99800);
+    for (int s = 1; s < 10; ++s)
+        m.cycle();
+    QCOMPARE(m.calls.size(), 1);
+    QCOMPARE(m.lines.size(), 2);
+    m.cycle();
+    if (!waits) {
+        QCOMPARE(m.calls.size(), 1);
+        QCOMPARE(m.lines.size(), 2);
+        return;
+    }
+    // ten seconds on, at the batch's quote of this cycle
+    QCOMPARE(m.calls.size(), 2);
+    QVERIFY(m.calls[1].batch_quote);
+    QCOMPARE(m.calls[1].price, 99800u);
+    QCOMPARE(m.lines.mid(2), (QStringList{QStringLiteral("%1,500,小于:10,最新价:9.98  条件卖出").arg(kStubCode),
+                                          "条件卖出" + kStubOrder}));
+    QCOMPARE(m.model.rows()[0].enabled, 0);
+    QCOMPARE(m.checked, QList<quint64>{id});
+}
+
+// Without the batch request the quotes are those held from before the link went: a row that
+// waits is not tried at them.
+void TstMonitorThread::no_retry_at_a_quote_from_before()
+{
+    Stubbed m(QDateTime(QDate(2026, 12, 14), QTime(10, 0)), false);
+    QVERIFY(!g_pclient_handle.load());
+    m.outcome = [](int) {
+        OrderOutcome o;
+        o.result = ORDER_NO_TERMINAL;
+        return o;
+    };
+    m.add_row();
+    m.quote(99900);
+    for (int s = 0; s <= 20; ++s)
+        m.cycle();
+    QCOMPARE(m.calls.size(), 1);
+    QCOMPARE(m.model.rows()[0].enabled, 1);
+}
+
+void TstMonitorThread::earlier_answers_logged_data()
+{
+    // what the driver found of earlier orders, beside this order's result and words; the lines
+    // the row logs after its firing line
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a late answer to an earlier buy")
+        << int(BH_OK) << "委托已提交，合同号 2" << "600000 买入 10.01 100:委托已提交，合同号 1"
+        << QStringList{"条件卖出" + kStubOrder + ",终端提示:委托已提交，合同号 2",
+                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 1"};
+    QTest::newRow("two earlier orders, and words of no order")
+        << int(BH_REFUSED) << "委托失败：可用资金不足"
+        << "600000 买入 10.01 100:委托失败：可用资金不足\n000001 卖出 9.500 2000:委托已提交，合同号 7\n:连接行情主站失败，正在重连"
+        << QStringList{"条件卖出失败:委托未成功," + kStubOrder + ",终端提示:委托失败：可用资金不足",
+                       "前一委托买入600000,price=10.01,count=100,终端提示:委托失败：可用资金不足",
+                       "前一委托卖出000001,price=9.500,count=2000,终端提示:委托已提交，合同号 7",
+                       "终端提示(无对应委托):连接行情主站失败，正在重连"};
+    QTest::newRow("an answer that could be either order's")
+        << int(BH_NOT_CONFIRMED) << "委托已提交，合同号 3 (或为前一委托 600000 买入 10.01 100 的答复)"
+        << "600000 买入 10.01 100:委托已提交，合同号 3"
+        << QStringList{"条件卖出失败:委托未确认," + kStubOrder +
+                           ",终端提示:委托已提交，合同号 3 (或为前一委托 600000 买入 10.01 100 的答复)",
+                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 3"};
+    QTest::newRow("a line not in the driver's form is kept whole")
+        << int(BH_OK) << QString() << "委托已提交,合同号:1234"
+        << QStringList{"条件卖出" + kStubOrder, "前一委托终端提示:委托已提交,合同号:1234"};
+    // the answer is news at every try, the row's wait only the first time
+    QTest::newRow("found while the row waits")
+        << int(BH_TERMINAL_BUSY) << QString() << "600000 买入 10.01 100:委托已提交，合同号 1"
+        << QStringList{"条件卖出失败:终端有未关闭的窗口,未下单,条件仍成立时重试",
+                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 1",
+                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 1"};
+}
+
+// An earlier order's answer that the driver hands over is logged (and so written to the day's
+// history) for the order it answers, on a line of its own, never in the later order's line;
+// the immediate orders log it the same way.
+void TstMonitorThread::earlier_answers_logged()
+{
+    QFETCH(int, result);
+    QFETCH(QString, notice);
+    QFETCH(QString, earlier);
+    QFETCH(QStringList, lines);
+    Stubbed m;
+    QVERIFY(m.ready());
+    m.outcome = [&](int) { return stub_outcome(result, notice, earlier); };
+    m.add_row();
+    m.quote(99900);
+    for (int s = 0; s <= 10; ++s)
+        m.cycle();
+    QCOMPARE(m.lines, QStringList{QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(kStubCode)} + lines);
+
+    Immediate now;
+    QVERIFY(now.order(false, kStubCode, "500", [&](bool, const QString &, int, const NEW_DATA *) {
+        return stub_outcome(result, notice, earlier);
+    }));
+    QStringList immediate = lines.mid(0, result == BH_TERMINAL_BUSY ? 2 : lines.size());
+    immediate[0].replace("条件卖出", "立即卖出").remove(",条件仍成立时重试");
+    QCOMPARE(now.lines, immediate);
+}
+
+// "小于,价位:10,1分钟向下" on a monitor that ran on from yesterday: today's minutes are new ones.
+void TstMonitorThread::minute_direction_starts_each_day()
+{
+    Stubbed m(QDateTime(QDate(2026, 12, 14), QTime(14, 58)));
+    QVERIFY(m.ready());
+    m.outcome = [](int) { return stub_outcome(BH_OK); };
+    m.add_row(QStringLiteral("小于,价位:10,1分钟向下"));
+    // yesterday it rose into the close
+    m.quote(99500);
+    m.cycle();
+    m.clock.set(QDateTime(QDate(2026, 12, 14), QTime(14, 59)));
+    m.quote(99600);
+    m.cycle();
+    QVERIFY(m.lines.isEmpty());
+    // today it opens and falls in the second minute
+    m.clock.set(QDateTime(QDate(2026, 12, 15), QTime(9, 30)));
+    m.quote(99500);
+    m.cycle();
+    QVERIFY(m.lines.isEmpty());
+    m.clock.set(QDateTime(QDate(2026, 12, 15), QTime(9, 31)));
+    m.quote(99000);
+    m.cycle();
+    QCOMPARE(m.calls.size(), 1);
+    QCOMPARE(m.lines.value(0), QStringLiteral("%1,500,小于,价位:10,1分钟向下,最新价:9.9  条件卖出").arg(kStubCode));
 }
 
 void TstMonitorThread::order_failures_logged_data()
@@ -326,7 +548,7 @@ void TstMonitorThread::order_failures_logged_data()
     QTest::addColumn<TdxConfig>("terminal");
     QTest::addColumn<QString>("failure");  // %1: the order, "code,price=P,count=N"
     QTest::addColumn<int>("orders");  // what the terminal took meanwhile
-    QTest::addColumn<bool>("armed");  // nothing went out: the row waits for a later cycle
+    QTest::addColumn<bool>("armed");  // nothing went out for what passes: the row waits
     const HubSetup none = [](MonitorHub &, const QString &) { return true; };
     // the fresh quote comes back for a neighbouring code the market has
     const HubSetup misrouted = [](MonitorHub &hub, const QString &code) {
@@ -341,7 +563,7 @@ void TstMonitorThread::order_failures_logged_data()
     TdxConfig sticky;
     sticky.sticky_price = true;
     QTest::newRow("the price box never takes the price")
-        << none << sticky << "条件买入失败:委托未发出,%1,未下单,条件仍成立时重试" << 0 << true;
+        << none << sticky << "条件买入失败:委托未发出,%1,未下单,已停止监控" << 0 << false;
     TdxConfig no_button;
     no_button.confirm_button = QString();
     QTest::newRow("confirmation without a button") << none << no_button << "条件买入失败:委托未确认,%1" << 0 << false;
@@ -381,13 +603,14 @@ void TstMonitorThread::order_failures_logged()
     QCOMPARE(m.checked.size(), armed ? 0 : 1);
     QCOMPARE(m.model.rows()[0].enabled, armed ? 1 : 0);
     QCOMPARE(tdx.orders().size(), orders);
-    // later cycles log nothing: a row used up orders nothing, one that waits tries again
+    // later cycles log nothing and ask for no quote of their own: a row used up or stopped orders
+    // nothing, one that waits is tried again only ten seconds on, at the batch's quote
     const int cycles = m.dapan.size();
     QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
     QCOMPARE(log.size(), 2);
     QCOMPARE(tdx.orders().size(), orders);
     QCOMPARE(m.model.rows()[0].enabled, armed ? 1 : 0);
-    QCOMPARE(hub.hub().requestLog().count(CTL_NEW_DATA) > quotes, armed);
+    QCOMPARE(hub.hub().requestLog().count(CTL_NEW_DATA), quotes);
     QVERIFY(hub.pin(code, "off"));
 }
 
@@ -466,40 +689,6 @@ void TstMonitorThread::immediate_order_under_way()
     QCOMPARE(o.tdx.orders()[1].side, QString("buy"));
 }
 
-void TstMonitorThread::late_answer_in_the_next_orders_line_data()
-{
-    QTest::addColumn<TdxConfig>("first");   // how the terminal answers the first order
-    QTest::addColumn<QString>("line");      // the second order's line after "立即卖出"; %1 the code
-    TdxConfig late;
-    late.notice_delay_ms = 4500;
-    QTest::newRow("its notice came after the wait")
-        << late << QStringLiteral("%1,price=%2,count=100,终端提示:委托已提交，合同号 2,前一委托终端提示:委托已提交，合同号 1");
-    TdxConfig silent;
-    silent.no_confirm = true;
-    // held, not queued: nothing was typed, so there is no order to name
-    QTest::newRow("it never answered") << silent << QStringLiteral("失败:终端未答复上一笔委托,未下单");
-}
-
-// Two immediate orders at once on one terminal: the first one's late answer, or its silence,
-// shows in the second one's line, never as the second one's own.
-void TstMonitorThread::late_answer_in_the_next_orders_line()
-{
-    QFETCH(TdxConfig, first);
-    QFETCH(QString, line);
-    OrderSetup o(first);
-    QVERIFY(o.ready());
-    const QString &code = o.code;
-    QVERIFY(o.hub.pin(code, "10.00"));
-    Immediate now;
-    QVERIFY(now.order(true, code, "100"));
-    // the order whose state is unknown is named
-    QCOMPARE(now.lines.value(0), QStringLiteral("立即买入失败:委托未确认,%1,price=10.01,count=100").arg(code));
-    o.tdx.set_config(TdxConfig());
-    QVERIFY(now.order(false, code, "100"));
-    const QString price = o.tdx.orders().isEmpty() ? QString() : o.tdx.orders().last().price;
-    QCOMPARE(now.lines.value(1), QStringLiteral("立即卖出") + (line.contains('%') ? line.arg(code, price) : line));
-}
-
 void TstMonitorThread::outcome_lines_data()
 {
     // what follows "条件买入" or "立即卖出" in the log
@@ -512,9 +701,10 @@ void TstMonitorThread::outcome_lines_data()
     QTest::newRow("sent, with the terminal's words")
         << true << int(BH_OK) << "委托已提交,合同号:1234" << QString()
         << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
+    // an earlier order's answer is that order's line, never this one's
     QTest::newRow("sent, after an earlier order's late answer")
-        << true << int(BH_OK) << "委托已提交,合同号:1235" << "委托已提交,合同号:1234"
-        << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1235,前一委托终端提示:委托已提交,合同号:1234";
+        << true << int(BH_OK) << "委托已提交,合同号:1235" << "600000 买入 10.51 500:委托已提交,合同号:1234"
+        << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1235";
     QTest::newRow("refused, with the terminal's words")
         << true << int(BH_REFUSED) << "可用资金不足" << QString()
         << "失败:委托未成功,600000,price=10.52,count=500,终端提示:可用资金不足";
@@ -522,10 +712,13 @@ void TstMonitorThread::outcome_lines_data()
         << true << int(BH_NOT_CONFIRMED) << "请注意：该证券为风险警示证券" << QString()
         << "失败:委托未确认,600000,price=10.52,count=500,终端提示:请注意：该证券为风险警示证券";
     QTest::newRow("not confirmed, an earlier order's late answer")
-        << true << int(BH_NOT_CONFIRMED) << QString() << "委托失败：可用资金不足"
-        << "失败:委托未确认,600000,price=10.52,count=500,前一委托终端提示:委托失败：可用资金不足";
-    QTest::newRow("the terminal has not answered an earlier order: nothing typed")
-        << true << int(BH_TERMINAL_BUSY) << QString() << QString() << "失败:终端未答复上一笔委托,未下单";
+        << true << int(BH_NOT_CONFIRMED) << QString() << "600000 买入 10.51 500:委托失败：可用资金不足"
+        << "失败:委托未确认,600000,price=10.52,count=500";
+    QTest::newRow("a window of the terminal would not close: nothing typed")
+        << true << int(BH_TERMINAL_BUSY) << QString() << QString() << "失败:终端有未关闭的窗口,未下单";
+    QTest::newRow("a question answered no")
+        << true << int(BH_DECLINED) << "该证券为风险警示证券，是否继续？" << QString()
+        << "失败:终端询问后未下单,600000,price=10.52,count=500,终端提示:该证券为风险警示证券，是否继续？,未下单";
     QTest::newRow("TDX: not pressed") << true << int(BH_TDX_NOT_SENT) << QString() << QString()
                                       << "失败:委托未发出,600000,price=10.52,count=500,未下单";
     QTest::newRow("not pressed, a reminder shown while typing")
