@@ -4,6 +4,7 @@
 #include "hub_clock.h"
 #include "hub_handler.h"
 
+#include <QContiguousCache>
 #include <QDebug>
 #include <QFile>
 #include <cstring>
@@ -101,14 +102,16 @@ std::mutex g_sessions_mutex;
 std::vector<std::shared_ptr<HubSession>> g_sessions;
 int g_next_session = 1;
 
+// The codes of the last requests ([server] logged_requests), for the log command: a server that
+// runs for days keeps no more of them than a test reads.
 std::mutex g_log_mutex;
-std::vector<int32_t> g_log;
+QContiguousCache<int32_t> g_log(4096);
 FILE *g_log_file = nullptr;
 
 void log_request(int32_t code, uint32_t length)
 {
     std::lock_guard<std::mutex> lk(g_log_mutex);
-    g_log.push_back(code);
+    g_log.append(code);
     if (g_log_file) {
         std::fprintf(g_log_file, "%d %u\n", code, length);
         std::fflush(g_log_file);
@@ -420,6 +423,10 @@ int hub_start(int port, QString *error)
     g_max_connections.store(std::max(1, hub_setting(QStringLiteral("server/max_connections"), g_max_connections.load()).toInt()));
     g_half_request_ms.store(std::max(0, hub_setting(QStringLiteral("server/half_request_ms"), g_half_request_ms.load()).toInt()));
     g_answer_room.set_limit(int64_t(std::max(1, hub_setting(QStringLiteral("server/answer_budget_kib"), 128 << 10).toInt())) << 10);
+    {
+        std::lock_guard<std::mutex> lk(g_log_mutex);
+        g_log.setCapacity(std::max(1, hub_setting(QStringLiteral("server/logged_requests"), g_log.capacity()).toInt()));
+    }
     // Freed answers go back to the system at once instead of staying in the threads' heaps.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -454,7 +461,11 @@ bool hub_open_log_file(const QString &path)
 std::vector<int32_t> hub_request_log()
 {
     std::lock_guard<std::mutex> lk(g_log_mutex);
-    return g_log;
+    std::vector<int32_t> codes;
+    codes.reserve(size_t(g_log.count()));
+    for (int i = g_log.firstIndex(); i <= g_log.lastIndex(); ++i)
+        codes.push_back(g_log.at(i));
+    return codes;
 }
 
 void hub_set_delay_ms(int ms) { g_delay_ms.store(std::max(0, ms)); }

@@ -27,7 +27,8 @@ bool hub_load_config(const HubConfig &config, QString *error);
 // or still in a link's bounded send queue share one budget of answer_budget_kib (131072).
 int hub_start(int port, QString *error);
 
-// Request log: codes in the order received; optionally appended to a file, one line each.
+// Request log: the codes of the last logged_requests requests ([server], 4096) in the order
+// received; optionally every request appended to a file, one line each.
 bool hub_open_log_file(const QString &path);
 std::vector<int32_t> hub_request_log();
 

@@ -7,7 +7,8 @@
 // one command per line and each applied command is answered by a line "ok <command>":
 //   drop | delay MS | advance MS | short on|off | garble on|off | oversize on|off | refuse on|off |
 //   elsewhere | price CODE VALUE|up|down|off | answer CODE OTHER|off |
-//   log (answered "log <code> <code> ...") | quit
+//   log (answered "log <code> <code> ..." with the codes of the last [server] logged_requests
+//   requests, 4096 by default) | quit
 #include "hub_clock.h"
 #include "hub_handler.h"
 #include "hub_server.h"

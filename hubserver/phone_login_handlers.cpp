@@ -1,7 +1,7 @@
 // Phone login (CTL_SHOUJI_LOGIN): mode 1 "sends" a fresh random SMS code to a registered number,
 // mode 2 logs the number in with that code. Nothing is texted: the code is written as a line
-// "sms <phone> <code>" to stdout and, when [sms] outbox names a file, appended to that file,
-// where the demo's user and the tests read it.
+// "sms <phone> <code>" to stdout and, when [sms] outbox names a file, appended to that file
+// (readable by its owner alone), where the demo's user and the tests read it.
 //
 //   [phones]
 //   numbers=13800138000, 13900139000   ; the registered numbers
@@ -25,9 +25,13 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool hub_phone_known(const QByteArray &phone);
 
@@ -71,11 +75,25 @@ void deliver_code(const QByteArray &phone, const QByteArray &code)
     std::fflush(stdout);
     funlockfile(stdout);
     const QString outbox = hub_setting(QStringLiteral("sms/outbox")).toString();
-    if (!outbox.isEmpty()) {
-        QFile f(outbox);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-            f.write(line);
+    if (outbox.isEmpty())
+        return;
+    // Live codes are for the owner's eyes only: the outbox is made owner-only, also one that
+    // was left readable to others before; a file that cannot be made so gets no code.
+    const int fd = ::open(QFile::encodeName(outbox).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qWarning("hubserver::deliver_code cannot open the outbox: %s", std::strerror(errno));
+        return;
     }
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        qWarning("hubserver::deliver_code cannot make the outbox owner-only: %s", std::strerror(errno));
+        return;
+    }
+    f.write(line);
 }
 
 void prove_phone(HubSession &session, const QByteArray &phone)

@@ -1,7 +1,7 @@
 // What hostile clients cost hubserver: how soon a normal client is answered while hundreds of
-// half-open links are held or more silent links than the server has places, and the server's
+// half-open links are held or more silent links than the server has places, the server's
 // resident peak when clients send huge request bodies or ask for the largest answers and read
-// none of them.
+// none of them, and its resident memory while one client pipelines a million requests.
 //   bench_hub_links [half-open links] [silent links]
 #include "ctl_codes.h"
 #include "fixed_text.h"
@@ -173,6 +173,38 @@ void unread_answers(int n)
     report_peak("unread answers", hub, before);
 }
 
+// One client that pipelines a million version requests, a hundred at a time: the server's
+// resident memory after the first thousand and after the million.
+void many_requests()
+{
+    HubProcess hub;
+    RawClient c;
+    if (!hub.started() || !c.connect_to(hub.port()) || !c.greeted()) {
+        std::printf("many requests: set-up failed\n");
+        return;
+    }
+    constexpr int kBatch = 100;
+    constexpr int kRequests = 1000000;
+    qint64 after_thousand = -1;
+    const Clock::time_point t0 = Clock::now();
+    for (int done = 0; done < kRequests; done += kBatch) {
+        for (int i = 0; i < kBatch; ++i)
+            c.send_request(CTL_VERSION, 0, 8);
+        for (int i = 0; i < kBatch; ++i) {
+            wire::ServerHeader h;
+            if (!c.read_frame(&h) || h.status != wire::STATUS_OK) {
+                std::printf("many requests: request %d was not answered\n", done + i + 1);
+                return;
+            }
+        }
+        if (done + kBatch == 1000)
+            after_thousand = proc_status_kib(hub.pid(), "VmRSS");
+    }
+    std::printf("many requests: %d pipelined in %.1f s; resident %lld KiB after 1000 requests, %lld KiB after "
+                "%d (target: the same)\n",
+                kRequests, ms_since(t0) / 1000, after_thousand, proc_status_kib(hub.pid(), "VmRSS"), kRequests);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -183,5 +215,6 @@ int main(int argc, char *argv[])
     silent_links(argc > 2 ? std::max(1, atoi(argv[2])) : 600);
     huge_bodies();
     unread_answers(held);
+    many_requests();
     return 0;
 }

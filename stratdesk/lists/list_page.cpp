@@ -60,7 +60,7 @@ ListPage::ListPage(ListFamily &family, const ListPageSpec &spec, QWidget *parent
     : QWidget(parent), columnCount(spec.headers.size()), m_family(family), m_spec(spec)
 {
     todayModel = new ListTableModel(spec.headers);
-    todayModel->setKeyColumn(0);  // a refill keeps the user on their security
+    todayModel->setKeyed(true);  // a refill keeps the user on their security
     if (spec.hasHistory)
         hisModel = new ListTableModel(spec.headers);
 }
@@ -332,6 +332,8 @@ void ListPage::fillToday(QTableView *view, ListTableModel *model)
     ListViewPlace place(view);
     model->setBuiltRows(fill->rows, [this, fill, recordSize](ListRows &rows, int row) {
         const QByteArray &code = fill->codes[size_t(row)];
+        if (rows.keepsKey())
+            rows.setKey(QString::fromLatin1(code));
         if (rows.keeps(0))
             rows.setText(0, list_display_code(code));
         if (rows.keeps(1))

@@ -24,6 +24,17 @@ QString fill_text(const std::vector<ListCell> &cells, const ListRowBuilder &buil
     return shown_text(capture.cells()[size_t(column)]);
 }
 
+// The key of source row `source` of a fill, from its keys or made by its builder into capture
+// (which keeps the key alone).
+QString fill_key(const std::vector<QString> &keys, const ListRowBuilder &build, ListRows &capture, int source)
+{
+    if (!build)
+        return size_t(source) < keys.size() ? keys[size_t(source)] : QString();
+    capture.addRow();
+    build(capture, source);
+    return capture.key();
+}
+
 }  // namespace
 
 ListTableModel::ListTableModel(const QStringList &headers, QObject *parent)
@@ -98,12 +109,21 @@ QString ListTableModel::text(int row, int column) const
     return c ? shown_text(*c) : QString();
 }
 
+QString ListTableModel::key(int row) const
+{
+    if (!m_keyed || row < 0 || row >= rowCount())
+        return QString();
+    ListRows capture(m_columns, m_columns);
+    return fill_key(m_keys, m_build, capture, m_order[size_t(row)]);
+}
+
 int ListTableModel::rowOfKey(const QString &key) const
 {
-    if (m_keyColumn < 0)
+    if (!m_keyed || key.isEmpty())
         return -1;
+    ListRows capture(m_columns, m_columns);
     for (int r = 0; r < rowCount(); ++r) {
-        if (text(r, m_keyColumn) == key)
+        if (fill_key(m_keys, m_build, capture, m_order[size_t(r)]) == key)
             return r;
     }
     return -1;
@@ -256,6 +276,7 @@ bool ListTableModel::removeRows(int row, int count, const QModelIndex &parent)
     endRemoveRows();
     if (m_order.empty()) {
         m_cells.clear();
+        m_keys.clear();
         m_build = nullptr;
         m_built.clear();
         m_builtAt.clear();
@@ -263,25 +284,27 @@ bool ListTableModel::removeRows(int row, int count, const QModelIndex &parent)
     return true;
 }
 
-void ListTableModel::replaceRows(int newRows, std::vector<ListCell> &&cells, ListRowBuilder build)
+void ListTableModel::replaceRows(int newRows, std::vector<ListCell> &&cells, std::vector<QString> &&keys,
+                                 ListRowBuilder build)
 {
     const int oldRows = rowCount();
     const int kept = std::min(oldRows, newRows);
     // The rows views stand on follow their keys, moved while the rows they leave and those they
     // go to both exist: before surplus rows go, after missing rows come.
-    const bool follow = m_keyColumn >= 0 && !persistentIndexList().isEmpty();
-    ListRows capture(m_columns, m_keyColumn);
+    const bool follow = m_keyed && !persistentIndexList().isEmpty();
+    ListRows capture(m_columns, m_columns);
     if (follow && newRows < oldRows) {
-        moveToKeys([&](int row) { return fill_text(m_cells, m_build, capture, m_order[size_t(row)], m_keyColumn); },
-                   [&](int row) { return fill_text(cells, build, capture, row, m_keyColumn); }, newRows);
+        moveToKeys([&](int row) { return fill_key(m_keys, m_build, capture, m_order[size_t(row)]); },
+                   [&](int row) { return fill_key(keys, build, capture, row); }, newRows);
     }
     std::vector<int> oldOrder;
     if (follow && newRows >= oldRows)
         oldOrder = m_order;
     if (newRows < oldRows)
         removeRows(newRows, oldRows - newRows);
-    // The rows both fills have are overwritten in place; cells and build hold the last fill's.
+    // The rows both fills have are overwritten in place; cells, keys and build hold the last fill's.
     m_cells.swap(cells);
+    m_keys.swap(keys);
     m_build.swap(build);
     m_built.clear();
     m_builtAt.assign(m_build ? size_t(newRows) : 0, -1);
@@ -296,11 +319,12 @@ void ListTableModel::replaceRows(int newRows, std::vector<ListCell> &&cells, Lis
         endInsertRows();
     }
     if (follow && newRows >= oldRows) {
-        moveToKeys([&](int row) { return fill_text(cells, build, capture, oldOrder[size_t(row)], m_keyColumn); },
-                   [&](int row) { return fill_text(m_cells, m_build, capture, row, m_keyColumn); }, newRows);
+        moveToKeys([&](int row) { return fill_key(keys, build, capture, oldOrder[size_t(row)]); },
+                   [&](int row) { return fill_key(m_keys, m_build, capture, row); }, newRows);
     }
     // The last fill goes once this one is in place.
     cells.clear();
+    keys.clear();
 }
 
 void ListTableModel::moveToKeys(const std::function<QString(int)> &oldKey, const std::function<QString(int)> &newKey,
@@ -340,12 +364,12 @@ void ListTableModel::setRows(ListRows &&rows)
 {
     Q_ASSERT(rows.columns() == m_columns);
     const int newRows = rows.rows();
-    replaceRows(newRows, std::move(rows.cells()), {});
+    replaceRows(newRows, std::move(rows.cells()), std::move(rows.keys()), {});
 }
 
 void ListTableModel::setBuiltRows(int count, ListRowBuilder build)
 {
-    replaceRows(count, {}, std::move(build));
+    replaceRows(count, {}, {}, std::move(build));
 }
 
 void ListTableModel::clearRows()

@@ -8,11 +8,12 @@
 
 namespace {
 
-// The view's property that holds the chosen security while the table is empty.
-const char CHOSEN_PROPERTY[] = "listViewPlaceChosen";
+// The view's property that holds its place between refills: the choice while its security is
+// away, and the whole place while the table is empty.
+const char KEPT_PROPERTY[] = "listViewPlaceKept";
 
 // Makes at the view's current index without scrolling to it, now or when a hidden view is
-// shown: the anchor decides.
+// shown: the place decides.
 void set_current(QTableView *view, const QModelIndex &at, QItemSelectionModel::SelectionFlags command)
 {
     const bool autoScroll = view->hasAutoScroll();
@@ -25,72 +26,93 @@ void set_current(QTableView *view, const QModelIndex &at, QItemSelectionModel::S
 
 ListViewPlace::ListViewPlace(QTableView *view) : m_view(view)
 {
+    const auto *model = qobject_cast<const ListTableModel *>(view->model());
+    m_keyed = model && model->keyed() ? model : nullptr;
+    const Kept kept = view->property(KEPT_PROPERTY).value<Kept>();
+    if (view->model()->rowCount() == 0) {
+        m_kept = kept;
+        return;
+    }
+    const QScrollBar *bar = view->verticalScrollBar();
+    if (bar->value() > bar->minimum()) {
+        m_topRow = std::max(0, view->rowAt(0));
+        m_kept.top = keyOf(m_topRow);
+        m_kept.topY = view->rowViewportPosition(m_topRow);
+    }
     const QModelIndex current = view->currentIndex();
     if (!current.isValid()) {
-        m_chosen = view->property(CHOSEN_PROPERTY).value<Chosen>();
+        m_kept.chosen = kept.chosen;
+        m_kept.chosenColumn = kept.chosenColumn;
         return;
     }
     m_currentRow = current.row();
     m_currentColumn = current.column();
-    const int top = view->rowViewportPosition(m_currentRow);
-    // A current row the user did not choose (focus by keyboard, a row whose security went)
-    // does not move the view.
-    const bool chosen = view->selectionModel()->isSelected(current);
-    m_anchorIsCurrent = chosen && top < view->viewport()->height() && top + view->rowHeight(m_currentRow) > 0;
-    if (chosen) {
-        if (const auto *model = qobject_cast<const ListTableModel *>(view->model()))
-            m_chosen = {model->text(m_currentRow, model->keyColumn()), m_currentColumn, top};
-    }
-    // Else the security at the top, unless the view shows the head of the list: it stays there.
-    int row = m_currentRow;
-    if (!m_anchorIsCurrent) {
-        const QScrollBar *bar = view->verticalScrollBar();
-        row = bar->value() > bar->minimum() ? view->rowAt(0) : -1;
-    }
-    if (row < 0)
+    if (!view->selectionModel()->isSelected(current)) {
+        // Not a choice: one made before stays while its security is away.
+        m_kept.chosen = kept.chosen;
+        m_kept.chosenColumn = kept.chosenColumn;
         return;
-    m_anchor = view->model()->index(row, 0);
-    m_top = view->rowViewportPosition(row);
+    }
+    m_kept.chosen = keyOf(m_currentRow);
+    m_kept.chosenColumn = m_currentColumn;
+    m_kept.chosenY = view->rowViewportPosition(m_currentRow);
+    m_kept.chosenHolds =
+        m_kept.chosenY < view->viewport()->height() && m_kept.chosenY + view->rowHeight(m_currentRow) > 0;
 }
 
-void ListViewPlace::restore()
+QString ListViewPlace::keyOf(int row) const { return m_keyed ? m_keyed->key(row) : QString(); }
+
+int ListViewPlace::rowOf(const QString &key) const { return m_keyed ? m_keyed->rowOfKey(key) : -1; }
+
+void ListViewPlace::scrollTo(int row, int y)
 {
-    QAbstractItemModel *model = m_view->model();
-    const int rows = model->rowCount();
-    if (rows == 0) {
-        m_view->setProperty(CHOSEN_PROPERTY, m_chosen.key.isEmpty() ? QVariant() : QVariant::fromValue(m_chosen));
-        return;
-    }
-    m_view->setProperty(CHOSEN_PROPERTY, QVariant());
-    QModelIndex anchor = m_anchor;
-    if (!m_view->currentIndex().isValid()) {
-        const auto *keyed = qobject_cast<const ListTableModel *>(model);
-        const int chosenRow = m_currentRow < 0 && keyed && !m_chosen.key.isEmpty() ? keyed->rowOfKey(m_chosen.key) : -1;
-        if (chosenRow >= 0) {
-            // The rows are back after an empty table, with the user's security: it is chosen
-            // again, at its place on screen or the nearest place in view.
-            anchor = model->index(chosenRow, m_chosen.column);
-            set_current(m_view, anchor, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            const int lowest = m_view->viewport()->height() - m_view->rowHeight(chosenRow);
-            m_top = std::clamp(m_chosen.top, 0, std::max(0, lowest));
-        } else if (m_currentRow >= 0) {
-            const QModelIndex at = model->index(std::min(m_currentRow, rows - 1), m_currentColumn);
-            set_current(m_view, at, QItemSelectionModel::NoUpdate);
-            if (m_anchorIsCurrent)
-                anchor = at;
-        }
-    }
-    // A top row whose security left the list, or a view at the head of the list: the view keeps
-    // its scroll position.
-    if (!anchor.isValid())
-        return;
     // The scroll range of the new rows, which the view would otherwise lay out later.
     m_view->doItemsLayout();
-    const int row = anchor.row();
-    const int shift = m_view->rowViewportPosition(row) - m_top;
+    const int shift = m_view->rowViewportPosition(row) - y;
     QScrollBar *bar = m_view->verticalScrollBar();
     if (m_view->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
         bar->setValue(bar->value() + shift / std::max(1, m_view->rowHeight(row)));
     else
         bar->setValue(bar->value() + shift);
+}
+
+void ListViewPlace::restore()
+{
+    const QAbstractItemModel *model = m_view->model();
+    const int rows = model->rowCount();
+    if (rows == 0) {
+        m_view->setProperty(KEPT_PROPERTY,
+                            m_kept.chosen.isEmpty() && m_kept.top.isEmpty() ? QVariant() : QVariant::fromValue(m_kept));
+        return;
+    }
+    // The choice: followed to its row by the model, or back in the list.
+    const QModelIndex current = m_view->currentIndex();
+    const bool followed = current.isValid() && m_view->selectionModel()->isSelected(current);
+    const int chosenRow = followed ? current.row() : rowOf(m_kept.chosen);
+
+    // The view. A top row whose security left the list, or the head of the list: it keeps its
+    // scroll position, and the row at its top its number.
+    int topRow = m_topRow;
+    if (chosenRow >= 0 && m_kept.chosenHolds) {
+        scrollTo(chosenRow, m_kept.chosenY);
+    } else if (const int row = rowOf(m_kept.top); row >= 0) {
+        scrollTo(row, m_kept.topY);
+        topRow = row;
+    }
+
+    // The current row: the choice, chosen again if it came back; else where it was in the view.
+    if (chosenRow >= 0) {
+        if (!followed)
+            set_current(m_view, model->index(chosenRow, m_kept.chosenColumn),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else if (m_currentRow >= 0) {
+        const int row = std::clamp(topRow + m_currentRow - m_topRow, 0, rows - 1);
+        set_current(m_view, model->index(row, m_currentColumn), QItemSelectionModel::NoUpdate);
+    }
+    Kept away;
+    if (chosenRow < 0) {
+        away.chosen = m_kept.chosen;
+        away.chosenColumn = m_kept.chosenColumn;
+    }
+    m_view->setProperty(KEPT_PROPERTY, away.chosen.isEmpty() ? QVariant() : QVariant::fromValue(away));
 }

@@ -1,42 +1,49 @@
 // What a table view shows of a list around a refill, so the user keeps looking at what they
-// looked at (a model with a key column keeps rows on their securities). The view's anchor row is
-// remembered with its place in the viewport before the refill and put back at that place once
-// the rows are in: the current row while the user's selection is on it and it is on screen,
-// otherwise the row at the top (a user who clicked a row and scrolled on, a table focused by
-// keyboard on row 0, a row left current by a security that went), unless the view is at the
-// head of the list, where it stays. A current row whose security left the list stays current,
-// unselected, at its row number, so Up and Down go on from where the user was. A refill that
-// empties the table keeps the user's chosen security with the view until rows come back, and
-// chooses it again if it is among them. A view without a current row is otherwise left alone.
+// looked at (a keyed model keeps rows on their securities). The user's choice is the security of
+// the selected current row. The view keeps the choice where it was on screen while it is there;
+// otherwise the security at its top row where it was, or the head of the list, where it stays.
+// A current row that is not on the choice (a table focused by keyboard, a row deselected, a row
+// whose security went) keeps its place in that view, so Up and Down go on from where the user
+// was. A choice whose security leaves the list is kept with the view and chosen again when its
+// security comes back, without moving the view; a refill that empties the table keeps the view's
+// place (the choice on screen, the top row's security or the head) with it until rows come back.
 #pragma once
 #include <QMetaType>
-#include <QPersistentModelIndex>
 #include <QString>
 
+class ListTableModel;
 class QTableView;
 
 class ListViewPlace {
 public:
     explicit ListViewPlace(QTableView *view);
-    // Puts a current row that lost its security back at its row, or the chosen security of an
-    // emptied table back as current and selected, and scrolls the view so the anchor row is
-    // where it was before (as near as the scroll range allows).
+    // Scrolls the view back to its place (as near as the scroll range allows), chooses the kept
+    // choice again if its security is back, and puts a current row that is not on the choice
+    // back at its place in the view.
     void restore();
 
-    // The security the user's selection was on, by its key, and where its row was.
-    struct Chosen {
-        QString key;  // empty: none
-        int column = 0;
-        int top = 0;  // in the viewport
+    // The place by securities' keys, as the view keeps it between refills.
+    struct Kept {
+        QString chosen;  // the choice; empty: none
+        int chosenColumn = 0;
+        bool chosenHolds = false;  // the choice holds the view, at chosenY
+        int chosenY = 0;
+        QString top;  // the security at the top row, at topY; empty: the head of the list
+        int topY = 0;
     };
 
 private:
+    // The key of a row; empty for a model without keys.
+    QString keyOf(int row) const;
+    int rowOf(const QString &key) const;
+    // Scrolls the view so that row's top is at y in the viewport.
+    void scrollTo(int row, int y);
+
     QTableView *m_view;
+    const ListTableModel *m_keyed;  // null: the model has no keys
+    Kept m_kept;
+    int m_topRow = 0;       // the view's top row before the refill (0 at the head of the list)
     int m_currentRow = -1;  // before the refill; -1: none
     int m_currentColumn = 0;
-    bool m_anchorIsCurrent = false;
-    QPersistentModelIndex m_anchor;  // follows its row through the refill
-    int m_top = 0;                   // the anchor row's top in the viewport before
-    Chosen m_chosen;                 // before the refill, or kept by the view through an empty one
 };
-Q_DECLARE_METATYPE(ListViewPlace::Chosen)
+Q_DECLARE_METATYPE(ListViewPlace::Kept)

@@ -37,8 +37,9 @@ std::vector<int> gongzhen_row_records(const GONGZHEN_DATA *records, int count, b
 void write_gongzhen_row(ListRows &rows, const GONGZHEN_DATA &r, const SidNameFn &name)
 {
     // A sort captures one column of every row: only its cell is made.
-    if (rows.keeps(GZ_SID) || rows.keeps(GZ_NAME) || rows.keeps(GZ_PRICE)) {
+    if (rows.keepsKey() || rows.keeps(GZ_SID) || rows.keeps(GZ_NAME) || rows.keeps(GZ_PRICE)) {
         QString code = QString::number(r.code);
+        rows.setKey(code);
         if (rows.keeps(GZ_NAME))
             rows.setText(GZ_NAME, name ? name(code) : QString());
         if (code.size() == 8) {

@@ -29,8 +29,8 @@ QGongZhen::QGongZhen(QWidget *parent) : PolledPage(parent)
     m_pModel = new ListTableModel(gongzhen_headers(), this);
     m_pModelFlagged = new ListTableModel(gongzhen_headers(), this);
     // A refill keeps the user on their security.
-    m_pModel->setKeyColumn(GZ_SID);
-    m_pModelFlagged->setKeyColumn(GZ_SID);
+    m_pModel->setKeyed(true);
+    m_pModelFlagged->setKeyed(true);
     startThread(new QGongZhenThread(this));
 }
 

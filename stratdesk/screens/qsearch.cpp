@@ -58,7 +58,7 @@ QSearch::QSearch(QWidget *parent) : QWidget(parent)
 {
     for (int t = 0; t < T_COUNT; ++t) {
         m_pModel[t] = new ListTableModel(search_headers(SELECTOR[t]), this);
-        m_pModel[t]->setKeyColumn(0);  // a refill keeps the user on their security
+        m_pModel[t]->setKeyed(true);  // a refill keeps the user on their security
     }
     m_nCompare1 = ZJ_AT_MOST;
     m_nCompare2 = ZJ_AT_LEAST;

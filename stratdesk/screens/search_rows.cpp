@@ -12,16 +12,19 @@ namespace {
 const QColor RED(255, 0, 0);
 const QColor GREEN(0, 255, 0);
 
-// Columns 0 and 1 of a new row: the code as shown and the name; false at the list's end.
+// A new row's key, and its columns 0 and 1: the code as shown and the name; false at the list's
+// end.
 bool start_row(ListRows &rows, const char *codeField, const SidNameFn &name, bool sixDigits = false)
 {
     const QByteArray code = fixed_bytes(codeField, LIST_CODE_BYTES);
     if (code.isEmpty())
         return false;
     const QString text = QString::fromLatin1(code);
+    const QString key = sixDigits ? sid6_to_sid8(text) : text;
     rows.addRow();
+    rows.setKey(key);
     rows.setText(0, sid8_to_sid6(text));
-    rows.setText(1, name ? name(sixDigits ? sid6_to_sid8(text) : text) : QString());
+    rows.setText(1, name ? name(key) : QString());
     return true;
 }
 
@@ -179,6 +182,7 @@ ListRows zhuanjiao_rows(const std::vector<ZhuanjiaoRow> &list)
     rows.reserve(int(list.size()));
     for (const ZhuanjiaoRow &r : list) {
         rows.addRow();
+        rows.setKey(r.key);
         rows.setText(0, r.code);
         set_float2(rows, 1, r.gain);
     }

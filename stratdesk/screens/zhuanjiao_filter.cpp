@@ -58,7 +58,8 @@ ZhuanjiaoTables filter_zhuanjiao(const ZHUANJIAO_DATA *list, int count, const ZU
             near = near || flag == 1;
         if (!near)
             continue;
-        const ZhuanjiaoRow row{sid8_to_sid6(QString::fromLatin1(code)), zhuanjiao_gain(r, latest)};
+        const QString key = QString::fromLatin1(code);
+        const ZhuanjiaoRow row{sid8_to_sid6(key), zhuanjiao_gain(r, latest), key};
         tables[0].push_back(row);
         if (!zhuanjiao_passes(filter.compare2, row.gain, filter.threshold2))
             continue;

@@ -21,6 +21,7 @@ struct ZhuanjiaoFilter {
 struct ZhuanjiaoRow {
     QString code;  // as shown
     float gain;    // today's gain in percent
+    QString key;   // the security's full key
 };
 
 // The six tables, in the page's order: 0 every stock near a turning point that passes filter 1;

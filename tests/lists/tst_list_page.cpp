@@ -389,75 +389,119 @@ void TstListPage::fillBeforeBuildShownOnceBuilt()
     QCOMPARE(page.todayView->isVisible(), byShow);
 }
 
-// A refill keeps the user's row on their security, whatever row the new list sorts it to, and
-// keeps the user looking where they looked: at the current row where it was on screen while the
-// user's selection is on it, else at the security on the top row (a user who clicked a row and
-// scrolled on, a table focused by keyboard, a row left current by a security that went), or at
-// the head of the list. A security gone from the list leaves nothing selected and the current
-// position on its row, so Down goes on from there. Rows back after an empty list bring the
-// user's security back as current and selected, at its place.
+// A refill keeps the user's choice (the selected current row) on its security, whatever row the
+// new list sorts it to, and keeps the user looking where they looked: at the choice where it was
+// on screen while it is there, else at the security on the top row (a user who chose a row and
+// scrolled on, a table focused by keyboard, a row deselected, a row whose security went), or at
+// the head of the list. A current row that is not on the choice keeps its place in that view,
+// unselected, so Down goes on from there. A choice whose security went, or whose table emptied,
+// is chosen again when it is back, without moving the view. Two securities that show one code
+// are told apart.
 namespace {
-enum Refill { Same, Reversed, Gone, IndexFalls, Empty };  // the server's next list
-enum Keeps { CurrentPlace, TopSecurity, Head };           // what the view keeps in place
+enum Refill { Same, Reversed, Gone, IndexFalls, Empty, Back };  // the server's next list
+enum Keeps { ChosenPlace, TopSecurity, Head };                   // what the view keeps in place
+enum Current { OnChoice, InPlace };  // the user's choice, or unselected where it was on screen
+enum Choice { Clicked, Deselected, TabbedIn, TwinClicked };
 }
 
 void TstListPage::refillKeepsUsersSecurity_data()
 {
-    QTest::addColumn<int>("row");         // the row clicked; -1: the table focused by keyboard
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("row");         // the row clicked
     QTest::addColumn<int>("scrolledTo");  // the row then scrolled to the top; -1: none
     QTest::addColumn<QVector<int>>("refills");
     QTest::addColumn<int>("keeps");  // at the last refill
-    QTest::newRow("same list") << 200 << -1 << QVector<int>{Same} << int(CurrentPlace);
-    QTest::newRow("reordered") << 200 << -1 << QVector<int>{Reversed} << int(CurrentPlace);
-    QTest::newRow("reordered, second row") << 1 << -1 << QVector<int>{Reversed} << int(CurrentPlace);
-    QTest::newRow("gone") << 200 << -1 << QVector<int>{Gone} << int(CurrentPlace);
-    QTest::newRow("reordered, scrolled away") << 200 << 300 << QVector<int>{Reversed} << int(TopSecurity);
-    QTest::newRow("gone, scrolled away") << 200 << 300 << QVector<int>{Gone} << int(TopSecurity);
-    QTest::newRow("keyboard focus, scrolled away") << -1 << 250 << QVector<int>{IndexFalls} << int(TopSecurity);
-    QTest::newRow("keyboard focus, head of the list") << -1 << -1 << QVector<int>{IndexFalls} << int(Head);
-    QTest::newRow("gone, then reordered") << 200 << -1 << QVector<int>{Gone, Reversed} << int(TopSecurity);
-    QTest::newRow("emptied, then back reordered") << 200 << -1 << QVector<int>{Empty, Reversed} << int(CurrentPlace);
+    QTest::addColumn<int>("current");
+    QTest::newRow("same list") << int(Clicked) << 200 << -1 << QVector<int>{Same} << int(ChosenPlace) << int(OnChoice);
+    QTest::newRow("reordered") << int(Clicked) << 200 << -1 << QVector<int>{Reversed} << int(ChosenPlace)
+                               << int(OnChoice);
+    QTest::newRow("reordered, second row")
+        << int(Clicked) << 1 << -1 << QVector<int>{Reversed} << int(ChosenPlace) << int(OnChoice);
+    QTest::newRow("gone") << int(Clicked) << 200 << -1 << QVector<int>{Gone} << int(TopSecurity) << int(InPlace);
+    QTest::newRow("reordered, scrolled away")
+        << int(Clicked) << 200 << 300 << QVector<int>{Reversed} << int(TopSecurity) << int(OnChoice);
+    QTest::newRow("gone, scrolled away")
+        << int(Clicked) << 200 << 300 << QVector<int>{Gone} << int(TopSecurity) << int(InPlace);
+    QTest::newRow("keyboard focus, scrolled away")
+        << int(TabbedIn) << 0 << 250 << QVector<int>{IndexFalls} << int(TopSecurity) << int(InPlace);
+    QTest::newRow("keyboard focus, head of the list")
+        << int(TabbedIn) << 0 << -1 << QVector<int>{IndexFalls} << int(Head) << int(InPlace);
+    QTest::newRow("deselected, reordered")
+        << int(Deselected) << 200 << -1 << QVector<int>{Reversed} << int(TopSecurity) << int(InPlace);
+    QTest::newRow("gone, then reordered")
+        << int(Clicked) << 200 << -1 << QVector<int>{Gone, Reversed} << int(TopSecurity) << int(InPlace);
+    QTest::newRow("gone, then back")
+        << int(Clicked) << 200 << -1 << QVector<int>{Gone, Back} << int(TopSecurity) << int(OnChoice);
+    QTest::newRow("emptied, then back reordered")
+        << int(Clicked) << 200 << -1 << QVector<int>{Empty, Reversed} << int(ChosenPlace) << int(OnChoice);
+    QTest::newRow("emptied, then back, scrolled away")
+        << int(Clicked) << 200 << 300 << QVector<int>{Empty, Same} << int(TopSecurity) << int(OnChoice);
+    QTest::newRow("emptied, then back, head of the list")
+        << int(Clicked) << 200 << 0 << QVector<int>{Empty, Same} << int(Head) << int(OnChoice);
+    QTest::newRow("one code, two securities")
+        << int(TwinClicked) << 0 << -1 << QVector<int>{Same} << int(ChosenPlace) << int(OnChoice);
 }
 
 void TstListPage::refillKeepsUsersSecurity()
 {
+    QFETCH(int, choice);
     QFETCH(int, row);
     QFETCH(int, scrolledTo);
     QFETCH(QVector<int>, refills);
     QFETCH(int, keeps);
+    QFETCH(int, current);
     QJiangEnZhengFang page;
     page.build();
     page.resize(900, 500);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     std::vector<JIANGENZHENGFANG_DATA> list = market(400);
+    // A Shanghai index and a Shenzhen share that both show 000016, side by side in the sort.
+    list[100] = make_today("10000016", 3000.0f, 320.0f, 1, 20261214);
+    list[101] = make_today("20000016", 12.0f, 320.0f, 1, 20261214);
+    const std::vector<JIANGENZHENGFANG_DATA> first = list;
     setToday(list);
     page.onUpdateView();
     QTableView *view = page.todayView;
     ListTableModel *m = page.todayModel;
-    if (row < 0) {
+    // A row's cells, which tell its security apart from one that shows the same code.
+    auto rowText = [m](int r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->text(r, c);
+        return cells;
+    };
+    if (choice == TwinClicked) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            row = m->text(r, 0) == QLatin1String("000016") ? r : row;
+        QCOMPARE(m->text(row - 1, 0), QStringLiteral("000016"));  // the second of the two
+    }
+    if (choice == TabbedIn) {
         QApplication::setActiveWindow(&page);
         view->setFocus(Qt::TabFocusReason);
         QCOMPARE(view->currentIndex().row(), 0);
-        QVERIFY(view->selectionModel()->selectedRows().isEmpty());
     } else {
         view->setFocus();
         view->scrollTo(m->index(row, 0), QAbstractItemView::PositionAtCenter);
         view->selectRow(row);
     }
+    if (choice == Deselected) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          view->visualRect(m->index(row, 0)).center());
+        QCOMPARE(view->currentIndex().row(), row);
+    }
+    QCOMPARE(view->selectionModel()->selectedRows().isEmpty(), choice == TabbedIn || choice == Deselected);
     const int usersRow = view->currentIndex().row();
-    const QString usersCode = m->text(usersRow, 0);
+    const QStringList usersCells = rowText(usersRow);
     if (scrolledTo >= 0)
         view->scrollTo(m->index(scrolledTo, 0), QAbstractItemView::PositionAtTop);
 
     // The view before the last refill that found a current row.
-    int currentRow = -1;
     QString code, topCode;
     int top = 0, topY = 0;
     for (const int refill : refills) {
         if (view->currentIndex().isValid()) {
-            currentRow = view->currentIndex().row();
-            code = m->text(currentRow, 0);
+            code = m->text(view->currentIndex().row(), 0);
             top = view->visualRect(view->currentIndex()).top();
             topCode = m->text(view->rowAt(0), 0);
             topY = view->rowViewportPosition(view->rowAt(0));
@@ -471,22 +515,24 @@ void TstListPage::refillKeepsUsersSecurity()
         }
         if (refill == IndexFalls)
             list[0].day.pho1 = 325.5f;  // from the top of the list to the middle
+        if (refill == Back)
+            list = first;
         setToday(refill == Empty ? std::vector<JIANGENZHENGFANG_DATA>{} : list);
         page.onUpdateView();
     }
-    // Another security on the user's row, unless the list is the same.
-    QCOMPARE(m->text(usersRow, 0) == usersCode, refills.last() == Same);
-    const QModelIndex current = view->currentIndex();
-    QVERIFY(current.isValid());
-    if (refills.last() == Gone)
-        QCOMPARE(current.row(), currentRow);
-    else
-        QCOMPARE(m->text(current.row(), 0), code);
-    const bool selected = row >= 0 && !refills.contains(Gone);
-    QCOMPARE(view->selectionModel()->selectedRows(),
-             selected ? QModelIndexList{m->index(current.row(), 0)} : QModelIndexList{});
-    if (keeps == CurrentPlace) {
-        QCOMPARE(view->visualRect(current).top(), top);
+    // Another security on the user's row, unless the list is as it was.
+    QCOMPARE(rowText(usersRow) == usersCells, refills.last() == Same || refills.last() == Back);
+    const QModelIndex now = view->currentIndex();
+    QVERIFY(now.isValid());
+    if (current == OnChoice) {
+        QCOMPARE(rowText(now.row()), usersCells);
+        QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{m->index(now.row(), 0)});
+    } else {
+        QCOMPARE(view->visualRect(now).top(), top);
+        QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{});
+    }
+    if (keeps == ChosenPlace) {
+        QCOMPARE(view->visualRect(now).top(), top);
     } else if (keeps == TopSecurity) {
         QCOMPARE(m->text(view->rowAt(0), 0), topCode);
         QCOMPARE(view->rowViewportPosition(view->rowAt(0)), topY);
@@ -496,8 +542,8 @@ void TstListPage::refillKeepsUsersSecurity()
     }
     // The next Down moves one row.
     QTest::keyClick(view, Qt::Key_Down);
-    QCOMPARE(view->currentIndex().row(), current.row() + 1);
-    QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{m->index(current.row() + 1, 0)});
+    QCOMPARE(view->currentIndex().row(), now.row() + 1);
+    QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{m->index(now.row() + 1, 0)});
 }
 
 #include "tst_list_page.moc"

@@ -211,44 +211,47 @@ void TstListTableModel::longTableSortsAsOneStableSort()
     }
 }
 
-// A refill with a key column keeps the rows that views stand on (current and selected) on their
-// keys, wherever the new rows put them, and drops them when the key is gone; without a key
-// column they keep their row numbers.
+// A refill of a keyed model keeps the rows that views stand on (current and selected) on their
+// securities' keys, wherever the new rows put them, also when two securities show one code, and
+// drops them when the key is gone; unkeyed, they keep their row numbers. A key is shown as the
+// text after its last character but one ("2A" as "A").
 void TstListTableModel::refillFollowsKeys_data()
 {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
-    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<bool>("keyed");
     QTest::addColumn<int>("row");       // the current and selected row before
     QTest::addColumn<int>("expected");  // after; -1: none
     const QStringList abcde{"A", "B", "C", "D", "E"};
-    QTest::newRow("same rows") << abcde << abcde << 0 << 2 << 2;
-    QTest::newRow("reordered") << abcde << QStringList{"E", "D", "C", "B", "A"} << 0 << 3 << 1;
-    QTest::newRow("first row") << abcde << QStringList{"X", "B", "A", "C", "D"} << 0 << 0 << 2;
-    QTest::newRow("more rows") << abcde << QStringList{"X", "Y", "B", "C", "D", "E", "A"} << 0 << 0 << 6;
-    QTest::newRow("fewer rows") << abcde << QStringList{"E", "A"} << 0 << 4 << 0;
-    QTest::newRow("gone") << abcde << QStringList{"A", "B", "D", "E"} << 0 << 2 << -1;
-    QTest::newRow("emptied") << abcde << QStringList{} << 0 << 1 << -1;
-    QTest::newRow("twice: the first") << abcde << QStringList{"A", "C", "B", "C"} << 0 << 2 << 1;
-    QTest::newRow("no key column") << abcde << QStringList{"E", "D", "C", "B", "A"} << -1 << 3 << 3;
+    QTest::newRow("same rows") << abcde << abcde << true << 2 << 2;
+    QTest::newRow("reordered") << abcde << QStringList{"E", "D", "C", "B", "A"} << true << 3 << 1;
+    QTest::newRow("first row") << abcde << QStringList{"X", "B", "A", "C", "D"} << true << 0 << 2;
+    QTest::newRow("more rows") << abcde << QStringList{"X", "Y", "B", "C", "D", "E", "A"} << true << 0 << 6;
+    QTest::newRow("fewer rows") << abcde << QStringList{"E", "A"} << true << 4 << 0;
+    QTest::newRow("gone") << abcde << QStringList{"A", "B", "D", "E"} << true << 2 << -1;
+    QTest::newRow("emptied") << abcde << QStringList{} << true << 1 << -1;
+    QTest::newRow("one code, two securities") << QStringList{"1A", "2A", "B"} << QStringList{"2A", "B", "1A"} << true
+                                              << 0 << 2;
+    QTest::newRow("not keyed") << abcde << QStringList{"E", "D", "C", "B", "A"} << false << 3 << 3;
 }
 
 void TstListTableModel::refillFollowsKeys()
 {
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
-    QFETCH(int, keyColumn);
+    QFETCH(bool, keyed);
     QFETCH(int, row);
     QFETCH(int, expected);
     // Built rows, rows made on demand, and those sorted from the reverse order before the refill.
     for (int pass = 0; pass < 3; ++pass) {
         const bool lazy = pass > 0;
         ListTableModel model(headers());
-        model.setKeyColumn(keyColumn);
+        model.setKeyed(keyed);
         QItemSelectionModel selection(&model);
         auto fill = [&model, lazy](const QStringList &keys) {
             auto write = [keys](ListRows &rows, int r) {
-                rows.setText(0, keys.at(r));
+                rows.setKey(keys.at(r));
+                rows.setText(0, keys.at(r).right(1));
                 rows.setInt(2, r);
             };
             if (lazy) {
@@ -266,11 +269,12 @@ void TstListTableModel::refillFollowsKeys()
             QStringList reversed = before;
             std::reverse(reversed.begin(), reversed.end());
             fill(reversed);
-            model.sort(0, Qt::AscendingOrder);  // the rows of before, in its order
+            model.sort(2, Qt::DescendingOrder);  // the rows of before, in its order
         } else {
             fill(before);
         }
-        QCOMPARE(model.text(row, 0), before.at(row));
+        QCOMPARE(model.key(row), keyed ? before.at(row) : QString());
+        QCOMPARE(model.rowOfKey(before.at(row)), keyed ? row : -1);
         selection.setCurrentIndex(model.index(row, 0), QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows);
         fill(after);
         QCOMPARE(selection.currentIndex().row(), expected);

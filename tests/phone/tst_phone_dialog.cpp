@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -128,6 +129,8 @@ private slots:
     void code_limits();
     void number_holder_data();
     void number_holder();
+    void outbox_owner_only_data();
+    void outbox_owner_only();
 };
 
 // The dialog's pictures load in the pixmap's own format at the size they are shown, so Qt
@@ -498,6 +501,38 @@ void TestPhoneDialog::number_holder()
     for (ClientHandle *h : {owner, other})
         if (h)
             ir_close_not_unint(h);
+}
+
+// The outbox holds live codes: only its owner may read it, whether the server makes it or finds
+// it made, wider, before.
+void TestPhoneDialog::outbox_owner_only_data()
+{
+    QTest::addColumn<int>("before");  // the file's mode before the server writes; -1: no file
+    QTest::newRow("made by the server") << -1;
+    QTest::newRow("found readable by all") << 0644;
+    QTest::newRow("found writable by all") << 0666;
+}
+
+void TestPhoneDialog::outbox_owner_only()
+{
+    QFETCH(int, before);
+    const QString outbox = m_dir->file(QStringLiteral("sms.txt"));
+    if (before >= 0) {
+        QFile f(outbox);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("sms 13900139000 123456\n");
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(outbox).constData(), mode_t(before)), 0);
+    }
+    HubProcess hub({}, phones_ini(7, outbox));
+    QVERIFY(hub.started());
+    SHOUJI_LOGIN_RESPONSE answer;
+    QVERIFY(shouji(hub.port(), SHOUJI_MODE_SEND_CODE, QString(), &answer));
+    QCOMPARE(answer.status, 1);
+    QCOMPARE(last_code(outbox, kPhone).size(), 6);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(outbox).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
 QTEST_MAIN(TestPhoneDialog)

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QtEndian>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -251,6 +252,7 @@ private slots:
     void answers();
     void versionFromSettings_data();
     void versionFromSettings();
+    void requestLogKeepsLastCodes();
     void bentAnswers_data();
     void bentAnswers();
     void openFailures();
@@ -354,6 +356,23 @@ void TestWirehub::versionFromSettings()
     int32_t got = -1;
     QCOMPARE(version_of(link.h, &got), int(WH_OK));
     QCOMPARE(got, version);
+}
+
+// The server's request log keeps the codes of the last requests, as many as it is set to, in
+// the order they came: the oldest go first.
+void TestWirehub::requestLogKeepsLastCodes()
+{
+    HubProcess hub({}, "[server]\nlogged_requests=4\n");
+    QVERIFY(hub.started());
+    Link link;
+    QCOMPARE(ir_open_not_init(&link.h, "127.0.0.1", hub.port(), 2, nullptr, 0), int(WH_OK));
+    QList<int> sent;
+    for (int code = 4201; code <= 4206; ++code) {
+        char out[8];
+        user_ctl(link.h, code, nullptr, 0, out, sizeof out);
+        sent << code;
+        QCOMPARE(hub.requestLog(), sent.mid(std::max(0, sent.size() - 4)));
+    }
 }
 
 void TestWirehub::bentAnswers_data()
