@@ -170,13 +170,13 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
         // each pop-up told answered this call's press, or its own confirmation that it cancelled;
         // an answer an earlier press may have drawn says so, and leaves the call not confirmed
         const QString maybe_earlier = QStringLiteral(" (或为前一委托 ");
-        for (QString said : c.notice.split(" / ", Qt::SkipEmptyParts)) {
-            if (said == QStringLiteral("(未能读出委托内容)"))
+        const bool shared = c.notice.contains(maybe_earlier);
+        if (shared && c.result != BH_NOT_CONFIRMED)
+            return at + "an answer either order's decided this one: " + c.notice;
+        for (QString said : c.notice.section(maybe_earlier, 0, 0).split(" / ", Qt::SkipEmptyParts)) {
+            // a confirmation it confirmed unread: its own press's
+            if (said.endsWith(QStringLiteral("(未能读出委托内容)")))
                 continue;
-            const bool shared = said.contains(maybe_earlier);
-            if (shared && c.result != BH_NOT_CONFIRMED)
-                return at + "an answer either order's decided this one: " + said;
-            said = said.section(maybe_earlier, 0, 0);
             bool own = false;
             for (const Press &p : presses)
                 own = own || ((p.call == i || (shared && p.call < i)) &&
@@ -285,9 +285,13 @@ QString run_seed(quint32 seed)
             failure = QStringLiteral("call %1 (result %2): ordered under a pop-up that would not go").arg(i).arg(calls[i].result);
     if (failure.isEmpty())
         return failure;
-    return QStringLiteral("seed %1 (%2): %3\n%4")
+    QStringList told;
+    for (const Call &c : calls)
+        told << QStringLiteral("call -> %1 notice \"%2\" earlier \"%3\"").arg(c.result).arg(c.notice, c.earlier);
+    return QStringLiteral("seed %1 (%2): %3\n%4\n%5")
         .arg(seed)
-        .arg(wenhua ? "Wenhua" : "TDX", failure, wenhua ? describe(wh->presses()) : describe(tdx->presses()));
+        .arg(wenhua ? "Wenhua" : "TDX", failure, told.join('\n'),
+             wenhua ? describe(wh->presses()) : describe(tdx->presses()));
 }
 
 } // namespace

@@ -566,7 +566,9 @@ void TstMonitorThread::order_failures_logged_data()
         << none << sticky << "条件买入失败:委托未发出,%1,未下单,已停止监控" << 0 << false;
     TdxConfig no_button;
     no_button.confirm_button = QString();
-    QTest::newRow("confirmation without a button") << none << no_button << "条件买入失败:委托未确认,%1" << 0 << false;
+    // a confirmation that cannot be confirmed is cancelled, and what it showed is told
+    QTest::newRow("confirmation without a button") << none << no_button
+                                                   << "条件买入失败:委托未确认,%1,终端提示:<cancelled>" << 0 << false;
     TdxConfig no_notice;
     no_notice.notice_after_confirm = false;
     QTest::newRow("no notice after confirming") << none << no_notice << "条件买入失败:委托未确认,%1" << 1 << false;
@@ -598,8 +600,10 @@ void TstMonitorThread::order_failures_logged()
     QTRY_VERIFY_WITH_TIMEOUT(has_line(log, QStringLiteral("条件买入失败:")), 30000);
     const int quotes = hub.hub().requestLog().count(CTL_NEW_DATA);
     // the firing first, then the order's outcome
+    const QString cancelled = QStringLiteral("买入交易确认 证券代码：%1 委托价格：10.01 委托数量：500股 已取消").arg(code);
     QCOMPARE(log, (QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  条件买入").arg(code),
-                               failure.arg(QStringLiteral("%1,price=10.01,count=500").arg(code))}));
+                               failure.arg(QStringLiteral("%1,price=10.01,count=500").arg(code))
+                                   .replace(QStringLiteral("<cancelled>"), cancelled)}));
     QCOMPARE(m.checked.size(), armed ? 0 : 1);
     QCOMPARE(m.model.rows()[0].enabled, armed ? 1 : 0);
     QCOMPARE(tdx.orders().size(), orders);
@@ -625,7 +629,7 @@ void TstMonitorThread::immediate_orders_data()
     QTest::newRow("sell") << false << plain << QString() << 1;
     TdxConfig no_button;
     no_button.confirm_button = QString();
-    QTest::newRow("not confirmed: its line") << true << no_button << "委托未确认,%1" << 0;
+    QTest::newRow("not confirmed: its line") << true << no_button << "委托未确认,%1,终端提示:<cancelled>" << 0;
     TdxConfig refused;
     refused.refuse_confirmed = true;
     refused.notice_text = QStringLiteral("委托失败：可用资金不足");
@@ -656,8 +660,12 @@ void TstMonitorThread::immediate_orders()
     const QString order =
         QStringLiteral("%1,price=%2,count=300").arg(code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2));
     // a taken order's line carries the terminal's notice of it
+    const QString price = QString::number(pin + (buy ? 0.01 : 0), 'f', 2);
+    const QString cancelled = QStringLiteral("%1交易确认 证券代码：%2 委托价格：%3 委托数量：300股 已取消")
+                                  .arg(buy ? QStringLiteral("买入") : QStringLiteral("卖出"), code, price);
     const QString line = failure.isEmpty() ? word + order + QStringLiteral(",终端提示:委托已提交，合同号 1")
-                                           : word + QStringLiteral("失败:") + failure.arg(order);
+                                           : word + QStringLiteral("失败:") +
+                                                 failure.arg(order).replace(QStringLiteral("<cancelled>"), cancelled);
     Immediate now;
     QVERIFY(now.order(buy, code, "300"));
     QCOMPARE(now.lines, QStringList{line});
