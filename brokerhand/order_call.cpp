@@ -184,8 +184,14 @@ void OrderCall::shared(const QByteArray &words, const std::vector<Pending> &with
 
 void OrderCall::decide(int result, const QByteArray &words)
 {
-    if (m_decided)
+    // once decided, more words are told; words that say otherwise leave the order unsure
+    if (m_decided) {
+        if (result == m_result)
+            note(words);
+        else
+            doubt(words);
         return;
+    }
     m_decided = true;
     m_result = result;
     m_deciding = words;
@@ -220,17 +226,14 @@ int OrderCall::finish(int otherwise)
                     note(c.text);
                 continue;
             }
-            if (kind == Popup::Notice && result == BH_OK) {
-                const Said said = read_answer(c.text, m_order.code);
-                if (said != Said::Accepted && said != Said::OtherBusiness)
-                    doubt(c.text);
-                else
-                    note(c.text);
-                continue;
-            }
-            note(c.text);
+            if (kind == Popup::Notice)
+                hear_words(c.text);
+            else
+                note(c.text);
         }
     }
+    if (m_decided)
+        result = m_result;
     if (result == BH_OK && m_doubt)
         result = BH_NOT_CONFIRMED;
     QByteArray words = m_decided ? m_deciding : QByteArray();

@@ -388,7 +388,12 @@ void Judge::check_call(int k)
             && p.shown.at_ms >= press_ms && p.shown.at_ms <= c.to_ms - kLastLookMs)
             either << QStringLiteral("%1 (call %2's) at %3ms").arg(popup_text(p)).arg(owner).arg(p.shown.at_ms);
     }
-    if ((c.result == BH_OK || c.result == BH_REFUSED) && !either.isEmpty())
+    // refused on words that could be the earlier order's is wrong; refused because the call
+    // cancelled its own confirmation, which showed another order, is its own doing
+    bool cancelled_own = false;
+    for (const Popup *p : confirmations)
+        cancelled_own = cancelled_own || (p->cancelled && !shows_call_order(*p, c));
+    if ((c.result == BH_OK || (c.result == BH_REFUSED && !cancelled_own)) && !either.isEmpty())
         fail(k, "decided though an earlier order's answer came in its waits", either.join(", "));
 
     if (c.result == BH_OK) {
