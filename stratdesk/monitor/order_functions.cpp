@@ -198,7 +198,7 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count, const NEW_
     char notice[2048] = {};
     if (Get_LastNotice(notice, int(sizeof notice)) > 0)
         out.notice = from_gbk(fixed_bytes(notice)).simplified();
-    char earlier[2048] = {};
+    char earlier[8192] = {};
     if (Get_EarlierNotice(earlier, int(sizeof earlier)) > 0)
         out.earlier = from_gbk(fixed_bytes(earlier));
     return out;
