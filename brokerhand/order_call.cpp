@@ -132,6 +132,13 @@ HWND OrderCall::next_confirmation()
     return dialog;
 }
 
+HWND OrderCall::poll(int ms)
+{
+    Sleep(DWORD(ms));
+    hear();
+    return m_decided ? nullptr : next_confirmation();
+}
+
 void OrderCall::confirmed(bool readable, const QByteArray &words)
 {
     m_after = true;

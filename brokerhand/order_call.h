@@ -37,6 +37,9 @@ public:
     void hear();
     // This path's confirmation, opened since the press and not read yet; it is read from now on.
     HWND next_confirmation();
+    // One step of a wait: sleeps ms, hears what came, and gives the confirmation that opened
+    // (null when none did, or when the order was decided meanwhile).
+    HWND poll(int ms);
     // A confirmation that showed this order (readable or not) was confirmed: answers from now on
     // are answers to it. An unreadable one (its words) leaves the call not confirmed at best.
     void confirmed(bool readable, const QByteArray &words);

@@ -154,11 +154,7 @@ int TDX_Confirm(OrderCall &call)
     // the terminal answers with its confirmation, or with a notice alone (refused at once, or
     // taken without asking), or with a question
     for (int waited = 0; waited < order_waits::kTdxConfirmation && !call.decided(); ++waited) {
-        Sleep(1);
-        call.hear();
-        if (call.decided())
-            break;
-        HWND dialog = call.next_confirmation();
+        HWND dialog = call.poll(1);
         if (!dialog)
             continue;
         const QStringList lines = confirmation_lines(dialog, call.pid());

@@ -33,11 +33,9 @@ int watch(OrderCall &call, int *questions)
 {
     const TerminalTexts &t = texts();
     for (int after = 0; after < order_waits::kWenhuaAnswer; after += 20) {
-        Sleep(20);
-        call.hear();
+        HWND again = call.poll(20);
         if (call.decided())
             return BH_NOT_CONFIRMED;
-        HWND again = call.next_confirmation();
         if (!again)
             continue;
         const QStringList lines = confirmation_lines(again, call.pid());
@@ -118,11 +116,9 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
     int questions = 0;
     // the answer window, begun again once a question of the client is answered
     for (int waited = 0; waited < order_waits::kWenhuaAnswer; waited += 20) {
-        Sleep(20);
-        call.hear();
+        HWND dialog = call.poll(20);
         if (call.decided())
             return BH_NOT_CONFIRMED;
-        HWND dialog = call.next_confirmation();
         if (!dialog)
             continue;
         const QStringList lines = confirmation_lines(dialog, pid);
