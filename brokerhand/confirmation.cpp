@@ -12,6 +12,11 @@
 
 namespace {
 
+const QRegularExpression kLineBreaks(QStringLiteral("[\r\n]+"));
+const QRegularExpression kBlank(QStringLiteral("\\s"));
+const QRegularExpression kColon(QStringLiteral("[:：]"));
+const QRegularExpression kSixDigits(QStringLiteral("(?<!\\d)\\d{6}(?!\\d)"));
+
 struct LineWalk {
     DWORD pid;
     QStringList *lines;
@@ -33,7 +38,7 @@ BOOL take_line(HWND hwnd, LPARAM lparam)
         // a read-only field shows its value as the edit's contents, not its caption
         text = read_box(hwnd, 256);
     }
-    for (const QString &line : from_gbk(text).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+    for (const QString &line : from_gbk(text).split(kLineBreaks, Qt::SkipEmptyParts))
         w->lines->append(line);
     return 1;
 }
@@ -45,7 +50,7 @@ constexpr int kNoField = -1;
 // "股东代码" is no security code.
 int field_of(QString label)
 {
-    label.remove(QRegularExpression(QStringLiteral("\\s")));
+    label.remove(kBlank);
     static const QStringList labels[FieldCount] = {
         {"证券代码", "股票代码", "代码", "合约代码", "证券", "股票", "合约"},
         {"委托价格", "买入价格", "卖出价格", "价格", "委托价", "买入价", "卖出价", "报价", "申报价格"},
@@ -66,6 +71,8 @@ QList<Pair> pairs_of(const QStringList &lines)
 {
     static const QRegularExpression label(QStringLiteral("([^\\s:：]+)\\s*[:：]"));
     QList<Pair> pairs;
+    // the line after i, when it is a bare value (no label of its own)
+    const auto value_after = [&lines](int i) { return i + 1 < lines.size() && !lines[i + 1].contains(kColon); };
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         QList<QRegularExpressionMatch> labels;
@@ -73,7 +80,7 @@ QList<Pair> pairs_of(const QStringList &lines)
             labels << it.next();
         if (labels.isEmpty()) {
             // a label in one Static, its value in the next ("委托数量" | "500股")
-            if (field_of(line) != kNoField && i + 1 < lines.size() && !lines[i + 1].contains(QRegularExpression(QStringLiteral("[:：]"))))
+            if (field_of(line) != kNoField && value_after(i))
                 pairs.append({line, lines[++i].trimmed()});
             continue;
         }
@@ -81,8 +88,7 @@ QList<Pair> pairs_of(const QStringList &lines)
             const int from = labels[k].capturedEnd();
             const int to = k + 1 < labels.size() ? labels[k + 1].capturedStart() : line.size();
             Pair p{labels[k].captured(1), line.mid(from, to - from).trimmed()};
-            if (p.value.isEmpty() && k + 1 == labels.size() && i + 1 < lines.size() &&
-                !lines[i + 1].contains(QRegularExpression(QStringLiteral("[:：]"))))
+            if (p.value.isEmpty() && k + 1 == labels.size() && value_after(i))
                 p.value = lines[++i].trimmed();
             pairs.append(p);
         }
@@ -94,7 +100,7 @@ QList<Pair> pairs_of(const QStringList &lines)
 // amount in lots is not read).
 QString plain_number(QString value, const QString &unit)
 {
-    value.remove(QLatin1Char(',')).remove(QChar(0xFF0C)).remove(QRegularExpression(QStringLiteral("\\s")));
+    value.remove(QLatin1Char(',')).remove(QChar(0xFF0C)).remove(kBlank);
     if (value.endsWith(unit))
         value.chop(unit.size());
     static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+)?$"));
@@ -114,7 +120,7 @@ Read read_field(Field f, const QString &value, const Order &order)
 {
     switch (f) {
     case Code: {
-        const auto m = QRegularExpression(QStringLiteral("(?<!\\d)\\d{6}(?!\\d)")).match(value);
+        const auto m = kSixDigits.match(value);
         if (!m.hasMatch())
             return Read::Unread;
         return m.captured() == QString::fromLatin1(order.code) ? Read::Same : Read::Other;
@@ -177,7 +183,8 @@ Shown read_confirmation(const QStringList &lines, const Order &order)
     // no field: a confirmation in one line names the code, a question does not
     const QString code = QString::fromLatin1(order.code);
     for (const QString &line : lines)
-        if (line.contains(QRegularExpression(QStringLiteral("(?<!\\d)%1(?!\\d)").arg(code))))
-            return Shown::Unreadable;
+        for (auto it = kSixDigits.globalMatch(line); it.hasNext();)
+            if (it.next().captured() == code)
+                return Shown::Unreadable;
     return Shown::NoOrder;
 }

@@ -73,29 +73,28 @@ QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByte
 {
     const TerminalTexts &t = texts();
     const QList<QByteArray> named = named_securities(text);
-    std::vector<const Pending *> answers;
+    std::vector<std::pair<const Pending *, Said>> answers;
     // words about other business or a reminder answer no order
     for (const Pending &p : candidates) {
         const Said said = read_answer(text, p.order.code);
         if (kind != Popup::Output && (named.isEmpty() || named.contains(p.order.code)) &&
             said != Said::OtherBusiness && p.may_answer(said))
-            answers.push_back(&p);
+            answers.emplace_back(&p, said);
     }
     if (answers.empty()) {
         lines->append(':' + text);
         return {};
     }
     QList<int> settled;
-    for (const Pending *p : answers) {
+    for (const auto &[p, said] : answers) {
         QByteArray line = p->order.naming() + ':' + text;
         if (answers.size() > 1) {
             QList<QByteArray> others;
-            for (const Pending *o : answers)
-                if (o != p)
-                    others << o->order.naming();
+            for (const auto &other : answers)
+                if (other.first != p)
+                    others << other.first->order.naming();
             line += t.maybe_other + others.join(t.list_sep) + t.maybe_earlier_end;
-        } else if (kind == Popup::Confirmation ||
-                   (kind == Popup::Notice && read_answer(text, p->order.code) != Said::Unclassified)) {
+        } else if (kind == Popup::Confirmation || (kind == Popup::Notice && said != Said::Unclassified)) {
             // a question may be about anything, and words the table does not know may be its
             // answer and may not
             settled << p->id;
@@ -105,41 +104,42 @@ QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByte
     return settled;
 }
 
+bool close_for_earlier(DWORD pid, Path path, HWND dialog, Popup kind, const std::vector<Pending> &pending,
+                       QList<QByteArray> *lines, bool tell)
+{
+    const QStringList shown = kind == Popup::Confirmation ? confirmation_lines(dialog, pid) : QStringList();
+    const Closed c = dispose(dialog, pid, path);
+    if (!tell)
+        return c.gone;
+    std::vector<Pending> after, showing;
+    for (const Pending &p : pending)
+        if (p.before.is_new(dialog)) {
+            after.push_back(p);
+            if (kind == Popup::Confirmation && read_confirmation(shown, p.order) == Shown::ThisOrder)
+                showing.push_back(p);
+        }
+    for (int id : report_to_earlier(showing.empty() ? after : showing, c.text, kind, lines))
+        settle_pending(pid, id);
+    return c.gone;
+}
+
 bool clear_terminal(DWORD pid, Path path, QList<QByteArray> *lines)
 {
     Terminal &term = terminal(pid);
-    bool cleared = true;
+    const std::vector<Pending> pending = term.pending;
     std::vector<HWND> still_stuck;
     for (HWND dialog : dialogs_of(pid)) {
         const Popup kind = popup_kind(dialog, pid, path);
         if (kind == Popup::Foreign)
             continue;
-        const bool reported = std::find(term.stuck.begin(), term.stuck.end(), dialog) != term.stuck.end();
-        const QStringList shown = kind == Popup::Confirmation ? confirmation_lines(dialog, pid) : QStringList();
-        const Closed c = dispose(dialog, pid, path);
-        if (!c.gone) {
+        const bool told = std::find(term.stuck.begin(), term.stuck.end(), dialog) != term.stuck.end();
+        if (!close_for_earlier(pid, path, dialog, kind, pending, lines, !told)) {
             diag("brokerhand::clear_terminal a pop-up of the terminal would not go\n");
-            cleared = false;
             still_stuck.push_back(dialog);
-            if (reported)
-                continue;
         }
-        std::vector<Pending> after;
-        for (const Pending &p : term.pending)
-            if (p.before.is_new(dialog))
-                after.push_back(p);
-        // a confirmation is the earlier order's whose fields it shows
-        std::vector<Pending> showing;
-        for (const Pending &p : after)
-            if (kind == Popup::Confirmation && read_confirmation(shown, p.order) == Shown::ThisOrder)
-                showing.push_back(p);
-        if (!showing.empty())
-            after = showing;
-        for (int id : report_to_earlier(after, c.text, kind, lines))
-            settle_pending(pid, id);
     }
     term.stuck = still_stuck;
-    return cleared;
+    return still_stuck.empty();
 }
 
 void keep_unreported(DWORD pid, const QList<QByteArray> &lines) { terminal(pid).unreported << lines; }

@@ -40,6 +40,11 @@ void forget_earlier();
 QList<int> report_to_earlier(const std::vector<Pending> &candidates, const QByteArray &text, Popup kind,
                              QList<QByteArray> *lines);
 
+// Reads and closes a pop-up of that kind that answers nothing of the calling order, and reports
+// its words (unless told already) to those of the pending orders it opened after; a confirmation
+// goes to the orders whose fields it shows, when it shows one's. Whether it went.
+bool close_for_earlier(DWORD pid, Path path, HWND dialog, Popup kind, const std::vector<Pending> &pending,
+                       QList<QByteArray> *lines, bool tell = true);
 // Reads and closes every pop-up of the terminal the driver closes (notices, questions answered
 // no, confirmations cancelled), reporting their words to the earlier orders; false when one would
 // not go. Run before an order is typed, right before its press, and before a table is read.

@@ -11,7 +11,7 @@ QByteArray Order::naming() const
     return code + ' ' + (side == Side::Buy ? t.buy_word : t.sell_word) + ' ' + price + ' ' + amount;
 }
 
-WindowsBefore::WindowsBefore(DWORD pid) : m_pid(pid), m_tick(GetTickCount()), m_windows(top_windows_of(pid)) {}
+WindowsBefore::WindowsBefore(DWORD pid) : m_pid(pid), m_windows(top_windows_of(pid)) {}
 
 HWND WindowsBefore::find_new(const QByteArray &caption) const
 {

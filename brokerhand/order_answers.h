@@ -42,11 +42,9 @@ public:
     bool is_new(HWND window) const;
     // A window read once (even one that would not close) is no longer new.
     void pass_over(HWND window);
-    DWORD tick() const { return m_tick; }   // GetTickCount of that moment
 
 private:
     DWORD m_pid = 0;
-    DWORD m_tick = 0;
     std::vector<HWND> m_windows;   // sorted
 };
 

@@ -25,10 +25,8 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
     // checked with no wait before the press, which the terminal takes before anything else; a
     // terminal that puts its own price in late gets ours typed again
     for (const TypedBox &b : boxes)
-        if (read_box(b.box, 32) != b.text && !set_box_verified(b.box, b.text, 5)) {
-            diag("OrderCall::press boxes changed before the order\n");
-            return -1;
-        }
+        if (read_box(b.box, 32) != b.text)
+            set_box_verified(b.box, b.text, 5);
     for (const TypedBox &b : boxes)
         if (read_box(b.box, 32) != b.text) {
             diag("OrderCall::press boxes changed before the order\n");
@@ -48,25 +46,23 @@ void OrderCall::hear()
         HWND popup = nullptr;
         Popup kind = Popup::Foreign;
         for (HWND dialog : dialogs_of(m_pid)) {
+            const bool fresh = m_before.is_new(dialog);
+            if (!fresh && std::find(m_stood.begin(), m_stood.end(), dialog) != m_stood.end())
+                continue;
             kind = popup_kind(dialog, m_pid, m_path);
-            if (kind == Popup::Notice || kind == Popup::Question || kind == Popup::Output) {
-                if (m_before.is_new(dialog)) {
-                    popup = dialog;
-                    break;
-                }
-                // one that opened just before the press answers nothing of it, but would hold up
-                // a terminal that shows its pop-ups one at a time
-                if (std::find(m_stood.begin(), m_stood.end(), dialog) == m_stood.end()) {
+            if (kind != Popup::Notice && kind != Popup::Question && kind != Popup::Output) {
+                if (!fresh)
                     m_stood.push_back(dialog);
-                    std::vector<Pending> after;
-                    for (const Pending &p : m_told)
-                        if (p.before.is_new(dialog))
-                            after.push_back(p);
-                    const Closed c = dispose(dialog, m_pid, m_path);
-                    for (int id : report_to_earlier(after, c.text, kind, &m_lines))
-                        settle_pending(m_pid, id);
-                }
+                continue;
             }
+            if (fresh) {
+                popup = dialog;
+                break;
+            }
+            // one that opened just before the press answers nothing of it, but would hold up a
+            // terminal that shows its pop-ups one at a time
+            m_stood.push_back(dialog);
+            close_for_earlier(m_pid, m_path, dialog, kind, m_told, &m_lines);
         }
         if (!popup)
             return;
@@ -87,7 +83,6 @@ void OrderCall::hear()
 
 void OrderCall::hear_words(const QByteArray &text)
 {
-    const TerminalTexts &t = texts();
     const QList<QByteArray> named = named_securities(text);
     const bool ours = named.isEmpty() || named.contains(m_order.code);
     std::vector<Pending> maybe;
@@ -159,20 +154,23 @@ bool OrderCall::earlier_confirmation(const QStringList &lines, const Closed &can
     return true;
 }
 
-bool OrderCall::cancel_if_unattributable(HWND dialog)
-{
-    for (const Pending &p : m_earlier)
-        if (!p.placed)
-            return unattributable(cancel_confirmation(dialog, m_pid, texts().cancelled));
-    return false;
-}
-
-bool OrderCall::unattributable(const Closed &cancelled)
+std::vector<Pending> OrderCall::unconfirmed_earlier() const
 {
     std::vector<Pending> open;
     for (const Pending &p : m_earlier)
         if (!p.placed)
             open.push_back(p);
+    return open;
+}
+
+bool OrderCall::cancel_if_unattributable(HWND dialog)
+{
+    return !unconfirmed_earlier().empty() && unattributable(cancel_confirmation(dialog, m_pid, texts().cancelled));
+}
+
+bool OrderCall::unattributable(const Closed &cancelled)
+{
+    const std::vector<Pending> open = unconfirmed_earlier();
     if (open.empty())
         return false;
     shared(cancelled.text, open);
@@ -212,7 +210,6 @@ void OrderCall::doubt(const QByteArray &words)
 
 int OrderCall::finish(int otherwise)
 {
-    int result = m_decided ? m_result : otherwise;
     if (m_pressed) {
         // what else opened since the press is read, and nothing of the order is left standing
         for (HWND dialog : m_before.new_dialogs()) {
@@ -239,8 +236,8 @@ int OrderCall::finish(int otherwise)
                 note(c.text);
         }
     }
-    if (m_decided)
-        result = m_result;
+    // a pop-up read above may have decided it
+    int result = m_decided ? m_result : otherwise;
     if (result == BH_OK && m_doubt)
         result = BH_NOT_CONFIRMED;
     QByteArray words = m_decided ? m_deciding : QByteArray();

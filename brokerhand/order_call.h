@@ -62,6 +62,8 @@ public:
 
 private:
     void hear_words(const QByteArray &text);
+    // The earlier orders that were not placed: a confirmation may still come for them.
+    std::vector<Pending> unconfirmed_earlier() const;
     void doubt(const QByteArray &words);
     // Words after the press that may answer this order or one of those earlier ones.
     void shared(const QByteArray &words, const std::vector<Pending> &with);
