@@ -33,29 +33,32 @@ enum {
     BH_NO_SELL_PANEL = -2,
     BH_NO_POSITION_PANEL = -3,
     BH_NO_TERMINAL = -10,
-    // Buy_Operation / Sell_Operation, TDX path: the order button was never pressed
+    // Buy_Operation / Sell_Operation, TDX path: nothing went out. Either the order button was
+    // never pressed, or the press drew neither the order's confirmation nor an answer within the
+    // wait (the terminal asks before it sends; a confirmation that shows later is cancelled).
     BH_TDX_NOT_SENT = -1,
-    // Wenhua path
-    BH_WH_NO_PANEL = -1,
+    // Wenhua path, before the press (nothing went out)
+    BH_WH_NO_PANEL = -1,           // no trading panel: the client shows none now
     BH_WH_NO_SIDE = -2,
     BH_WH_NO_EDIT = -3,
     BH_WH_NO_ORDER_BUTTON = -4,
-    BH_WH_WARNING = -5,            // no longer returned: a "警告" after the press refuses or settles nothing
     BH_WH_BOX_REFUSED = -6,        // a box was missing or never showed the text typed into it
-    // both paths: the order button was pressed and the terminal gave no evidence of what became
-    // of this order (no confirmation or one that could not be read, silence, words that say the
-    // outcome is unknown or that the driver does not know, or an answer that could be another
-    // order's); it may have gone out. Get_LastNotice has the terminal's words.
+    // both paths: the order may have gone out, and the terminal said nothing that decides it
+    // (silence after its confirmation, words of an unknown outcome, a confirmation that showed
+    // no field of the order, or an answer that may be an earlier order's). Get_LastNotice has
+    // the terminal's words.
     BH_NOT_CONFIRMED = -7,
-    // both paths: the terminal refused this order (its words say why, see Get_LastNotice), or
-    // its confirmation showed another order and was cancelled; nothing went out
+    // both paths: the terminal refused this order in words that answer it; nothing went out
     BH_REFUSED = -8,
-    // both paths: nothing was typed: a window of the terminal stood that the driver could read
-    // but not close (a prompt it could not answer, a dialog that would not go)
+    // both paths, before anything was typed: a pop-up of the terminal stood that the driver read
+    // but could not close (a lock prompt, a dialog that ignores closing); nothing went out
     BH_TERMINAL_BUSY = -9,
-    // both paths: the terminal asked before taking the order (是/否) and the driver answered the
-    // way that sends nothing; no order went out, Get_LastNotice has the question
+    // both paths, before the order's confirmation: the terminal asked about this order and could
+    // not be answered yes; nothing went out. Get_LastNotice has the question.
     BH_DECLINED = -11,
+    // both paths: the driver cancelled the order's confirmation (it showed another code, price or
+    // amount, or may have been an earlier order's); nothing went out
+    BH_CANCELLED = -12,
     // table exports
     BH_TABLE_NO_TERMINAL = -1,
     BH_TABLE_NULL_RECORD = -2,
@@ -66,13 +69,10 @@ enum {
     BH_EXP_NO_OK_BUTTON = -4,
 };
 
-// Whether a Buy_Operation / Sell_Operation result means the order button was pressed and the
-// terminal went on with the order (it may have gone out, or was refused); every other result
-// sent nothing: it stopped before the press, or the terminal's question was answered no.
-inline bool bh_order_pressed(int result)
-{
-    return result == BH_OK || result == BH_NOT_CONFIRMED || result == BH_REFUSED;
-}
+// Whether the order of a Buy_Operation / Sell_Operation result may be live: placed, or not
+// confirmed. Every other result means that nothing went out; BH_REFUSED is the terminal's own
+// answer, every other one passes or stays with the terminal's state.
+inline bool bh_order_may_be_out(int result) { return result == BH_OK || result == BH_NOT_CONFIRMED; }
 
 extern "C" {
 BROKERHAND_API int drive_init();
@@ -80,31 +80,37 @@ BROKERHAND_API int drive_destory();
 BROKERHAND_API HWND Find_QuanShang(const char *title);
 BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
 BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
-// 0 only on evidence that the terminal took this order: it showed this order's code, price and
-// amount in its confirmation, which was confirmed and went, and then (TDX) its notice said the
-// order was taken, or (Wenhua) no refusal came in the answer window. BH_REFUSED only on evidence
-// that it refused this order; anything else after the press is BH_NOT_CONFIRMED. Before the
-// press: TDX -1, Wenhua -1 to -4 and -6, BH_TERMINAL_BUSY (nothing typed); BH_DECLINED after a
-// question answered no. No call waits on another order's answer, and none sends two orders.
+// 0 when the terminal took this order: it confirmed a confirmation that showed this order and
+// then said it took it (the Wenhua client: said nothing against it within its answer window), or
+// took it at the press without asking. BH_REFUSED when words that answer this order refuse it.
+// Once the order's confirmation was confirmed the worst result is BH_NOT_CONFIRMED. Pop-ups that
+// do not answer this order (reminders, questions about other things, other business, other
+// securities, pop-ups that stood before the press) are read, closed and told, and decide
+// nothing. One press per call; a call never waits on another order's answer.
 BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                   const char *title);
 // What the terminal said of this thread's last Buy_Operation or Sell_Operation (GBK): the words
-// of its pop-up that decided the order first (a notice, a "警告", a question, or a confirmation
-// showing another order or one that could not be read), then those of pop-ups that decided
-// nothing, " / " between them; an answer that could be an earlier order's ends with
-// " (或为前一委托 <code> <买入|卖出> <price> <amount> 的答复)". Copied with a terminating zero
-// into buffer, cut at a whole character. Its length, 0 when the terminal said nothing.
+// that decided the order first, then those of pop-ups that decided nothing, " / " between them;
+// an answer that may be an earlier order's ends with " (或为前一委托 <code> <买入|卖出> <price>
+// <amount> 的答复)". Copied with a terminating zero into buffer, cut at a whole character. Its
+// length, 0 when the terminal said nothing.
 BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
-// What this thread's last Buy_Operation or Sell_Operation found of earlier orders on the same
-// terminal (GBK), copied like Get_LastNotice: one line per earlier order, '\n' between lines,
-// "<code> <买入|卖出> <price> <amount>:<words>" naming the order the words answer (a late
-// answer, read and closed before this order was typed, or an answer that came after this order's
-// press and could be either order's, which leaves both not confirmed); a line ":<words>" for
-// pop-ups of the terminal that no order of this program can have caused. Its length, 0 when
-// there was none.
+// What this thread's last locked call (an order, a table read, Get_LateNotice) read of pop-ups
+// that were not its own order's answer (GBK), copied like Get_LastNotice, a line each, '\n'
+// between lines, line breaks of the terminal's words made blanks:
+//   "<code> <买入|卖出> <price> <amount>:<words>"          words that may answer that earlier order
+//   "<code> <买入|卖出> <price> <amount> 被拒绝:<words>"   words that refuse that earlier order
+//   ":<words>"                                               words that answer no order of ours
+// An earlier order is one of this program's orders that got no answer of its own within 30 s
+// of its press. Words that may answer this call's order as well end with " (或为后一委托 <code>
+// <买入|卖出> <price> <amount> 的答复)". Its length, 0 when there was none.
 BROKERHAND_API int Get_EarlierNotice(char *buffer, int capacity);
+// Reads and closes the pop-ups that the terminal of title shows now, as an order call does before
+// it types, and gives their lines in Get_EarlierNotice's form (which it also sets). Takes the
+// lock. Its length; 0 when there was none, -1 when no terminal of that title runs.
+BROKERHAND_API int Get_LateNotice(const char *title, char *buffer, int capacity);
 BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);
 BROKERHAND_API int Get_ChiCangList_ListView(TableRecord *record, const char *title);
 BROKERHAND_API int Get_weituoInfo(TableRecord *record, const char *title);

@@ -171,6 +171,20 @@ int Get_LastNotice(char *buffer, int capacity) { return copy_out(g_last_notice, 
 
 int Get_EarlierNotice(char *buffer, int capacity) { return copy_out(g_earlier_notice, buffer, capacity); }
 
+int Get_LateNotice(const char *title, char *buffer, int capacity)
+{
+    if (!title)
+        return -1;
+    const std::vector<HWND> found = find_top_all(nullptr, title, GetCurrentProcessId());
+    if (found.empty())
+        return -1;
+    LibraryLock lock;
+    QList<QByteArray> lines = take_unreported(window_pid(found.front()));
+    clear_terminal(window_pid(found.front()), is_wenhua(title) ? Path::Wenhua : Path::Tdx, &lines);
+    g_earlier_notice = lines.join('\n');
+    return copy_out(g_earlier_notice, buffer, capacity);
+}
+
 int Get_ChiCangInfo(TableRecord *record, const char *title)
 {
     return table_export(record, title, [&](HWND terminal, DWORD pid) {

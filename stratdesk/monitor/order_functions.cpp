@@ -60,7 +60,7 @@ QString order_failure_text(int result)
 OrderOutcome driver_outcome(int bh, const QString &text)
 {
     OrderOutcome out;
-    out.pressed = bh_order_pressed(bh);
+    out.pressed = bh_order_may_be_out(bh) || bh == BH_REFUSED;
     switch (bh) {
     case BH_OK: out.result = ORDER_OK; break;
     case BH_NOT_CONFIRMED: out.result = ORDER_NOT_CONFIRMED; break;

@@ -497,7 +497,7 @@ void Judge::check_call(int k)
             fail(k, "a 是/否 question for its press, yet not declined", popup_text(q));
     }
     const bool declined = c.result == BH_DECLINED && !m_play.wenhua;
-    if (!bh_order_pressed(c.result) && c.result != BH_TERMINAL_BUSY && !declined)
+    if (!(bh_order_may_be_out(c.result) || c.result == BH_REFUSED) && c.result != BH_TERMINAL_BUSY && !declined)
         fail(k, "an order not seen through");
     for (const Popup *q : questions)
         if (m_play.wenhua && q->answered && !q->yes && q->closed && q->close.at_ms <= c.to_ms)

@@ -751,7 +751,7 @@ void TstMonitorThread::outcome_lines()
     o.notice = notice;
     o.earlier = earlier;
     QCOMPARE(order_outcome_text(o), text);
-    QCOMPARE(o.pressed, driver && bh_order_pressed(result));
+    QCOMPARE(o.pressed, driver && (bh_order_may_be_out(result) || result == BH_REFUSED));
 }
 
 // The order functions always say what became of the order, also when none was entered.
