@@ -1,49 +1,71 @@
 #include "answer_words.h"
 
-#include "fixed_text.h"
-
 namespace {
 
 QList<AnswerWord> make_words()
 {
     using K = AnswerWord;
     QList<AnswerWord> w;
-    const auto add = [&w](K::Kind kind, std::initializer_list<const char *> markers) {
-        for (const char *m : markers)
-            w.append({kind, QString::fromUtf8(m)});
+    const auto add = [&w](K::Kind kind, const char *pattern) {
+        w.append({kind, QRegularExpression(QString::fromUtf8(pattern))});
     };
-    // "委托超时，请查询委托确认是否成功，勿重复下单", "委托已提交，等待应答超时，请到当日委托中查询
-    // 委托结果。", "系统繁忙，请稍后查询委托"
-    add(K::Unknown, {"超时", "请查询", "稍后查询", "中查询", "查询委托结果", "是否成功", "结果未知", "状态未知",
-                     "未知状态", "勿重复", "不确定", "繁忙", "正在处理", "处理中", "无应答", "未收到应答", "未返回",
-                     "网络异常", "通讯中断", "通讯失败", "通信中断", "通信失败"});
-    // "新股申购委托已提交，共申购3只新股", "条件单提醒：…委托已提交…", "查询当日委托失败，请稍后重试",
-    // "连接行情主站失败", "今日有新股可申购"
-    add(K::Business, {"申购", "条件单", "行情主站", "行情服务", "行情连接", "连接行情", "公告", "撤单", "转账", "银证",
-                      "中签", "配号", "配售", "资讯", "查询当日", "查询失败", "查询委托失败", "查询成交", "查询持仓",
-                      "查询资金"});
-    // "当前为非交易时间", "该股票已停牌", "[1503] 交易所拒绝：该证券停牌", "证券代码不存在",
-    // "超出涨跌幅限制", "委托失败：可用资金不足"
-    add(K::Refusal, {"失败", "错误", "不足", "拒绝", "无效", "超过", "超出", "禁止", "不允许", "不能", "不可", "无法",
-                     "废单", "不存在", "停牌", "非交易时间", "不在交易时间", "闭市", "休市", "收市", "未开市", "限制",
-                     "非法", "不符", "不正确", "驳回", "不支持", "暂停"});
-    // "委托已提交", "委托成功,合同号 1", "委托已成功提交，合同号 1", "下单成功"
-    add(K::Acceptance, {"委托已提交", "委托成功", "成功提交", "提交成功", "下单成功", "申报成功", "报单成功",
-                        "合同号", "委托编号", "委托号"});
-    // "请注意：该证券为风险警示证券", "本证券今日除权除息"
-    add(K::Reminder, {"请注意", "注意", "风险警示", "风险提示", "温馨提示", "提醒", "除权", "除息"});
+    // "委托超时，请查询委托确认是否成功", "委托已发出，尚未收到柜台回报", "系统繁忙，请稍后查询委托"
+    add(K::Unknown, "超时|是否(已)?(成功|提交|受理|报)|(结果|状态)(未知|不明|不确定)|未知|不确定|繁忙|无应答|"
+                    "未收到|尚未收到|未返回|没有返回|正在处理|处理中");
+    // a broken link while an order is on its way leaves the order unknown
+    add(K::Unknown, "(委托|下单|报单|申报|订单).*(网络|通讯|通信|连接)(异常|中断|失败|断开)|"
+                    "(网络|通讯|通信|连接)(异常|中断|失败|断开).*(委托|下单|报单|申报|订单)");
+    // "新股申购委托已提交", "条件单提醒：…委托已提交", "查询当日委托失败", "板块数据下载失败", reports
+    add(K::Business, "申购|新股|新债|中签|配号|配售|配股|条件单|预埋|查询[^，。,;；]*(失败|出错|错误)|"
+                     "(已|部分|全部)成交|成交(回报|通知|提醒)|撤单|撤销|已撤|升级|版本|下载|板块|自选股");
+    // "当前为非交易时间", "[1503] 交易所拒绝：该证券停牌", "证券代码不存在", "超出涨跌幅限制",
+    // "委托失败：可用资金不足", "委托已被柜台退回", "委托已作废", "该股票因重大事项公告停牌"
+    add(K::Refusal, "(委托|下单|报单|申报|订单|买入|卖出)[^，。,;；]{0,6}(失败|不成功|未成功|被拒|出错|错误)|"
+                    "拒绝|拒单|废单|驳回|退回|作废|停牌|非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|"
+                    "休市|闭市|不存在|(超出|超过|高于|低于|不在)[^，。,;；]{0,6}(涨跌幅|涨停|跌停|价格范围|有效)|"
+                    "(资金|余额|股份|持仓|可用数量|可卖数量|证券数量|可用股份|可用)不足|"
+                    "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)|冻结|挂失");
+    add(K::Negation, "(未|没有|未能|不能|无法)(被)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)|"
+                     "(提交|受理|下达|发送|申报|委托|下单)(未|不)成功|未成功");
+    // the link, the program, news: an order's answer speaks of none of these
+    add(K::Aside, "行情|主站|资讯|消息|新闻|公告|通知|维护|密码|登录|登陆|重连|断线|掉线|连接|网络|更新|数据");
+    // "委托已提交，请到当日委托中查询成交", "委托已受理", "买入600000委托下达成功！合同序号：N"
+    add(K::Acceptance, "委托已提交|已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|"
+                       "已报|下达成功|已下达|已发送|已发出|已送达|已接收|已接受|接收成功");
+    add(K::Numbered, "(合同|委托|申请|流水)(序)?(编)?号\\D{0,3}\\d");
+    add(K::Hint, "失败|错误|出错|不足|不能|无法|无效|超出|超过|限制|非法|不符|不正确|不支持|暂停|不可|不允许|禁止|"
+                 "必须|须为|应为|整数倍");
+    add(K::Reminder, "请注意|注意|风险|温馨提示|提醒|提示您|除权|除息|到期|过期|警示|谨慎");
+    add(K::OrderMatter, "委托|下单|买入|卖出|价格|数量|代码|证券|股票|申报|报单|订单|金额|资金|股份|持仓|交易|继续|"
+                        "ST|退市|涨跌|偏离");
     return w;
 }
-
-bool is_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 bool has(const QString &text, AnswerWord::Kind kind)
 {
     for (const AnswerWord &w : answer_words())
-        if (w.kind == kind && text.contains(w.marker))
+        if (w.kind == kind && text.contains(w.pattern))
             return true;
     return false;
 }
+
+// The text with its negated acceptances taken out.
+QString without_negations(QString text)
+{
+    for (const AnswerWord &w : answer_words())
+        if (w.kind == AnswerWord::Negation)
+            text.replace(w.pattern, QStringLiteral("#"));
+    return text;
+}
+
+bool ascii_letter(QChar c) { return c.unicode() < 128 && c.isLetter(); }
+
+// A label that says the number after it is no security.
+const QRegularExpression kNotCodeLabel(QString::fromUtf8(
+    "(号|数量|数|量|时间|日期|金额|价格|价|账号|帐号|账户|帐户|编号|序号|批号|合同|流水|单号|资金|余额|成本|市值|"
+    "股东|客户|用户)[\\s:：为是]*$"));
+const QRegularExpression kUnitAfter(QString::fromUtf8("^\\s*(股|元|手|万|份|张|%|％|笔|次|秒|分|个|天|年|月|日)"));
+const QRegularExpression kExchange(QStringLiteral("^\\.?(SH|SZ|BJ|sh|sz|bj)(?![A-Za-z])"));
 
 } // namespace
 
@@ -53,71 +75,69 @@ const QList<AnswerWord> &answer_words()
     return words;
 }
 
-QList<QByteArray> named_securities(const QByteArray &gbk)
+QStringList named_securities(const QString &text)
 {
-    const QString text = from_gbk(gbk);
-    QList<QByteArray> codes;
-    for (int i = 0; i < text.size();) {
-        if (!is_digit(text[i])) {
-            ++i;
+    QStringList codes;
+    static const QRegularExpression run(QStringLiteral("\\d+"));
+    for (auto it = run.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength() != 6)
             continue;
-        }
-        int end = i;
-        while (end < text.size() && is_digit(text[end]))
-            ++end;
-        const int start = i;
-        i = end;
-        if (end - start != 6)
+        const int from = m.capturedStart(), to = m.capturedEnd();
+        const QChar before = from > 0 ? text[from - 1] : QChar(' ');
+        const QChar after = to < text.size() ? text[to] : QChar(' ');
+        const QChar after2 = to + 1 < text.size() ? text[to + 1] : QChar(' ');
+        const QString rest = text.mid(to);
+        // a decimal, a time, an account with letters, a negative number
+        if (before == '.' || ascii_letter(before) || before == '-' || (before == ':' && from > 1 && text[from - 2].isDigit()))
             continue;
-        // a number with decimals or separators, a contract or error number, an amount
-        QChar before = QLatin1Char(' ');
-        for (int k = start - 1; k >= 0; --k)
-            if (!text[k].isSpace() && text[k] != QLatin1Char(':') && text[k] != QChar(0xFF1A)) {
-                before = text[k];
-                break;
-            }
-        QChar after = QLatin1Char(' ');
-        for (int k = end; k < text.size(); ++k)
-            if (!text[k].isSpace()) {
-                after = text[k];
-                break;
-            }
-        if (start > 0 && (text[start - 1] == QLatin1Char('.') || text[start - 1] == QLatin1Char(',')))
+        if ((after == '.' && after2.isDigit()) || (after == ':' && after2.isDigit()))
             continue;
-        if (end < text.size() && (text[end] == QLatin1Char('.') || text[end] == QLatin1Char(',')))
+        if (ascii_letter(after) && !rest.contains(kExchange))
             continue;
-        if (before == QChar(0x53F7) /* 号 */ || before == QLatin1Char('[') || before == QLatin1Char('-') ||
-            before == QLatin1Char('#'))
+        if (rest.contains(kUnitAfter) || text.left(from).contains(kNotCodeLabel))
             continue;
-        if (QString::fromUtf8("股元手万%").contains(after))
-            continue;
-        const QByteArray code = text.mid(start, 6).toLatin1();
-        if (!codes.contains(code))
-            codes << code;
+        if (!codes.contains(m.captured()))
+            codes << m.captured();
     }
     return codes;
 }
 
-Said read_answer(const QByteArray &gbk, const QByteArray &code)
+Said read_answer(const QString &text, const QString &code)
 {
-    const QString text = from_gbk(gbk);
-    const QList<QByteArray> named = named_securities(gbk);
-    const bool other_security = !named.isEmpty() && !named.contains(code);
+    for (const QString &named : named_securities(text))
+        if (named != code)
+            return Said::Other;
     if (has(text, AnswerWord::Unknown))
         return Said::Unknown;
     if (has(text, AnswerWord::Business))
-        return Said::OtherBusiness;
-    const bool refused = has(text, AnswerWord::Refusal);
-    const bool accepted = has(text, AnswerWord::Acceptance);
-    if (refused && accepted)
-        return Said::Unknown;   // "委托已提交...委托成功不能代表成交": sure of nothing
-    // a notice about another security takes nothing of this order; a refusal that names one is
-    // no evidence that this order was refused
-    if (accepted)
-        return other_security ? Said::OtherBusiness : Said::Accepted;
-    if (refused)
-        return other_security ? Said::Unknown : Said::Refused;
+        return Said::Other;
+    const QString plain = without_negations(text);
+    if (has(text, AnswerWord::Refusal) || has(text, AnswerWord::Negation))
+        return has(plain, AnswerWord::Acceptance) ? Said::Unknown : Said::Refused;
+    if (has(text, AnswerWord::Aside))
+        return Said::Other;
+    if (has(plain, AnswerWord::Acceptance) || has(plain, AnswerWord::Numbered))
+        return Said::Accepted;
     if (has(text, AnswerWord::Reminder))
-        return Said::OtherBusiness;
-    return other_security ? Said::Unknown : Said::Unclassified;
+        return Said::Other;
+    if (has(text, AnswerWord::Hint) && has(text, AnswerWord::OrderMatter))
+        return Said::Refused;
+    return Said::Unclassified;
+}
+
+bool is_question(const QString &text)
+{
+    static const QRegularExpression asks(QString::fromUtf8("是否|吗|？|\\?|确定要|确认要|要不要"));
+    return text.contains(asks);
+}
+
+bool asks_about_order(const QString &text, const QString &code)
+{
+    const QStringList named = named_securities(text);
+    if (named.contains(code))
+        return true;
+    if (!named.isEmpty() || has(text, AnswerWord::Business) || has(text, AnswerWord::Aside))
+        return false;
+    return has(text, AnswerWord::OrderMatter) || has(text, AnswerWord::Reminder);
 }

@@ -1,39 +1,50 @@
-// What a terminal's pop-up says of an order, read from its words. One table holds the wording
-// trading terminals use, each marker with the kind of answer it gives; the reading takes the
-// kinds in a fixed order of precedence, so an unknown outcome is never read as taken, and a
-// notice about other business never decides an order.
+// What a terminal's words say of an order. One table holds the wording trading terminals use,
+// each pattern with the meaning it gives; the reading weighs them in a fixed order, so that an
+// unknown outcome is never read as taken, a negated acceptance never as one, and a reminder or
+// other business never decides an order.
 #pragma once
-#include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 enum class Said {
     Accepted,      // the order was taken
-    Refused,       // the order was refused
-    Unknown,       // the outcome is unknown ("超时", "请查询", ...), or taken and refused at once
-    OtherBusiness, // plainly about something else: another business, a reminder, another security
+    Refused,       // the order was not taken
+    Unknown,       // the outcome is not known, or the words say both
+    Other,         // a reminder, other business, a report, a notice about the link or the program
     Unclassified,  // words the table does not know: no evidence either way
 };
 
-// One row of the table: a marker and the kind it gives.
 struct AnswerWord {
     enum Kind {
-        Unknown,       // the outcome is not known: wins over everything
-        Business,      // another business (申购, 条件单, 查询, 行情 ...): wins over taken and refused
-        Refusal,
+        Unknown,       // the outcome is not known: weighs first
+        Business,      // other business or a report, whatever else it says
+        Refusal,       // refuses an order
+        Negation,      // a negated acceptance ("未提交成功"): refuses, and is no acceptance
+        Aside,         // the link, the program, news: refused words aside, an answer names none of it
         Acceptance,
-        Reminder,      // a reminder, only when nothing else is said
+        Numbered,      // a contract or order number: an acceptance, unless refused
+        Hint,          // a refusal word that refuses only where an order is spoken of
+        Reminder,
+        OrderMatter,   // speaks of an order, its price, amount or security
     };
     Kind kind;
-    QString marker;
+    QRegularExpression pattern;
 };
 
-// The table, in the order the reading consults it.
+// The table, in the order the reading weighs it.
 const QList<AnswerWord> &answer_words();
 
-// What text (the pop-up's words, GBK) says of the order of code: a text that names a six-digit
-// security other than code speaks of another security. Six digits after a contract marker
-// ("合同号") or before a unit ("股", "元") are no security.
-Said read_answer(const QByteArray &text, const QByteArray &code);
-// The six-digit securities text names, in order (GBK in, ASCII out).
-QList<QByteArray> named_securities(const QByteArray &text);
+// The six-digit numbers text names as securities, in order. A six-digit number is a security
+// only where it stands as a code: not an amount, price, time, date, account or contract number
+// (by the label before it and the unit after it); one beside punctuation or an exchange suffix
+// ("000001,", "000001.SZ") still is.
+QStringList named_securities(const QString &text);
+// What text says of an order of code; words that name another security say nothing of it.
+Said read_answer(const QString &text, const QString &code);
+// Whether a question is about an order of code: it names code, or speaks only of an order
+// (its price, amount, side or risk) and of no other security or business.
+bool asks_about_order(const QString &text, const QString &code);
+// Whether text is put as a question.
+bool is_question(const QString &text);

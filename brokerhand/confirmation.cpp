@@ -1,50 +1,18 @@
 #include "confirmation.h"
 
-#include "texts.h"
-#include "window_search.h"
-
-#include "fixed_text.h"
+#include "answer_words.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-const QRegularExpression kLineBreaks(QStringLiteral("[\r\n]+"));
+enum Field { Code, Price, Amount, SideField, FieldCount, NoField = -1 };
+enum class Read { Absent, Same, Unread, Other };   // by weight: a later one wins
+
 const QRegularExpression kBlank(QStringLiteral("\\s"));
-const QRegularExpression kColon(QStringLiteral("[:：]"));
-const QRegularExpression kSixDigits(QStringLiteral("(?<!\\d)\\d{6}(?!\\d)"));
-
-struct LineWalk {
-    DWORD pid;
-    QStringList *lines;
-};
-
-BOOL take_line(HWND hwnd, LPARAM lparam)
-{
-    const LineWalk *w = reinterpret_cast<const LineWalk *>(lparam);
-    if (window_pid(hwnd) != w->pid)
-        return 1;
-    char cls[256] = {};
-    GetClassNameA(hwnd, cls, sizeof cls);
-    QByteArray text;
-    if (texts().static_cls == cls) {
-        char caption[256] = {};
-        GetWindowTextA(hwnd, caption, sizeof caption);
-        text = caption;
-    } else if (texts().edit == cls) {
-        // a read-only field shows its value as the edit's contents, not its caption
-        text = read_box(hwnd, 256);
-    }
-    for (const QString &line : from_gbk(text).split(kLineBreaks, Qt::SkipEmptyParts))
-        w->lines->append(line);
-    return 1;
-}
-
-enum Field { Code, Price, Amount, SideField, FieldCount };
-constexpr int kNoField = -1;
+const QRegularExpression kColon(QString::fromUtf8("[:：]"));
 
 // The fields by their whole labels: "可用数量" and "最新价格" are no field of the order, and
 // "股东代码" is no security code.
@@ -52,26 +20,38 @@ int field_of(QString label)
 {
     label.remove(kBlank);
     static const QStringList labels[FieldCount] = {
-        {"证券代码", "股票代码", "代码", "合约代码", "证券", "股票", "合约"},
-        {"委托价格", "买入价格", "卖出价格", "价格", "委托价", "买入价", "卖出价", "报价", "申报价格"},
-        {"委托数量", "买入数量", "卖出数量", "数量", "委托股数", "股数", "申报数量", "委托量"},
-        {"买卖方向", "委托方向", "买卖类别", "操作类别", "方向", "操作", "买卖标志", "交易方向", "委托类别", "买卖"},
+        QString::fromUtf8("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约").split(' '),
+        QString::fromUtf8("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价").split(' '),
+        QString::fromUtf8("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数").split(' '),
+        QString::fromUtf8("买卖方向 委托方向 买卖类别 操作类别 方向 操作 买卖标志 交易方向 委托类别 买卖 交易类别")
+            .split(' '),
     };
     for (int f = 0; f < FieldCount; ++f)
         if (labels[f].contains(label))
             return f;
-    return kNoField;
+    return NoField;
 }
 
-// "label：value" pairs of one line; a label that ends the line takes the next line as its value.
+// A label of a value that is no field of the order: its number says nothing of it.
+bool aside_label(const QString &label)
+{
+    static const QRegularExpression aside(QString::fromUtf8(
+        "可用|最新|现价|市价|参考|金额|额|账|帐|股东|资金|余额|市值|成本|时间|日期|名称|号|涨|跌|昨|今|开|高|低|"
+        "费|手续|类型|方式|市场|交易所|席位"));
+    return label.contains(aside);
+}
+
 struct Pair {
     QString label, value;
 };
-QList<Pair> pairs_of(const QStringList &lines)
+
+// The "label：value" pairs of the lines, a label that ends its line taking the next line as its
+// value; what is no pair, or the value of a label that is neither a field nor aside, is left in
+// rest for reading as words.
+QList<Pair> pairs_of(const QStringList &lines, QString *rest)
 {
-    static const QRegularExpression label(QStringLiteral("([^\\s:：]+)\\s*[:：]"));
+    static const QRegularExpression label(QString::fromUtf8("([^\\s:：，,。；;]+)\\s*[:：]"));
     QList<Pair> pairs;
-    // the line after i, when it is a bare value (no label of its own)
     const auto value_after = [&lines](int i) { return i + 1 < lines.size() && !lines[i + 1].contains(kColon); };
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
@@ -79,112 +59,171 @@ QList<Pair> pairs_of(const QStringList &lines)
         for (auto it = label.globalMatch(line); it.hasNext();)
             labels << it.next();
         if (labels.isEmpty()) {
-            // a label in one Static, its value in the next ("委托数量" | "500股")
-            if (field_of(line) != kNoField && value_after(i))
+            // a label in one box, its value in the next ("委托数量" | "500股")
+            if (field_of(line) != NoField && value_after(i))
                 pairs.append({line, lines[++i].trimmed()});
+            else
+                *rest += line + ' ';
             continue;
         }
+        *rest += line.left(labels[0].capturedStart()) + ' ';
         for (int k = 0; k < labels.size(); ++k) {
             const int from = labels[k].capturedEnd();
             const int to = k + 1 < labels.size() ? labels[k + 1].capturedStart() : line.size();
             Pair p{labels[k].captured(1), line.mid(from, to - from).trimmed()};
             if (p.value.isEmpty() && k + 1 == labels.size() && value_after(i))
                 p.value = lines[++i].trimmed();
-            pairs.append(p);
+            if (field_of(p.label) != NoField || aside_label(p.label))
+                pairs.append(p);
+            else
+                *rest += p.value + ' ';
         }
     }
     return pairs;
 }
 
-// A number as shown: separators and the unit dropped; empty when it is not a plain number (an
-// amount in lots is not read).
-QString plain_number(QString value, const QString &unit)
+// A number as written, its separators dropped; NaN when it is none.
+double number_of(QString text)
 {
-    value.remove(QLatin1Char(',')).remove(QChar(0xFF0C)).remove(kBlank);
-    if (value.endsWith(unit))
-        value.chop(unit.size());
-    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+)?$"));
-    return number.match(value).hasMatch() ? value : QString();
-}
-
-bool same_number(const QString &shown, const QByteArray &typed)
-{
+    text.remove(QLatin1Char(',')).remove(QChar(0xFF0C));
     bool ok = false;
-    const double t = typed.toDouble(&ok);
-    return ok && std::fabs(shown.toDouble() - t) < 1e-9;
+    const double v = text.toDouble(&ok);
+    return ok ? v : std::nan("");
 }
 
-enum class Read { Absent, Same, Other, Unread };
+bool same(double shown, const QByteArray &typed) { return std::fabs(shown - typed.toDouble()) < 1e-6; }
 
-Read read_field(Field f, const QString &value, const Order &order)
+Read compare(double shown, const QByteArray &typed)
+{
+    return std::isnan(shown) ? Read::Unread : same(shown, typed) ? Read::Same : Read::Other;
+}
+
+Read read_side(const QString &value, const Order &order)
+{
+    const bool buy = value.contains(QString::fromUtf8("买")), sell = value.contains(QString::fromUtf8("卖"));
+    if (buy == sell)
+        return Read::Unread;
+    return buy == (order.side == Side::Buy) ? Read::Same : Read::Other;
+}
+
+Read read_code(const QString &value, const Order &order)
+{
+    const QStringList codes = named_securities(value);
+    if (codes.isEmpty())
+        return Read::Unread;
+    return codes == QStringList{QString::fromLatin1(order.code)} ? Read::Same : Read::Other;
+}
+
+// An amount in shares ("1,500股") or lots ("15手").
+double shares_of(QString value)
+{
+    value.remove(kBlank);
+    static const QRegularExpression amount(QString::fromUtf8("^([\\d,，]+)(股|份|张|手)?$"));
+    const QRegularExpressionMatch m = amount.match(value);
+    if (!m.hasMatch())
+        return std::nan("");
+    return number_of(m.captured(1)) * (m.captured(2) == QString::fromUtf8("手") ? 100 : 1);
+}
+
+Read read_field(int f, const QString &value, const Order &order)
 {
     switch (f) {
-    case Code: {
-        const auto m = kSixDigits.match(value);
-        if (!m.hasMatch())
-            return Read::Unread;
-        return m.captured() == QString::fromLatin1(order.code) ? Read::Same : Read::Other;
-    }
+    case Code: return read_code(value, order);
     case Price: {
-        const QString n = plain_number(value, QStringLiteral("元"));
-        return n.isEmpty() ? Read::Unread : same_number(n, order.price) ? Read::Same : Read::Other;
+        QString v = value;
+        v.remove(kBlank).remove(QString::fromUtf8("元"));
+        return compare(number_of(v), order.price);
     }
-    case Amount: {
-        const QString n = plain_number(value, QStringLiteral("股"));
-        return n.isEmpty() || n.contains(QLatin1Char('.')) ? Read::Unread
-               : same_number(n, order.amount)             ? Read::Same
-                                                          : Read::Other;
-    }
-    case SideField: {
-        const bool buy = value.contains(QStringLiteral("买")), sell = value.contains(QStringLiteral("卖"));
-        if (buy == sell)
-            return Read::Unread;
-        return buy == (order.side == Side::Buy) ? Read::Same : Read::Other;
-    }
+    case Amount: return compare(shares_of(value), order.amount);
+    case SideField: return read_side(value, order);
     default: return Read::Absent;
     }
 }
 
-} // namespace
-
-QStringList confirmation_lines(HWND dialog, DWORD pid)
+void note(Read *seen, int f, Read r)
 {
-    QStringList lines;
-    LineWalk w{pid, &lines};
-    if (dialog)
-        EnumChildWindows(dialog, take_line, reinterpret_cast<LPARAM>(&w));
-    return lines;
+    if (int(r) > int(seen[f]))
+        seen[f] = r;
 }
+
+// The code, price, amount and side in words: "以 10.50 元的价格卖出 600000(浦发银行) 500 股".
+void read_words(const QString &text, const Order &order, Read *seen)
+{
+    const QString code = QString::fromLatin1(order.code);
+    const QStringList codes = named_securities(text);
+    for (const QString &named : codes)
+        note(seen, Code, named == code ? Read::Same : Read::Other);
+    const Read side = read_side(text, order);
+    if (side != Read::Unread)
+        note(seen, SideField, side);
+    static const QRegularExpression number(QStringLiteral("\\d{1,3}(?:[,，]\\d{3})+(?:\\.\\d+)?|\\d+(?:\\.\\d+)?"));
+    static const QRegularExpression price_before(QString::fromUtf8("(价|价格|单价|以)\\s*[为是]?\\s*$"));
+    static const QRegularExpression amount_before(QString::fromUtf8("(数量|股数)\\s*[为是]?\\s*$"));
+    static const QRegularExpression unit_after(QString::fromUtf8("^\\s*(股|份|张|手|元)"));
+    static const QRegularExpression money_before(QString::fromUtf8("(金额|资金|总额|合计|总计|约)[^，。,\\d]{0,4}$"));
+    static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|[A-Za-z]|年|月|日|时|分|秒|笔|只|次)"));
+    const double value = order.price.toDouble() * order.amount.toDouble();
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString before = text.left(m.capturedStart()), after = text.mid(m.capturedEnd());
+        if (m.capturedLength() == 6 && codes.contains(m.captured()))
+            continue;   // a code, read above
+        const QChar prev = before.isEmpty() ? QChar(' ') : before.back();
+        if (prev.isLetter() && prev.unicode() < 128)
+            continue;   // "50ETF", "A123456": part of a name or an account
+        if (after.contains(skip_after) || prev == QChar(0x7B2C) /* 第 */ || prev == '-' || prev == '/' || prev == ':')
+            continue;
+        const double v = number_of(m.captured());
+        const QString unit = unit_after.match(after).captured(1);
+        if (unit == QString::fromUtf8("元") || before.contains(price_before)) {
+            if (before.contains(money_before) || std::fabs(v - value) < 1e-6)
+                continue;   // the order's worth, not its price
+            note(seen, Price, compare(v, order.price));
+        } else if (!unit.isEmpty() || before.contains(amount_before)) {
+            note(seen, Amount, compare(v * (unit == QString::fromUtf8("手") ? 100 : 1), order.amount));
+        } else if (same(v, order.price)) {
+            note(seen, Price, Read::Same);
+        } else if (same(v, order.amount)) {
+            note(seen, Amount, Read::Same);
+        } else if (!before.contains(money_before)) {
+            // a number that is none of the order's may be what the terminal would send instead
+            note(seen, Amount, Read::Other);
+        }
+    }
+}
+
+void read_all(const QStringList &lines, const Order &order, Read *seen)
+{
+    QString rest;
+    for (const Pair &p : pairs_of(lines, &rest)) {
+        const int f = field_of(p.label);
+        if (f != NoField)
+            note(seen, f, read_field(f, p.value, order));
+    }
+    read_words(rest, order, seen);
+}
+
+} // namespace
 
 Shown read_confirmation(const QStringList &lines, const Order &order)
 {
     Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent};
-    for (const Pair &p : pairs_of(lines)) {
-        const int f = field_of(p.label);
-        if (f < 0 || f >= FieldCount)
-            continue;
-        const Read r = read_field(Field(f), p.value, order);
-        // a field shown twice must show the order both times
-        if (seen[f] == Read::Absent || r == Read::Other || (r == Read::Unread && seen[f] == Read::Same))
-            seen[f] = r;
-    }
-    bool any = false, all = true;
-    for (int f = 0; f < FieldCount; ++f) {
-        if (seen[f] == Read::Other)
+    read_all(lines, order, seen);
+    bool any = false, unread = false;
+    for (Read r : seen) {
+        if (r == Read::Other)
             return Shown::Another;
-        any = any || seen[f] != Read::Absent;
-        if (f != SideField)
-            all = all && seen[f] == Read::Same;
+        any = any || r != Read::Absent;
+        unread = unread || r == Read::Unread;
     }
-    if (all && seen[SideField] != Read::Unread)
+    if (seen[Code] == Read::Same && !unread)
         return Shown::ThisOrder;
-    if (any)
-        return Shown::Unreadable;
-    // no field: a confirmation in one line names the code, a question does not
-    const QString code = QString::fromLatin1(order.code);
-    for (const QString &line : lines)
-        for (auto it = kSixDigits.globalMatch(line); it.hasNext();)
-            if (it.next().captured() == code)
-                return Shown::Unreadable;
-    return Shown::NoOrder;
+    return any ? Shown::Partial : Shown::NoField;
+}
+
+bool shows_order_fields(const QStringList &lines, const Order &order)
+{
+    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent};
+    read_all(lines, order, seen);
+    return seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
 }

@@ -1,23 +1,22 @@
 // Reading a terminal's order confirmation before it is confirmed: the terminal sends what its
 // confirmation shows, which may not be what was typed (a rounded amount, another price).
 #pragma once
-#include "order_answers.h"
-#include "winapi.h"
+#include "order.h"
 
-#include <QByteArray>
-#include <QString>
 #include <QStringList>
 
-// What a confirmation shows of the order.
+// What a confirmation shows of an order.
 enum class Shown {
-    ThisOrder,   // its code, price and amount (and side, where shown) are the order's
-    Another,     // a field of the order shows another value
-    Unreadable,  // an order, but not all of its fields could be read
-    NoOrder,     // no field of an order and not its code: a question
+    ThisOrder,  // its code, and every other field it shows, are the order's
+    Another,    // a code, price, amount or side that is not the order's
+    Partial,    // fields of the order, but not its code or not all of them read
+    NoField,    // nothing a reader finds of an order
 };
 
-// The field texts of a confirmation in the order the terminal lays them out: its Statics'
-// captions and its Edits' contents.
-QStringList confirmation_lines(HWND dialog, DWORD pid);
-// What lines show of order.
+// What lines (the confirmation's texts in the order the terminal lays them out) show of order:
+// fields by their labels ("委托数量：1,000股", a label with its value in the next box) and, in
+// the words around them, a code, a price ("10.50元", "以 10.50"), an amount ("500股", "5手") and
+// a side. A number there that is none of the order's shows another order.
 Shown read_confirmation(const QStringList &lines, const Order &order);
+// Whether lines show a price or an amount at all (a question names at most the code).
+bool shows_order_fields(const QStringList &lines, const Order &order);

@@ -1,10 +1,11 @@
 // The exported functions: the one library lock, the terminal search and the path choice.
 #include "brokerhand.h"
-#include "earlier_orders.h"
 #include "order_entry.h"
 #include "table_readers.h"
 #include "texts.h"
 #include "window_search.h"
+
+#include "fixed_text.h"
 
 #include <pthread.h>
 #include <algorithm>
@@ -18,12 +19,12 @@ pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
 thread_local QByteArray g_last_notice;
 thread_local QByteArray g_earlier_notice;
 
-// Reads and closes the TDX pop-ups before a table is read; their words wait for the next order.
-void clear_for_table(DWORD pid)
+// Reads and closes the TDX pop-ups before a table is read; their lines are this call's.
+void clear_for_table(HWND terminal)
 {
-    QList<QByteArray> lines;
-    clear_terminal(pid, Path::Tdx, &lines);
-    keep_unreported(pid, lines);
+    QStringList lines;
+    ClosePopups_TDX(window_pid(terminal), terminal, &lines);
+    set_earlier_notice(lines);
 }
 
 int copy_out(const QByteArray &text, char *buffer, int capacity)
@@ -67,11 +68,10 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     LibraryLock lock;
     g_last_notice.clear();
     g_earlier_notice.clear();
-    const DWORD pid = window_pid(terminal);
-    if (!pid)
+    if (!window_pid(terminal))
         return -1;
     const Path path = is_wenhua(title) ? Path::Wenhua : Path::Tdx;
-    OrderCall call(pid, path, Order{side, code, price, amount});
+    OrderCall call(terminal, path, Order{side, code, price, amount});
     // what the terminal shows before the order is typed is read and closed: no answer to it
     if (!call.clear())
         return call.finish(BH_TERMINAL_BUSY);
@@ -85,8 +85,10 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
         }
         return call.finish(r);
     }
-    const int entered = TDX_Entry(terminal, call);
-    return call.finish(entered != 0 ? entered : TDX_Confirm(call));
+    const int entered = side == Side::Buy ? TDX_Buy(terminal, call) : TDX_Sell(terminal, call);
+    if (entered != 0)
+        return call.finish(entered);
+    return call.finish(side == Side::Buy ? TDX_ConfirmBuy(call) : TDX_ConfirmSell(call));
 }
 
 template <class Run> int table_export(TableRecord *record, const char *title, Run run)
@@ -97,26 +99,27 @@ template <class Run> int table_export(TableRecord *record, const char *title, Ru
     if (!record)
         return -2;
     LibraryLock lock;
-    return run(terminal, window_pid(terminal));
+    g_earlier_notice.clear();
+    return run(terminal);
 }
 
 } // namespace
 
-void set_last_notice(const QByteArray &text) { g_last_notice = text; }
+void set_last_notice(const QString &text) { g_last_notice = to_gbk(text); }
 
-void set_earlier_notice(const QByteArray &text) { g_earlier_notice = text; }
+void set_earlier_notice(const QStringList &lines) { g_earlier_notice = to_gbk(lines.join('\n')); }
 
 extern "C" {
 
 int drive_init()
 {
-    forget_earlier();
+    forget_terminals();
     return pthread_mutex_init(&g_lock, nullptr);
 }
 
 int drive_destory()
 {
-    forget_earlier();
+    forget_terminals();
     return pthread_mutex_destroy(&g_lock);
 }
 
@@ -179,38 +182,38 @@ int Get_LateNotice(const char *title, char *buffer, int capacity)
     if (found.empty())
         return -1;
     LibraryLock lock;
-    QList<QByteArray> lines = take_unreported(window_pid(found.front()));
-    clear_terminal(window_pid(found.front()), is_wenhua(title) ? Path::Wenhua : Path::Tdx, &lines);
-    g_earlier_notice = lines.join('\n');
+    QStringList lines;
+    close_popups(is_wenhua(title) ? Path::Wenhua : Path::Tdx, window_pid(found.front()), found.front(), &lines);
+    set_earlier_notice(lines);
     return copy_out(g_earlier_notice, buffer, capacity);
 }
 
 int Get_ChiCangInfo(TableRecord *record, const char *title)
 {
-    return table_export(record, title, [&](HWND terminal, DWORD pid) {
+    return table_export(record, title, [&](HWND terminal) {
         if (is_wenhua(title)) {
             Wenhua_Positions(terminal, record);
             Wenhua_Funds(terminal, record);
             return 0;
         }
-        clear_for_table(pid);
+        clear_for_table(terminal);
         return TDX_PositionsByExport(terminal, title, record);
     });
 }
 
 int Get_ChiCangList_ListView(TableRecord *record, const char *title)
 {
-    return table_export(record, title, [&](HWND terminal, DWORD pid) {
+    return table_export(record, title, [&](HWND terminal) {
         if (is_wenhua(title))
             return 0;
-        clear_for_table(pid);
+        clear_for_table(terminal);
         return TDX_PositionsByList(terminal, title, record) < 0 ? -1 : 0;
     });
 }
 
 int Get_weituoInfo(TableRecord *record, const char *title)
 {
-    return table_export(record, title, [&](HWND terminal, DWORD) {
+    return table_export(record, title, [&](HWND terminal) {
         if (is_wenhua(title))
             Wenhua_Orders(terminal, record);
         return 0;
@@ -219,7 +222,7 @@ int Get_weituoInfo(TableRecord *record, const char *title)
 
 int Get_ChengJiaoInfo(TableRecord *record, const char *title)
 {
-    return table_export(record, title, [&](HWND terminal, DWORD) {
+    return table_export(record, title, [&](HWND terminal) {
         if (is_wenhua(title))
             Wenhua_Fills(terminal, record);
         return 0;

@@ -1,29 +1,116 @@
 #include "order_call.h"
 
-#include "answer_words.h"
-#include "confirmation.h"
-#include "texts.h"
+#include "popups.h"
 #include "window_search.h"
 
 #include <algorithm>
+#include <map>
 
-OrderCall::OrderCall(DWORD pid, Path path, const Order &order)
-    : m_pid(pid), m_path(path), m_order(order), m_lines(take_unreported(pid))
+namespace {
+
+constexpr size_t kEarlierMax = 16;
+
+// What the driver keeps of a terminal between calls, under the library lock.
+struct Terminal {
+    struct Kept {
+        int id;
+        Order order;
+        DWORD pressed_at;   // GetTickCount
+        bool confirmation_shown;
+    };
+    std::vector<Kept> earlier;   // orders that got no answer of their own
+    std::vector<HWND> stuck;     // pop-ups that would not go, told once
+};
+
+std::map<DWORD, Terminal> g_terminals;
+int g_next_id = 1;
+
+qint64 ms_between(DWORD from, DWORD to) { return qint64(int32_t(to - from)); }
+
+Terminal &terminal(DWORD pid)
+{
+    // an order claims later words for a short while only; a terminal with nothing kept is dropped
+    const DWORD now = GetTickCount();
+    for (auto it = g_terminals.begin(); it != g_terminals.end();) {
+        auto &kept = it->second.earlier;
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [now](const Terminal::Kept &k) {
+                                      return ms_between(k.pressed_at, now) > order_waits::kLateAnswer;
+                                  }),
+                   kept.end());
+        it = kept.empty() && it->second.stuck.empty() && it->first != pid ? g_terminals.erase(it) : std::next(it);
+    }
+    return g_terminals[pid];
+}
+
+// The kept orders as of at, a moment of GetTickCount.
+std::vector<Earlier> earlier_at(const Terminal &t, DWORD at)
+{
+    std::vector<Earlier> out;
+    for (const Terminal::Kept &k : t.earlier)
+        out.push_back({k.id, k.order, -ms_between(k.pressed_at, at), k.confirmation_shown});
+    return out;
+}
+
+void settle(Terminal &t, const QList<int> &ids)
+{
+    t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(),
+                                   [&ids](const Terminal::Kept &k) { return ids.contains(k.id); }),
+                    t.earlier.end());
+}
+
+bool close_all(Path path, int passes, DWORD pid, HWND main, QStringList *lines)
+{
+    Terminal &t = terminal(pid);
+    t.stuck.erase(std::remove_if(t.stuck.begin(), t.stuck.end(), [](HWND h) { return !IsWindow(h); }), t.stuck.end());
+    for (int pass = 0; pass < passes; ++pass) {
+        bool any = false;
+        for (HWND popup : popups_of(pid, main)) {
+            if (std::find(t.stuck.begin(), t.stuck.end(), popup) != t.stuck.end())
+                continue;
+            any = true;
+            const Aside a = read_aside(path, read_popup(popup, pid), earlier_at(t, GetTickCount()), 0);
+            *lines << a.lines;
+            settle(t, a.settled);
+            if (!act_on(popup, pid, a.act, path, Side::Buy)) {
+                diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
+                t.stuck.push_back(popup);
+            }
+        }
+        if (!any)
+            break;
+    }
+    return t.stuck.empty();
+}
+
+} // namespace
+
+bool ClosePopups_TDX(DWORD pid, HWND main, QStringList *lines) { return close_all(Path::Tdx, 3, pid, main, lines); }
+
+bool ClosePopups_Wenhua(DWORD pid, HWND main, QStringList *lines)
+{
+    return close_all(Path::Wenhua, 1, pid, main, lines);
+}
+
+void forget_terminals() { g_terminals.clear(); }
+
+OrderCall::OrderCall(HWND terminal, Path path, const Order &order)
+    : m_terminal(terminal), m_pid(window_pid(terminal)), m_path(path), m_order(order)
 {
 }
 
-bool OrderCall::clear() { return clear_terminal(m_pid, m_path, &m_lines); }
+bool OrderCall::clear() { return close_popups(m_path, m_pid, m_terminal, &m_lines); }
 
 int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<TypedBox> &boxes)
 {
     SetForegroundWindow(button);
     Sleep(2);
-    // a pop-up standing at the press would hold up the terminal's answer to it, and one that
-    // opened while the order was typed answers nothing of it
-    if (!clear_terminal(m_pid, m_path, &m_lines))
+    // what opened while the order was typed answers nothing of it, and a pop-up standing at the
+    // press would hold up the terminal's answer
+    if (!clear())
         return BH_TERMINAL_BUSY;
-    // checked with no wait before the press, which the terminal takes before anything else; a
-    // terminal that puts its own price in late gets ours typed again
+    // checked with no wait before the press; a terminal that puts its own price in late gets
+    // ours typed again
     for (const TypedBox &b : boxes)
         if (read_box(b.box, 32) != b.text)
             set_box_verified(b.box, b.text, 5);
@@ -32,228 +119,81 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
             diag("OrderCall::press boxes changed before the order\n");
             return -1;
         }
-    m_earlier = pending_orders(m_pid, true);
-    m_told = pending_orders(m_pid, false);
-    m_before = WindowsBefore(m_pid);
+    m_pressed_at = GetTickCount();
     PostMessageA(button, msg, wparam, 0);
     m_pressed = true;
     return 0;
 }
 
-void OrderCall::hear()
+qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickCount()); }
+
+std::vector<Earlier> OrderCall::earlier() const { return earlier_at(terminal(m_pid), m_pressed_at); }
+
+int OrderCall::await()
 {
-    while (!m_decided) {
-        HWND popup = nullptr;
-        Popup kind = Popup::Foreign;
-        for (HWND dialog : dialogs_of(m_pid)) {
-            const bool fresh = m_before.is_new(dialog);
-            if (!fresh && std::find(m_stood.begin(), m_stood.end(), dialog) != m_stood.end())
-                continue;
-            kind = popup_kind(dialog, m_pid, m_path);
-            if (kind != Popup::Notice && kind != Popup::Question && kind != Popup::Output) {
-                if (!fresh)
-                    m_stood.push_back(dialog);
-                continue;
+    const std::vector<Earlier> earlier = this->earlier();
+    std::vector<Seen> seen;
+    std::vector<HWND> windows;   // of seen, by index
+    const DWORD step = m_path == Path::Wenhua ? 20 : 1;
+    bool last_look = false;
+    for (;;) {
+        bool fresh = false;
+        for (HWND popup : popups_of(m_pid, m_terminal))
+            if (std::find(windows.begin(), windows.end(), popup) == windows.end()) {
+                Seen s;
+                s.popup = read_popup(popup, m_pid);
+                s.at_ms = since_press();
+                seen.push_back(s);
+                windows.push_back(popup);
+                fresh = true;
             }
-            if (fresh) {
-                popup = dialog;
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (seen[i].act == Act::Confirm && !seen[i].went)
+                seen[i].went = !IsWindow(windows[i]);
+        m_reading = read_call(m_path, m_order, earlier, seen, since_press());
+        if (m_reading.act_on >= 0) {
+            Seen &s = seen[size_t(m_reading.act_on)];
+            const HWND popup = windows[size_t(m_reading.act_on)];
+            if (s.act == Act::Confirm) {
+                // confirmed, and still standing past the wait
+                act_on(popup, m_pid, Act::Cancel, m_path, m_order.side);
+                s.stayed = true;
+            } else {
+                s.act = m_reading.act;
+                const bool done = act_on(popup, m_pid, s.act, m_path, m_order.side);
+                if (s.act == Act::Confirm && !done)
+                    s.act = Act::Cancel, s.went = act_on(popup, m_pid, Act::Cancel, m_path, m_order.side);
+                else
+                    s.went = s.act == Act::Confirm ? !IsWindow(popup) : done;
+            }
+            s.acted_ms = since_press();
+            if (!s.went && s.act != Act::Confirm)
+                terminal(m_pid).stuck.push_back(popup);
+            continue;
+        }
+        // once decided, one more look: nothing that opened meanwhile is left standing unread
+        if (m_reading.done) {
+            if (last_look && !fresh)
                 break;
-            }
-            // one that opened just before the press answers nothing of it, but would hold up a
-            // terminal that shows its pop-ups one at a time
-            m_stood.push_back(dialog);
-            close_for_earlier(m_pid, m_path, dialog, kind, m_told, &m_lines);
+            last_look = true;
+            continue;
         }
-        if (!popup)
-            return;
-        m_before.pass_over(popup);
-        if (kind == Popup::Question) {
-            // the terminal asks before it goes on with the order: no sends nothing
-            const Closed c = answer_no(popup, m_pid);
-            decide(c.gone ? BH_DECLINED : BH_NOT_CONFIRMED, c.text);
-            return;
-        }
-        const Closed c = dispose(popup, m_pid, m_path);
-        if (kind == Popup::Output)
-            note(c.text);
-        else
-            hear_words(c.text);
+        Sleep(step);
     }
+    settle(terminal(m_pid), m_reading.settled);
+    m_lines << m_reading.lines;
+    return m_reading.result;
 }
 
-void OrderCall::hear_words(const QByteArray &text)
+int OrderCall::finish(int result)
 {
-    const QList<QByteArray> named = named_securities(text);
-    const bool ours = named.isEmpty() || named.contains(m_order.code);
-    std::vector<Pending> maybe;
-    for (const Pending &p : m_earlier)
-        if ((named.isEmpty() || named.contains(p.order.code)) && p.may_answer(read_answer(text, p.order.code)))
-            maybe.push_back(p);
-    if (!ours && !maybe.empty()) {
-        // it names an earlier order's security and not this one's
-        for (int id : report_to_earlier(maybe, text, Popup::Notice, &m_lines))
-            settle_pending(m_pid, id);
-        return;
+    set_last_notice(m_pressed ? m_reading.notice : QString());
+    set_earlier_notice(m_lines);
+    if (m_pressed && m_reading.open) {
+        auto &kept = terminal(m_pid).earlier;
+        if (kept.size() >= kEarlierMax)
+            kept.erase(kept.begin());
+        kept.push_back({g_next_id++, m_order, m_pressed_at, m_reading.confirmation_shown});
     }
-    const Said said = read_answer(text, m_order.code);
-    if (said == Said::OtherBusiness) {
-        note(text);
-        return;
-    }
-    if (!maybe.empty()) {
-        // this order's answer or an earlier one's: it settles neither
-        shared(text, maybe);
-        if (m_after)
-            decide(BH_NOT_CONFIRMED, QByteArray());
-        return;
-    }
-    if (said == Said::Refused) {
-        decide(BH_REFUSED, text);
-        return;
-    }
-    // before its confirmation, words are no acceptance of the order; and the Wenhua client
-    // tells an order it took by no word at all
-    if (!m_after)
-        doubt(text);
-    else
-        decide(said == Said::Accepted && m_path == Path::Tdx ? BH_OK : BH_NOT_CONFIRMED, text);
-}
-
-HWND OrderCall::next_confirmation()
-{
-    HWND dialog = m_before.find_new(confirmation_caption(m_path, m_order.side));
-    if (dialog)
-        m_before.pass_over(dialog);
-    return dialog;
-}
-
-HWND OrderCall::poll(int ms)
-{
-    Sleep(DWORD(ms));
-    hear();
-    return m_decided ? nullptr : next_confirmation();
-}
-
-void OrderCall::confirmed(bool readable, const QByteArray &words)
-{
-    m_after = true;
-    if (!readable)
-        doubt(words + ' ' + texts().unread_fields);
-}
-
-bool OrderCall::earlier_confirmation(const QStringList &lines, const Closed &cancelled)
-{
-    std::vector<Pending> shown;
-    for (const Pending &p : m_earlier)
-        if (read_confirmation(lines, p.order) == Shown::ThisOrder)
-            shown.push_back(p);
-    if (shown.empty())
-        return false;
-    for (int id : report_to_earlier(shown, cancelled.text, Popup::Confirmation, &m_lines))
-        settle_pending(m_pid, id);
-    return true;
-}
-
-std::vector<Pending> OrderCall::unconfirmed_earlier() const
-{
-    std::vector<Pending> open;
-    for (const Pending &p : m_earlier)
-        if (!p.placed)
-            open.push_back(p);
-    return open;
-}
-
-bool OrderCall::cancel_if_unattributable(HWND dialog)
-{
-    return !unconfirmed_earlier().empty() && unattributable(cancel_confirmation(dialog, m_pid, texts().cancelled));
-}
-
-bool OrderCall::unattributable(const Closed &cancelled)
-{
-    const std::vector<Pending> open = unconfirmed_earlier();
-    if (open.empty())
-        return false;
-    shared(cancelled.text, open);
-    return true;
-}
-
-void OrderCall::shared(const QByteArray &words, const std::vector<Pending> &with)
-{
-    const TerminalTexts &t = texts();
-    for (const Pending &p : with)
-        m_lines << p.order.naming() + ':' + words + t.maybe_later + m_order.naming() + t.maybe_earlier_end;
-    m_doubt = true;
-    add_said(&m_shared, words);
-    m_shared_with = with.back().order.naming();
-}
-
-void OrderCall::decide(int result, const QByteArray &words)
-{
-    // once decided, more words are told; words that say otherwise leave the order unsure
-    if (m_decided) {
-        if (result == m_result)
-            note(words);
-        else
-            doubt(words);
-        return;
-    }
-    m_decided = true;
-    m_result = result;
-    m_deciding = words;
-}
-
-void OrderCall::doubt(const QByteArray &words)
-{
-    m_doubt = true;
-    add_said(&m_doubts, words);
-}
-
-int OrderCall::finish(int otherwise)
-{
-    if (m_pressed) {
-        // what else opened since the press is read, and nothing of the order is left standing
-        for (HWND dialog : m_before.new_dialogs()) {
-            const Popup kind = popup_kind(dialog, m_pid, m_path);
-            if (kind == Popup::Foreign)
-                continue;
-            m_before.pass_over(dialog);
-            const Closed c = dispose(dialog, m_pid, m_path);
-            const bool mine = kind != Popup::Confirmation || c.text.startsWith(confirmation_caption(m_path, m_order.side));
-            if (!mine) {
-                for (int id : report_to_earlier(m_earlier, c.text, kind, &m_lines))
-                    settle_pending(m_pid, id);
-                continue;
-            }
-            // a confirmation of this side: this order's, unless an earlier one may have drawn it
-            if (kind == Popup::Confirmation) {
-                if (!unattributable(c))
-                    note(c.text);
-                continue;
-            }
-            if (kind == Popup::Notice)
-                hear_words(c.text);
-            else
-                note(c.text);
-        }
-    }
-    // a pop-up read above may have decided it
-    int result = m_decided ? m_result : otherwise;
-    if (result == BH_OK && m_doubt)
-        result = BH_NOT_CONFIRMED;
-    QByteArray words = m_decided ? m_deciding : QByteArray();
-    add_said(&words, m_doubts);
-    add_said(&words, m_others);
-    // what may be an earlier order's answer is told with it when it left this order unsure; a
-    // call settled otherwise tells it only as the earlier order's
-    if (!m_shared.isEmpty() && result == BH_NOT_CONFIRMED) {
-        const TerminalTexts &t = texts();
-        add_said(&words, m_shared);
-        words += t.maybe_earlier + m_shared_with + t.maybe_earlier_end;
-    }
-    set_last_notice(words);
-    set_earlier_notice(m_lines.join('\n'));
-    // an order that may still be answered: its late words are reported for it
-    if (m_pressed && (result == BH_OK || result == BH_NOT_CONFIRMED))
-        remember_pending(m_pid, m_order, m_before, result == BH_OK);
     return result;
 }

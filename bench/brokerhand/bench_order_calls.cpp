@@ -3,7 +3,7 @@
 // order costs its answer window after the confirmation and little else: three orders must take
 // less than 3 × (watch + 1 s).
 #include "bh_fixture.h"
-#include "order_answers.h"
+#include "order_reading.h"
 #include "sim_tdx.h"
 #include "sim_wenhua.h"
 

@@ -1,10 +1,11 @@
 // Buying and selling through the simulated terminals: the exact messages, the misbehaving
 // terminal, the Wenhua retry, other programs' pop-ups, and two threads ordering at once.
 #include "bh_fixture.h"
-#include "order_answers.h"
+#include "order_reading.h"
 #include "sim_tdx.h"
 #include "sim_wenhua.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -61,6 +62,23 @@ bool pressed(const QStringList &messages, const QString &button, const QString &
     return messages.contains(button + " " + how);
 }
 
+// A dialog of the terminal that ignores the close message, with its words and buttons; clicking
+// a button closes it and is counted under the button's caption.
+HWND deaf_dialog(DWORD pid, const QString &caption, const QString &words, const QStringList &buttons,
+                 QMap<QString, int> *clicks)
+{
+    HWND dlg = sim_window(pid, nullptr, "#32770", caption, "deaf", [](HWND h, UINT msg, WPARAM w, LPARAM l) {
+        return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
+    });
+    sim_window(pid, dlg, "Static", words, "deaf.text");
+    for (const QString &b : buttons)
+        sim_button(pid, dlg, b, "deaf." + b, [dlg, b, clicks] {
+            ++(*clicks)[b];
+            desktop().destroy_window(dlg);
+        });
+    return dlg;
+}
+
 } // namespace
 
 class TstOrderEntry : public BrokerhandTest {
@@ -74,8 +92,14 @@ private slots:
     void late_answer_is_the_earlier_orders_data();
     void late_answer_is_the_earlier_orders();
     void unanswered_terminal_takes_the_next_order_at_once();
-    void late_answer_survives_a_table_read();
+    void late_answer_told_by_a_table_read();
     void pop_up_that_will_not_go_holds_the_order();
+    void system_question_after_the_click();
+    void answer_words_in_a_text_box_data();
+    void answer_words_in_a_text_box();
+    void wenhua_locked_client_is_busy();
+    void answer_shown_while_typing_is_no_answer();
+    void confirmation_clicked_once();
     void wenhua_order_data();
     void wenhua_order();
     void wenhua_misbehaving_data();
@@ -149,15 +173,13 @@ void TstOrderEntry::tdx_misbehaving_data()
     // once the order button was pressed, only the terminal's word tells whether an order is live
     c = TdxConfig();
     c.no_confirm = true;
-    QTest::newRow("no confirmation (buy)") << c << true << int(BH_NOT_CONFIRMED) << true << 0 << QString();
-    QTest::newRow("no confirmation (sell)") << c << false << int(BH_NOT_CONFIRMED) << true << 0 << QString();
+    // the terminal asks before it sends: a press it never asked about sent nothing
+    QTest::newRow("no confirmation (buy)") << c << true << int(BH_TDX_NOT_SENT) << true << 0 << QString();
+    QTest::newRow("no confirmation (sell)") << c << false << int(BH_TDX_NOT_SENT) << true << 0 << QString();
     c = TdxConfig();
     c.order_without_confirmation = true;
-    // taken without a confirmation of the order: no evidence of what was taken
-    QTest::newRow("ordering without asking, with its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
-                                                              << taken;
-    c.notice_after_confirm = false;
-    QTest::newRow("ordering without asking, silently") << c << false << int(BH_NOT_CONFIRMED) << true << 1 << QString();
+    // taken at the press, as typed and read back, and said so
+    QTest::newRow("ordering without asking, with its notice") << c << true << 0 << true << 1 << taken;
     c = TdxConfig();
     c.refuse = true;
     QTest::newRow("refused with a notice") << c << true << int(BH_REFUSED) << true << 0 << QStringLiteral("委托失败");
@@ -170,7 +192,7 @@ void TstOrderEntry::tdx_misbehaving_data()
     QTest::newRow("accepted and refusal words") << c << true << int(BH_NOT_CONFIRMED) << true << 0 << c.notice_text;
     c = TdxConfig();
     c.notice_text = QStringLiteral("委托已提交，合同号 1。委托成功不能代表成交，请勿重复下单");
-    QTest::newRow("accepted, with a caution") << c << false << int(BH_NOT_CONFIRMED) << true << 1 << c.notice_text;
+    QTest::newRow("accepted, with a caution") << c << false << 0 << true << 1 << c.notice_text;
     c = TdxConfig();
     c.notice_text = QStringLiteral("系统繁忙，请稍后查询委托");
     QTest::newRow("notice not understood") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << c.notice_text;
@@ -179,33 +201,37 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.confirm_shows_amount = "5000";
     const QString other_buy = QStringLiteral("买入交易确认 .*委托数量： ?5000股 与委托不符,已取消");
     const QString other_sell = QStringLiteral("卖出交易确认 .*委托数量： ?5000股 与委托不符,已取消");
-    QTest::newRow("confirmation shows another amount") << c << true << int(BH_REFUSED) << true << 0 << other_buy;
+    const int cancelled = BH_CANCELLED;
+    QTest::newRow("confirmation shows another amount") << c << true << cancelled << true << 0 << other_buy;
     c.confirm_layout = CONFIRM_LABEL_APART;
-    QTest::newRow("another amount, label and value apart") << c << true << int(BH_REFUSED) << true << 0 << other_buy;
+    QTest::newRow("another amount, label and value apart") << c << true << cancelled << true << 0 << other_buy;
     c.confirm_layout = CONFIRM_HEADER;
-    QTest::newRow("another amount, under a header naming the labels") << c << false << int(BH_REFUSED) << true << 0
+    QTest::newRow("another amount, under a header naming the labels") << c << false << cancelled << true << 0
                                                                        << other_sell;
     c.confirm_layout = CONFIRM_HEADER_APART;
-    QTest::newRow("another amount, header and apart") << c << true << int(BH_REFUSED) << true << 0 << other_buy;
+    QTest::newRow("another amount, header and apart") << c << true << cancelled << true << 0 << other_buy;
+    c.confirm_layout = CONFIRM_ONE_LINE;
+    QTest::newRow("another amount in a sentence") << c << false << cancelled << true << 0
+                                                  << QStringLiteral("卖出交易确认 确认卖出 600000 5000股？ 与委托不符,已取消");
     c = TdxConfig();
     c.confirm_layout = CONFIRM_HEADER_APART;
     QTest::newRow("the order, header and apart") << c << true << 0 << true << 1 << taken;
     c = TdxConfig();
     c.confirm_shows_price = "10.520";
     QTest::newRow("confirmation writes the price with more decimals") << c << false << 0 << true << 1 << taken;
-    // a confirmation whose order fields cannot be read is confirmed, but proves nothing
+    // a confirmation that shows no field of the order is confirmed, but proves nothing
     const QString unread = QRegularExpression::escape(taken) + QStringLiteral(" / .*确认.* \\(未能读出委托内容\\)");
     c = TdxConfig();
     c.confirm_shows_order = false;
     QTest::newRow("confirmation not showing the order") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << unread;
     c.confirm_shows_order = true;
     c.confirm_layout = CONFIRM_ONE_LINE;
-    QTest::newRow("confirmation in one line") << c << false << int(BH_NOT_CONFIRMED) << true << 1 << unread;
+    QTest::newRow("confirmation in one sentence") << c << false << 0 << true << 1 << taken;
     c.confirm_layout = CONFIRM_READONLY_EDITS;
     QTest::newRow("fields in read-only edits") << c << true << 0 << true << 1 << taken;
     c.confirm_shows_amount = "5000";
     QTest::newRow("another amount in a read-only edit")
-        << c << true << int(BH_REFUSED) << true << 0 << QStringLiteral("买入交易确认 .*委托数量：.*与委托不符,已取消");
+        << c << true << cancelled << true << 0 << QStringLiteral("买入交易确认 .*委托数量：.*与委托不符,已取消");
     c = TdxConfig();
     c.confirm_layout = CONFIRM_MORE_FIELDS;
     QTest::newRow("other fields first, the amount with a separator") << c << false << 0 << true << 1 << taken;
@@ -213,10 +239,10 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.confirm_button = "卖出确认";
     QTest::newRow("confirmation with its own caption") << c << false << 0 << true << 1 << taken;
     c.confirm_button = QString();
-    // never left standing for the user's Enter: cancelled, and told
-    QTest::newRow("confirmation without a known button (sell)") << c << false << int(BH_NOT_CONFIRMED) << true << 0
+    // never left standing for the user's Enter: cancelled, nothing sent, and told
+    QTest::newRow("confirmation without a known button (sell)") << c << false << cancelled << true << 0
                                                                 << QStringLiteral("卖出交易确认 .* 已取消");
-    QTest::newRow("confirmation without a known button (buy)") << c << true << int(BH_NOT_CONFIRMED) << true << 0
+    QTest::newRow("confirmation without a known button (buy)") << c << true << cancelled << true << 0
                                                                << QStringLiteral("买入交易确认 .* 已取消");
     c = TdxConfig();
     c.reminder = QStringLiteral("该证券为风险警示证券，请注意投资风险");
@@ -225,15 +251,14 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.order_without_confirmation = true;
     c.keep_boxes = true;
     c.notice_modal = false;
-    QTest::newRow("ordering without asking, boxes kept") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << taken;
+    QTest::newRow("ordering without asking, boxes kept") << c << true << 0 << true << 1 << taken;
     // one call, one press: a terminal answers every press it gets
     c = TdxConfig();
     c.order_without_confirmation = true;
     c.keep_boxes = true;
     c.queue_presses = true;
     c.answer_delay_ms = 150;
-    QTest::newRow("ordering without asking, slowly, boxes kept") << c << false << int(BH_NOT_CONFIRMED) << true << 1
-                                                                 << taken;
+    QTest::newRow("ordering without asking, slowly, boxes kept") << c << false << 0 << true << 1 << taken;
     c = TdxConfig();
     c.notice_after_confirm = false;
     QTest::newRow("no notice after confirming") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << QString();
@@ -247,8 +272,7 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.order_without_confirmation = true;
     c.aside = reminder;
     c.notice_delay_ms = 60;
-    QTest::newRow("a reminder, then its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
-                                                 << taken + " / " + reminder;
+    QTest::newRow("a reminder, then its notice") << c << true << 0 << true << 1 << taken + " / " + reminder;
     c = TdxConfig();
     c.aside = reconnect;
     c.answer_delay_ms = 50;
@@ -285,21 +309,37 @@ void TstOrderEntry::tdx_misbehaving_data()
         {"unknown: 系统繁忙", false, "系统繁忙，请稍后查询委托", int(BH_NOT_CONFIRMED), 1},
         {"unknown: 等待应答超时", false, "委托已提交，等待应答超时，请到当日委托中查询委托结果。", int(BH_NOT_CONFIRMED), 1},
         {"other business: 新股申购", false, "新股申购委托已提交，共申购3只新股", int(BH_NOT_CONFIRMED), 1},
-        {"other business: 条件单", false, "条件单提醒：条件单已触发，买入 000001 100股，委托已提交", int(BH_NOT_CONFIRMED), 1},
-        {"other security", false, "000001 委托已提交，合同号 7", int(BH_NOT_CONFIRMED), 1},
-        {"words no table knows", false, "请求已送达柜台", int(BH_NOT_CONFIRMED), 1},
+        {"taken, with advice", false, "委托已提交，请到当日委托中查询成交", 0, 1},
+        {"taken: 已受理", false, "委托已受理", 0, 1},
+        {"refused: voided", true, "委托已作废，委托编号 1", int(BH_REFUSED), 0},
+        {"refused: announcement", true, "该股票因重大事项公告停牌", int(BH_REFUSED), 0},
+        // about another security: told as no order's words
+        {"earlier:other business: 条件单", false, "条件单提醒：条件单已触发，买入 000001 100股，委托已提交",
+         int(BH_NOT_CONFIRMED), 1},
+        {"earlier:other security", false, "000001 委托已提交，合同号 7", int(BH_NOT_CONFIRMED), 1},
+        {"earlier:other security with its exchange", false, "000001.SZ 委托已提交", int(BH_NOT_CONFIRMED), 1},
+        {"words no table knows", false, "柜台返回代码E1027", int(BH_NOT_CONFIRMED), 1},
     };
     for (const auto &w : words) {
         c = TdxConfig();
         c.refuse_confirmed = w.refuse;
         c.notice_text = QString::fromUtf8(w.text);
-        QTest::newRow(w.row) << c << true << w.result << true << w.orders << QRegularExpression::escape(c.notice_text);
+        const QString row = QString::fromUtf8(w.row);
+        const bool earlier = row.startsWith(QLatin1String("earlier:"));
+        QTest::newRow(qPrintable(earlier ? row.mid(8) : row))
+            << c << true << w.result << true << w.orders
+            << (earlier ? QStringLiteral("earlier::") : QString()) + QRegularExpression::escape(c.notice_text);
     }
-    // a question the close message does not close is answered no: nothing goes out
+    // a question about the order before its confirmation is answered yes; the confirmation
+    // that follows is still read
     c = TdxConfig();
     c.question = QStringLiteral("委托价格偏离市价超过5%，是否继续委托？");
-    QTest::newRow("a question before the confirmation") << c << false << int(BH_DECLINED) << true << 0
-                                                        << QRegularExpression::escape(c.question);
+    QTest::newRow("a question about the order") << c << false << 0 << true << 1
+                                                << taken + " / " + QRegularExpression::escape(c.question);
+    // one about something else is answered no and told; this terminal then drops the press
+    c.question = QStringLiteral("检测到新版本，是否立即升级？");
+    QTest::newRow("a question about something else") << c << false << int(BH_TDX_NOT_SENT) << true << 0
+                                                     << QRegularExpression::escape(c.question);
 }
 
 void TstOrderEntry::tdx_misbehaving()
@@ -317,8 +357,11 @@ void TstOrderEntry::tdx_misbehaving()
     const QStringList msgs = tdx.messages();
     QCOMPARE(pressed(msgs, p + ".order", "CLICK"), order_pressed);
     QCOMPARE(tdx.orders().size(), orders);
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(notice)).match(last_notice()).hasMatch(),
-             qPrintable(last_notice()));
+    // "earlier:" for words told as no order's
+    const bool earlier = notice.startsWith(QLatin1String("earlier:"));
+    const QString said = earlier ? earlier_notice() : last_notice();
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(earlier ? notice.mid(8) : notice)).match(said).hasMatch(),
+             qPrintable(said));
     // a confirmation showing another order is cancelled, never confirmed
     const bool shows_other = !config.confirm_shows_amount.isEmpty();
     // and one that cannot be confirmed is never left standing
@@ -327,7 +370,7 @@ void TstOrderEntry::tdx_misbehaving()
         QVERIFY(!pressed(msgs, p + ".confirm.ok", "LUP"));
     QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);   // every notice read is closed
     if (!config.question.isEmpty())
-        QVERIFY(pressed(msgs, "question.no", "LUP") && !pressed(msgs, "question.yes", "LUP"));
+        QCOMPARE(pressed(msgs, "question.yes", "LUP"), result == 0);
     for (const SimTdx::Order &o : tdx.orders())
         QCOMPARE(o.price, QString("10.52"));   // never the terminal's own price
     if (!order_pressed && config.edit_boxes < 5)
@@ -347,7 +390,7 @@ void TstOrderEntry::tdx_other_programs_popups_untouched()
     // The terminal's own leftovers are closed.
     HWND stale = sim_window(tdx.pid(), nullptr, "#32770", "提示", "stale.notice");
     sim_window(tdx.pid(), stale, "Static", QStringLiteral("资金账号将于3日后到期"), "stale.text");
-    QCOMPARE(order(false, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    QCOMPARE(order(false, tdx.main(), tdx.title()), int(BH_TDX_NOT_SENT));
     QVERIFY(!desktop().exists(stale));
     // read before it was closed: no order of this program caused it
     QCOMPARE(earlier_notice(), QStringLiteral(":资金账号将于3日后到期"));
@@ -377,27 +420,30 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     t.refuse_confirmed = true;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                                << "^" + first + "委托失败$" << 0 << 1;
+                                                << "^600000 买入 10.52 500 被拒绝:委托失败$" << 0 << 1;
+    // no confirmation in time: nothing sent; the one that comes later is cancelled for it
     t = TdxConfig();
     t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
-    QTest::newRow("TDX confirmation after the wait, cancelled") << false << t << WenhuaConfig() << NC << 1500
-                                                                << "^" + first + "买入交易确认 .*已取消$" << 0 << 1;
+    QTest::newRow("TDX confirmation after the wait, cancelled") << false << t << WenhuaConfig() << int(BH_TDX_NOT_SENT)
+                                                                << 1500 << "^" + first + "买入交易确认 .*已取消$" << 0 << 1;
     t = TdxConfig();
-    t.order_without_confirmation = true;
     t.aside = QStringLiteral("请注意：该证券为风险警示证券");
-    t.notice_delay_ms = order_waits::kTdxConfirmation + 500;
+    t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << NC << 1500
                                                                  << "^" + first + "委托已提交，合同号 1$" << 0 << 2;
-    // an order taken without its confirmation may still be answered: the next answer is either's
-    t.notice_delay_ms = 60;
-    QTest::newRow("TDX taken without a confirmation, then an order at once")
-        << false << t << WenhuaConfig() << NC << 0 << QStringLiteral("合同号 2 \\(或为后一委托 000001 卖出 9.80 300 的答复\\)$")
-        << NC << 2;
-    // a silent terminal: the next order goes at once, and is not confirmed either
+    // a confirmed order's late notice lands in the next order's wait, after that order's own:
+    // each may be either's, and as both say taken, both orders were
+    t = TdxConfig();
+    t.notice_delay_ms = order_waits::kTdxNotice + 200;
+    QTest::newRow("TDX notice late, in the next order's wait")
+        << false << t << WenhuaConfig() << NC << 0
+        << "^(" + first + QStringLiteral("委托已提交，合同号 [12] \\(或为后一委托 000001 卖出 9.80 300 的答复\\)\n?){2}$")
+        << 0 << 2;
+    // a silent terminal sent nothing: the next order goes at once
     t = TdxConfig();
     t.no_confirm = true;
-    QTest::newRow("TDX silent, then an order at once") << false << t << WenhuaConfig() << NC << 0
-                                                       << QStringLiteral("合同号 2 \\(或为后一委托") << NC << 1;
+    QTest::newRow("TDX silent, then an order at once") << false << t << WenhuaConfig() << int(BH_TDX_NOT_SENT) << 0
+                                                       << QStringLiteral("^$") << 0 << 1;
     WenhuaConfig w;
     w.answer_delay_ms = order_waits::kWenhuaAnswer + 1000;
     QTest::newRow("Wenhua confirmation after the wait, cancelled") << true << TdxConfig() << w << NC << 1500
@@ -405,7 +451,7 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     w = WenhuaConfig();
     w.warning_after_confirm_ms = order_waits::kWenhuaAnswer + 1000;
     QTest::newRow("Wenhua warning after the watch") << true << TdxConfig() << w << 0 << 1500
-                                                    << "^" + first + "可用资金不足$" << 0 << 1;
+                                                    << "^600000 买入 10.52 500 被拒绝:可用资金不足$" << 0 << 1;
     // a refusal 8 s after the confirmation comes in the next order's watch: either's
     w.warning_after_confirm_ms = 8000;
     QTest::newRow("Wenhua refusal at 8 s, in the next order's watch")
@@ -445,7 +491,7 @@ void TstOrderEntry::late_answer_is_the_earlier_orders()
         QVERIFY2(last_notice().contains(QStringLiteral("(或为前一委托 600000 买入 10.52 500 的答复)")),
                  qPrintable(last_notice()));
     else if (!wenhua)
-        QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
+        QVERIFY2(last_notice().startsWith(QStringLiteral("委托已提交，合同号 2")), qPrintable(last_notice()));
     desktop().sleep_ms(10000);
     const int taken = wenhua ? w->orders().size() : t->orders().size();
     QCOMPARE(taken, orders);
@@ -455,7 +501,7 @@ void TstOrderEntry::late_answer_is_the_earlier_orders()
 }
 
 // No hold: on a terminal that never answers, stop-losses that hold in one second are all pressed
-// at once, one after the other; once the horizon of late answers passed, an order is placed again.
+// at once, one after the other, and none of them went out; once it answers, an order is placed.
 void TstOrderEntry::unanswered_terminal_takes_the_next_order_at_once()
 {
     TdxConfig c;
@@ -463,19 +509,18 @@ void TstOrderEntry::unanswered_terminal_takes_the_next_order_at_once()
     SimTdx tdx(c);
     const qint64 start = desktop().now_us();
     for (const char *code : {"600000", "600036", "000001"})
-        QCOMPARE(order(false, tdx.main(), tdx.title(), code), int(BH_NOT_CONFIRMED));
-    QVERIFY(desktop().now_us() - start < 20 * 1000 * 1000);
+        QCOMPARE(order(false, tdx.main(), tdx.title(), code), int(BH_TDX_NOT_SENT));
+    QVERIFY(desktop().now_us() - start < 3 * 1000 * (order_waits::kTdxConfirmation + 500));
     QCOMPARE(tdx.messages().count("sell.order CLICK"), 3);
     tdx.set_config(TdxConfig());
-    desktop().sleep_ms(order_waits::kLateHorizon);
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     QCOMPARE(earlier_notice(), QString());
     QCOMPARE(tdx.orders().size(), 1);
 }
 
 // Reading a table closes the terminal's pop-ups; an earlier order's late answer among them is
-// kept for the next order.
-void TstOrderEntry::late_answer_survives_a_table_read()
+// told by that call, for that order.
+void TstOrderEntry::late_answer_told_by_a_table_read()
 {
     TdxConfig c;
     c.notice_delay_ms = order_waits::kTdxNotice + 500;
@@ -486,9 +531,10 @@ void TstOrderEntry::late_answer_survives_a_table_read()
     std::memset(record.get(), 0, sizeof(TableRecord));
     Get_ChiCangInfo(record.get(), tdx.title().constData());
     QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
+    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500:委托已提交，合同号 1"));
     tdx.set_config(TdxConfig());
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
-    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500:委托已提交，合同号 1"));
+    QCOMPARE(earlier_notice(), QString());
     QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
 }
 
@@ -510,6 +556,99 @@ void TstOrderEntry::pop_up_that_will_not_go_holds_the_order()
     desktop().destroy_window(stuck);
     QCOMPARE(order(true, tdx.main(), tdx.title()), 0);
     QCOMPARE(tdx.orders().size(), 1);
+}
+
+// An ordinary system message box asks about something else after the confirmation was clicked
+// (是(&Y)/否(&N), deaf to the close message): answered no, told, and the order is still its own.
+void TstOrderEntry::system_question_after_the_click()
+{
+    TdxConfig c;
+    c.notice_delay_ms = 400;
+    SimTdx tdx(c);
+    QMap<QString, int> clicks;
+    sim_after(tdx.pid(), 150, [&] {
+        deaf_dialog(tdx.pid(), QStringLiteral("通达信"), QStringLiteral("检测到新版本，是否立即升级？"),
+                    {QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}, &clicks);
+    });
+    QCOMPARE(order(false, tdx.main(), tdx.title()), 0);
+    QCOMPARE(clicks.value(QStringLiteral("否(&N)")), 1);
+    QCOMPARE(clicks.value(QStringLiteral("是(&Y)")), 0);
+    QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 1 / 检测到新版本，是否立即升级？"));
+}
+
+void TstOrderEntry::answer_words_in_a_text_box_data()
+{
+    QTest::addColumn<QByteArray>("cls");
+    QTest::newRow("read-only edit") << QByteArray("Edit");
+    QTest::newRow("rich edit") << QByteArray("RichEdit20A");
+}
+
+// The terminal's answer held in a text box is read (WM_GETTEXT), not closed unread.
+void TstOrderEntry::answer_words_in_a_text_box()
+{
+    QFETCH(QByteArray, cls);
+    TdxConfig c;
+    c.notice_after_confirm = false;
+    SimTdx tdx(c);
+    sim_after(tdx.pid(), 150, [&] {
+        HWND dlg = sim_window(tdx.pid(), nullptr, "#32770", QStringLiteral("提示"), "boxed");
+        sim_edit(tdx.pid(), dlg, cls.constData(), QString(), QStringLiteral("委托已提交\r\n合同号 5"), "boxed.text");
+    });
+    QCOMPARE(order(true, tdx.main(), tdx.title()), 0);
+    QCOMPARE(last_notice(), QStringLiteral("委托已提交 合同号 5"));
+}
+
+// A Wenhua client locked by its idle prompt is typed into only once it is unlocked.
+void TstOrderEntry::wenhua_locked_client_is_busy()
+{
+    SimWenhua wh;
+    QMap<QString, int> clicks;
+    HWND lock = deaf_dialog(wh.pid(), QStringLiteral("系统锁定"), QStringLiteral("系统已锁定，请输入交易密码解锁"),
+                            {QStringLiteral("解锁")}, &clicks);
+    sim_edit(wh.pid(), lock, "Edit", QString(), QString(), "lock.password");
+    QCOMPARE(order(false, wh.main(), SimWenhua::title()), int(BH_TERMINAL_BUSY));
+    QCOMPARE(earlier_notice(), QStringLiteral(":系统已锁定，请输入交易密码解锁"));
+    QVERIFY(!wh.messages().join('\n').contains("wh.code SETTEXT"));
+    QCOMPARE(clicks.value(QStringLiteral("解锁")), 0);
+    desktop().destroy_window(lock);
+    QCOMPARE(order(false, wh.main(), SimWenhua::title()), 0);
+    QCOMPARE(wh.orders().size(), 1);
+}
+
+// An acceptance that opens while the order is still typed answers nothing of it: it is read and
+// closed before the press and told as no order's words.
+void TstOrderEntry::answer_shown_while_typing_is_no_answer()
+{
+    TdxConfig c;
+    c.no_confirm = true;
+    SimTdx tdx(c);
+    sim_after(tdx.pid(), 10, [&] {
+        HWND dlg = sim_window(tdx.pid(), nullptr, "#32770", QStringLiteral("提示"), "early");
+        sim_window(tdx.pid(), dlg, "Static", QStringLiteral("委托已提交，合同号 3"), "early.text");
+    });
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_TDX_NOT_SENT));
+    QCOMPARE(earlier_notice(), QStringLiteral(":委托已提交，合同号 3"));
+    QCOMPARE(last_notice(), QString());
+}
+
+// A confirmation that closes 300 ms after its click is clicked once.
+void TstOrderEntry::confirmation_clicked_once()
+{
+    TdxConfig c;
+    c.no_confirm = true;
+    SimTdx tdx(c);
+    int clicks = 0;
+    sim_after(tdx.pid(), 60, [&] {
+        HWND dlg = sim_window(tdx.pid(), nullptr, "#32770", QStringLiteral("买入交易确认"), "slow");
+        for (const char *line : {"证券代码：600000", "委托价格：10.52", "委托数量：500"})
+            sim_window(tdx.pid(), dlg, "Static", QString::fromUtf8(line), "slow.line");
+        sim_button(tdx.pid(), dlg, QStringLiteral("确认"), "slow.ok", [&, dlg] {
+            if (++clicks == 1)
+                sim_after(tdx.pid(), 300, [dlg] { desktop().destroy_window(dlg); });
+        });
+    });
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    QCOMPARE(clicks, 1);
 }
 
 void TstOrderEntry::wenhua_order_data()
@@ -573,7 +712,7 @@ void TstOrderEntry::wenhua_misbehaving_data()
         {"suspended", "该股票已停牌", int(BH_REFUSED)},
         {"refused by the exchange", "[1503] 交易所拒绝：该证券停牌", int(BH_REFUSED)},
         {"outcome unknown", "委托超时，请查询委托确认是否成功，勿重复下单", int(BH_NOT_CONFIRMED)},
-        {"words no table knows", "请求已送达柜台", int(BH_NOT_CONFIRMED)},
+        {"words no table knows", "柜台返回代码E1027", int(BH_NOT_CONFIRMED)},
     };
     for (const auto &w : after_confirm) {
         c = WenhuaConfig();
@@ -592,7 +731,8 @@ void TstOrderEntry::wenhua_misbehaving_data()
     QTest::newRow("a question before the confirmation") << c << 0 << 1 << 1 << c.question;
     c = WenhuaConfig();
     c.confirm_shows_order = false;
-    QTest::newRow("a confirmation showing nothing of the order") << c << int(BH_NOT_CONFIRMED) << 1 << 1 << QString();
+    QTest::newRow("a confirmation showing nothing of the order") << c << int(BH_NOT_CONFIRMED) << 1 << 1
+                                                                 << QStringLiteral("操作确认 \\(未能读出委托内容\\)");
     c = WenhuaConfig();
     c.reminder_warning = QStringLiteral("请注意：该证券为风险警示证券");
     QTest::newRow("a warning that only reminds, then the confirmation") << c << 0 << 1 << 1 << c.reminder_warning;
@@ -605,12 +745,12 @@ void TstOrderEntry::wenhua_misbehaving_data()
     QTest::newRow("confirmation shows the order") << c << 0 << 1 << 1 << QString();
     c.confirm_shows_amount = "400";
     QTest::newRow("confirmation rounds the amount")
-        << c << int(BH_REFUSED) << 1 << 0 << QStringLiteral("操作确认 .*委托数量：400股 与委托不符,已取消");
+        << c << int(BH_CANCELLED) << 1 << 0 << QStringLiteral("操作确认 .*委托数量：400股 与委托不符,已取消");
     c = WenhuaConfig();
     c.confirm_shows_order = true;
     c.confirm_shows_price = "10.5";
     QTest::newRow("confirmation rounds the price")
-        << c << int(BH_REFUSED) << 1 << 0 << QStringLiteral("操作确认 .*委托价格：10.5 .*与委托不符,已取消");
+        << c << int(BH_CANCELLED) << 1 << 0 << QStringLiteral("操作确认 .*委托价格：10.5 .*与委托不符,已取消");
     c = WenhuaConfig();
     c.late_price = true;
     QTest::newRow("late own price is typed over again") << c << 0 << 1 << 1 << QString();
@@ -644,7 +784,7 @@ void TstOrderEntry::wenhua_misbehaving_data()
     QTest::newRow("no pop-up in time") << c << int(BH_NOT_CONFIRMED) << 1 << 0 << QString();
     c = WenhuaConfig();
     c.confirm_ok_button = false;
-    QTest::newRow("confirmation without its button") << c << int(BH_NOT_CONFIRMED) << 1 << 0
+    QTest::newRow("confirmation without its button") << c << int(BH_CANCELLED) << 1 << 0
                                                      << QStringLiteral("操作确认 .* 已取消");
     c = WenhuaConfig();
     c.confirmation_stays_open = true;

@@ -4,7 +4,7 @@
 // entry, a warning after the confirmation. After the sequence every call's report is checked
 // against what the terminal did. A failure names its seed; BH_MODEL_SEEDS=first:count runs others.
 #include "bh_fixture.h"
-#include "order_answers.h"
+#include "order_reading.h"
 #include "sim_tdx.h"
 #include "sim_wenhua.h"
 
@@ -76,12 +76,15 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
     // press: no driver may press again and stay safe, so it is not drawn
     if (!c.notice_after_confirm)
         c.keep_boxes = false;
+    // the terminal asks before it sends: one that does not must say at once what it took
+    if (c.order_without_confirmation)
+        c.notice_after_confirm = true;
     const int wording = rng.bounded(10);
     if (taken)
         c.notice_text = wording < 8 ? kAccepted : wording == 8 ? kMixedAccepted : kUnclear;
     else
         c.notice_text = wording < 8 ? kRefused : kMixedRefused;
-    call.mixed = c.notice_text == kMixedAccepted || c.notice_text == kMixedRefused;
+    call.mixed = c.notice_text == kMixedRefused;
     c.confirm_layout = rng.bounded(4);
     c.confirm_shows_order = rng.bounded(8) != 0;
     // the terminal sends what its confirmation shows; one that shows nothing is taken at its word
@@ -93,14 +96,19 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
     c.price_delay_ms = pick(rng, {0, 30, 150, 400});
     c.answer_delay_ms = press_delay(rng, kTdxConfirmation);
     c.notice_delay_ms = press_delay(rng, kTdxNotice);
+    if (c.order_without_confirmation) {
+        c.answer_delay_ms = pick(rng, {0, 50, 150, 400});
+        c.notice_delay_ms = pick(rng, {0, 50, 150, 400});
+    }
     // the terminal's word on the order comes within the driver's waits
     const bool in_time = c.order_without_confirmation
                              ? c.answer_delay_ms + c.notice_delay_ms < kTdxConfirmation
                              : c.answer_delay_ms < kTdxConfirmation && c.notice_delay_ms < kTdxNotice;
     // its own price comes while the driver waits for it (200 ms), not over the price typed later
     // placed needs the order's confirmation, read
-    call.clean = taken && !misread && c.notice_text == kAccepted && c.notice_after_confirm && in_time
-                 && c.price_delay_ms < 200 && c.confirm_shows_order && !c.order_without_confirmation;
+    call.clean = taken && !misread && (c.notice_text == kAccepted || c.notice_text == kMixedAccepted) &&
+                 c.notice_after_confirm && in_time && c.price_delay_ms < 200 && c.confirm_shows_order &&
+                 !c.order_without_confirmation;
     return c;
 }
 
@@ -157,7 +165,14 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
                 if (o.side != (c.buy ? "buy" : "sell") || o.code != c.code || o.price.toDouble() != c.price.toDouble()
                     || o.amount != c.amount)
                     return at + QStringLiteral("placed %1 %2 %3 %4").arg(o.side, o.code, o.price, o.amount);
-                if (!wenhua && !taken.first()->answers.contains(c.notice.section(" / ", 0, 0)))
+                // answers that may be an earlier order's decide only when this press's is among them
+                const QString told = c.notice.section(QStringLiteral(" (或为前一委托 "), 0, 0);
+                const QStringList said = c.notice.contains(QStringLiteral(" (或为前一委托 ")) ? told.split(" / ")
+                                                                                         : QStringList{told.section(" / ", 0, 0)};
+                bool own = false;
+                for (const QString &words : said)
+                    own = own || taken.first()->answers.contains(words);
+                if (!wenhua && !own)
                     return at + "placed on another press's notice: " + c.notice;
             }
         } else if (c.result != BH_NOT_CONFIRMED) {
@@ -165,14 +180,13 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
                 return at + "reported not placed, but taken";
         }
         const QString deciding = c.notice.section(" / ", 0, 0);
-        if (c.mixed && !deciding.isEmpty() && !deciding.endsWith(QStringLiteral("已取消")) && c.result != BH_NOT_CONFIRMED)
+        if (c.mixed && !deciding.isEmpty() && !deciding.contains(QStringLiteral("已取消")) && c.result != BH_NOT_CONFIRMED)
             return at + "a notice with both wordings decided the order";
         // each pop-up told answered this call's press, or its own confirmation that it cancelled;
         // an answer an earlier press may have drawn says so, and leaves the call not confirmed
+        // answers that may be an earlier order's decide this one only when they all say the same
         const QString maybe_earlier = QStringLiteral(" (或为前一委托 ");
         const bool shared = c.notice.contains(maybe_earlier);
-        if (shared && c.result != BH_NOT_CONFIRMED)
-            return at + "an answer either order's decided this one: " + c.notice;
         for (QString said : c.notice.section(maybe_earlier, 0, 0).split(" / ", Qt::SkipEmptyParts)) {
             // a confirmation it confirmed unread: its own press's
             if (said.endsWith(QStringLiteral("(未能读出委托内容)")))
@@ -186,7 +200,7 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
         }
         // each line of earlier words names an earlier call's order and carries what it drew
         for (const QString &line : c.earlier.split('\n', Qt::SkipEmptyParts)) {
-            const QString naming = line.section(':', 0, 0);
+            const QString naming = line.section(':', 0, 0).remove(QStringLiteral(" 被拒绝"));
             const QString said = line.section(':', 1).section(QStringLiteral(" (或为"), 0, 0);
             // an answer that came after this call's press may be this call's own
             const bool shared = line.contains(QStringLiteral(" (或为后一委托 "));
@@ -277,7 +291,7 @@ QString run_seed(quint32 seed)
         wh->set_call(n);
     else
         tdx->set_call(n);
-    desktop().sleep_ms(order_waits::kLateHorizon);
+    desktop().sleep_ms(order_waits::kLateAnswer);
     QString failure = wenhua ? check(calls, wh->presses(), true, all_clean && !stuck_all)
                              : check(calls, tdx->presses(), false, all_clean && !stuck_all);
     for (int i = 0; stuck_all && failure.isEmpty() && i < calls.size(); ++i)

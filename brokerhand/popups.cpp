@@ -1,0 +1,153 @@
+#include "popups.h"
+
+#include "texts.h"
+#include "window_search.h"
+
+#include "fixed_text.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+constexpr int kDialogGone = 200;   // for a pop-up to go once answered, before it is closed
+
+QString caption_of(HWND window)
+{
+    char caption[256] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    return from_gbk(caption);
+}
+
+QString class_of(HWND window)
+{
+    char cls[256] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    return QString::fromLatin1(cls);
+}
+
+// "取消(&C)" and "&No" as a user reads them.
+QString without_accelerator(QString caption)
+{
+    static const QRegularExpression accelerator(QStringLiteral("\\s*\\(&.\\)"));
+    return caption.remove(accelerator).remove(QLatin1Char('&')).trimmed();
+}
+
+bool holds_text(const QString &cls)
+{
+    return cls == QLatin1String("Static") || cls == QLatin1String("Edit") ||
+           cls.startsWith(QLatin1String("RichEdit"), Qt::CaseInsensitive);
+}
+
+struct Reader {
+    DWORD pid;
+    Popup *popup;
+    QList<HWND> *buttons;
+};
+
+BOOL read_child(HWND hwnd, LPARAM lparam)
+{
+    const Reader *r = reinterpret_cast<const Reader *>(lparam);
+    if (window_pid(hwnd) != r->pid)
+        return 1;
+    const QString cls = class_of(hwnd);
+    if (cls == QLatin1String("Button")) {
+        r->popup->buttons << without_accelerator(caption_of(hwnd));
+        if (r->buttons)
+            *r->buttons << hwnd;
+    } else if (holds_text(cls)) {
+        // an edit's words are its contents, which WM_GETTEXT reads, not its caption
+        static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+        char text[4096] = {};
+        SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        text[sizeof text - 1] = 0;
+        for (const QString &line : from_gbk(text).split(breaks, Qt::SkipEmptyParts))
+            if (!line.trimmed().isEmpty())
+                r->popup->lines << line.trimmed();
+    }
+    return 1;
+}
+
+bool gone_within(HWND window, int ms)
+{
+    for (int waited = 0; waited < ms && IsWindow(window); ++waited)
+        Sleep(1);
+    return !IsWindow(window);
+}
+
+// Clicks the first of the captions the pop-up has a button for; whether it went.
+bool click_first(HWND popup, DWORD pid, std::initializer_list<const char *> captions)
+{
+    for (const char *caption : captions)
+        if (HWND button = popup_button(popup, QString::fromUtf8(caption), pid)) {
+            mouse_click(button);
+            return gone_within(popup, kDialogGone);
+        }
+    return false;
+}
+
+bool close_it(HWND popup)
+{
+    close_dialog(popup);
+    return gone_within(popup, 1);
+}
+
+} // namespace
+
+std::vector<HWND> popups_of(DWORD pid, HWND main)
+{
+    std::vector<HWND> found;
+    if (!pid)
+        return found;
+    for (HWND hwnd : top_windows_in_order(pid))
+        if (hwnd != main && class_of(hwnd) == QLatin1String(texts().dialog))
+            found.push_back(hwnd);
+    std::reverse(found.begin(), found.end());
+    return found;
+}
+
+Popup read_popup(HWND popup, DWORD pid)
+{
+    Popup p;
+    p.caption = caption_of(popup);
+    Reader r{pid, &p, nullptr};
+    EnumChildWindows(popup, read_child, reinterpret_cast<LPARAM>(&r));
+    return p;
+}
+
+HWND popup_button(HWND popup, const QString &caption, DWORD pid)
+{
+    Popup p;
+    QList<HWND> buttons;
+    Reader r{pid, &p, &buttons};
+    EnumChildWindows(popup, read_child, reinterpret_cast<LPARAM>(&r));
+    const int at = p.buttons.indexOf(caption);
+    return at < 0 ? nullptr : buttons[at];
+}
+
+bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side)
+{
+    switch (act) {
+    case Act::Confirm: {
+        const char *own = side == Side::Buy ? "买入确认" : "卖出确认";
+        const QStringList tries = path == Path::Wenhua ? QStringList{QString::fromUtf8("确定")}
+                                                       : QStringList{QString::fromUtf8("确认"), QString::fromUtf8(own)};
+        for (const QString &caption : tries) {
+            Sleep(2);
+            if (HWND button = popup_button(popup, caption, pid)) {
+                // once: a confirmation that closes late must not take a second click for a second order
+                mouse_click(button);
+                return true;
+            }
+        }
+        diag("brokerhand::act_on no button of the confirmation could be clicked\n");
+        return false;
+    }
+    case Act::Cancel: return click_first(popup, pid, {"取消"}) || close_it(popup);
+    case Act::Yes: return click_first(popup, pid, {"是", "确定", "确认"});
+    case Act::No: return click_first(popup, pid, {"否", "取消"}) || close_it(popup);
+    case Act::Close: return close_it(popup);
+    case Act::None: break;
+    }
+    return !IsWindow(popup);
+}

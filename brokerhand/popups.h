@@ -1,0 +1,20 @@
+// The terminal's pop-ups as windows: which stand, what each says, and doing what the reading
+// decided. A pop-up is always read before it is acted on.
+#pragma once
+#include "order_reading.h"
+#include "winapi.h"
+
+#include <QStringList>
+#include <vector>
+
+// The terminal's top-level "#32770" windows, whatever their caption, oldest first; its main
+// window is never one.
+std::vector<HWND> popups_of(DWORD pid, HWND main);
+// Its caption, the words of every control that holds text (Static, Edit, RichEdit, read with
+// WM_GETTEXT) a line each, and its buttons' captions without accelerators.
+Popup read_popup(HWND popup, DWORD pid);
+// A button of the pop-up by its caption without accelerator ("否" finds "否(&N)").
+HWND popup_button(HWND popup, const QString &caption, DWORD pid);
+// Does act to the pop-up. Confirm clicks the confirmation's button once, false when it has none;
+// the others: whether it went.
+bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side);
