@@ -194,40 +194,6 @@ WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, 
     return collect_into<WndCollectorN>(parent, Collect_ClassTitleN, limit, cls, caption, pid);
 }
 
-namespace {
-
-struct CaptionList {
-    char cls[256];
-    DWORD pid;
-    QList<QByteArray> *captions;
-};
-
-BOOL list_caption(HWND hwnd, LPARAM lparam)
-{
-    const CaptionList *l = reinterpret_cast<const CaptionList *>(lparam);
-    char cap[256] = {};
-    if (owned(hwnd, l->pid) && class_is(hwnd, l->cls)) {
-        read_caption(hwnd, cap);
-        if (cap[0])
-            l->captions->append(QByteArray(cap));
-    }
-    return 1;
-}
-
-} // namespace
-
-QList<QByteArray> child_captions(HWND parent, const QByteArray &cls, DWORD pid)
-{
-    QList<QByteArray> captions;
-    CaptionList l;
-    copy_pattern(l.cls, cls);
-    l.pid = pid;
-    l.captions = &captions;
-    if (parent)
-        EnumChildWindows(parent, list_caption, reinterpret_cast<LPARAM>(&l));
-    return captions;
-}
-
 // ---- top-level walk
 
 namespace {
@@ -301,28 +267,6 @@ std::vector<HWND> top_windows_in_order(DWORD pid)
         return false;
     });
     return all;
-}
-
-std::vector<HWND> top_windows_of(DWORD pid)
-{
-    std::vector<HWND> all = top_windows_in_order(pid);
-    std::sort(all.begin(), all.end());
-    return all;
-}
-
-HWND find_top_new(const char *class_prefix, const char *caption_prefix, DWORD pid, const std::vector<HWND> &before)
-{
-    if (!caption_prefix || !pid)
-        return nullptr;
-    HWND found = nullptr;
-    walk_top([&](HWND hwnd) {
-        if (window_pid(hwnd) != pid || std::binary_search(before.begin(), before.end(), hwnd)
-            || !top_matches(hwnd, class_prefix, caption_prefix))
-            return false;
-        found = hwnd;
-        return true;
-    });
-    return found;
 }
 
 // ---- panels

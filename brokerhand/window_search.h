@@ -58,19 +58,13 @@ HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const Q
 WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
                               const QByteArray &caption, DWORD pid);
 WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid);
-// The non-empty captions of parent's descendants of class cls, in enumeration order.
-QList<QByteArray> child_captions(HWND parent, const QByteArray &cls, DWORD pid);
 
 // The top-level walk of FindWinByTitle; pid 0 accepts any owner. With skip_pid set, windows of
 // that process are passed over.
 HWND find_top(const char *class_prefix, const char *caption_prefix, DWORD pid = 0);
 std::vector<HWND> find_top_all(const char *class_prefix, const char *caption_prefix, DWORD skip_pid);
-// The top-level windows of process pid, sorted by handle.
-std::vector<HWND> top_windows_of(DWORD pid);
-// The same in Z order, topmost first.
+// The top-level windows of process pid in Z order, topmost first.
 std::vector<HWND> top_windows_in_order(DWORD pid);
-// The first top-level window of pid that matches like find_top and is not in before (sorted).
-HWND find_top_new(const char *class_prefix, const char *caption_prefix, DWORD pid, const std::vector<HWND> &before);
 
 HWND FindBuyDlg(HWND terminal, DWORD pid);
 HWND FindSellDlg(HWND terminal, DWORD pid);

@@ -100,6 +100,7 @@ private slots:
     void wenhua_locked_client_is_busy();
     void answer_shown_while_typing_is_no_answer();
     void confirmation_clicked_once();
+    void late_refusal_read_between_orders();
     void wenhua_order_data();
     void wenhua_order();
     void wenhua_misbehaving_data();
@@ -649,6 +650,26 @@ void TstOrderEntry::confirmation_clicked_once()
     });
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
     QCOMPARE(clicks, 1);
+}
+
+// Between orders the terminal's pop-ups are read on request: a Wenhua refusal after the watch
+// is told for the order it refuses, with its line breaks made blanks.
+void TstOrderEntry::late_refusal_read_between_orders()
+{
+    WenhuaConfig c;
+    c.warning_after_confirm_ms = order_waits::kWenhuaAnswer + 3000;
+    c.warning_text = QStringLiteral("委托失败\r\n原因：可用资金不足");
+    SimWenhua wh(c);
+    QCOMPARE(order(false, wh.main(), SimWenhua::title()), 0);
+    char buffer[512];
+    QCOMPARE(Get_LateNotice(SimWenhua::title().constData(), buffer, sizeof buffer), 0);
+    desktop().sleep_ms(5000);
+    const int n = Get_LateNotice(SimWenhua::title().constData(), buffer, sizeof buffer);
+    QVERIFY(n > 0);
+    QCOMPARE(from_gbk(buffer), QStringLiteral("600000 卖出 10.52 500 被拒绝:委托失败 原因：可用资金不足"));
+    QCOMPARE(earlier_notice(), from_gbk(buffer));
+    QVERIFY(!desktop().exists(FindWinByTitle("#32770", to_gbk("警告").constData())));
+    QCOMPARE(Get_LateNotice(to_gbk(QStringLiteral("没有这个终端")).constData(), buffer, sizeof buffer), -1);
 }
 
 void TstOrderEntry::wenhua_order_data()
