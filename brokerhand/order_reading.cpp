@@ -222,12 +222,11 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
                 if (!e->confirmation_shown && (named.isEmpty() || named.contains(QString::fromLatin1(e->order.code))))
                     unshown.push_back(e);
             }
-            const bool maybe_earlier = shown != Shown::ThisOrder && (named.isEmpty() || shown == Shown::Another);
             if (shown == Shown::ThisOrder || (shown != Shown::Another && !(named.isEmpty() && !unshown.empty()))) {
                 want = Act::Confirm;
             } else if (names_other || earlier_one) {
                 want = aside(Act::Cancel);       // another security's, or an earlier order's
-            } else if (maybe_earlier && !unshown.empty()) {
+            } else if (!unshown.empty()) {
                 // this order's or an earlier one's: cancelled, and this order's may still come
                 want = Act::Cancel;
                 cancelled = true;
