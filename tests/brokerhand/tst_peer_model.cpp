@@ -445,7 +445,7 @@ void TstPeerModel::orders_judged_by_the_terminal()
 {
     QFETCH(bool, wenhua);
     QFETCH(int, profile);
-    const SeedRange seeds = seed_range("BH_PEER_SEEDS", 1, 60);
+    const SeedRange seeds = seed_range("BH_PEER_SEEDS", 1, 200);
     const QuietDebug quiet;
     SeedTally tally;
     PeerRates rates;
