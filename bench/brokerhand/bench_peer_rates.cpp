@@ -106,18 +106,7 @@ void BenchPeerRates::three_stop_losses()
         peer.reset(new PeerWenhua(11, PeerHabits::tame(), false));
     else
         peer.reset(new PeerTdx(11, PeerHabits::tame()));
-    const char *const codes[] = {"600000", "600036", "000001"};
-    QList<PeerCall> calls;
-    for (int k = 0; k < 3; ++k) {
-        PeerCall c;
-        c.tag = k + 1;
-        c.buy = false;
-        c.code = codes[k];
-        c.price = "9.80";
-        c.amount = "500";
-        peer_place(*peer, c);
-        calls << c;
-    }
+    const QList<PeerCall> calls = peer_stop_losses(*peer);
     qint64 third_press = -1;
     for (const PeerEntry &e : peer->book())
         if (e.kind == PeerEntry::Pressed && e.call == 3)

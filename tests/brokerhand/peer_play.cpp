@@ -228,6 +228,23 @@ void peer_place(PeerTerminal &peer, PeerCall &c)
     c.book_to = peer.book_size();
 }
 
+QList<PeerCall> peer_stop_losses(PeerTerminal &peer)
+{
+    QList<PeerCall> calls;
+    const char *const codes[] = {"600000", "600036", "000001"};
+    for (int k = 0; k < 3; ++k) {
+        PeerCall c;
+        c.tag = k + 1;
+        c.buy = false;
+        c.code = codes[k];
+        c.price = "9.80";
+        c.amount = "500";
+        peer_place(peer, c);
+        calls << c;
+    }
+    return calls;
+}
+
 namespace {
 // The orders this program made in the plays so far: the driver may still name them.
 QList<PeerCall> &program_orders()

@@ -45,3 +45,6 @@ PeerTrial peer_trial(quint32 seed, bool wenhua, int profile);
 void peer_run(PeerTrial &trial);
 // One call as a caller makes it, its words read at once.
 void peer_place(PeerTerminal &peer, PeerCall &c);
+// Three stop-losses on three stocks held at once (sells at 9.80 of 500), each call as soon as the
+// one before returns.
+QList<PeerCall> peer_stop_losses(PeerTerminal &peer);

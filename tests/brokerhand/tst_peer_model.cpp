@@ -485,18 +485,8 @@ void TstPeerModel::stop_losses_pressed_on_a_silent_terminal()
     h.tells_taken = false;
     PeerTdx peer(7, h);
     PeerPlay p;
-    const char *const codes[] = {"600000", "600036", "000001"};
-    for (int k = 0; k < 3; ++k) {
-        PeerCall c;
-        c.tag = k + 1;
-        c.buy = false;
-        c.code = codes[k];
-        c.price = "9.80";
-        c.amount = "500";
-        // each call comes as soon as the one before returns: all three hold by then
-        peer_place(peer, c);
-        p.calls << c;
-    }
+    // each call comes as soon as the one before returns: all three hold by then
+    p.calls = peer_stop_losses(peer);
     winsim::desktop().sleep_ms(90000);
     p.book = peer.book();
     const QString account = describe_play(p);
