@@ -265,6 +265,7 @@ void peer_run(PeerTrial &t)
     else
         peer.reset(new PeerTdx(t.seed, t.habits));
     PeerTerminal *p = peer.get();
+    t.habits = p->habits();  // as this kind of terminal has them
     for (const PeerTrial::Aside &a : t.asides)
         p->aside_after(a.at_ms, a.meaning);
     for (const auto &l : t.lost) {
