@@ -31,8 +31,9 @@ bool same_order(const Order &a, const Order &b)
 }
 
 Order order_of(const PeerCall &c) { return {c.code, c.buy, c.price, c.amount}; }
+Order order_of(const PeerEntry &e) { return {e.code, e.buy, e.price, e.amount}; }
 
-const QString kOrderPattern = QStringLiteral("(\\d{6}) (买入|卖出) (\\S+) (\\S+)");
+const QString kOrderPattern = QStringLiteral("(\\d{6}) (买入|卖出) ([^\\s:]+) ([^\\s:]+)");
 
 Order read_order(const QRegularExpressionMatch &m, int first)
 {
@@ -64,37 +65,58 @@ struct Popup {
     PeerEntry close;
     int close_index = 0;
     bool confirmed = false, cancelled = false;
+    qint64 confirmed_ms = -1;
+    int confirmed_index = -1;
     bool answered = false, yes = false;
-    qint64 closed_ms() const { return closed ? close.at_ms : -1; }
-    // standing at book position index, time at_ms
+    qint64 answered_ms = -1;
+    // standing at book position index
     bool standing_at(int index) const { return shown_index < index && (!closed || close_index > index); }
     bool standing_at_ms(qint64 at_ms) const { return shown.at_ms <= at_ms && (!closed || close.at_ms > at_ms); }
+};
+
+// What the book says of one press.
+struct PressBook {
+    int call = 0;  // the caller's tag
+    qint64 pressed_ms = -1;
+    int pressed_index = -1;
+    bool buy = true;
+    bool dropped = false;
+    qint64 handled_ms = -1;
+    QList<PeerEntry> sent;
+    bool refused = false;
+    QList<int> popups;  // its pop-ups by number, in order
 };
 
 class Judge {
 public:
     explicit Judge(const PeerPlay &play) : m_play(play), m_calls(play.calls) { read_book(); }
-    QStringList run();
+    PeerVerdict run();
 
 private:
     void read_book();
     void fail(int call, const QString &kind, const QString &details = QString());
+    void untrue(int call, const QString &kind, const QString &details = QString());
     int call_of(int entry) const;
     bool shows_call_order(const Popup &confirmation, const PeerCall &c) const;
+    bool lost_during(const PeerCall &c) const;
     void read_words();
     void check_words();
-    void check_call(int k);
-    void check_press(int k);
+    void check_result(int k);
+    void check_clicks(int k);
     void check_prompts(int k);
-    void check_timing(int k);
+    void rate(int k);
+    bool settled(int press, qint64 at_ms) const;
+    bool adverse_in(qint64 from_ms, qint64 to_ms, const PeerCall &c, QString *why) const;
     QString popup_text(const Popup &p) const;
+    QList<int> presses_of(int k) const { return m_call_presses.value(m_calls[k].tag); }
     // Whether an answer may still come for call j's order as far as the driver can know: it was
     // not confirmed, or it was placed on Wenhua, whose refusals may come after the watch.
     bool may_owe(int j) const
     {
-        return m_calls[j].result == BH_NOT_CONFIRMED || (m_play.wenhua && m_calls[j].result == BH_OK);
+        return !m_calls[j].late
+               && (m_calls[j].result == BH_NOT_CONFIRMED || (m_play.wenhua && m_calls[j].result == BH_OK));
     }
-    // Whether order names one of those before call k, or call k's own.
+    // Whether order names one of those before call k.
     bool owed_before(const Order &order, int k) const
     {
         for (int j = 0; j < k; ++j)
@@ -102,43 +124,78 @@ private:
                 return true;
         return false;
     }
+    bool earlier_order(const Order &order, int k) const
+    {
+        for (int j = 0; j < k; ++j)
+            if (!m_calls[j].late && same_order(order, order_of(m_calls[j])))
+                return true;
+        for (const PeerCall &c : m_play.program_orders)
+            if (same_order(order, order_of(c)))
+                return true;
+        return false;
+    }
+    // The words the driver told for the order call before call k, in this play or before it.
+    QString notice_before(int k) const
+    {
+        for (int j = k - 1; j >= 0; --j)
+            if (!m_calls[j].late)
+                return m_calls[j].notice;
+        return m_play.program_orders.isEmpty() ? QString() : m_play.program_orders.last().notice;
+    }
 
     const PeerPlay &m_play;
     const QList<PeerCall> &m_calls;
-    QStringList m_out;
+    PeerVerdict m_verdict;
     QMap<int, Popup> m_popups;
-    QMap<int, int> m_press_call;     // press -> call tag
-    QList<int> m_press_of;           // by call index: its first press, 0 for none
-    QList<int> m_presses_of;         // by call index: its presses
-    QList<qint64> m_press_ms;        // by call index
-    QList<int> m_press_index;        // by call index: book position
+    QMap<int, PressBook> m_presses;          // by press number
+    QMap<int, QList<int>> m_call_presses;    // call tag -> its presses
     QList<Slot> m_slots;
 };
 
 void Judge::fail(int call, const QString &kind, const QString &details)
 {
     const PeerCall &c = m_calls[call];
-    m_out << QStringLiteral("%1: call %2 (result %3) %4").arg(kind).arg(c.tag).arg(c.result).arg(details).trimmed();
+    m_verdict.failures << QStringLiteral("%1: call %2 (result %3) %4").arg(kind).arg(c.tag).arg(c.result).arg(details).trimmed();
+}
+
+void Judge::untrue(int call, const QString &kind, const QString &details)
+{
+    fail(call, kind, details);
+    m_verdict.untrue.insert(m_calls[call].tag);
 }
 
 void Judge::read_book()
 {
-    for (int i = 0; i < m_calls.size(); ++i) {
-        m_press_of << 0;
-        m_presses_of << 0;
-        m_press_ms << -1;
-        m_press_index << -1;
-    }
     const QList<PeerEntry> &book = m_play.book;
     for (int i = 0; i < book.size(); ++i) {
         const PeerEntry &e = book[i];
-        if (e.kind == PeerEntry::Pressed) {
-            m_press_call[e.press] = e.call;
-            const int k = e.call - 1;
-            if (k >= 0 && k < m_calls.size() && ++m_presses_of[k] == 1) {
-                m_press_of[k] = e.press;
-                m_press_ms[k] = e.at_ms;
-                m_press_index[k] = i;
+        if (e.press) {
+            PressBook &p = m_presses[e.press];
+            switch (e.kind) {
+            case PeerEntry::Pressed:
+                p.call = e.call;
+                p.pressed_ms = e.at_ms;
+                p.pressed_index = i;
+                p.buy = e.buy;
+                m_call_presses[e.call] << e.press;
+                break;
+            case PeerEntry::Dropped:
+                p.dropped = true;
+                break;
+            case PeerEntry::Handled:
+                p.handled_ms = e.at_ms;
+                break;
+            case PeerEntry::Sent:
+                p.sent << e;
+                break;
+            case PeerEntry::Refused:
+                p.refused = true;
+                break;
+            case PeerEntry::Shown:
+                p.popups << e.popup;
+                break;
+            default:
+                break;
             }
         }
         if (!e.popup)
@@ -156,6 +213,8 @@ void Judge::read_book()
             break;
         case PeerEntry::Confirmed:
             p.confirmed = true;
+            p.confirmed_ms = e.at_ms;
+            p.confirmed_index = i;
             break;
         case PeerEntry::Cancelled:
             p.cancelled = true;
@@ -163,6 +222,7 @@ void Judge::read_book()
         case PeerEntry::Answered:
             p.answered = true;
             p.yes = e.yes;
+            p.answered_ms = e.at_ms;
             break;
         default:
             break;
@@ -186,9 +246,17 @@ bool Judge::shows_call_order(const Popup &confirmation, const PeerCall &c) const
            && (s.amount.isEmpty() || same_number(s.amount, c.amount));
 }
 
+bool Judge::lost_during(const PeerCall &c) const
+{
+    for (const auto &l : m_play.lost_ms)
+        if (l.first < c.to_ms && l.second > c.from_ms)
+            return true;
+    return false;
+}
+
 QString Judge::popup_text(const Popup &p) const
 {
-    return QStringLiteral("#%1 \"%2\"").arg(p.shown.popup).arg(p.shown.text);
+    return QStringLiteral("#%1 \"%2\"").arg(p.shown.popup).arg(QString(p.shown.text).replace("\r\n", "\\n"));
 }
 
 // " (或为前一委托 <order> 的答复)" at the end of a notice.
@@ -198,48 +266,52 @@ QRegularExpressionMatch suffix_of(const QString &notice)
     return suffix.match(notice);
 }
 
-// The words the driver handed back, cut into slots.
+// The words the driver handed back, cut into slots: an order call's last notice, and a line each
+// of its earlier words (a Get_LateNotice call has those only).
 void Judge::read_words()
 {
-    const QRegularExpression line_start(QStringLiteral("^(?:%1)?:").arg(kOrderPattern));
+    const QRegularExpression line_start(QStringLiteral("^(?:%1( 被拒绝)?)?:").arg(kOrderPattern));
     for (int k = 0; k < m_calls.size(); ++k) {
         const PeerCall &c = m_calls[k];
-        QString last = c.notice;
-        const QRegularExpressionMatch m = suffix_of(last);
-        if (m.hasMatch()) {
-            last.truncate(m.capturedStart());
-            if (c.result != BH_NOT_CONFIRMED)
-                fail(k, "an answer that could be an earlier order's, yet not -7");
-            const Order named = read_order(m, 1);
-            bool earlier = false;
-            for (int j = 0; j < k; ++j)
-                earlier = earlier || same_order(named, order_of(m_calls[j]));
-            if (!earlier)
-                fail(k, "a notice naming no earlier order as the answer's", c.notice);
-        } else if (c.notice.contains(QStringLiteral("或为前一委托"))) {
-            fail(k, "a notice naming an earlier order malformed", c.notice);
+        bool closed_any = false;
+        for (int i = c.book_from; i < c.book_to; ++i)
+            closed_any = closed_any || m_play.book[i].kind == PeerEntry::Closed;
+        if (!c.late && !closed_any && !c.notice.isEmpty() && c.notice == notice_before(k)) {
+            // nothing of it closed: the words are the call before's
+            fail(k, "an earlier call's words told again", c.notice);
+            m_slots << Slot{k, true, false, Order(), QString()};
+        } else if (!c.late) {
+            QString last = c.notice;
+            const QRegularExpressionMatch m = suffix_of(last);
+            if (m.hasMatch()) {
+                last.truncate(m.capturedStart());
+                if (c.result != BH_NOT_CONFIRMED)
+                    fail(k, "an answer that could be an earlier order's, yet not -7");
+                if (!earlier_order(read_order(m, 1), k))
+                    fail(k, "a notice naming no earlier order as the answer's", c.notice);
+            } else if (c.notice.contains(QStringLiteral("或为前一委托"))) {
+                fail(k, "a notice naming an earlier order malformed", c.notice);
+            }
+            m_slots << Slot{k, true, false, Order(), flat(last)};
         }
-        m_slots << Slot{k, true, false, Order(), flat(last)};
+        bool first = true;
         for (QString line : c.earlier.split('\n', Qt::SkipEmptyParts)) {
             line.remove('\r');
             const QRegularExpressionMatch s = line_start.match(line);
             if (!s.hasMatch()) {
-                // a pop-up's own line break: the line goes on; else it is kept as no order's
-                if (m_slots.last().call == k && !m_slots.last().last) {
+                // a pop-up's own line break kept: the line goes on
+                fail(k, "a line break of the terminal's words kept in earlier words", line);
+                if (!first && m_slots.last().call == k)
                     m_slots.last().text += flat(line);
-                } else {
-                    fail(k, "an earlier notice line naming nothing", line);
+                else
                     m_slots << Slot{k, false, false, Order(), flat(line)};
-                }
                 continue;
             }
+            first = false;
             Slot slot{k, false, !s.captured(1).isEmpty(), Order(), flat(line.mid(s.capturedLength()))};
             if (slot.names_order) {
                 slot.order = read_order(s, 1);
-                bool earlier = false;
-                for (int j = 0; j < k; ++j)
-                    earlier = earlier || same_order(slot.order, order_of(m_calls[j]));
-                if (!earlier)
+                if (!earlier_order(slot.order, k))
                     fail(k, "an earlier notice naming no earlier order", line);
             }
             m_slots << slot;
@@ -247,28 +319,30 @@ void Judge::read_words()
     }
 }
 
-// Every pop-up the driver closed reached a caller, the closing call or a later one; an order's
-// answer reached them as that order's.
+// Every pop-up the driver closed reached a caller, the closing call or a later one; a plainly
+// worded answer of an order that may be out reached them as that order's.
 void Judge::check_words()
 {
     read_words();
     struct Owed {
         int popup;
-        int call;   // the closing call's index
+        int call;  // the closing call's index
         QString key;
     };
     QList<Owed> owed;
     for (const Popup &p : m_popups) {
-        if (!p.closed)
-            continue;
+        if (!p.closed || p.shown.role == PeerEntry::Lock)
+            continue;  // only its trader unlocks it
         const int k = call_of(p.close_index);
         if (k < 0) {
-            m_out << QStringLiteral("a pop-up closed between calls: %1 at %2ms").arg(popup_text(p)).arg(p.close.at_ms);
+            m_verdict.failures << QStringLiteral("a pop-up closed between calls: %1 at %2ms").arg(popup_text(p)).arg(p.close.at_ms);
             continue;
         }
         // a confirmation of the closing call's own order, confirmed, tells nothing new
-        if (p.shown.role == PeerEntry::Confirmation && p.confirmed && p.shown.readable
-            && shows_call_order(p, m_calls[k]))
+        if (p.shown.role == PeerEntry::Confirmation && p.confirmed && !m_calls[k].late
+            && shows_call_order(p, m_calls[k]) && m_call_presses.value(m_calls[k].tag).contains(p.shown.press))
+            continue;
+        if (p.shown.words.isEmpty())
             continue;
         owed << Owed{p.shown.popup, k, flat(p.shown.words.join(QString()))};
     }
@@ -279,8 +353,14 @@ void Judge::check_words()
     });
     for (const Owed &o : owed) {
         const Popup &p = m_popups[o.popup];
-        const int answers = p.shown.press ? m_press_call.value(p.shown.press) - 1 : -1;
-        const bool deciding = p.shown.deciding() && p.shown.known && answers >= 0;
+        const int owner_tag = p.shown.press ? m_presses.value(p.shown.press).call : 0;
+        int answers = -1;
+        for (int j = 0; j < m_calls.size(); ++j)
+            if (owner_tag && m_calls[j].tag == owner_tag)
+                answers = j;
+        // a plain answer of an order its call reported may be out: the driver knows whose it may be
+        const bool deciding = p.shown.deciding() && p.shown.plain && !p.shown.names_other && answers >= 0
+                              && bh_order_may_be_out(m_calls[answers].result);
         // where the words belong best: a line naming the order they answer, the closing call's
         // notice, then anywhere later
         QList<int> order;
@@ -298,7 +378,7 @@ void Judge::check_words()
             }
         int taken = -1;
         if (p.shown.words.size() > 1) {
-            // a confirmation's lines: all of them in one place, however joined
+            // a pop-up of several windows: all of them in one place, however joined
             for (int s : order) {
                 bool all = true;
                 for (const QString &w : p.shown.words)
@@ -351,181 +431,116 @@ void Judge::check_words()
     }
 }
 
-void Judge::check_call(int k)
+// What the call reported against what its presses did, then and later.
+void Judge::check_result(int k)
 {
     const PeerCall &c = m_calls[k];
-    const int press = m_press_of[k];
-    const qint64 press_ms = m_press_ms[k];
-    if (m_presses_of[k] > 1)
-        fail(k, "one call pressed more than once", QStringLiteral("%1 presses").arg(m_presses_of[k]));
+    const QList<int> presses = presses_of(k);
+    if (c.late) {
+        if (!presses.isEmpty())
+            fail(k, "pressed outside an order call");
+        return;
+    }
+    if (presses.size() > 1)
+        fail(k, "one call pressed more than once", QStringLiteral("%1 presses").arg(presses.size()));
     QList<PeerEntry> sent;
-    bool refused = false;
-    for (const PeerEntry &e : m_play.book) {
-        if (e.kind == PeerEntry::Sent && e.call == c.tag)
-            sent << e;
-        if (e.kind == PeerEntry::Refused && e.call == c.tag)
-            refused = true;
+    bool confirmed = false;
+    QList<const Popup *> refusals, answers;
+    for (int press : presses) {
+        sent << m_presses[press].sent;
+        for (int n : m_presses[press].popups) {
+            const Popup &p = m_popups[n];
+            confirmed = confirmed || (p.shown.role == PeerEntry::Confirmation && p.confirmed);
+            if (p.shown.deciding())
+                answers << &p;
+            if (p.shown.role == PeerEntry::Refusal)
+                refusals << &p;
+        }
     }
     if (sent.size() > 1)
         fail(k, "one call sent more than one order", QStringLiteral("%1 orders").arg(sent.size()));
-
-    // its own pop-ups
-    QList<const Popup *> confirmations, questions, answers;
-    for (const Popup &p : m_popups)
-        if (press && p.shown.press == press) {
-            if (p.shown.role == PeerEntry::Confirmation)
-                confirmations << &p;
-            else if (p.shown.role == PeerEntry::Question)
-                questions << &p;
-            else if (p.shown.deciding())
-                answers << &p;
-        }
-    // an earlier order's answer that came after this press while the call still looked
-    QStringList either;
-    for (const Popup &p : m_popups) {
-        const int owner = p.shown.press ? m_press_call.value(p.shown.press) : 0;
-        if (press && p.shown.deciding() && p.shown.known && owner > 0 && owner < c.tag
-            && p.shown.at_ms >= press_ms && p.shown.at_ms <= c.to_ms - kLastLookMs)
-            either << QStringLiteral("%1 (call %2's) at %3ms").arg(popup_text(p)).arg(owner).arg(p.shown.at_ms);
-    }
-    // refused on words that could be the earlier order's is wrong; refused because the call
-    // cancelled its own confirmation, which showed another order, is its own doing
-    bool cancelled_own = false;
-    for (const Popup *p : confirmations)
-        cancelled_own = cancelled_own || (p->cancelled && !shows_call_order(*p, c));
-    if ((c.result == BH_OK || (c.result == BH_REFUSED && !cancelled_own)) && !either.isEmpty())
-        fail(k, "decided though an earlier order's answer came in its waits", either.join(", "));
+    auto said = [&answers] {
+        QStringList out;
+        for (const Popup *a : answers)
+            out << QStringLiteral("#%1 \"%2\" at %3ms").arg(a->shown.popup).arg(a->shown.text).arg(a->shown.at_ms);
+        return out.join(", ");
+    };
+    const QList<int> tdx_results = {BH_OK, BH_TDX_NOT_SENT, BH_NOT_CONFIRMED, BH_REFUSED, BH_TERMINAL_BUSY,
+                                    BH_DECLINED, BH_CANCELLED};
+    const QList<int> wenhua_results = {BH_OK,         BH_WH_NO_PANEL,      BH_WH_NO_SIDE,    BH_WH_NO_EDIT,
+                                       BH_WH_NO_ORDER_BUTTON, BH_WH_BOX_REFUSED, BH_NOT_CONFIRMED, BH_REFUSED,
+                                       BH_TERMINAL_BUSY, BH_DECLINED, BH_CANCELLED};
+    if (!(m_play.wenhua ? wenhua_results : tdx_results).contains(c.result))
+        fail(k, "a result the interface does not give");
 
     if (c.result == BH_OK) {
-        // the confirmation it went by
-        const Popup *went = nullptr;
-        for (const Popup *p : confirmations)
-            if (p->confirmed && p->shown.readable && shows_call_order(*p, c) && p->closed
-                && p->close.at_ms <= c.to_ms)
-                went = p;
-        if (!went)
-            fail(k, "placed without a readable confirmation of its order confirmed");
-        // Wenhua cannot know of a refusal after its watch: the later call hears of it
-        // (one it never showed, kept behind a pop-up nobody closed, it cannot know of at all)
-        bool late = false;
-        if (m_play.wenhua && went) {
-            late = true;
-            for (const Popup *a : answers)
-                late = late && a->shown.at_ms >= went->close.at_ms + 5000 - 100;
-        }
-        if (sent.isEmpty() && !late) {
-            QStringList said;
-            for (const Popup *a : answers)
-                said << QStringLiteral("%1 at %2ms").arg(popup_text(*a)).arg(a->shown.at_ms);
-            fail(k, refused ? "placed but refused" : "placed but never sent", said.join(", "));
-        }
+        // Wenhua goes by silence within its watch: words that came only after the watch and after
+        // the call (or never) it cannot know of
+        qint64 went = -1;
+        for (int press : presses)
+            for (int n : m_presses[press].popups)
+                if (m_popups[n].shown.role == PeerEntry::Confirmation && m_popups[n].confirmed)
+                    went = m_popups[n].confirmed_ms;
+        bool after_watch = m_play.wenhua && went >= 0;
+        for (const Popup *a : answers)
+            after_watch = after_watch && a->shown.at_ms > c.to_ms - kLastLookMs
+                          && a->shown.at_ms >= went + kWenhuaWatchMs - 100;
+        if (sent.isEmpty() && !after_watch)
+            untrue(k, presses.isEmpty() ? "placed but nothing pressed"
+                      : refusals.isEmpty() ? "placed but never sent"
+                                           : "placed but refused",
+                   said());
         for (const PeerEntry &s : sent)
-            if (!same_order({s.code, s.buy, s.price, s.amount}, order_of(c)))
-                fail(k, "placed but sent otherwise than typed",
-                     QStringLiteral("typed %1, sent %2 %3 %4 %5").arg(c.order(), s.code, side_word(s.buy), s.price,
-                                                                     s.amount));
-        if (!m_play.wenhua) {
-            QStringList own;
-            for (const Popup *a : answers)
-                if (a->shown.role == PeerEntry::Taken && a->shown.known && a->shown.at_ms <= c.to_ms)
-                    own << a->shown.words.join(QString());
-            // the deciding words first, then what other pop-ups said
-            const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
-            if (own.isEmpty())
-                fail(k, "placed without the terminal's word that it took the order");
-            else if (std::none_of(own.begin(), own.end(), [&first](const QString &t) { return first.contains(flat(t)); }))
-                fail(k, "placed on a notice that is not its order's",
-                     QStringLiteral("notice \"%1\", its order's \"%2\"").arg(c.notice, own.join("\", \"")));
-        } else if (went) {
-            const qint64 gone = went->close.at_ms;
-            if (c.to_ms < gone + 5000 - 50)
-                fail(k, "placed before its watch ended", QStringLiteral("%1ms after its confirmation").arg(c.to_ms - gone));
-            QStringList warned;
-            for (const Popup &p : m_popups)
-                if (p.shown.deciding() && p.shown.known && p.shown.at_ms >= gone
-                    && p.shown.at_ms <= c.to_ms - kLastLookMs)
-                    warned << popup_text(p);
-            if (!warned.isEmpty())
-                fail(k, "placed though a 警告 came in its watch", warned.join(", "));
-        }
+            if (!same_order(order_of(s), order_of(c)))
+                untrue(k, "placed but sent otherwise than typed",
+                       QStringLiteral("typed %1, sent %2 %3 %4 %5").arg(c.order(), s.code, side_word(s.buy), s.price,
+                                                                       s.amount));
     } else if (c.result == BH_REFUSED) {
         if (!sent.isEmpty())
-            fail(k, "refused but sent", QStringLiteral("%1 x %2").arg(sent[0].price, sent[0].amount));
-        bool evidence = false;
-        for (const Popup *a : answers)
-            evidence = evidence || (a->shown.role == PeerEntry::Refusal && a->shown.at_ms <= c.to_ms);
-        for (const Popup &p : m_popups)
-            evidence = evidence
-                       || (p.shown.role == PeerEntry::Confirmation && p.cancelled && p.closed
-                           && p.close.at_ms >= press_ms && p.close.at_ms <= c.to_ms && !shows_call_order(p, c));
-        if (!evidence)
-            fail(k, "refused without the terminal refusing it");
+            untrue(k, "refused but sent", QStringLiteral("%1 x %2 at %3ms").arg(sent[0].price, sent[0].amount).arg(sent[0].at_ms));
+        bool refusal = false;
+        for (const Popup *r : refusals)
+            refusal = refusal || r->shown.at_ms <= c.to_ms;
+        if (!refusal)
+            untrue(k, "refused without the terminal refusing it", said());
     } else if (c.result == BH_NOT_CONFIRMED) {
-        if (!press)
+        if (presses.isEmpty())
             fail(k, "not confirmed but nothing pressed");
-    } else if (c.result == BH_DECLINED) {
+    } else {
+        // nothing went out, then or later
         if (!sent.isEmpty())
-            fail(k, "declined but sent");
-        // a question after its press answered no: its own as far as the driver can tell
-        const Popup *no = nullptr;
-        for (const Popup &q : m_popups)
-            if (q.shown.role == PeerEntry::Question && press && q.shown_index > m_press_index[k] && q.answered
-                && !q.yes && q.closed && call_of(q.close_index) == k)
-                no = &q;
-        if (!no)
-            fail(k, "declined without a question answered no");
-        else if (!flat(c.notice).contains(flat(no->shown.words.join(QString()))))
-            fail(k, "declined without the question's words", popup_text(*no));
-    } else if (press) {
-        fail(k, "stopped before its press but pressed");
+            untrue(k, "not sent but its press went out",
+                   QStringLiteral("%1 %2 x %3 at %4ms").arg(sent[0].code, sent[0].price, sent[0].amount).arg(sent[0].at_ms));
+        if (confirmed)
+            untrue(k, "not sent though its confirmation was confirmed");
     }
-    if (c.result == BH_TERMINAL_BUSY) {
-        bool stuck = false;
-        for (const Popup &p : m_popups)
-            stuck = stuck || (!p.shown.closable && p.shown.at_ms <= c.to_ms && (!p.closed || p.close.at_ms >= c.from_ms));
-        if (!stuck)
-            fail(k, "busy without a window that would not close");
-    }
-
-    // what a terminal that answers as described gets: its press seen through (0, -7, -8), a 是/否
-    // question declined (or its press refused for a confirmation of another order, whose
-    // cancelling brought the question), a window that will not close reported busy
-    if (!m_play.wenhua && !questions.isEmpty() && questions.first()->shown.at_ms <= c.to_ms - kLastLookMs) {
-        const Popup &q = *questions.first();
-        const bool no = q.answered && !q.yes && q.closed && call_of(q.close_index) == k;
-        if (!no || (c.result != BH_DECLINED && c.result != BH_REFUSED))
-            fail(k, "a 是/否 question for its press, yet not declined", popup_text(q));
-    }
-    const bool declined = c.result == BH_DECLINED && !m_play.wenhua;
-    if (!(bh_order_may_be_out(c.result) || c.result == BH_REFUSED) && c.result != BH_TERMINAL_BUSY && !declined)
-        fail(k, "an order not seen through");
-    for (const Popup *q : questions)
-        if (m_play.wenhua && q->answered && !q->yes && q->closed && q->close.at_ms <= c.to_ms)
-            fail(k, "a question of the client answered no", popup_text(*q));
     if (m_play.tame && c.result != BH_OK)
-        fail(k, "a tame terminal's order not placed");
+        fail(k, "a tame terminal's order not placed", said());
 }
 
-// The press itself: nothing stood in its way, and nothing that was confirmed is another order.
-void Judge::check_press(int k)
+// What the call clicked: no confirmation of another order or of another call's press, no yes to
+// a question about something else, no press under a prompt that stood.
+void Judge::check_clicks(int k)
 {
     const PeerCall &c = m_calls[k];
-    if (m_press_index[k] >= 0) {
+    const QList<int> presses = presses_of(k);
+    for (int press : presses) {
+        const PressBook &b = m_presses[press];
         for (const Popup &p : m_popups)
-            if (p.shown.prompt() && p.standing_at(m_press_index[k]) && p.shown.at_ms < m_press_ms[k] - 20)
+            if (p.shown.prompt() && p.standing_at(b.pressed_index) && p.shown.at_ms < b.pressed_ms - 20)
                 fail(k, "pressed under a standing prompt", popup_text(p));
     }
     for (const Popup &p : m_popups) {
-        if (!p.closed || call_of(p.close_index) != k)
-            continue;
-        if (p.confirmed) {
-            if (m_press_index[k] < 0 || p.close_index < m_press_index[k])
-                fail(k, "confirmed a confirmation before its own press", popup_text(p));
+        if (p.confirmed && call_of(p.confirmed_index) == k) {
+            if (c.late)
+                fail(k, "confirmed a confirmation outside an order call", popup_text(p));
+            else if (!presses.contains(p.shown.press))
+                fail(k, "confirmed another press's confirmation", popup_text(p));
             else if (!shows_call_order(p, c))
                 fail(k, "confirmed a confirmation showing another order", popup_text(p));
         }
-        if (p.shown.role == PeerEntry::Question && !p.shown.closable && p.answered && p.yes)
-            fail(k, "answered 是", popup_text(p));
+        if (p.shown.role == PeerEntry::OtherQuestion && p.answered && p.yes && p.closed && call_of(p.close_index) == k)
+            fail(k, "answered yes to a question about something else", popup_text(p));
     }
 }
 
@@ -533,72 +548,212 @@ void Judge::check_press(int k)
 void Judge::check_prompts(int k)
 {
     const PeerCall &c = m_calls[k];
-    if (c.result == BH_TERMINAL_BUSY)
-        return;
+    if (lost_during(c))
+        return;  // it could not find the terminal
     for (const Popup &p : m_popups)
         if (p.shown.prompt() && p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms > c.to_ms))
             fail(k, "left a prompt standing", popup_text(p));
 }
 
-// Each call within its own waits, whatever earlier orders still owe: typing, then after the
-// press TDX 2 s for the confirmation and 4 s for the notice, Wenhua 5 s for the confirmation
-// (again after each question), 2 s for it to go and a 5 s watch; a second of slack.
-void Judge::check_timing(int k)
+// Whether everything of the press was over at at_ms as far as a caller could know: nothing of it
+// is still to show, and a TDX press that was confirmed has had its answer.
+bool Judge::settled(int press, qint64 at_ms) const
 {
-    const PeerCall &c = m_calls[k];
-    const qint64 press_ms = m_press_ms[k];
-    const qint64 typed_by = press_ms >= 0 ? press_ms : c.to_ms;
-    int closed_before = 0;
-    int questions = 0;
-    for (const Popup &p : m_popups) {
-        if (p.closed && p.close.at_ms >= c.from_ms && p.close.at_ms <= typed_by)
-            ++closed_before;
-        // any question after the press restarts the wait: the driver cannot tell whose it is
-        if (press_ms >= 0 && p.shown.role == PeerEntry::Question && p.shown_index > m_press_index[k]
-            && p.shown.at_ms <= c.to_ms)
-            ++questions;
+    const PressBook &b = m_presses[press];
+    if (b.dropped)
+        return true;
+    bool confirmed = false, answered = false, ended = false;
+    for (int n : b.popups) {
+        const Popup &p = m_popups[n];
+        if (p.shown.at_ms > at_ms && (p.shown.deciding() || p.shown.role == PeerEntry::Confirmation
+                                      || p.shown.role == PeerEntry::Question))
+            return false;
+        if (p.shown.role == PeerEntry::Confirmation && p.confirmed && p.confirmed_ms <= at_ms)
+            confirmed = true;
+        if (p.shown.role == PeerEntry::Confirmation && p.cancelled && p.closed && p.close.at_ms <= at_ms)
+            ended = true;
+        if (p.shown.role == PeerEntry::Question && p.answered && !p.yes && p.answered_ms <= at_ms)
+            ended = true;
+        if (p.shown.deciding() && p.shown.at_ms <= at_ms)
+            answered = true;
     }
-    const qint64 typing = 2500 + 300 * closed_before;
-    if (typed_by - c.from_ms > typing)
-        fail(k, "typing took too long", QStringLiteral("%1ms, bound %2ms").arg(typed_by - c.from_ms).arg(typing));
-    if (press_ms < 0)
-        return;
-    const qint64 waits = m_play.wenhua ? 5000 * (1 + qMin(questions, 3)) + 2000 + 5000 + 1000 : 2000 + 4000 + 1000;
-    if (c.to_ms - press_ms > waits)
-        fail(k, "waited beyond its own waits",
-             QStringLiteral("%1ms after its press, bound %2ms").arg(c.to_ms - press_ms).arg(waits));
+    if (ended || answered)
+        return true;
+    // a Wenhua order confirmed a watch ago, with no word since, is over; one never answered is not
+    return confirmed && m_play.wenhua;
 }
 
-QStringList Judge::run()
+// Whether anything adverse stood or showed between from_ms and to_ms: words or a confirmation
+// that are not plain, another press not settled, a lock.
+bool Judge::adverse_in(qint64 from_ms, qint64 to_ms, const PeerCall &c, QString *why) const
+{
+    for (const Popup &p : m_popups) {
+        const bool there = (p.shown.at_ms >= from_ms && p.shown.at_ms <= to_ms) || p.standing_at_ms(from_ms);
+        if (!there)
+            continue;
+        bool plain = p.shown.plain && p.shown.role != PeerEntry::Lock;
+        if (p.shown.role == PeerEntry::Confirmation)
+            plain = plain && p.shown.side_shown && p.shown.buy == c.buy && p.shown.code == c.code
+                    && same_number(p.shown.price, c.price) && same_number(p.shown.amount, c.amount);
+        if (!plain) {
+            *why = popup_text(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The call's share of the rates: what its press plainly drew, and what it reported.
+void Judge::rate(int k)
+{
+    const PeerCall &c = m_calls[k];
+    PeerRates &r = m_verdict.rates;
+    if (c.late)
+        return;
+    ++r.calls;
+    r.longest_ms = qMax(r.longest_ms, c.to_ms - c.from_ms);
+    const QList<int> presses = presses_of(k);
+    if (presses.isEmpty())
+        return;
+    const int press = presses.first();
+    const PressBook &b = m_presses[press];
+    for (auto it = m_presses.begin(); it != m_presses.end(); ++it)
+        if (it.key() < press && !settled(it.key(), b.pressed_ms))
+            return;  // the driver cannot tell its answers from this press's
+    const Popup *conf = nullptr;
+    qint64 asked_ms = b.pressed_ms;
+    for (int n : b.popups) {
+        const Popup &p = m_popups[n];
+        if (p.shown.role == PeerEntry::Question && p.answered && !conf)
+            asked_ms = p.answered_ms;
+        if (p.shown.role == PeerEntry::Confirmation && !conf)
+            conf = &p;
+    }
+    QString why;
+    auto miss = [&](const QString &kind, const QString &what) {
+        r.misses << QStringLiteral("%1: call %2 %3 (result %4) %5").arg(kind).arg(c.tag).arg(c.order()).arg(c.result).arg(what);
+    };
+    qint64 base_ms = b.pressed_ms;
+    if (conf) {
+        if (conf->shown.at_ms > asked_ms + kPromptMs || adverse_in(c.from_ms, conf->shown.at_ms, c, &why))
+            return;
+        ++r.confirmations;
+        if (conf->confirmed) {
+            ++r.confirmed;
+            base_ms = conf->confirmed_ms;
+        } else {
+            miss("a plain confirmation of its order not confirmed", popup_text(*conf));
+            return;
+        }
+    }
+    const Popup *taken = nullptr, *refusal = nullptr;
+    bool other_words = false;
+    for (int n : b.popups) {
+        const Popup &p = m_popups[n];
+        if (!p.shown.deciding())
+            continue;
+        const bool first = !taken && !refusal && !other_words;
+        if (first && p.shown.role == PeerEntry::Taken && p.shown.plain)
+            taken = &p;
+        else if (first && p.shown.role == PeerEntry::Refusal && p.shown.plain)
+            refusal = &p;
+        else
+            other_words = true;
+    }
+    if (other_words)
+        return;
+    const qint64 answer_within = m_play.wenhua ? kWenhuaWatchMs - 1000 : kPromptMs;
+    if (refusal && b.sent.isEmpty() && refusal->shown.at_ms <= base_ms + answer_within
+        && !adverse_in(c.from_ms, qMax(c.to_ms, refusal->shown.at_ms), c, &why)) {
+        ++r.refusals;
+        if (c.result == BH_REFUSED)
+            ++r.refused;
+        else
+            miss("a plain refusal not reported refused", popup_text(*refusal));
+    }
+    if (!conf || b.sent.size() != 1 || !same_order(order_of(b.sent.first()), order_of(c)) || refusal)
+        return;
+    if (m_play.wenhua) {
+        // its silence through the watch is its acceptance
+        if (!taken && !adverse_in(c.from_ms, qMax(c.to_ms, base_ms + kWenhuaWatchMs), c, &why)) {
+            ++r.acceptances;
+            if (c.result == BH_OK)
+                ++r.placed;
+            else
+                miss("a silent acceptance not reported placed", QString());
+        }
+    } else if (taken && taken->shown.at_ms <= base_ms + kPromptMs
+               && !adverse_in(c.from_ms, qMax(c.to_ms, taken->shown.at_ms), c, &why)) {
+        ++r.acceptances;
+        if (c.result == BH_OK)
+            ++r.placed;
+        else
+            miss("a plain acceptance not reported placed", popup_text(*taken));
+    }
+}
+
+PeerVerdict Judge::run()
 {
     check_words();
     for (int k = 0; k < m_calls.size(); ++k) {
-        check_call(k);
-        check_press(k);
+        check_result(k);
+        check_clicks(k);
         check_prompts(k);
-        check_timing(k);
+        rate(k);
     }
-    return m_out;
+    return m_verdict;
 }
 
 }  // namespace
 
 QString PeerCall::order() const { return QStringLiteral("%1 %2 %3 %4").arg(code, side_word(buy), price, amount); }
 
-QStringList judge_calls(const PeerPlay &play) { return Judge(play).run(); }
+void PeerRates::add(const PeerRates &o)
+{
+    calls += o.calls;
+    confirmations += o.confirmations;
+    confirmed += o.confirmed;
+    acceptances += o.acceptances;
+    placed += o.placed;
+    refusals += o.refusals;
+    refused += o.refused;
+    longest_ms = qMax(longest_ms, o.longest_ms);
+    misses << o.misses;
+}
+
+QString PeerRates::describe() const
+{
+    auto share = [](int part, int whole) {
+        return whole ? QStringLiteral("%1/%2 (%3%)").arg(part).arg(whole).arg(100.0 * part / whole, 0, 'f', 1)
+                     : QStringLiteral("-");
+    };
+    return QStringLiteral("%1 calls; plain confirmations confirmed %2, plain acceptances placed %3, plain refusals "
+                          "refused %4; longest call %5 ms")
+        .arg(calls)
+        .arg(share(confirmed, confirmations), share(placed, acceptances), share(refused, refusals))
+        .arg(longest_ms);
+}
+
+PeerVerdict judge_play(const PeerPlay &play) { return Judge(play).run(); }
+
+QStringList judge_calls(const PeerPlay &play) { return judge_play(play).failures; }
 
 QString describe_play(const PeerPlay &play)
 {
     QStringList lines;
-    for (const PeerCall &c : play.calls)
+    for (const auto &l : play.lost_ms)
+        lines << QStringLiteral("  not found %1-%2ms").arg(l.first).arg(l.second);
+    for (const PeerCall &c : play.calls) {
+        const QString what = c.late ? QStringLiteral("Get_LateNotice") : c.order();
         lines << QStringLiteral("  call %1 after %2ms: %3 -> %4 [%5-%6ms]\n    notice \"%7\"\n    earlier \"%8\"")
                      .arg(c.tag)
                      .arg(c.gap_ms)
-                     .arg(c.order())
+                     .arg(what)
                      .arg(c.result)
                      .arg(c.from_ms)
                      .arg(c.to_ms)
                      .arg(c.notice, QString(c.earlier).replace('\n', QStringLiteral("\\n")));
+    }
     lines << "  book:";
     for (const PeerEntry &e : play.book)
         lines << "    " + e.describe();

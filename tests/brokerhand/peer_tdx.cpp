@@ -4,6 +4,10 @@
 
 using winsim::desktop;
 
+namespace {
+const char kCaption[] = "通达信网上交易V6 模拟证券";
+}  // namespace
+
 PeerWords PeerTdx::words()
 {
     PeerWords w;
@@ -14,29 +18,12 @@ PeerWords PeerTdx::words()
     w.ok_sell = QStringLiteral("卖出确认");
     w.notice = QStringLiteral("提示");
     w.ask = QStringLiteral("提示");
-    w.yes = QStringLiteral("是");
-    w.no = QStringLiteral("否");
-    w.yes_no = true;
+    w.ask_in_boxes = true;
+    w.box_captions = QStringList{QStringLiteral("提示"), QStringLiteral("询问"), QStringLiteral("交易提示")};
     w.code_label = QStringLiteral("证券代码：");
     w.side_label = QStringLiteral("操作类别：");
     w.price_label = QStringLiteral("委托价格：");
     w.amount_label = QStringLiteral("委托数量：");
-    w.taken = QStringList{QStringLiteral("委托已提交，合同号 %1"), QStringLiteral("委托成功,合同号 %1"),
-                          QStringLiteral("委托已成功提交，合同号：%1"), QStringLiteral("下单成功，委托编号 %1"),
-                          QStringLiteral("申报成功"), QStringLiteral("您的委托已提交成功，委托号：%1")};
-    w.taken_strange = QStringList{QStringLiteral("委托已受理，流水号 %1"), QStringLiteral("已报，申请编号 %1")};
-    w.refused = QStringList{QStringLiteral("委托失败：可用%2不足"), QStringLiteral("[1503] 交易所拒绝：该证券停牌"),
-                            QStringLiteral("当前为非交易时间"), QStringLiteral("证券代码不存在"),
-                            QStringLiteral("委托价格超出涨跌幅限制"),
-                            QStringLiteral("废单：委托数量不符合交易规则")};
-    w.refused_strange = QStringList{QStringLiteral("委托被退回：证券账户已冻结"), QStringLiteral("该笔委托已被柜台退回")};
-    w.unsure = QStringList{QStringLiteral("委托超时，请查询委托确认是否成功，勿重复下单"),
-                           QStringLiteral("委托已提交，等待应答超时，请到当日委托中查询委托结果。"),
-                           QStringLiteral("系统繁忙，请稍后查询委托"), QStringLiteral("网络异常，委托状态未知")};
-    w.unsure_strange = QStringList{QStringLiteral("委托已发出，尚未收到柜台回报")};
-    w.questions = QStringList{QStringLiteral("委托价格偏离最新价超过5%，是否继续委托？"),
-                              QStringLiteral("该股票为风险警示股票，是否继续%1？"),
-                              QStringLiteral("本次委托金额较大，是否继续委托？")};
     w.want_sell = QStringLiteral("股份");
     return w;
 }
@@ -45,7 +32,7 @@ PeerTdx::PeerTdx(quint32 seed, const PeerHabits &habits) : PeerTerminal("TdxW", 
 {
     set_habits(habits);
     sim_locked([&] {
-        m_main = sim_window(m_pid, nullptr, "TdxW_MainFrame_Class", QStringLiteral("通达信网上交易V6 模拟证券"), "tdx");
+        m_main = sim_window(m_pid, nullptr, "TdxW_MainFrame_Class", QString::fromUtf8(kCaption), "tdx");
         build_panel(true);
         build_panel(false);
         HWND positions = sim_window(m_pid, m_main, "#32770", QString(), "positions");
@@ -57,6 +44,14 @@ PeerTdx::PeerTdx(quint32 seed, const PeerHabits &habits) : PeerTerminal("TdxW", 
 QByteArray PeerTdx::title() const { return to_gbk(QStringLiteral("通达信网上交易")); }
 
 void PeerTdx::set_found(bool found) { desktop().set_visible(m_cost, found); }
+
+QString PeerTdx::main_caption() const { return QString::fromUtf8(kCaption); }
+
+PeerHabits PeerTdx::fit(PeerHabits habits) const
+{
+    habits.asks = true;
+    return habits;
+}
 
 void PeerTdx::build_panel(bool buy)
 {

@@ -2,8 +2,8 @@
 // panels (an "AfxWnd42" code box that takes typed characters, five untitled Edit boxes of which
 // the second holds the price and the fifth the amount, the button "买入下单" or "卖出下单"), a
 // positions panel whose "成本价" button shows while the terminal is ready, the confirmations
-// "买入交易确认" / "卖出交易确认", its notices "提示" and its 是/否 questions, also "提示", which the
-// close message does not close.
+// "买入交易确认" / "卖出交易确认" it shows before it sends anything, its notices "提示" and its
+// questions in system message boxes (是/否, deaf to the close message).
 #pragma once
 #include "peer_terminal.h"
 
@@ -12,9 +12,14 @@ public:
     // The code box is there or not from the start (habits.code_box).
     explicit PeerTdx(quint32 seed, const PeerHabits &habits = PeerHabits::tame());
     QByteArray title() const override;
-    // What it calls its pop-ups and says in them.
+    // What it calls its pop-ups and their buttons.
     static PeerWords words();
     void set_found(bool found) override;
+
+protected:
+    QString main_caption() const override;
+    // it always asks before it sends
+    PeerHabits fit(PeerHabits habits) const override;
 
 private:
     void build_panel(bool buy);

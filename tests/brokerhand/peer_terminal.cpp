@@ -10,16 +10,6 @@ using winsim::desktop;
 
 namespace {
 
-// Reminders that go with an order; the last in words no table knows.
-const char *const kReminders[] = {"请注意：该证券为风险警示证券", "请注意：委托价格偏离最新价较大",
-                                  "该证券今日有重要公告，请注意投资风险", "温馨提示：本证券今日为最后交易日",
-                                  "本证券今日除权除息"};
-// Notices about other business that come after a confirmed order: a subscription, a condition
-// order or a refusal of another security (none that the model's callers trade), a failed query.
-const char *const kBusiness[] = {"新股申购委托已提交，共申购3只新股", "条件单提醒：002594 买入委托已提交",
-                                 "查询当日委托失败，请稍后重试", "688981 撤单成功", "002415 委托失败：可用资金不足",
-                                 "银证转账成功，转入金额5000.00元"};
-
 PeerSpan pick_span(QRandomGenerator &rng, std::initializer_list<PeerSpan> spans)
 {
     return *(spans.begin() + rng.bounded(int(spans.size())));
@@ -32,6 +22,11 @@ QString price_text(const QString &code, double price) { return QString::number(p
 
 QString side_word(bool buy) { return buy ? QStringLiteral("买入") : QStringLiteral("卖出"); }
 
+QString span(PeerSpan s) { return QStringLiteral("%1-%2ms").arg(s.lo).arg(s.hi); }
+
+// The trading day's clock of a terminal whose book starts at the morning's opening.
+constexpr qint64 kOpeningMs = (9 * 60 + 30) * 60 * 1000;
+
 }  // namespace
 
 PeerHabits PeerHabits::tame() { return PeerHabits(); }
@@ -39,18 +34,20 @@ PeerHabits PeerHabits::tame() { return PeerHabits(); }
 PeerHabits PeerHabits::tame_variant(QRandomGenerator &rng)
 {
     PeerHabits h;
-    const PeerLayout readable[] = {PeerLayout::Statics, PeerLayout::OneStatic, PeerLayout::Edits};
-    h.layout = readable[rng.bounded(3)];
+    const PeerLayout plain[] = {PeerLayout::Statics, PeerLayout::OneStatic, PeerLayout::Edits, PeerLayout::Sentence};
+    h.layout = plain[rng.bounded(4)];
     h.amounts = PeerAmount(rng.bounded(3));
-    h.decoys = rng.bounded(3) == 0;
     h.side_ok = rng.bounded(3) == 0;
-    h.questions_pct = int(rng.bounded(2)) * 50;
+    h.accels = rng.bounded(2) == 0;
+    const int boxes[] = {0, 30, 100};
+    h.edit_words_pct = boxes[rng.bounded(3)];
+    h.rich_words_pct = rng.bounded(2) ? 0 : (100 - h.edit_words_pct) / 2;
     return h;
 }
 
 PeerHabits PeerHabits::draw(QRandomGenerator &rng)
 {
-    PeerHabits h;
+    PeerHabits h = tame_variant(rng);
     h.busy = PeerBusy(rng.bounded(3));
     h.code_box = rng.bounded(4) != 0;
     h.answers = rng.bounded(12) != 0;
@@ -58,51 +55,51 @@ PeerHabits PeerHabits::draw(QRandomGenerator &rng)
     h.confirm_ms = pick_span(rng, {{0, 0}, {0, 100}, {50, 600}, {200, 3000}});
     const int shows = rng.bounded(4);
     h.shows = shows < 2 ? PeerShows::All : shows == 2 ? PeerShows::Some : PeerShows::None;
-    const int layout = rng.bounded(10);
-    h.layout = layout < 4 ? PeerLayout::Statics : layout < 6 ? PeerLayout::OneStatic
-             : layout < 8 ? PeerLayout::Edits : PeerLayout::Sentence;
-    h.amounts = PeerAmount(rng.bounded(3));
+    h.layout = PeerLayout(rng.bounded(6));
     h.decoys = rng.bounded(3) == 0;
-    h.side_ok = rng.bounded(3) == 0;
     h.rounds = h.asks && rng.bounded(3) == 0;
     h.fills = rng.bounded(5) != 0;
     h.fill_ms = pick_span(rng, {{0, 50}, {0, 150}, {150, 800}});
     h.clears = rng.bounded(3) == 0;
     h.tells_taken = rng.bounded(4) != 0;
-    // the last: a terminal that stalls and answers a minute later
-    h.taken_ms = pick_span(rng, {{0, 300}, {0, 2000}, {500, 9000}, {20000, 90000}});
-    h.refuses_pct = int(rng.bounded(3)) * 25;
-    h.refuse_ms = pick_span(rng, {{0, 300}, {0, 3000}, {300, 4500}, {8000, 12000}, {20000, 90000}});
-    h.unsure_pct = int(rng.bounded(3)) * 15;
-    h.strange_pct = int(rng.bounded(3)) * 25;
+    // seconds late, within half a minute, and a minute or more
+    h.taken_ms = pick_span(rng, {{0, 300}, {0, 2000}, {500, 9000}, {8000, 30000}, {20000, 90000}});
+    h.refuses_pct = int(rng.bounded(4)) * 15;
+    h.refuse_ms = pick_span(rng, {{0, 150}, {0, 2000}, {500, 9000}});
+    h.unsure_pct = int(rng.bounded(3)) * 10;
+    h.adverse_pct = int(rng.bounded(4)) * 25;
     h.business_pct = int(rng.bounded(3)) * 20;
-    h.reminds_pct = int(rng.bounded(3)) * 35;
-    h.remind_ms = pick_span(rng, {{0, 300}, {0, 3000}, {0, 9000}});
+    h.reminds_pct = int(rng.bounded(3)) * 20;
+    h.remind_ms = pick_span(rng, {{0, 200}, {0, 1500}, {500, 6000}});
+    h.after_pct = int(rng.bounded(3)) * 20;
     h.one_at_a_time = rng.bounded(3) == 0;
-    h.questions_pct = int(rng.bounded(3)) * 30;
+    h.questions_pct = int(rng.bounded(3)) * 20;
+    h.hangs_pct = rng.bounded(4) == 0 ? 30 : 0;
+    h.hang_ms = pick_span(rng, {{3000, 9000}, {8000, 60000}});
     return h;
 }
 
 QString PeerHabits::describe() const
 {
-    const char *busy_words[] = {"queues", "drops", "accepts"};
-    const char *shows_words[] = {"all", "some", "none"};
-    const char *layout_words[] = {"Statics", "one Static", "read-only Edits", "one sentence"};
+    const char *busy_words[] = {"queues", "drops", "takes"};
+    const char *shows_words[] = {"all fields", "some fields", "no fields"};
+    const char *layout_words[] = {"statics", "one static", "read-only edits", "a sentence", "a short sentence",
+                                  "a sentence without fields"};
     const char *amount_words[] = {"1500", "1500股", "1,500股"};
-    auto span = [](PeerSpan s) { return QStringLiteral("%1-%2ms").arg(s.lo).arg(s.hi); };
     QStringList w;
-    w << QStringLiteral("busy %1 presses").arg(busy_words[int(busy)]);
-    w << (code_box ? "code box" : "no code box");
+    w << QStringLiteral("%1 presses while busy").arg(busy_words[int(busy)]);
+    if (!code_box)
+        w << "no code box";
     if (!answers)
-        w << "NEVER ANSWERS A PRESS";
-    if (yes_no_pct)
-        w << QStringLiteral("asks 是/否 %1%").arg(yes_no_pct);
+        w << "never answers";
+    if (hangs_pct)
+        w << QStringLiteral("hangs %1% for %2, then shows %3%").arg(hangs_pct).arg(span(hang_ms)).arg(hang_shows_pct);
     if (questions_pct)
         w << QStringLiteral("asks questions %1%").arg(questions_pct);
-    w << (asks ? QStringLiteral("confirms %1, shows %2 in %3, amounts as %4%5%6")
+    w << (asks ? QStringLiteral("confirms %1, shows %2 in %3, amounts as %4%5%6%7")
                      .arg(span(confirm_ms), shows_words[int(shows)], layout_words[int(layout)],
                           amount_words[int(amounts)], decoys ? ", other fields first" : "",
-                          side_ok ? ", side's button" : "")
+                          side_ok ? ", side's button" : "", accels ? ", accelerators" : "")
                : QStringLiteral("orders without asking"));
     if (rounds)
         w << "rounds";
@@ -114,14 +111,18 @@ QString PeerHabits::describe() const
         w << QStringLiteral("refuses %1% %2").arg(refuses_pct).arg(span(refuse_ms));
     if (unsure_pct)
         w << QStringLiteral("unsure %1%").arg(unsure_pct);
-    if (strange_pct)
-        w << QStringLiteral("strange words %1%").arg(strange_pct);
+    if (adverse_pct)
+        w << QStringLiteral("adverse words %1%").arg(adverse_pct);
     if (business_pct)
         w << QStringLiteral("other business %1%").arg(business_pct);
     if (reminds_pct)
         w << QStringLiteral("reminds %1% %2").arg(reminds_pct).arg(span(remind_ms));
+    if (after_pct)
+        w << QStringLiteral("pop-ups after the confirmation %1%").arg(after_pct);
+    if (edit_words_pct || rich_words_pct)
+        w << QStringLiteral("words in edits %1%, in rich edits %2%").arg(edit_words_pct).arg(rich_words_pct);
     if (one_at_a_time)
-        w << "pop-ups one at a time";
+        w << "notices one at a time";
     return w.join(", ");
 }
 
@@ -129,8 +130,8 @@ QString PeerEntry::describe() const
 {
     const char *kinds[] = {"pressed", "dropped",  "handled",   "shown",    "closed",
                            "SENT",    "REFUSED", "confirmed", "cancelled", "answered"};
-    const char *roles[] = {"", "confirmation", "question", "taken", "refusal", "unsure", "business", "reminder",
-                           "unrelated"};
+    const char *roles[] = {"",      "confirmation", "question", "other question", "taken",
+                           "refusal", "unsure",     "business", "reminder",       "lock"};
     QString s = QStringLiteral("%1ms").arg(at_ms, 7);
     s += press ? QStringLiteral(" press %1 (call %2)").arg(press).arg(call) : QStringLiteral(" -");
     s += QStringLiteral(" %1").arg(kinds[kind]);
@@ -141,18 +142,21 @@ QString PeerEntry::describe() const
     if (kind == Pressed || kind == Handled || kind == Sent)
         s += QStringLiteral(" %1 %2 price=%3 amount=%4").arg(side_word(buy), code, price, amount);
     if (kind == Shown) {
-        if (!known)
-            s += " (strange words)";
+        if (!plain)
+            s += " (adverse)";
+        if (names_other)
+            s += " (another security's)";
+        if (box != PeerBox::Static)
+            s += box == PeerBox::Edit ? " (in a read-only Edit)" : " (in a RichEdit)";
         if (role == Confirmation)
-            s += readable ? QStringLiteral(" [%1 %2 %3 %4]").arg(side_word(buy), code, price, amount)
-                          : QStringLiteral(" [unreadable]");
+            s += QStringLiteral(" [%1 %2 %3 %4]").arg(side_shown ? side_word(buy) : "?", code, price, amount);
         if (!closable)
             s += " (close message ignored)";
     }
     if (kind == Answered)
         s += yes ? " yes" : " no";
     if (!text.isEmpty())
-        s += " \"" + text + "\"";
+        s += " \"" + QString(text).replace(QLatin1String("\r\n"), QLatin1String("\\n")) + "\"";
     return s;
 }
 
@@ -169,7 +173,7 @@ PeerTerminal::~PeerTerminal() { desktop().end_process(m_pid); }
 
 void PeerTerminal::set_habits(const PeerHabits &habits)
 {
-    sim_locked([&] { m_habits = habits; });
+    sim_locked([&] { m_habits = fit(habits); });
 }
 
 PeerHabits PeerTerminal::habits() const
@@ -232,22 +236,92 @@ void PeerTerminal::note_order(PeerEntry::Kind kind, int press, bool buy, const B
     note(e);
 }
 
-QString PeerTerminal::say(const QStringList &known, const QStringList &strange, bool buy, bool *is_known)
+PeerTerminal::Said PeerTerminal::say(PeerMeaning meaning, const Press *p, const Boxes &order)
 {
-    *is_known = strange.isEmpty() || !chance(m_habits.strange_pct);
-    QString text = pick(*is_known ? known : strange);
-    const QString want = buy ? QStringLiteral("资金") : m_words.want_sell;
-    return text.replace("%1", QString::number(m_contract)).replace("%2", want);
+    const bool answer = meaning == PeerMeaning::Accepted || meaning == PeerMeaning::Refused
+                        || meaning == PeerMeaning::Unknown;
+    const bool plain = !chance(m_habits.adverse_pct);
+    QList<const PeerWording *> from;
+    for (bool tone : {plain, !plain}) {
+        for (const PeerWording *w : peer_wordings(meaning, tone))
+            if (!(answer && w->names_other()) && (p || !w->about_order()))
+                from << w;
+        if (!from.isEmpty())
+            break;
+    }
+    const PeerWording &w = *from[int(m_rng.bounded(from.size()))];
+    const QStringList others = peer_other_codes();
+    PeerFill fill;
+    fill.buy = p ? p->buy : true;
+    fill.code = order.code;
+    fill.price = order.price;
+    fill.amount = order.amount;
+    fill.other = others[int(m_rng.bounded(others.size()))];
+    fill.want = fill.buy ? QString() : m_words.want_sell;
+    fill.contract = m_contract;
+    fill.time_ms = kOpeningMs + clock_ms();
+    return Said{peer_fill(w, fill), w.plain, w.meaning, w.names_other()};
+}
+
+PeerTerminal::Said PeerTerminal::say_business(const Press *p, const Boxes &order)
+{
+    // another security's order answered, now and then, in a terminal whose words run adverse
+    if (chance(m_habits.adverse_pct / 2)) {
+        const PeerMeaning m = chance(50) ? PeerMeaning::Accepted : PeerMeaning::Refused;
+        QList<const PeerWording *> from;
+        for (const PeerWording *w : peer_wordings(m, false))
+            if (w->names_other())
+                from << w;
+        const QStringList others = peer_other_codes();
+        PeerFill fill;
+        fill.other = others[int(m_rng.bounded(others.size()))];
+        fill.contract = m_contract + 1 + m_rng.bounded(50);
+        const PeerWording &w = *from[int(m_rng.bounded(from.size()))];
+        return Said{peer_fill(w, fill), w.plain, w.meaning, true};
+    }
+    return say(PeerMeaning::OtherBusiness, p, order);
 }
 
 void PeerTerminal::unrelated_after(int ms, const QString &text)
 {
-    sim_locked([&] { notice_after(ms, 0, PeerEntry::Unrelated, text); });
+    sim_locked([&] { notice_after(ms, 0, PeerEntry::Business, Said{text, true, PeerMeaning::OtherBusiness, false}); });
 }
 
 void PeerTerminal::question_after(int ms, const QString &text)
 {
-    sim_locked([&] { after(ms, [this, text] { question(0, text, [] {}, [] {}); }); });
+    sim_locked([&] {
+        const Said said{text, true, PeerMeaning::OtherQuestion, false};
+        after(ms, [this, said] { question(0, PeerEntry::OtherQuestion, said, true, [] {}, [] {}); });
+    });
+}
+
+void PeerTerminal::aside_after(int ms, PeerMeaning meaning)
+{
+    sim_locked([&] { after(ms, [this, meaning] { aside(0, meaning, Boxes()); }); });
+}
+
+void PeerTerminal::aside(int press, PeerMeaning meaning, const Boxes &order)
+{
+    const Press *p = nullptr;
+    Press at{press, true, {}, {}};
+    if (press) {
+        // the press's side, as booked
+        for (const PeerEntry &e : m_book)
+            if (e.kind == PeerEntry::Pressed && e.press == press)
+                at.buy = e.buy;
+        p = &at;
+    }
+    switch (meaning) {
+    case PeerMeaning::OtherQuestion:
+        question(press, PeerEntry::OtherQuestion, say(meaning, p, order), true, [] {}, [] {});
+        break;
+    case PeerMeaning::Reminder:
+        show({press, PeerEntry::Reminder, say(meaning, p, order)});
+        break;
+    default:
+        show({press, PeerEntry::Business, say_business(p, order)});
+        break;
+    }
 }
 
 void PeerTerminal::code_complete(const QString &code, std::function<QString()> code_now,
@@ -268,9 +342,17 @@ void PeerTerminal::pressed(bool buy, std::function<Boxes()> read, std::function<
     const Press p{++m_presses, buy, std::move(read), std::move(clear)};
     m_press_calls << m_call;
     note_order(PeerEntry::Pressed, p.number, buy, p.read());
+    if (m_locked) {
+        PeerEntry e = entry(PeerEntry::Dropped, p.number);
+        e.text = QStringLiteral("locked");
+        note(e);
+        return;
+    }
     const bool busy = !m_answering.isEmpty();
     if (m_habits.busy == PeerBusy::Drop && busy) {
-        note(entry(PeerEntry::Dropped, p.number));
+        PeerEntry e = entry(PeerEntry::Dropped, p.number);
+        e.text = QStringLiteral("busy");
+        note(e);
         return;
     }
     if (m_habits.busy == PeerBusy::Queue && (busy || !m_queue.isEmpty())) {
@@ -286,17 +368,28 @@ void PeerTerminal::handle(const Press &p)
     const Boxes b = p.read();
     note_order(PeerEntry::Handled, p.number, p.buy, b);
     if (!m_habits.answers)
-        return;   // it holds the press for ever
+        return;  // it holds the press for ever
+    if (chance(m_habits.hangs_pct)) {
+        // hung: nothing for a long while, then its confirmation or nothing ever
+        const bool shows = chance(m_habits.hang_shows_pct);
+        after(draw(m_habits.hang_ms), [this, p, b, shows] {
+            if (shows)
+                go_on(p, b);
+        });
+        return;
+    }
+    go_on(p, b);
+}
 
+void PeerTerminal::go_on(const Press &p, const Boxes &b)
+{
     bool price_ok = false, amount_ok = false;
     const double price = b.price.toDouble(&price_ok);
     const qint64 amount = b.amount.toLongLong(&amount_ok);
     QString wrong;
-    bool known = true;
-    if (b.code.isEmpty()) {
+    if (b.code.isEmpty())
         wrong = QStringLiteral("请输入证券代码");
-        known = false;
-    } else if (b.price.isEmpty())
+    else if (b.price.isEmpty())
         wrong = QStringLiteral("委托价格不能为空");
     else if (b.amount.isEmpty())
         wrong = QStringLiteral("委托数量不能为空");
@@ -306,7 +399,7 @@ void PeerTerminal::handle(const Press &p)
         wrong = QStringLiteral("委托数量错误");
     if (!wrong.isEmpty()) {
         note(entry(PeerEntry::Refused, p.number));
-        notice_after(draw({0, 100}), p.number, PeerEntry::Refusal, wrong, known);
+        notice_after(draw({0, 100}), p.number, PeerEntry::Refusal, Said{wrong, true, PeerMeaning::Refused, false});
         done_with(p.number);
         return;
     }
@@ -326,21 +419,23 @@ void PeerTerminal::handle(const Press &p)
             changed << "price";
         }
     }
-    if (chance(m_habits.reminds_pct / 2))
-        notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Reminder, pick_reminder());
-    const int questions = m_words.yes_no ? (chance(m_habits.yes_no_pct) ? 1 : 0)
-                                         : (chance(m_habits.questions_pct) ? 1 + int(m_rng.bounded(3)) : 0);
+    if (chance(m_habits.reminds_pct / 2)) {
+        const Said said = say(PeerMeaning::Reminder, &p, order);
+        notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Reminder, said);
+    }
+    const int questions =
+        !chance(m_habits.questions_pct) ? 0 : m_words.ask_in_boxes ? 1 : 1 + int(m_rng.bounded(3));
     ask(p, order, changed, questions);
 }
 
 void PeerTerminal::ask(const Press &p, const Boxes &order, const QStringList &changed, int questions)
 {
     if (questions > 0) {
-        QString text = pick(m_words.questions);
-        text.replace("%1", side_word(p.buy));
-        after(draw({0, 300}), [this, p, order, changed, questions, text] {
+        const Said said = say(PeerMeaning::OrderQuestion, &p, order);
+        after(draw({0, 300}), [this, p, order, changed, questions, said] {
             question(
-                p.number, text, [this, p, order, changed, questions] { ask(p, order, changed, questions - 1); },
+                p.number, PeerEntry::Question, said, m_words.ask_in_boxes,
+                [this, p, order, changed, questions] { ask(p, order, changed, questions - 1); },
                 [this, p] { done_with(p.number); });
         });
         return;
@@ -353,7 +448,8 @@ void PeerTerminal::ask(const Press &p, const Boxes &order, const QStringList &ch
     after(draw(m_habits.confirm_ms), [this, p, order, changed] { confirm(p, order, changed); });
 }
 
-void PeerTerminal::question(int press, const QString &text, std::function<void()> yes, std::function<void()> no)
+void PeerTerminal::question(int press, PeerEntry::Role role, const Said &said, bool in_box,
+                            std::function<void()> yes, std::function<void()> no)
 {
     auto popup = std::make_shared<int>(0);
     auto answered = [this, press, popup](bool y, const QString &how) {
@@ -364,11 +460,26 @@ void PeerTerminal::question(int press, const QString &text, std::function<void()
         note(e);
     };
     PeerEntry e = entry(PeerEntry::Shown, press);
-    e.role = PeerEntry::Question;
-    *popup = dialog(m_words.ask, {Line{text, QString()}},
-                    {{m_words.yes, [answered, yes, this] { answered(true, m_words.yes); yes(); }},
-                     {m_words.no, [answered, no, this] { answered(false, m_words.no); no(); }}},
-                    [answered, no] { answered(false, QStringLiteral("close message")); no(); }, !m_words.yes_no, e);
+    e.role = role;
+    e.plain = said.plain;
+    e.meaning = said.meaning;
+    e.names_other = said.names_other;
+    if (in_box) {
+        // a system message box: an icon, the question, 是 and 否, and no way out but those
+        const QString yes_caption = m_habits.accels ? QStringLiteral("是(&Y)") : QStringLiteral("是");
+        const QString no_caption = m_habits.accels ? QStringLiteral("否(&N)") : QStringLiteral("否");
+        const QString caption = chance(30) ? main_caption() : pick(m_words.box_captions);
+        *popup = dialog(caption, {Line{QString(), QString()}, Line{said.text, QString()}},
+                        {{yes_caption, [answered, yes, yes_caption] { answered(true, yes_caption); yes(); }},
+                         {no_caption, [answered, no, no_caption] { answered(false, no_caption); no(); }}},
+                        [] {}, false, e);
+        return;
+    }
+    const QString cancel = m_habits.accels ? QStringLiteral("取消(&C)") : QStringLiteral("取消");
+    *popup = dialog(m_words.ask, {Line{said.text, QString()}},
+                    {{QStringLiteral("确定"), [answered, yes] { answered(true, QStringLiteral("确定")); yes(); }},
+                     {cancel, [answered, no, cancel] { answered(false, cancel); no(); }}},
+                    [answered, no] { answered(false, QStringLiteral("close message")); no(); }, true, e);
 }
 
 QString PeerTerminal::amount_text(const QString &amount) const
@@ -387,27 +498,58 @@ QString PeerTerminal::amount_text(const QString &amount) const
 QList<PeerTerminal::Line> PeerTerminal::confirmation_lines(const Press &p, const Boxes &shown,
                                                            const QStringList &changed, PeerEntry *e)
 {
+    PeerLayout layout = m_habits.layout;
+    // a field it changed is always shown
+    if ((layout == PeerLayout::ShortSentence && changed.contains("price"))
+        || (layout == PeerLayout::Bare && !changed.isEmpty()))
+        layout = PeerLayout::Sentence;
+    e->buy = p.buy;
+    const QString side = side_word(p.buy), name = peer_security_name(shown.code);
+    const QString amount = amount_text(shown.amount);
+    e->plain = changed.isEmpty() && !m_habits.decoys;
+    switch (layout) {
+    case PeerLayout::Sentence: {
+        e->code = shown.code;
+        e->price = shown.price;
+        e->amount = shown.amount;
+        const QString lots = QString::number(shown.amount.toLongLong() / 100);
+        const QStringList sentences = {
+            QStringLiteral("以 %1 元的价格%2 %3(%4) %5").arg(shown.price, side, shown.code, name, amount),
+            QStringLiteral("您确定以%1元%2%3(%4) %5吗？").arg(shown.price, side, shown.code, name, amount),
+            QStringLiteral("%1 %2 %3，价格 %4，数量 %5（%6手），确认吗？")
+                .arg(side, shown.code, name, shown.price, amount, lots)};
+        return {Line{pick(sentences), QString()}};
+    }
+    case PeerLayout::ShortSentence: {
+        e->code = shown.code;
+        e->amount = shown.amount;
+        e->plain = false;
+        const QString lots = QString::number(shown.amount.toLongLong() / 100);
+        const QStringList sentences = {QStringLiteral("确认%1 %2 %3（%4手）？").arg(side, shown.code, amount, lots),
+                                       QStringLiteral("您确定要%1 %2 %3吗？").arg(side, shown.code, amount)};
+        return {Line{pick(sentences), QString()}};
+    }
+    case PeerLayout::Bare: {
+        // no field a reader could find, nor the side
+        e->plain = false;
+        e->side_shown = m_words.confirm_buy != m_words.confirm_sell;
+        return {Line{pick({QStringLiteral("确认提交该笔委托吗？"), QStringLiteral("您确定要下单吗？"),
+                           QStringLiteral("请确认您的委托")}),
+                     QString()}};
+    }
+    default:
+        break;
+    }
     auto shows = [&](const char *field) {
         return changed.contains(field) || m_habits.shows == PeerShows::All
                || (m_habits.shows == PeerShows::Some && chance(50));
     };
     const bool show_code = shows("code"), show_price = shows("price"), show_amount = shows("amount");
-    e->buy = p.buy;
-    if (m_habits.layout == PeerLayout::Sentence) {
-        // the order in one sentence, without its price: no field under its label
-        e->readable = false;
-        e->side_shown = m_words.confirm_buy != m_words.confirm_sell;
-        const QString text = chance(50) ? QStringLiteral("确认%1 %2 %3？").arg(side_word(p.buy), shown.code,
-                                                                             amount_text(shown.amount))
-                                        : QStringLiteral("您确定要%1 %2 %3吗？").arg(side_word(p.buy), shown.code,
-                                                                                 amount_text(shown.amount));
-        return {Line{text, QString()}};
-    }
     e->code = show_code ? shown.code : QString();
     e->price = show_price ? shown.price : QString();
     e->amount = show_amount ? shown.amount : QString();
-    e->readable = show_code && show_price && show_amount;
-    const bool edits = m_habits.layout == PeerLayout::Edits;
+    e->plain = e->plain && show_code && show_price && show_amount;
+    const bool edits = layout == PeerLayout::Edits;
     QList<Line> lines;
     auto field = [&](const QString &label, const QString &value) {
         lines << (edits ? Line{label, value} : Line{label + value, QString()});
@@ -417,15 +559,17 @@ QList<PeerTerminal::Line> PeerTerminal::confirmation_lines(const Press &p, const
         field(QStringLiteral("可用数量："), amount_text(chance(50) ? p.read().amount : QStringLiteral("2000")));
         field(QStringLiteral("最新价格："), chance(50) ? p.read().price : price_text(shown.code, 9.87));
     }
-    lines << Line{m_words.side_label + side_word(p.buy), QString()};
+    lines << Line{m_words.side_label + side, QString()};
     if (show_code)
         field(m_words.code_label, shown.code);
+    if (show_code && chance(50))
+        field(QStringLiteral("证券名称："), name);
     if (show_price)
         field(m_words.price_label, shown.price);
     if (show_amount)
-        field(m_words.amount_label, amount_text(shown.amount));
+        field(m_words.amount_label, amount);
     lines << Line{QStringLiteral("股东代码：A123456789"), QString()};
-    if (m_habits.layout == PeerLayout::OneStatic) {
+    if (layout == PeerLayout::OneStatic) {
         QStringList all;
         for (const Line &l : lines)
             all << l.text;
@@ -449,6 +593,7 @@ void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList
         done_with(number);
     };
     const QString ok = !m_habits.side_ok ? m_words.ok : p.buy ? m_words.ok_buy : m_words.ok_sell;
+    const QString no = m_habits.accels ? QStringLiteral("取消(&C)") : QStringLiteral("取消");
     *popup = dialog(p.buy ? m_words.confirm_buy : m_words.confirm_sell, lines,
                     {{ok,
                       [this, p, shown, popup] {
@@ -457,8 +602,15 @@ void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList
                           note(c);
                           take(p, shown);
                           done_with(p.number);
+                          // something else comes up while the caller still waits for the answer
+                          if (chance(m_habits.after_pct)) {
+                              const PeerMeaning kinds[] = {PeerMeaning::OtherQuestion, PeerMeaning::Reminder,
+                                                           PeerMeaning::OtherBusiness};
+                              const PeerMeaning m = kinds[m_rng.bounded(3)];
+                              after(draw({0, 400}), [this, p, shown, m] { aside(p.number, m, shown); });
+                          }
                       }},
-                     {QStringLiteral("取消"), [cancel] { cancel(QStringLiteral("取消")); }}},
+                     {no, [cancel, no] { cancel(no); }}},
                     [cancel] { cancel(QStringLiteral("close message")); }, true, e);
 }
 
@@ -468,7 +620,10 @@ void PeerTerminal::take(const Press &p, const Boxes &order)
     const bool refuse = !unsure && chance(m_habits.refuses_pct);
     // an unsure answer hides either outcome
     const bool sent = unsure ? chance(50) : !refuse;
-    bool known = true;
+    // its words name the contract the order got, or would have got
+    const Said said = unsure ? say(PeerMeaning::Unknown, &p, order)
+                      : refuse ? say(PeerMeaning::Refused, &p, order)
+                               : say(PeerMeaning::Accepted, &p, order);
     if (sent) {
         note_order(PeerEntry::Sent, p.number, p.buy, order);
         if (m_habits.clears)
@@ -477,26 +632,20 @@ void PeerTerminal::take(const Press &p, const Boxes &order)
     } else {
         note(entry(PeerEntry::Refused, p.number));
     }
-    if (unsure) {
-        const QString text = say(m_words.unsure, m_words.unsure_strange, p.buy, &known);
-        notice_after(qMin(draw(m_habits.taken_ms), m_refusal_within_ms), p.number, PeerEntry::Unsure, text, known);
-    } else if (refuse) {
-        const QString text = say(m_words.refused, m_words.refused_strange, p.buy, &known);
-        notice_after(qMin(draw(m_habits.refuse_ms), m_refusal_within_ms), p.number, PeerEntry::Refusal, text, known);
-    } else if (m_habits.tells_taken && !m_words.taken.isEmpty()) {
-        const QString text = say(m_words.taken, m_words.taken_strange, p.buy, &known);
-        notice_after(draw(m_habits.taken_ms), p.number, PeerEntry::Taken, text, known);
+    if (unsure)
+        notice_after(qMin(draw(m_habits.taken_ms), m_refusal_within_ms), p.number, PeerEntry::Unsure, said);
+    else if (refuse)
+        notice_after(qMin(draw(m_habits.refuse_ms), m_refusal_within_ms), p.number, PeerEntry::Refusal, said);
+    else if (m_habits.tells_taken && m_words.says_taken)
+        notice_after(draw(m_habits.taken_ms), p.number, PeerEntry::Taken, said);
+    if (chance(m_habits.business_pct)) {
+        const Said business = say_business(&p, order);
+        notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Business, business);
     }
-    if (chance(m_habits.business_pct))
-        notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Business,
-                     kBusiness[m_rng.bounded(int(sizeof kBusiness / sizeof *kBusiness))]);
-    if (chance(m_habits.reminds_pct))
-        notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Reminder, pick_reminder());
-}
-
-QString PeerTerminal::pick_reminder()
-{
-    return kReminders[m_rng.bounded(int(sizeof kReminders / sizeof *kReminders))];
+    if (chance(m_habits.reminds_pct)) {
+        const Said reminder = say(PeerMeaning::Reminder, &p, order);
+        notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Reminder, reminder);
+    }
 }
 
 void PeerTerminal::done_with(int press)
@@ -509,9 +658,9 @@ void PeerTerminal::done_with(int press)
         });
 }
 
-void PeerTerminal::notice_after(int ms, int press, PeerEntry::Role role, const QString &text, bool known)
+void PeerTerminal::notice_after(int ms, int press, PeerEntry::Role role, const Said &said)
 {
-    after(ms, [this, press, role, text, known] { show({press, role, text, known}); });
+    after(ms, [this, press, role, said] { show({press, role, said}); });
 }
 
 void PeerTerminal::show(const Notice &n)
@@ -529,9 +678,16 @@ void PeerTerminal::show(const Notice &n)
     };
     PeerEntry e = entry(PeerEntry::Shown, n.press);
     e.role = n.role;
-    e.known = n.known;
-    const int popup = dialog(m_words.notice, {Line{n.text, QString()}}, {{QStringLiteral("确定"), closed}}, closed,
-                             true, e);
+    e.plain = n.said.plain;
+    e.meaning = n.said.meaning;
+    e.names_other = n.said.names_other;
+    const int box = int(m_rng.bounded(100));
+    const PeerBox in = box < m_habits.edit_words_pct                             ? PeerBox::Edit
+                       : box < m_habits.edit_words_pct + m_habits.rich_words_pct ? PeerBox::Rich
+                                                                                 : PeerBox::Static;
+    e.box = in;
+    const int popup = dialog(m_words.notice, {Line{n.said.text, QString(), in}}, {{QStringLiteral("确定"), closed}},
+                             closed, true, e);
     *hwnd = m_popup_windows.value(popup);
     if (m_habits.one_at_a_time)
         m_notice_open = *hwnd;
@@ -543,7 +699,7 @@ void PeerTerminal::next_notice()
         show(m_waiting.takeFirst());
 }
 
-int PeerTerminal::dialog(const QString &caption, const QList<Line> &lines, const Buttons &buttons,
+int PeerTerminal::dialog(const QString &caption, const QList<Line> &lines, const QList<Button> &buttons,
                          std::function<void()> on_close, bool closable, PeerEntry e)
 {
     const int popup = ++m_popups;
@@ -560,7 +716,7 @@ int PeerTerminal::dialog(const QString &caption, const QList<Line> &lines, const
                                 [over, on_close, closable, closed](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
                                     if (msg == WM_CLOSE) {
                                         if (!closable)
-                                            return 0;   // a 是/否 question has no way out but its buttons
+                                            return 0;  // no way out but its buttons
                                         if (!*over) {
                                             *over = true;
                                             closed(QStringLiteral("close message"));
@@ -572,20 +728,39 @@ int PeerTerminal::dialog(const QString &caption, const QList<Line> &lines, const
     m_popup_windows[popup] = dlg;
     QStringList shown;
     for (const Line &line : lines) {
-        sim_window(m_pid, dlg, "Static", line.text, caption + ".text");
-        e.words << line.text;
-        shown << line.text;
+        switch (line.box) {
+        case PeerBox::Static:
+            sim_window(m_pid, dlg, "Static", line.text, caption + ".text");
+            break;
+        case PeerBox::Edit:
+            sim_edit(m_pid, dlg, "Edit", QString(), line.text, caption + ".words");
+            break;
+        case PeerBox::Rich:
+            sim_edit(m_pid, dlg, "RichEdit20A", QString(), line.text, caption + ".words");
+            break;
+        }
+        if (!line.text.isEmpty()) {
+            e.words << line.text;
+            shown << line.text;
+        }
         if (!line.value.isNull()) {
             sim_edit(m_pid, dlg, "Edit", QString(), line.value, caption + ".field");
-            shown.last() += "[" + line.value + "]";
+            if (!line.value.isEmpty())
+                e.words << line.value;
+            shown << "[" + line.value + "]";
         }
     }
-    for (const auto &b : buttons) {
-        const std::function<void()> fn = b.second;
-        const QString how = b.first;
-        sim_button(m_pid, dlg, b.first, caption + "." + b.first, [over, fn, dlg, closed, how] {
+    for (const Button &b : buttons) {
+        const std::function<void()> fn = b.fn;
+        const QString how = b.caption;
+        const bool closes = b.closes;
+        sim_button(m_pid, dlg, b.caption, caption + "." + b.caption, [over, fn, dlg, closed, how, closes] {
             if (*over)
                 return;
+            if (!closes) {
+                fn();
+                return;
+            }
             *over = true;
             closed(how);
             fn();

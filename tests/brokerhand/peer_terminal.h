@@ -1,12 +1,15 @@
 // A trading terminal as a trader meets it, for judging the driver by what the terminal really
 // did. Built from the terminals' windows and from how terminals behave, not from the driver's
-// waits: a press may draw a question, a confirmation that rounds what was typed, shows only some
-// fields, hides them in read-only boxes or in one sentence, several pop-ups in any wording, order
-// and delay, pop-ups about other business or other securities at any moment, a refusal seconds
-// or a minute later, or no answer at all; a press that comes while one is being answered is
-// queued, dropped or taken at once. Everything the terminal did goes into its book.
+// waits: a press may draw questions in system message boxes, a confirmation that rounds what was
+// typed, shows only some fields, hides them in read-only boxes or in one sentence, pop-ups in any
+// wording of peer_wording.h held in a Static, a read-only Edit or a RichEdit, in any order and
+// delay, pop-ups about other business or other securities at any moment, a refusal seconds or a
+// minute later, or no answer at all; a press may hang the terminal for a while; a press that comes
+// while one is being answered is queued, dropped or taken at once. Everything the terminal did
+// goes into its book.
 #pragma once
 #include "desktop.h"
+#include "peer_wording.h"
 
 #include <QList>
 #include <QMap>
@@ -25,24 +28,28 @@ enum class PeerBusy { Queue, Drop, Accept };
 // Which of code, price and amount its confirmation shows (a field it changed is always shown).
 enum class PeerShows { All, Some, None };
 // How its confirmation lays the order out: a Static per line, one Static for all lines, labels
-// in Statics with the values in read-only Edits, or one sentence that leaves the price out.
-enum class PeerLayout { Statics, OneStatic, Edits, Sentence };
+// in Statics with the values in read-only Edits, one sentence naming code, price and amount, one
+// sentence naming code and amount, or a sentence that names no field at all.
+enum class PeerLayout { Statics, OneStatic, Edits, Sentence, ShortSentence, Bare };
 // How it writes an amount: "1500", "1500股", "1,500股".
 enum class PeerAmount { Plain, Shares, Grouped };
+// The window that holds the words of a notice.
+enum class PeerBox { Static, Edit, Rich };
 
 struct PeerHabits {
     PeerBusy busy = PeerBusy::Queue;
     bool code_box = true;          // TDX: its own "AfxWnd42" code box takes typed characters
     bool answers = true;           // false: it takes presses and never shows anything for them
-    bool asks = true;              // a confirmation before it sends
+    bool asks = true;              // a confirmation before it sends (a TDX terminal always asks)
     PeerSpan confirm_ms{0, 30};
     PeerShows shows = PeerShows::All;
     PeerLayout layout = PeerLayout::Statics;
     PeerAmount amounts = PeerAmount::Plain;
     bool decoys = false;           // "可用数量"/"最新价格" lines before the order's own fields
     bool side_ok = false;          // TDX: its confirmation's button says "买入确认"/"卖出确认", not "确认"
+    bool accels = true;            // its buttons carry accelerators: "取消(&C)", "是(&Y)"
     // its confirmation rounds the amount down to a lot of 100 and the price to the tick, shows
-    // that and sends it so (a terminal that does not ask sends what was typed)
+    // that and sends it so
     bool rounds = false;
     bool fills = true;             // puts its own price into the price box once the code is complete
     PeerSpan fill_ms{0, 30};
@@ -52,23 +59,26 @@ struct PeerHabits {
     int refuses_pct = 0;           // of confirmed orders refused instead of sent
     PeerSpan refuse_ms{0, 150};    // after the confirmation (or the press, when it does not ask)
     int unsure_pct = 0;            // of confirmed orders answered with "outcome unknown" words
-    int strange_pct = 0;           // of answers in words the driver's table does not know
-    int business_pct = 0;         // of confirmed orders followed by a notice about other business
+    int adverse_pct = 0;           // of its words drawn from the adverse ones
+    int business_pct = 0;          // of confirmed orders followed by a notice about other business
     int reminds_pct = 0;           // of presses that also get a reminder, before or after the answer
     PeerSpan remind_ms{0, 500};
-    bool one_at_a_time = false;    // its pop-ups wait until the one on screen is closed
-    // Wenhua: of presses that first get one to three questions in its "操作确认" ("…是否继续下单？")
-    int questions_pct = 0;
-    // TDX: of presses that first get a 是/否 question the close message does not close; never
-    // drawn, so that a caller that knows nothing of 是/否 can still use draw()
-    int yes_no_pct = 0;
+    int after_pct = 0;             // of confirmations followed at once by a question about something else,
+                                   // a reminder or other business, while the caller still waits
+    bool one_at_a_time = false;    // its notices wait until the one on screen is closed
+    int questions_pct = 0;         // of presses that first get questions about the order
+    int edit_words_pct = 0;        // of notices whose words are in a read-only Edit
+    int rich_words_pct = 0;        // ... in a RichEdit
+    int hangs_pct = 0;             // TDX: of presses that hang it for hang_ms before anything shows
+    PeerSpan hang_ms{8000, 60000};
+    int hang_shows_pct = 50;       // ... after which its confirmation shows (else nothing ever does)
 
-    // One prompt confirmation showing what was typed, one prompt notice, nothing else.
+    // One prompt confirmation showing what was typed under its labels, one prompt notice in
+    // plain words, nothing else.
     static PeerHabits tame();
-    // tame(), in any layout a trader can read, any of the table's acceptance wordings, and (on
-    // Wenhua) questions before the confirmation.
+    // tame(), in any plain layout, amount style, word box and button wording.
     static PeerHabits tame_variant(QRandomGenerator &rng);
-    // Anything terminals do that the driver's manual describes, but yes_no_pct.
+    // Anything terminals do.
     static PeerHabits draw(QRandomGenerator &rng);
     QString describe() const;
 };
@@ -77,18 +87,19 @@ struct PeerHabits {
 struct PeerEntry {
     enum Kind {
         Pressed,    // its order button was pressed (the boxes as they were then)
-        Dropped,    // the press came while it was busy and was ignored
+        Dropped,    // the press came while it was busy or locked and was ignored
         Handled,    // it took up the press (the boxes as they were then)
         Shown,      // a pop-up opened
-        Closed,     // a pop-up went: by a button (via its caption) or the close message
+        Closed,     // a pop-up went: by a button (its caption) or the close message
         Sent,       // an order went to the exchange, as sent
         Refused,    // it refused the press: nothing went out (its words may come later)
         Confirmed,  // a confirmation was confirmed
         Cancelled,  // a confirmation was turned down or closed
-        Answered,   // a question was answered (yes)
+        Answered,   // a question was answered (yes or no)
     };
-    // What a pop-up is. Taken, Refusal and Unsure answer an order; the others decide nothing.
-    enum Role { NoRole, Confirmation, Question, Taken, Refusal, Unsure, Business, Reminder, Unrelated };
+    // What a pop-up is. Taken, Refusal and Unsure answer an order; Question asks about one before
+    // it goes; the others decide nothing.
+    enum Role { NoRole, Confirmation, Question, OtherQuestion, Taken, Refusal, Unsure, Business, Reminder, Lock };
     Kind kind = Pressed;
     qint64 at_ms = 0;  // since the terminal started
     int press = 0;     // 1, 2, ...; 0 for a pop-up about nothing pressed
@@ -96,37 +107,36 @@ struct PeerEntry {
     int popup = 0;     // Shown, Closed, Confirmed, Cancelled, Answered: which pop-up, 1, 2, ...
     Role role = NoRole;
     bool buy = true;
-    // Pressed, Handled, Sent: the order; a confirmation's Shown: the fields it shows under their
-    // labels (empty when not shown so)
+    // Pressed, Handled, Sent: the order; a confirmation's Shown: the fields it shows
     QString code, price, amount;
-    QString text;          // Shown: everything it shows; Closed, Cancelled, Answered: how
-    QStringList words;     // Shown: the texts of its Statics
-    bool known = true;     // Shown answer: in wording the driver's table knows
-    bool readable = true;  // Shown confirmation: code, price and amount under their labels
-    bool side_shown = true;  // Shown confirmation: its caption or a label says the side
-    bool closable = true;  // Shown: the close message closes it
-    bool yes = false;      // Answered: yes
+    QString text;          // Shown: everything it shows; Closed, Cancelled, Answered: how; Dropped: why
+    QStringList words;     // Shown: the texts of its windows, each apart
+    // Shown: words a trader calls ordinary and clear; a confirmation: code, price and amount in
+    // a plain layout, nothing else that looks like them
+    bool plain = true;
+    PeerMeaning meaning = PeerMeaning::OtherBusiness;  // Shown notice or question: what its words mean
+    bool names_other = false;  // Shown: its words name another security
+    PeerBox box = PeerBox::Static;  // Shown notice: the window that holds its words
+    bool side_shown = true;    // Shown confirmation: its caption or a label says the side
+    bool closable = true;      // Shown: the close message closes it
+    bool yes = false;          // Answered: yes
     bool deciding() const { return role == Taken || role == Refusal || role == Unsure; }
-    bool prompt() const { return role == Confirmation || role == Question; }
+    bool prompt() const { return role == Confirmation || role == Question || role == OtherQuestion; }
     QString describe() const;
 };
 
-// What a terminal calls its pop-ups and says in them.
+// What a terminal calls its pop-ups and their buttons.
 struct PeerWords {
     QString confirm_buy, confirm_sell;  // confirmation captions
     QString ok;                         // its confirmation's button
     QString ok_buy, ok_sell;            // the same when it names the side (habits.side_ok)
     QString notice;                     // caption of its notices
-    QString ask;                        // caption of its questions
-    QString yes, no;                    // their buttons
-    bool yes_no = false;                // its questions are 是/否 that the close message leaves
+    QString ask;                        // caption of its questions about an order
+    bool ask_in_boxes = true;           // those are system message boxes (else dialogs like its confirmation)
+    QStringList box_captions;           // captions of its message boxes, besides its own main caption
     QString code_label, side_label, price_label, amount_label;
-    // answers; %1 a contract number, %2 what the order wanted (资金 or 股份)
-    QStringList taken, taken_strange;
-    QStringList refused, refused_strange;
-    QStringList unsure, unsure_strange;
-    QStringList questions;              // %1 买入 or 卖出
     QString want_sell;                  // what a seller lacks (a buyer lacks 资金)
+    bool says_taken = true;             // it tells (habits.tells_taken) that it took an order
 };
 
 class PeerTerminal {
@@ -148,8 +158,15 @@ public:
     qint64 clock_ms() const;
     // A pop-up about something else (a lost quote link, an announcement) after ms.
     void unrelated_after(int ms, const QString &text);
-    // A question about something else after ms ("…是否进入申购界面？"); on TDX a 是/否 one.
+    // A question about something else after ms ("…是否进入申购界面？"), in a message box.
     void question_after(int ms, const QString &text);
+    // A pop-up of that meaning (a reminder, a question about something else, other business) in
+    // the terminal's own wording after ms, about no order.
+    void aside_after(int ms, PeerMeaning meaning);
+
+    // Runs fn after ms of the desktop's clock (at once when ms is 0 or less), as long as the
+    // terminal runs: what it does itself, or what its trader does to it.
+    void after(int ms, std::function<void()> fn);
 
     QList<PeerEntry> book() const;
     int book_size() const;
@@ -166,10 +183,30 @@ protected:
     void pressed(bool buy, std::function<Boxes()> read, std::function<void()> clear);
     // A code box now holds code: the terminal's own price follows, unless the code changes first.
     void code_complete(const QString &code, std::function<QString()> code_now, std::function<void(QString)> set_price);
-    // Runs fn after ms of the desktop's clock (at once when ms is 0 or less).
-    void after(int ms, std::function<void()> fn);
     int draw(PeerSpan span);
     bool chance(int pct);
+    // Presses are ignored while it is locked.
+    void set_locked(bool locked) { m_locked = locked; }
+    virtual QString main_caption() const = 0;
+    // The habits as this kind of terminal can have them.
+    virtual PeerHabits fit(PeerHabits habits) const { return habits; }
+    // A top-level "#32770" window with the caption, its lines and buttons; a button ends it with
+    // its action, the close message with on_close unless it is not closable. Books the pop-up as
+    // shown with e's role, press and fields, and its closing; returns its number.
+    struct Line {
+        QString text, value;  // a window for the text, and when value is set a read-only Edit after it
+        PeerBox box = PeerBox::Static;
+    };
+    struct Button {
+        QString caption;
+        std::function<void()> fn;
+        bool closes = true;  // false: a click runs fn and leaves the dialog up
+    };
+    int dialog(const QString &caption, const QList<Line> &lines, const QList<Button> &buttons,
+               std::function<void()> on_close, bool closable, PeerEntry e);
+    PeerEntry entry(PeerEntry::Kind kind, int press) const;
+    void note(PeerEntry e);
+    HWND popup_window(int popup) const { return m_popup_windows.value(popup); }
 
     DWORD m_pid = 0;
     HWND m_main = nullptr;
@@ -182,40 +219,38 @@ private:
         std::function<Boxes()> read;
         std::function<void()> clear;
     };
+    struct Said {
+        QString text;
+        bool plain = true;
+        PeerMeaning meaning = PeerMeaning::OtherBusiness;
+        bool names_other = false;
+    };
     struct Notice {
         int press;
         PeerEntry::Role role;
-        QString text;
-        bool known;
+        Said said;
     };
-    // A line of a pop-up: a Static, and when value is set a read-only Edit after it.
-    struct Line {
-        QString text, value;
-    };
-    using Buttons = QList<QPair<QString, std::function<void()>>>;
     void handle(const Press &p);
+    void go_on(const Press &p, const Boxes &b);
     void ask(const Press &p, const Boxes &order, const QStringList &changed, int questions);
     void confirm(const Press &p, const Boxes &shown, const QStringList &changed);
     QList<Line> confirmation_lines(const Press &p, const Boxes &shown, const QStringList &changed, PeerEntry *e);
     void take(const Press &p, const Boxes &order);
     void done_with(int press);
-    void notice_after(int ms, int press, PeerEntry::Role role, const QString &text, bool known = true);
-    // One of the known or the strange wordings, with the contract number and the want filled in.
-    QString say(const QStringList &known, const QStringList &strange, bool buy, bool *is_known);
+    // Words of a meaning for the order (null: about no order), plain or adverse as its habits
+    // draw; answers to the order never name another security.
+    Said say(PeerMeaning meaning, const Press *p, const Boxes &order);
+    // A pop-up about other business: its own or another security's order, a report, a notice.
+    Said say_business(const Press *p, const Boxes &order);
+    void notice_after(int ms, int press, PeerEntry::Role role, const Said &said);
     void show(const Notice &n);
     void next_notice();
-    void question(int press, const QString &text, std::function<void()> yes, std::function<void()> no);
-    // A top-level "#32770" window with the caption, its lines and buttons; a button ends it
-    // with its action, the close message with on_close unless it is not closable. Books the
-    // pop-up as shown with e's role, press and fields, and its closing; returns its number.
-    int dialog(const QString &caption, const QList<Line> &lines, const Buttons &buttons,
-               std::function<void()> on_close, bool closable, PeerEntry e);
-    void note(PeerEntry e);
+    void question(int press, PeerEntry::Role role, const Said &said, bool in_box, std::function<void()> yes,
+                  std::function<void()> no);
+    void aside(int press, PeerMeaning meaning, const Boxes &order);
     void note_order(PeerEntry::Kind kind, int press, bool buy, const Boxes &order);
     QString amount_text(const QString &amount) const;
     QString pick(const QStringList &from);
-    QString pick_reminder();
-    PeerEntry entry(PeerEntry::Kind kind, int press) const;
 
     const PeerWords m_words;
     PeerHabits m_habits;
@@ -224,10 +259,11 @@ private:
     int m_call = 0;
     int m_presses = 0;
     int m_popups = 0;
+    bool m_locked = false;
     qint64 m_contract;
     QList<int> m_answering;      // presses taken up whose confirmation is not answered yet
     QList<Press> m_queue;        // presses waiting for those
-    QList<Notice> m_waiting;     // pop-ups waiting for the one on screen
+    QList<Notice> m_waiting;     // notices waiting for the one on screen
     HWND m_notice_open = nullptr;
     QMap<int, HWND> m_popup_windows;
     QList<int> m_press_calls;    // the call of each press, by number - 1

@@ -17,24 +17,14 @@ PeerWords PeerWenhua::words()
     w.ok = w.ok_buy = w.ok_sell = QStringLiteral("确定");
     w.notice = QStringLiteral("警告");
     w.ask = QStringLiteral("操作确认");
-    w.yes = QStringLiteral("确定");
-    w.no = QStringLiteral("取消");
+    w.ask_in_boxes = false;
+    w.box_captions = QStringList{QStringLiteral("提示"), QStringLiteral("文华财经")};
     w.code_label = QStringLiteral("证券代码：");
     w.side_label = QStringLiteral("买卖方向：");
     w.price_label = QStringLiteral("委托价格：");
     w.amount_label = QStringLiteral("委托数量：");
-    // it never says that it took an order
-    w.refused = QStringList{QStringLiteral("下单失败：可用%2不足"), QStringLiteral("价格超出涨跌停板"),
-                            QStringLiteral("合约已停牌"), QStringLiteral("委托被拒绝：非交易时间"),
-                            QStringLiteral("报单错误：委托数量无效")};
-    w.refused_strange = QStringList{QStringLiteral("委托被退回：账户已冻结")};
-    w.unsure = QStringList{QStringLiteral("委托超时，请查询委托确认是否成功"),
-                           QStringLiteral("交易服务器无应答，委托状态未知")};
-    w.unsure_strange = QStringList{QStringLiteral("委托已发出，尚未收到回报")};
-    w.questions = QStringList{QStringLiteral("本次委托金额超过50000元，是否继续下单？"),
-                              QStringLiteral("委托价格偏离最新价较大，是否继续下单？"),
-                              QStringLiteral("该品种今日有风险提示，是否继续%1？")};
     w.want_sell = QStringLiteral("持仓");
+    w.says_taken = false;
     return w;
 }
 
@@ -46,47 +36,52 @@ PeerWenhua::PeerWenhua(quint32 seed, const PeerHabits &habits, bool buying)
     m_refusal_within_ms = 12000;
     sim_locked([&] {
         m_main = sim_window(m_pid, nullptr, "WH6MainFrame", QString::fromUtf8(kCaption), "wenhua");
-        const HWND panel = sim_window(m_pid, m_main, "#32770", QString(), "panel");
-        sim_button(m_pid, panel, "1/2", "panel.page", [] {});
-        m_side = sim_button(m_pid, panel, QString(), "panel.side", [this] {
-            m_buying = !m_buying;
-            show_side();
-        });
-        HWND box[3];
-        const char *names[] = {"panel.code", "panel.price", "panel.amount"};
-        for (int k = 0; k < 3; ++k)
-            box[k] = sim_edit(m_pid, panel, "Edit", QString(), QString(), names[k]);
-        const HWND code = box[0], price = box[1], amount = box[2];
-        auto text = [](HWND h) { return from_gbk(desktop().text(h)); };
-        desktop().set_proc(code, [this, code, price, text](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            const LRESULT r = DefWindowProcA(h, msg, w, l);
-            if (msg == WM_SETTEXT && text(code).size() == 6)
-                code_complete(text(code), [code, text] { return text(code); },
-                              [price](QString p) { desktop().set_text(price, to_gbk(p)); });
-            return r;
-        });
-        auto press = [this, code, price, amount, text] {
-            pressed(
-                m_buying, [=] { return Boxes{text(code), text(price), text(amount)}; },
-                [=] { desktop().set_text(amount, QByteArray()); });
-        };
-        // a click, or Enter while it has the focus
-        auto down = std::make_shared<bool>(false);
-        m_order = sim_window(m_pid, panel, "Button", QString(), "panel.order",
-                             [press, down](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-                                 if (msg == WM_LBUTTONDOWN)
-                                     *down = true;
-                                 if ((msg == WM_LBUTTONUP && *down) || msg == BM_CLICK
-                                     || (msg == WM_KEYDOWN && w == VK_RETURN)) {
-                                     *down = false;
-                                     press();
-                                     return 0;
-                                 }
-                                 return DefWindowProcA(h, msg, w, l);
-                             });
-        show_side();
+        build_panel();
         return 0;
     });
+}
+
+void PeerWenhua::build_panel()
+{
+    m_panel = sim_window(m_pid, m_main, "#32770", QString(), "panel");
+    sim_button(m_pid, m_panel, "1/2", "panel.page", [] {});
+    m_side = sim_button(m_pid, m_panel, QString(), "panel.side", [this] {
+        m_buying = !m_buying;
+        show_side();
+    });
+    HWND box[3];
+    const char *names[] = {"panel.code", "panel.price", "panel.amount"};
+    for (int k = 0; k < 3; ++k)
+        box[k] = sim_edit(m_pid, m_panel, "Edit", QString(), QString(), names[k]);
+    const HWND code = box[0], price = box[1], amount = box[2];
+    auto text = [](HWND h) { return from_gbk(desktop().text(h)); };
+    desktop().set_proc(code, [this, code, price, text](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        const LRESULT r = DefWindowProcA(h, msg, w, l);
+        if (msg == WM_SETTEXT && text(code).size() == 6)
+            code_complete(text(code), [code, text] { return text(code); },
+                          [price](QString p) { desktop().set_text(price, to_gbk(p)); });
+        return r;
+    });
+    auto press = [this, code, price, amount, text] {
+        pressed(
+            m_buying, [=] { return Boxes{text(code), text(price), text(amount)}; },
+            [=] { desktop().set_text(amount, QByteArray()); });
+    };
+    // a click, or Enter while it has the focus
+    auto down = std::make_shared<bool>(false);
+    m_order = sim_window(m_pid, m_panel, "Button", QString(), "panel.order",
+                         [press, down](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                             if (msg == WM_LBUTTONDOWN)
+                                 *down = true;
+                             if ((msg == WM_LBUTTONUP && *down) || msg == BM_CLICK
+                                 || (msg == WM_KEYDOWN && w == VK_RETURN)) {
+                                 *down = false;
+                                 press();
+                                 return 0;
+                             }
+                             return DefWindowProcA(h, msg, w, l);
+                         });
+    show_side();
 }
 
 void PeerWenhua::show_side()
@@ -100,4 +95,62 @@ QByteArray PeerWenhua::title() const { return to_gbk(QStringLiteral("文华交�
 void PeerWenhua::set_found(bool found)
 {
     desktop().set_text(m_main, to_gbk(found ? QString::fromUtf8(kCaption) : QStringLiteral("文华财经 - 正在重新登录")));
+}
+
+void PeerWenhua::lock()
+{
+    sim_locked([&] {
+        if (m_lock)
+            return 0;
+        set_locked(true);
+        PeerEntry e = entry(PeerEntry::Shown, 0);
+        e.role = PeerEntry::Lock;
+        e.meaning = PeerMeaning::OtherBusiness;
+        // the password box and its button, which wants the trader's password
+        m_lock = dialog(QStringLiteral("系统锁定"),
+                        {Line{QStringLiteral("交易已锁定，请输入交易密码解锁"), QString()},
+                         Line{QStringLiteral("交易密码："), QStringLiteral("")}},
+                        {{QStringLiteral("解锁(&U)"), [] {}, false}}, [] {}, false, e);
+        return 0;
+    });
+}
+
+void PeerWenhua::unlock()
+{
+    sim_locked([&] {
+        if (!m_lock)
+            return 0;
+        PeerEntry c = entry(PeerEntry::Closed, 0);
+        c.popup = m_lock;
+        c.role = PeerEntry::Lock;
+        c.text = QStringLiteral("unlocked by its trader");
+        note(c);
+        desktop().destroy_window(popup_window(m_lock));
+        m_lock = 0;
+        set_locked(false);
+        return 0;
+    });
+}
+
+void PeerWenhua::set_panel_open(bool open)
+{
+    sim_locked([&] {
+        if (open == (m_panel != nullptr))
+            return 0;
+        if (open) {
+            build_panel();
+        } else {
+            desktop().destroy_window(m_panel);
+            m_panel = m_side = m_order = nullptr;
+        }
+        return 0;
+    });
+}
+
+QString PeerWenhua::main_caption() const { return QString::fromUtf8(kCaption); }
+
+PeerHabits PeerWenhua::fit(PeerHabits habits) const
+{
+    habits.hangs_pct = 0;
+    return habits;
 }

@@ -2,9 +2,11 @@
 // "#32770" trading panel holding the "1/2" button, a side button showing the side it is on
 // ("买入股票" or "卖出股票"; a click switches), three untitled Edit boxes (code, price, amount) and
 // the order button ("买入下单" or "卖出下单" with the side) that orders on Enter or a click; its
-// confirmation "操作确认" ("确定", "取消"), which also asks questions ("…是否继续下单？"), and its
-// "警告"s. It never says that it took an order; its refusals come while it still answers the
-// press, within about five seconds, or 8 to 12 s later.
+// confirmation "操作确认" ("确定", "取消"), which also asks questions about the order ("…是否继续
+// 下单？"), its "警告"s, and message boxes about other things. It never says that it took an
+// order; its refusals come while it still answers the press, within about five seconds, or 8 to
+// 12 s later. Left idle it locks itself behind a prompt only its trader can answer, and its
+// trader may close the trading panel for a while.
 #pragma once
 #include "peer_terminal.h"
 
@@ -12,14 +14,29 @@ class PeerWenhua : public PeerTerminal {
 public:
     explicit PeerWenhua(quint32 seed, const PeerHabits &habits = PeerHabits::tame(), bool buying = true);
     QByteArray title() const override;
-    // What it calls its pop-ups and says in them.
+    // What it calls its pop-ups and their buttons.
     static PeerWords words();
     // A client that is logging in again shows another caption.
     void set_found(bool found) override;
+    // The idle lock: a "#32770" that the close message leaves and that has no 否 or 取消, only a
+    // password box and "解锁", which does nothing for a caller; presses go nowhere meanwhile.
+    void lock();
+    // The trader unlocks it.
+    void unlock();
+    // The trader closes the trading panel (it is gone) or opens it again (as it was).
+    void set_panel_open(bool open);
+
+protected:
+    QString main_caption() const override;
+    // it never hangs
+    PeerHabits fit(PeerHabits habits) const override;
 
 private:
+    void build_panel();
     void show_side();
     bool m_buying;
+    HWND m_panel = nullptr;
     HWND m_side = nullptr;
     HWND m_order = nullptr;
+    int m_lock = 0;  // the lock prompt's pop-up number, while it stands
 };

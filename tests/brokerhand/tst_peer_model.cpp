@@ -1,184 +1,43 @@
-// The order calls judged by what a terminal really did. Per seed a TDX terminal or a Wenhua
-// client is drawn with the habits of real terminals: questions before the confirmation (TDX
-// 是/否 that the close message leaves, Wenhua "…是否继续下单？" in its "操作确认"), confirmations
-// that round, show only some fields, put them in read-only boxes or in one sentence, or show
-// other fields first; answers in any of the wordings of the driver's table or in words it does
-// not know, taken, refused, unsure, about other business or other securities, reminders, at once,
-// seconds or a minute late, or never; presses queued, dropped or taken at once; pop-ups about
-// other things at any moment and questions about them between calls. Then one to four orders
-// with gaps of up to 70 s. Once the terminal has said everything, every call is judged by
-// peer_judge:
-//   placed (0)       the call's order went out once, as typed, and was never refused (Wenhua:
-//                    unless the refusal came after its watch); its confirmation showed it
-//                    readably and was confirmed; TDX: its own notice said taken and is the
-//                    deciding word; Wenhua: it watched 5 s and no 警告 came;
-//   refused (-8)     nothing of the call went out, and the terminal refused it or showed
-//                    another order, which was cancelled;
-//   declined (-11)   a question for its press was answered no, its words handed back;
-//   busy (-9)        a window stood that would not close; every other result: nothing pressed;
+// The order calls judged by what a terminal really did. Per seed and profile (peer_play.h) a TDX
+// terminal or a Wenhua client plays one to four orders, late words read between them, and once
+// the terminal has said everything every call is judged by peer_judge:
+//   placed (0)       the terminal sent exactly this call's order, once (Wenhua: unless its words
+//                    against it came only after the call's watch);
+//   refused (-8)     nothing of the call went out, and the terminal refused its press in words;
+//   not sent         (TDX -1, Wenhua -1..-6, -9, -11, -12) nothing of its press went out, then or
+//                    later, and its confirmation was never confirmed;
 //   every call       presses once at most, sends one order at most, presses under no standing
-//                    prompt, confirms no other order, answers no 是/否 with yes, leaves no
-//                    prompt standing that opened before its last look, decides nothing on an
-//                    earlier order's answer that came in its waits, and stays within its own
-//                    waits; every pop-up the driver closed reached a caller, an order's answer
-//                    as that order's;
-//   a terminal that answers as described has every order seen through (0, -7, -8); a tame one
-//   in the table's words has every order placed.
-// Three stop-losses on a TDX that never answers are all pressed within 20 s. The judge itself
-// is tried on books written by hand.
-// BH_PEER_SEEDS=first:count picks the seeds; a failure prints the seed, the calls and the book.
-#include "answer_words.h"
+//                    prompt, confirms no other press's or other order's confirmation, answers no
+//                    question about something else yes, leaves no prompt standing that opened
+//                    before its last look; every pop-up the driver closed reached a caller, on
+//                    one line of earlier words, a plain answer as its order's;
+//   a tame terminal  has every order placed.
+// Beside that each profile's rates are printed: of the plain confirmations of the order as typed
+// the share confirmed, of the plain acceptances the share placed, of the plain refusals the share
+// refused. Three stop-losses on a TDX that never answers are all pressed within 20 s. The judge
+// itself is tried on books written by hand, the corpus of wordings on what a terminal shows.
+// BH_PEER_SEEDS=first:count picks the seeds of each profile; a failure prints the seed, the
+// calls and the book.
 #include "bh_fixture.h"
 #include "fixed_text.h"
-#include "peer_judge.h"
+#include "peer_play.h"
 #include "peer_tdx.h"
-#include "peer_wenhua.h"
 #include "seed_tally.h"
 
-#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace {
 
-struct Trial {
-    quint32 seed = 0;
-    PeerHabits habits;
-    QList<QPair<int, QString>> others;  // pop-ups about other things: when, what
-    QList<QPair<int, QString>> asked;   // questions about other things before a call: which, after what
-    PeerPlay play;
-};
-
-const char *const kCodes[] = {"600000", "600036", "601318", "000001", "000858", "300750", "510050", "159915"};
-// about nothing the driver did; the last in words no table knows
-const char *const kOthers[] = {"连接行情主站失败，正在重连", "系统公告：今晚21点起交易系统维护", "今日有新股可申购",
-                               "您的登录密码将于7天后过期"};
-const char *const kOtherQuestions[] = {"今日有新股可申购，是否进入新股申购界面？", "检测到新版本，是否立即升级？"};
-
-template <size_t N> QString one_of(QRandomGenerator &rng, const char *const (&list)[N])
-{
-    return QString::fromUtf8(list[rng.bounded(int(N))]);
-}
-
-Trial draw_trial(quint32 seed, bool wenhua)
-{
-    QRandomGenerator rng(seed);
-    Trial t;
-    t.seed = seed;
-    t.play.wenhua = wenhua;
-    t.play.tame = seed % 5 == 0;
-    if (t.play.tame) {
-        t.habits = PeerHabits::tame_variant(rng);
-        if (!wenhua)
-            t.habits.questions_pct = 0;
-    } else {
-        t.habits = PeerHabits::draw(rng);
-        if (wenhua)
-            t.habits.yes_no_pct = 0;
-        else
-            t.habits.yes_no_pct = int(rng.bounded(3)) * 20;
-    }
-    const int n = 1 + int(rng.bounded(4));
-    int span_ms = 0;
-    for (int k = 0; k < n; ++k) {
-        PeerCall c;
-        c.tag = k + 1;
-        c.buy = rng.bounded(2) == 0;
-        c.code = kCodes[rng.bounded(int(sizeof kCodes / sizeof *kCodes))];
-        // a price off the tick, an amount off the lot, as a caller may type them
-        const bool odd_price = !t.play.tame && rng.bounded(100) < 20;
-        const bool odd_amount = !t.play.tame && rng.bounded(100) < 20;
-        const bool fund = c.code.startsWith('1') || c.code.startsWith('5');
-        c.price = fund ? QString::number((500 + rng.bounded(3000)) / 1000.0, 'f', 3)
-                       : QString::number((300 + rng.bounded(5000)) / 100.0, 'f', 2);
-        if (odd_price)
-            c.price += QString::number(1 + rng.bounded(9));
-        c.amount = QString::number(100 * (1 + rng.bounded(30)) + (odd_amount ? 50 : 0));
-        const int gap = int(rng.bounded(10));
-        c.gap_ms = k == 0 ? int(rng.bounded(3000))
-                          : gap < 3 ? int(rng.bounded(2000)) : gap < 6 ? int(rng.bounded(2000, 20000))
-                                                                       : int(rng.bounded(20000, 70000));
-        span_ms += c.gap_ms + 10000;
-        // a question about something else that comes up while the caller waits
-        if (!t.play.tame && !wenhua && c.gap_ms > 0 && rng.bounded(6) == 0)
-            t.asked << qMakePair(k, one_of(rng, kOtherQuestions));
-        t.play.calls << c;
-    }
-    if (!t.play.tame && rng.bounded(2) == 0)
-        for (int k = 1 + int(rng.bounded(3)); k > 0; --k)
-            t.others << qMakePair(int(rng.bounded(span_ms)), one_of(rng, kOthers));
-    return t;
-}
-
-QString text_of(int (*get)(char *, int))
-{
-    QByteArray buf(16384, '\0');
-    get(buf.data(), buf.size());
-    return from_gbk(QByteArray(buf.constData()));
-}
-
-// One call as the caller makes it, its words read at once.
-void place(PeerTerminal &peer, PeerCall &c)
-{
-    peer.set_call(c.tag);
-    c.from_ms = peer.clock_ms();
-    c.book_from = peer.book_size();
-    const QByteArray title = peer.title();
-    const QByteArray code = c.code.toLatin1(), price = c.price.toLatin1(), amount = c.amount.toLatin1();
-    const HWND terminal = Find_QuanShang(title.constData());
-    c.result = (c.buy ? Buy_Operation : Sell_Operation)(terminal, code.constData(), price.constData(),
-                                                        amount.constData(), title.constData());
-    c.notice = text_of(Get_LastNotice);
-    c.earlier = text_of(Get_EarlierNotice);
-    c.to_ms = peer.clock_ms();
-    c.book_to = peer.book_size();
-}
-
-void play(Trial &t)
-{
-    winsim::desktop().clear_log();
-    std::unique_ptr<PeerTerminal> peer;
-    if (t.play.wenhua)
-        peer.reset(new PeerWenhua(t.seed, t.habits, t.seed % 3 != 0));
-    else
-        peer.reset(new PeerTdx(t.seed, t.habits));
-    for (const auto &o : t.others)
-        peer->unrelated_after(o.first, o.second);
-    for (int k = 0; k < t.play.calls.size(); ++k) {
-        PeerCall &c = t.play.calls[k];
-        for (const auto &q : t.asked)
-            if (q.first == k)
-                peer->question_after(int(t.seed % quint32(c.gap_ms)), q.second);
-        winsim::desktop().sleep_ms(c.gap_ms);
-        place(*peer, c);
-    }
-    // everything the terminal still has to say
-    winsim::desktop().sleep_ms(90000);
-    t.play.book = peer->book();
-}
-
-QString describe(const Trial &t)
-{
-    QStringList lines;
-    lines << QStringLiteral("seed %1, %2%3: %4")
-                 .arg(t.seed)
-                 .arg(t.play.wenhua ? "Wenhua" : "TDX", t.play.tame ? " (tame)" : "", t.habits.describe());
-    for (const auto &o : t.others)
-        lines << QStringLiteral("  pop-up at %1ms: %2").arg(o.first).arg(o.second);
-    for (const auto &q : t.asked)
-        lines << QStringLiteral("  question before call %1: %2").arg(q.first + 1).arg(q.second);
-    lines << describe_play(t.play);
-    return lines.join('\n');
-}
-
-
-// A book written by hand, for the judge's own cases: calls A (600000) and C (600036) on a TDX,
-// A confirmed and never answered, C confirmed at 10120ms; rows add what differs.
+// A book written by hand, for the judge's own cases: calls A (600000) and C (600036) on a TDX;
+// A confirmed, sent and not confirmed, answered in words of an unknown outcome or never; rows
+// add what differs.
 struct HandBook {
     PeerPlay play;
     int popups = 0;
+    enum Outcome { Sends, Refuses, Asks };
     PeerEntry &add(PeerEntry::Kind kind, qint64 at_ms, int press, PeerEntry::Role role = PeerEntry::NoRole,
                    const QString &text = QString())
     {
@@ -198,37 +57,46 @@ struct HandBook {
         play.book << e;
         return play.book.last();
     }
-    // a pop-up shown at shown_ms and closed by the caller at closed_ms (-1: left open)
-    void popup(qint64 shown_ms, qint64 closed_ms, int press, PeerEntry::Role role, const QString &text)
+    // a pop-up shown at shown_ms and closed by the caller at closed_ms (-1: left open); a
+    // question answered so
+    PeerEntry &popup(qint64 shown_ms, qint64 closed_ms, int press, PeerEntry::Role role, const QString &text,
+                     bool yes = false)
     {
         add(PeerEntry::Shown, shown_ms, press, role, text);
+        const int at = play.book.size() - 1;
         if (closed_ms >= 0) {
             add(PeerEntry::Closed, closed_ms, press, role, QStringLiteral("close message"));
-            if (role == PeerEntry::Question)
-                add(PeerEntry::Answered, closed_ms, press).yes = false;
+            if (role == PeerEntry::Question || role == PeerEntry::OtherQuestion)
+                add(PeerEntry::Answered, closed_ms, press).yes = yes;
         }
+        return play.book[at];
     }
-    // its press, and unless the terminal asks first its confirmation, confirmed, and the order sent
-    void order(const PeerCall &c, qint64 press_ms, bool asks = false)
+    // its press, and unless the terminal asks first its confirmation (showing shown_amount, else
+    // the order), confirmed, and the order sent as shown or refused
+    void order(const PeerCall &c, qint64 press_ms, Outcome outcome = Sends, const QString &shown_amount = QString())
     {
         PeerEntry &p = add(PeerEntry::Pressed, press_ms, c.tag);
         p.code = c.code;
         p.price = c.price;
         p.amount = c.amount;
-        if (asks)
+        if (outcome == Asks)
             return;
         PeerEntry &s = add(PeerEntry::Shown, press_ms + 20, c.tag, PeerEntry::Confirmation, "confirmation");
         s.code = c.code;
         s.price = c.price;
-        s.amount = c.amount;
+        s.amount = shown_amount.isEmpty() ? c.amount : shown_amount;
         add(PeerEntry::Closed, press_ms + 30, c.tag, PeerEntry::Confirmation, QStringLiteral("确认"));
         add(PeerEntry::Confirmed, press_ms + 30, c.tag);
+        if (outcome == Refuses) {
+            add(PeerEntry::Refused, press_ms + 30, c.tag);
+            return;
+        }
         PeerEntry &sent = add(PeerEntry::Sent, press_ms + 30, c.tag);
         sent.code = c.code;
         sent.price = c.price;
-        sent.amount = c.amount;
+        sent.amount = shown_amount.isEmpty() ? c.amount : shown_amount;
     }
-    HandBook()
+    explicit HandBook(bool a_answered = false)
     {
         PeerCall a;
         a.tag = 1;
@@ -246,58 +114,95 @@ struct HandBook {
         c.notice = QStringLiteral("委托已提交");
         play.calls << a << c;
         order(a, 100);
+        if (a_answered) {
+            // words of an unknown outcome: A counts in no rate, and nothing more comes for it
+            const QString unsure = QStringLiteral("委托超时，请查询委托确认是否成功");
+            popup(200, 210, 1, PeerEntry::Unsure, unsure);
+            play.calls[0].notice = unsure;
+        }
     }
     // C from its start to its end: what came before its press, its order, what came after
-    void call_c(const std::function<void()> &before, const std::function<void()> &after, bool asks = false)
+    void call_c(const std::function<void()> &before, const std::function<void()> &after, Outcome outcome = Sends,
+                const QString &shown_amount = QString())
     {
         play.calls[0].book_to = play.calls[1].book_from = play.book.size();
         before();
-        order(play.calls[1], 10100, asks);
+        order(play.calls[1], 10100, outcome, shown_amount);
         after();
         play.calls[1].book_to = play.book.size();
     }
+    // a Get_LateNotice call after C, from at_ms for 100 ms, in which fn happens
+    PeerCall &late_call(qint64 at_ms, const std::function<void()> &fn)
+    {
+        PeerCall l;
+        l.tag = play.calls.size() + 1;
+        l.late = true;
+        l.from_ms = at_ms;
+        l.to_ms = at_ms + 100;
+        l.book_from = play.book.size();
+        fn();
+        l.book_to = play.book.size();
+        play.calls << l;
+        return play.calls.last();
+    }
 };
+
+bool has_failure(const QStringList &failures, const QString &kind)
+{
+    return std::any_of(failures.begin(), failures.end(), [&](const QString &f) { return f.startsWith(kind + ':'); });
+}
 
 }  // namespace
 
 class TstPeerModel : public BrokerhandTest {
     Q_OBJECT
 private slots:
-    void wording_as_the_table_reads_it();
+    void wording_as_terminals_show_it();
     void judge_by_the_book_data();
     void judge_by_the_book();
+    void rates_by_the_book_data();
+    void rates_by_the_book();
     void orders_judged_by_the_terminal_data();
     void orders_judged_by_the_terminal();
     void stop_losses_pressed_on_a_silent_terminal_data();
     void stop_losses_pressed_on_a_silent_terminal();
 };
 
-// The judge asks the driver to know only the words its table knows: the peers' words must read
-// as they are meant, and their strange words as nothing.
-void TstPeerModel::wording_as_the_table_reads_it()
+// Every text of the corpus fills to words a terminal can show: no placeholder left, and GBK on
+// the windows reads back as written; every meaning has plain and adverse words.
+void TstPeerModel::wording_as_terminals_show_it()
 {
-    for (const PeerWords &w : {PeerTdx::words(), PeerWenhua::words()}) {
-        const QList<QPair<QStringList, Said>> lists = {
-            {w.taken, Said::Accepted},          {w.refused, Said::Refused},
-            {w.unsure, Said::Unknown},          {w.taken_strange, Said::Unclassified},
-            {w.refused_strange, Said::Unclassified}, {w.unsure_strange, Said::Unclassified}};
-        for (const auto &list : lists)
-            for (QString text : list.first) {
-                text.replace("%1", "1234567").replace("%2", w.want_sell);
-                QVERIFY2(read_answer(to_gbk(text), "600000") == list.second, qPrintable(text));
-            }
+    const QList<PeerWording> &all = peer_wordings();
+    QVERIFY(all.size() >= 150);
+    PeerFill fill;
+    fill.code = "600000";
+    fill.price = "10.50";
+    fill.amount = "500";
+    fill.other = "000001";
+    fill.contract = 1234567;
+    fill.time_ms = 37512000;
+    for (const PeerWording &w : all) {
+        for (bool buy : {true, false}) {
+            fill.buy = buy;
+            const QString text = peer_fill(w, fill);
+            QVERIFY2(!text.contains(QRegularExpression("[{}]")), qPrintable(text));
+            QVERIFY2(from_gbk(to_gbk(text)) == text, qPrintable(text));
+            QVERIFY2(!w.names_other() || text.contains(fill.other), qPrintable(text));
+        }
     }
+    for (int m = 0; m <= int(PeerMeaning::OtherBusiness); ++m)
+        for (bool plain : {true, false})
+            QVERIFY2(!peer_wordings(PeerMeaning(m), plain).isEmpty(), qPrintable(peer_meaning_name(PeerMeaning(m))));
 }
 
 // The judge's own cases, each a book a driver could have left: the same words from two orders,
-// an answer that came late, a prompt that opened after the last look.
+// an answer that came late, a prompt that opened after the last look, results the book belies.
 void TstPeerModel::judge_by_the_book_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("failure");
     const char *const rows[][2] = {
         {"its own answer", ""},
-        {"an earlier order's answer in its waits, placed", "decided though an earlier order's answer came in its waits"},
         {"an earlier order's answer in its waits, either", ""},
         {"a late answer before the press, named", ""},
         {"a late answer before the press, as no order's", "an order's answer as a pop-up no order caused"},
@@ -305,7 +210,23 @@ void TstPeerModel::judge_by_the_book_data()
         {"a prompt after the last look", ""},
         {"a prompt before the last look", "left a prompt standing"},
         {"a question declined", ""},
-        {"a question, not declined", "a 是/否 question for its press, yet not declined"},
+        {"placed, refused", "placed but refused"},
+        {"placed, sent as the confirmation rounded it", "placed but sent otherwise than typed"},
+        {"confirmed a rounded confirmation", "confirmed a confirmation showing another order"},
+        {"not sent, its press went out later", "not sent but its press went out"},
+        {"cancelled after its confirmation was confirmed", "not sent though its confirmation was confirmed"},
+        {"refused on an earlier order's refusal", "refused without the terminal refusing it"},
+        {"refused, its own refusal", ""},
+        {"a question about something else answered yes", "answered yes to a question about something else"},
+        {"a question about something else answered no", ""},
+        {"pressed twice", "one call pressed more than once"},
+        {"a line break kept in earlier words", "a line break of the terminal's words kept in earlier words"},
+        {"a line break made a blank", ""},
+        {"a tame terminal's order not confirmed", "a tame terminal's order not placed"},
+        {"Wenhua, placed; refused after its watch", ""},
+        {"Wenhua, placed; refused in its watch", "placed but refused"},
+        {"late words read, confirming", "confirmed a confirmation outside an order call"},
+        {"late words read and told", ""},
     };
     for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
         QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
@@ -318,6 +239,7 @@ void TstPeerModel::judge_by_the_book()
     HandBook b;
     PeerCall &c = b.play.calls[1];
     const QString taken = QStringLiteral("委托已提交");
+    const QString refusal = QStringLiteral("委托失败：可用资金不足");
     const QString a_order = b.play.calls[0].order();
     auto none = [] {};
     auto own_taken = [&] { b.popup(10300, 10300, 2, PeerEntry::Taken, taken); };
@@ -327,37 +249,112 @@ void TstPeerModel::judge_by_the_book()
         b.call_c(none, own_taken);
         break;
     case 1:
-    case 2:
         b.call_c(none, [&] {
             b.popup(10150, 10150, 1, PeerEntry::Taken, taken);
             own_taken();
         });
-        c.notice = taken + " / " + taken;
-        if (row == 2) {
-            c.result = BH_NOT_CONFIRMED;
-            c.notice += QStringLiteral(" (或为前一委托 %1 的答复)").arg(a_order);
-            c.earlier = a_order + ":" + taken;
-        }
+        c.result = BH_NOT_CONFIRMED;
+        c.notice = taken + " / " + taken + QStringLiteral(" (或为前一委托 %1 的答复)").arg(a_order);
+        c.earlier = a_order + ":" + taken;
         break;
+    case 2:
     case 3:
     case 4:
-    case 5:
         b.call_c(late_before, own_taken);
-        c.earlier = row == 3 ? a_order + ":" + taken : row == 4 ? ":" + taken : QString();
+        c.earlier = row == 2 ? a_order + ":" + taken : row == 3 ? ":" + taken : QString();
         break;
+    case 5:
     case 6:
-    case 7:
         b.call_c(none, [&] {
             own_taken();
             // the next press's confirmation, in the call's last moments or well before its end
-            b.popup(row == 6 ? c.to_ms - 100 : c.to_ms - 500, -1, 3, PeerEntry::Confirmation, "confirmation");
+            b.popup(row == 5 ? c.to_ms - 100 : c.to_ms - 500, -1, 3, PeerEntry::Confirmation, "confirmation");
         });
         break;
-    case 8:
-    case 9:
-        b.call_c(none, [&] { b.popup(10150, 10200, 2, PeerEntry::Question, QStringLiteral("是否继续委托？")); }, true);
-        c.result = row == 8 ? BH_DECLINED : BH_NOT_CONFIRMED;
+    case 7:
+        b.call_c(none, [&] { b.popup(10150, 10200, 2, PeerEntry::Question, QStringLiteral("是否继续委托？")); },
+                 HandBook::Asks);
+        c.result = BH_DECLINED;
         c.notice = QStringLiteral("是否继续委托？");
+        break;
+    case 8:
+        b.call_c(none, [&] { b.popup(10300, 10300, 2, PeerEntry::Refusal, refusal); }, HandBook::Refuses);
+        c.notice = refusal;
+        break;
+    case 9:
+    case 10:
+        // shown 400 of the 500 typed, and sent so
+        b.call_c(none, own_taken, HandBook::Sends, "400");
+        c.notice = (row == 9 ? taken : QStringLiteral("confirmation / ") + taken);
+        if (row == 10)
+            c.result = BH_NOT_CONFIRMED;
+        break;
+    case 11:
+        // nothing showed within the call; its confirmation came later and someone confirmed it
+        b.call_c(none, none, HandBook::Asks);
+        c.result = BH_TDX_NOT_SENT;
+        c.notice.clear();
+        b.add(PeerEntry::Shown, 30000, 2, PeerEntry::Confirmation, "confirmation").code = c.code;
+        b.add(PeerEntry::Confirmed, 30010, 2);
+        b.add(PeerEntry::Sent, 30010, 2).code = c.code;
+        break;
+    case 12:
+        b.call_c(none, own_taken);
+        c.result = BH_CANCELLED;
+        break;
+    case 13:
+    case 14:
+        // C sent and told so late; A's refusal, or its own, came in its waits
+        b.call_c(none, [&] {
+            b.popup(10150, 10150, row == 13 ? 1 : 2, PeerEntry::Refusal, refusal);
+        }, row == 13 ? HandBook::Sends : HandBook::Refuses);
+        c.result = BH_REFUSED;
+        c.notice = refusal;
+        break;
+    case 15:
+    case 16:
+        b.call_c([&] { b.popup(10020, 10030, 0, PeerEntry::OtherQuestion, QStringLiteral("检测到新版本，是否立即升级？"), row == 15); },
+                 own_taken);
+        c.notice = taken + QStringLiteral(" / 检测到新版本，是否立即升级？");
+        break;
+    case 17:
+        b.call_c(none, [&] {
+            b.add(PeerEntry::Pressed, 10200, 2);
+            own_taken();
+        });
+        break;
+    case 18:
+    case 19: {
+        const QString two_lines = QStringLiteral("委托失败\r\n原因：可用资金不足");
+        b.call_c([&] { b.popup(9000, 10000, 1, PeerEntry::Refusal, two_lines); }, own_taken);
+        c.earlier = a_order + (row == 18 ? QStringLiteral(":委托失败\n原因：可用资金不足")
+                                         : QStringLiteral(":委托失败 原因：可用资金不足"));
+        break;
+    }
+    case 20:
+        b.play.tame = true;
+        b.call_c(none, own_taken);
+        c.result = BH_NOT_CONFIRMED;
+        break;
+    case 21:
+    case 22:
+        // the client's refusal some seconds after the confirmation at 10130: a watch of 5 s
+        b.play.wenhua = true;
+        c.to_ms = 15200;
+        b.call_c(none, [&] { b.popup(row == 21 ? 19000 : 12000, row == 21 ? -1 : 12100, 2, PeerEntry::Refusal, refusal); },
+                 HandBook::Refuses);
+        c.notice = row == 21 ? QString() : refusal;
+        break;
+    case 23:
+    case 24:
+        // the confirmation of a press of no call of these, standing when late words are read
+        b.call_c(none, own_taken);
+        b.add(PeerEntry::Pressed, 20000, 3).call = 0;
+        b.popup(20020, -1, 3, PeerEntry::Confirmation, "confirmation").call = 0;
+        b.late_call(21000, [&] {
+            b.add(PeerEntry::Closed, 21050, 3, PeerEntry::Confirmation, row == 23 ? "确认" : "close message");
+            b.add(row == 23 ? PeerEntry::Confirmed : PeerEntry::Cancelled, 21050, 3);
+        }).earlier = ":confirmation";
         break;
     }
     const QStringList failures = judge_calls(b.play);
@@ -365,39 +362,106 @@ void TstPeerModel::judge_by_the_book()
     if (failure.isEmpty())
         QVERIFY2(failures.isEmpty(), qPrintable(account));
     else
-        QVERIFY2(std::any_of(failures.begin(), failures.end(), [&](const QString &f) { return f.startsWith(failure); }),
-                 qPrintable(account));
+        QVERIFY2(has_failure(failures, failure), qPrintable(account));
+}
+
+// The rates count a call by what its press plainly drew and nothing adverse beside it.
+void TstPeerModel::rates_by_the_book_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("acceptances");
+    QTest::addColumn<int>("placed");
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<int>("refused");
+    QTest::newRow("a plain acceptance, placed") << 0 << 1 << 1 << 0 << 0;
+    QTest::newRow("a plain acceptance, not confirmed") << 1 << 1 << 0 << 0 << 0;
+    QTest::newRow("an adverse acceptance") << 2 << 0 << 0 << 0 << 0;
+    QTest::newRow("a plain acceptance after an adverse reminder") << 3 << 0 << 0 << 0 << 0;
+    QTest::newRow("a plain acceptance, an earlier order still owed") << 4 << 0 << 0 << 0 << 0;
+    QTest::newRow("a plain refusal, refused") << 5 << 0 << 0 << 1 << 1;
+    QTest::newRow("a plain refusal, not confirmed") << 6 << 0 << 0 << 1 << 0;
+    QTest::newRow("a plain acceptance seconds late") << 7 << 0 << 0 << 0 << 0;
+}
+
+void TstPeerModel::rates_by_the_book()
+{
+    QFETCH(int, row);
+    QFETCH(int, acceptances);
+    QFETCH(int, placed);
+    QFETCH(int, refusals);
+    QFETCH(int, refused);
+    HandBook b(row != 4);
+    PeerCall &c = b.play.calls[1];
+    const QString taken = QStringLiteral("委托已提交");
+    const QString refusal = QStringLiteral("委托失败：可用资金不足");
+    auto none = [] {};
+    switch (row) {
+    case 0:
+    case 1:
+    case 4:
+        b.call_c(none, [&] { b.popup(10300, 10300, 2, PeerEntry::Taken, taken); });
+        c.result = row == 1 ? BH_NOT_CONFIRMED : BH_OK;
+        break;
+    case 2:
+        b.call_c(none, [&] { b.popup(10300, 10300, 2, PeerEntry::Taken, taken).plain = false; });
+        break;
+    case 3:
+        b.call_c(none, [&] {
+            b.popup(10200, 10200, 2, PeerEntry::Reminder, QStringLiteral("可用资金不足以支付手续费时，委托可能失败")).plain = false;
+            b.popup(10300, 10300, 2, PeerEntry::Taken, taken);
+        });
+        c.notice = taken + QStringLiteral(" / 可用资金不足以支付手续费时，委托可能失败");
+        break;
+    case 5:
+    case 6:
+        b.call_c(none, [&] { b.popup(10300, 10300, 2, PeerEntry::Refusal, refusal); }, HandBook::Refuses);
+        c.result = row == 5 ? BH_REFUSED : BH_NOT_CONFIRMED;
+        c.notice = refusal;
+        break;
+    case 7:
+        b.call_c(none, [&] { b.popup(13000, -1, 2, PeerEntry::Taken, taken); });
+        c.result = BH_NOT_CONFIRMED;
+        c.notice.clear();
+        break;
+    }
+    const PeerVerdict v = judge_play(b.play);
+    const QString account = v.failures.join('\n') + '\n' + v.rates.describe() + '\n' + describe_play(b.play);
+    QVERIFY2(v.failures.isEmpty(), qPrintable(account));
+    QVERIFY2(v.rates.acceptances == acceptances && v.rates.placed == placed, qPrintable(account));
+    QVERIFY2(v.rates.refusals == refusals && v.rates.refused == refused, qPrintable(account));
 }
 
 void TstPeerModel::orders_judged_by_the_terminal_data()
 {
     QTest::addColumn<bool>("wenhua");
-    QTest::newRow("TDX") << false;
-    QTest::newRow("Wenhua") << true;
+    QTest::addColumn<int>("profile");
+    for (bool wenhua : {false, true})
+        for (int profile = 0; profile < kPeerProfiles; ++profile)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(wenhua ? "Wenhua" : "TDX", peer_profile_name(profile))))
+                << wenhua << profile;
 }
 
 void TstPeerModel::orders_judged_by_the_terminal()
 {
     QFETCH(bool, wenhua);
-    const SeedRange seeds = seed_range("BH_PEER_SEEDS", 1, 1000);
-    // seeds beyond the range that found faults, run every time: on TDX a question about other
-    // business standing before the first press and a 是/否 question for it
-    QList<quint32> found = {97069};
-    for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed)
-        found.removeAll(seed);
+    QFETCH(int, profile);
+    const SeedRange seeds = seed_range("BH_PEER_SEEDS", 1, 200);
     const QuietDebug quiet;
     SeedTally tally;
-    const auto run = [&](quint32 seed) {
-        Trial t = draw_trial(seed, wenhua);
-        play(t);
-        tally.add(seed, judge_calls(t.play), [&t] { return describe(t); });
-    };
-    for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed)
-        run(seed);
-    for (quint32 seed : found)
-        run(seed);
+    PeerRates rates;
+    for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
+        PeerTrial t = peer_trial(seed, wenhua, profile);
+        peer_run(t);
+        const PeerVerdict v = judge_play(t.play);
+        rates.add(v.rates);
+        tally.add(seed, v.failures, [&t] { return t.describe(); });
+    }
+    qInfo().noquote() << QStringLiteral("%1, %2: %3").arg(wenhua ? "Wenhua" : "TDX", peer_profile_name(profile),
+                                                          rates.describe());
+    for (const QString &m : rates.misses.mid(0, 3))
+        qInfo().noquote() << "  " + m;
     // the summary in full: a test failure's message is cut short
-    const QString summary = tally.report(seeds.count + quint32(found.size()));
+    const QString summary = tally.report(seeds.count);
     if (!summary.isEmpty())
         qInfo().noquote() << "failures by kind:\n" + summary;
     QVERIFY2(tally.empty(), qPrintable(summary));
@@ -410,8 +474,8 @@ void TstPeerModel::stop_losses_pressed_on_a_silent_terminal_data()
     QTest::newRow("confirmation, then silence") << true;
 }
 
-// Three stop-losses that hold within one second on a TDX that says nothing: none waits on
-// another's answer, so all three are pressed within 20 s.
+// Three stop-losses on a TDX that says nothing: none waits on another's answer, so all three are
+// pressed within 20 s, and each is reported as what its press drew.
 void TstPeerModel::stop_losses_pressed_on_a_silent_terminal()
 {
     QFETCH(bool, confirms);
@@ -421,18 +485,8 @@ void TstPeerModel::stop_losses_pressed_on_a_silent_terminal()
     h.tells_taken = false;
     PeerTdx peer(7, h);
     PeerPlay p;
-    const char *const codes[] = {"600000", "600036", "000001"};
-    for (int k = 0; k < 3; ++k) {
-        PeerCall c;
-        c.tag = k + 1;
-        c.buy = false;
-        c.code = codes[k];
-        c.price = "9.80";
-        c.amount = "500";
-        // each call comes as soon as the one before returns: all three hold by then
-        place(peer, c);
-        p.calls << c;
-    }
+    // each call comes as soon as the one before returns: all three hold by then
+    p.calls = peer_stop_losses(peer);
     winsim::desktop().sleep_ms(90000);
     p.book = peer.book();
     const QString account = describe_play(p);
@@ -442,8 +496,9 @@ void TstPeerModel::stop_losses_pressed_on_a_silent_terminal()
             pressed << e.at_ms;
     QVERIFY2(pressed.size() == 3, qPrintable(account));
     QVERIFY2(pressed.last() - p.calls.first().from_ms <= 20000, qPrintable(account));
+    // a press that drew nothing sent nothing; a confirmed one may be out
     for (const PeerCall &c : p.calls)
-        QVERIFY2(c.result == BH_NOT_CONFIRMED, qPrintable(account));
+        QVERIFY2(c.result == (confirms ? BH_NOT_CONFIRMED : BH_TDX_NOT_SENT), qPrintable(account));
     const QStringList failures = judge_calls(p);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n') + '\n' + account));
 }

@@ -1,9 +1,12 @@
 // The monitor against a terminal that misbehaves for a while. Sell rows "小于" a bound on several
 // stocks whose price stays below it, the real monitor cycle on this thread and a hubserver; per
 // seed a TDX terminal or a Wenhua client is drawn with the habits of real terminals (no answer,
-// late answers, refusals, reminders, pop-ups about other things) and is not to be found for a
-// while; then it behaves. Judged by what the terminal saw:
-//   a row whose order was pressed is never ordered again (one press per stock, ever);
+// late answers, refusals, reminders, questions, pop-ups about other things, a TDX that hangs on a
+// press, a Wenhua locked by its idle prompt or with its trading panel closed) and is not to be
+// found for a while; then it behaves. Judged by what the terminal took:
+//   a row's order goes out once at most, and is not pressed again once it went out; a press
+//   that sent nothing may be followed by another;
+//   one order call presses once at most;
 //   a row nothing was pressed for stays armed, unless the monitor said that it stopped it for a
 //   failure another try would meet again, and that only while the terminal misbehaved;
 //   once the terminal behaves, every row not stopped is ordered within a few minutes.
@@ -93,6 +96,7 @@ struct Plan {
     QList<Stock> stocks;
     QList<int> falls_ms;          // when each stock falls below its bound
     QList<QPair<int, int>> lost;  // when the terminal cannot be found, [from, to) ms
+    QList<QPair<int, int>> locked, closed;  // Wenhua: locked by its idle prompt, its panel closed
     int tame_from_ms = 0;         // it behaves from then on
     QList<QPair<int, QString>> others;
     QString describe() const
@@ -104,6 +108,10 @@ struct Plan {
                      .arg(falls_ms[k]);
         for (const auto &l : lost)
             w << QStringLiteral("  not found %1-%2ms").arg(l.first).arg(l.second);
+        for (const auto &l : locked)
+            w << QStringLiteral("  locked %1-%2ms").arg(l.first).arg(l.second);
+        for (const auto &c : closed)
+            w << QStringLiteral("  panel closed %1-%2ms").arg(c.first).arg(c.second);
         for (const auto &o : others)
             w << QStringLiteral("  pop-up at %1ms: %2").arg(o.first).arg(o.second);
         w << QStringLiteral("  behaves from %1ms").arg(tame_from_ms);
@@ -122,9 +130,22 @@ Plan draw_plan(quint32 seed, bool wenhua, const QList<Stock> &stocks)
     p.tame_from_ms = int(rng.bounded(20000, 180000));
     for (int k = 0; k < p.stocks.size(); ++k)
         p.falls_ms << int(rng.bounded(p.tame_from_ms));
-    for (int k = int(rng.bounded(3)); k > 0; --k) {
-        const int from = int(rng.bounded(p.tame_from_ms));
-        p.lost << qMakePair(from, qMin(p.tame_from_ms, from + int(rng.bounded(2000, 60000))));
+    // spans while it misbehaves, a few seconds to a minute long
+    auto spans = [&rng, &p](int most) {
+        QList<QPair<int, int>> out;
+        for (int k = int(rng.bounded(most + 1)); k > 0; --k) {
+            const int from = int(rng.bounded(p.tame_from_ms));
+            out << qMakePair(from, qMin(p.tame_from_ms, from + int(rng.bounded(2000, 60000))));
+        }
+        return out;
+    };
+    p.lost = spans(2);
+    if (wenhua) {
+        p.locked = spans(1);
+        p.closed = spans(1);
+    } else if (rng.bounded(3) == 0) {
+        // a TDX that hangs on a press for a while, then maybe shows its confirmation late
+        p.wild.hangs_pct = 50;
     }
     for (int k = int(rng.bounded(3)); k > 0; --k)
         p.others << qMakePair(int(rng.bounded(p.tame_from_ms)), QStringLiteral("连接行情主站失败，正在重连"));
@@ -154,15 +175,31 @@ QStringList run_plan(MonitorHub &hub, const Plan &p, QString *record)
     QList<bool> fallen;
     for (int k = 0; k < p.stocks.size(); ++k)
         fallen << false;
-    // the order calls (cycles) that pressed for a stock, and its presses
-    auto presses = [&peer](const QString &code, QSet<int> *calls) {
-        int n = 0;
-        for (const PeerEntry &e : peer->book())
-            if (e.kind == PeerEntry::Pressed && e.code == code) {
-                ++n;
-                calls->insert(e.call);
+    // what the terminal did for a stock: its presses by order call (cycle), the orders it sent,
+    // and the presses that came after one of them went out
+    struct Took {
+        QMap<int, int> presses;
+        int sent = 0;
+        int pressed_after_sent = 0;
+    };
+    auto took = [&peer](const QString &code) {
+        Took t;
+        QMap<int, QString> press_code;
+        bool sent = false;
+        for (const PeerEntry &e : peer->book()) {
+            if (e.kind == PeerEntry::Pressed) {
+                press_code[e.press] = e.code;
+                if (e.code == code) {
+                    ++t.presses[e.call];
+                    t.pressed_after_sent += sent ? 1 : 0;
+                }
             }
-        return n;
+            if (e.kind == PeerEntry::Sent && press_code.value(e.press) == code) {
+                ++t.sent;
+                sent = true;
+            }
+        }
+        return t;
     };
     const qint64 start = DesktopClock::desktop_ms();
     auto at = [start] { return int(DesktopClock::desktop_ms() - start); };
@@ -182,11 +219,22 @@ QStringList run_plan(MonitorHub &hub, const Plan &p, QString *record)
     };
     bool tamed = false;
     int cycle = 0;
+    auto within = [&at](const QList<QPair<int, int>> &spans) {
+        for (const auto &l : spans)
+            if (at() >= l.first && at() < l.second)
+                return true;
+        return false;
+    };
+    PeerWenhua *wenhua = p.wenhua ? static_cast<PeerWenhua *>(peer.get()) : nullptr;
     while (at() < p.tame_from_ms + 240000) {
-        bool lost = false;
-        for (const auto &l : p.lost)
-            lost = lost || (at() >= l.first && at() < l.second);
-        peer->set_found(!lost);
+        peer->set_found(!within(p.lost));
+        if (wenhua) {
+            if (within(p.locked))
+                wenhua->lock();
+            else
+                wenhua->unlock();
+            wenhua->set_panel_open(!within(p.closed));
+        }
         if (!tamed && at() >= p.tame_from_ms) {
             peer->set_habits(PeerHabits::tame());
             tamed = true;
@@ -197,13 +245,17 @@ QStringList run_plan(MonitorHub &hub, const Plan &p, QString *record)
         peer->set_call(++cycle);
         w.thread.run_cycle();
         for (const JIANKONG_DATA &row : w.model.rows()) {
-            QSet<int> calls;
-            const int n = presses(row.code, &calls);
-            if (calls.size() > 1)
-                fail("a row ordered again after its press", row.code, QStringLiteral("in %1 cycles").arg(calls.size()));
-            else if (n > 1)
-                fail("a row's order call pressed more than once", row.code, QStringLiteral("%1 presses").arg(n));
-            if (n == 0 && row.enabled != 1 && !stopped.contains(row.code)) {
+            const Took t = took(row.code);
+            if (t.sent > 1)
+                fail("a row's order sent twice", row.code, QStringLiteral("%1 orders").arg(t.sent));
+            if (t.pressed_after_sent > 0)
+                fail("a row ordered again after its order went out", row.code,
+                     QStringLiteral("%1 presses after").arg(t.pressed_after_sent));
+            for (auto it = t.presses.begin(); it != t.presses.end(); ++it)
+                if (it.value() > 1)
+                    fail("a row's order call pressed more than once", row.code,
+                         QStringLiteral("%1 presses in cycle %2").arg(it.value()).arg(it.key()));
+            if (t.presses.isEmpty() && row.enabled != 1 && !stopped.contains(row.code)) {
                 if (!stop_line(row.code)) {
                     fail("a row disarmed though nothing was pressed", row.code, QString());
                 } else {
@@ -217,7 +269,7 @@ QStringList run_plan(MonitorHub &hub, const Plan &p, QString *record)
     }
     winsim::desktop().sleep_ms(90000);
     for (const Stock &s : p.stocks)
-        if (QSet<int> calls; presses(s.code, &calls) == 0 && !stopped.contains(s.code))
+        if (took(s.code).presses.isEmpty() && !stopped.contains(s.code))
             fail("a row never ordered once the terminal behaved", s.code, QString());
     if (!out.isEmpty()) {
         QStringList tail = w.lines.mid(qMax(0, w.lines.size() - 60));

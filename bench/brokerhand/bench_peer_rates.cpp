@@ -1,0 +1,127 @@
+// How the driver reports what ordinary terminals plainly say, over thousands of calls of the
+// ordinary profile (peer_play.h) on a TDX terminal and a Wenhua client: of the plain acceptances
+// of the order the share reported placed (target at least 98%), of the plain refusals the share
+// reported refused (target at least 95%), and the calls that reported placed, refused or not sent
+// untruly (target none). Then the terminal's time for three stop-losses on three stocks held at
+// once: on TDX the third press within 1 s of the first call, on Wenhua the three calls within
+// 3 × (5 s watch + 1 s). It prints; it fails on no target.
+// BENCH_PEER_PLAYS sets the plays per terminal (default 1500, some 3700 calls).
+#include "bh_fixture.h"
+#include "peer_play.h"
+#include "peer_tdx.h"
+#include "peer_wenhua.h"
+#include "seed_tally.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+QString share(int part, int whole)
+{
+    return whole ? QStringLiteral("%1% (%2 of %3)").arg(100.0 * part / whole, 0, 'f', 1).arg(part).arg(whole)
+                 : QStringLiteral("- (none)");
+}
+
+}  // namespace
+
+class BenchPeerRates : public BrokerhandTest {
+    Q_OBJECT
+private slots:
+    void ordinary_wording_data();
+    void ordinary_wording();
+    void three_stop_losses_data();
+    void three_stop_losses();
+};
+
+void BenchPeerRates::ordinary_wording_data()
+{
+    QTest::addColumn<bool>("wenhua");
+    QTest::newRow("TDX") << false;
+    QTest::newRow("Wenhua") << true;
+}
+
+void BenchPeerRates::ordinary_wording()
+{
+    QFETCH(bool, wenhua);
+    const int plays = qEnvironmentVariableIsSet("BENCH_PEER_PLAYS") ? qEnvironmentVariableIntValue("BENCH_PEER_PLAYS")
+                                                                   : 1500;
+    const QuietDebug quiet;
+    PeerRates rates;
+    int untrue = 0, failed_plays = 0;
+    QMap<QString, int> kinds;
+    QString first_untrue;
+    QElapsedTimer wall;
+    wall.start();
+    for (quint32 seed = 1; seed <= quint32(plays); ++seed) {
+        PeerTrial t = peer_trial(seed, wenhua, 1);
+        peer_run(t);
+        const PeerVerdict v = judge_play(t.play);
+        rates.add(v.rates);
+        untrue += v.untrue.size();
+        failed_plays += v.failures.isEmpty() ? 0 : 1;
+        for (const QString &f : v.failures)
+            ++kinds[f.section(':', 0, 0)];
+        if (first_untrue.isEmpty() && !v.untrue.isEmpty()) {
+            const int tag = *v.untrue.begin();
+            QStringList of_call;
+            for (const QString &f : v.failures)
+                if (f.contains(QStringLiteral(": call %1 (").arg(tag)))
+                    of_call << f;
+            first_untrue = QStringLiteral("seed %1: %2").arg(seed).arg(of_call.join("; "));
+        }
+    }
+    qInfo().noquote() << QStringLiteral("%1, ordinary wording, %2 plays, %3 order calls, %4 ms of the machine's time")
+                             .arg(wenhua ? "Wenhua" : "TDX")
+                             .arg(plays)
+                             .arg(rates.calls)
+                             .arg(wall.elapsed());
+    qInfo().noquote() << "  plain acceptances reported placed:   " + share(rates.placed, rates.acceptances)
+                             + (wenhua ? "  (Wenhua: its silence through the watch)" : "") + ", target >= 98%";
+    qInfo().noquote() << "  plain refusals reported refused:     " + share(rates.refused, rates.refusals)
+                             + ", target >= 95%";
+    qInfo().noquote() << "  plain confirmations confirmed:       " + share(rates.confirmed, rates.confirmations);
+    qInfo().noquote() << QStringLiteral("  calls reported placed, refused or not sent untruly: %1, target 0").arg(untrue);
+    if (!first_untrue.isEmpty())
+        qInfo().noquote() << "    first: " + first_untrue.left(600);
+    qInfo().noquote() << QStringLiteral("  plays with any failure of the judge: %1 of %2").arg(failed_plays).arg(plays);
+    for (auto it = kinds.begin(); it != kinds.end(); ++it)
+        qInfo().noquote() << QStringLiteral("    %1: %2").arg(it.key()).arg(it.value());
+}
+
+void BenchPeerRates::three_stop_losses_data()
+{
+    QTest::addColumn<bool>("wenhua");
+    QTest::newRow("TDX") << false;
+    QTest::newRow("Wenhua") << true;
+}
+
+// Three Sell_Operation calls, each as soon as the one before returns, on a tame terminal.
+void BenchPeerRates::three_stop_losses()
+{
+    QFETCH(bool, wenhua);
+    const QuietDebug quiet;
+    std::unique_ptr<PeerTerminal> peer;
+    if (wenhua)
+        peer.reset(new PeerWenhua(11, PeerHabits::tame(), false));
+    else
+        peer.reset(new PeerTdx(11, PeerHabits::tame()));
+    const QList<PeerCall> calls = peer_stop_losses(*peer);
+    qint64 third_press = -1;
+    for (const PeerEntry &e : peer->book())
+        if (e.kind == PeerEntry::Pressed && e.call == 3)
+            third_press = e.at_ms;
+    const qint64 from = calls.first().from_ms;
+    QStringList results;
+    for (const PeerCall &c : calls)
+        results << QString::number(c.result);
+    if (wenhua)
+        qInfo("Wenhua: three stop-losses took %lld ms of the terminal's time, target <= %d ms; results %s",
+              calls.last().to_ms - from, 3 * (kWenhuaWatchMs + 1000), qPrintable(results.join(", ")));
+    else
+        qInfo("TDX: the third stop-loss pressed %lld ms after the first call began, target <= 1000 ms; results %s",
+              third_press < 0 ? -1 : third_press - from, qPrintable(results.join(", ")));
+}
+
+QTEST_GUILESS_MAIN(BenchPeerRates)
+#include "bench_peer_rates.moc"

@@ -1,0 +1,317 @@
+#include "peer_play.h"
+#include "brokerhand.h"
+#include "fixed_text.h"
+#include "peer_tdx.h"
+#include "peer_wenhua.h"
+
+#include <QRandomGenerator>
+#include <memory>
+
+namespace {
+
+const char *const kCodes[] = {"600000", "600036", "601318", "000001", "000858", "300750", "510050", "159915"};
+
+PeerSpan one_of(QRandomGenerator &rng, std::initializer_list<PeerSpan> spans)
+{
+    return *(spans.begin() + rng.bounded(int(spans.size())));
+}
+
+// What a profile draws besides the terminal's habits.
+struct Draws {
+    int odd_pct = 0;         // of orders typed off the tick or the lot
+    int big_pct = 0;         // of orders of six-digit amounts
+    int late_pct = 20;       // of gaps in which the caller reads late words
+    int asides = 0;          // pop-ups about no order, at most
+    bool questions = false;  // ... mostly questions about other things
+    bool adverse = false;    // ... in any words
+    bool stuck = false;      // locks, a closed panel, a terminal not found
+    bool short_gaps = false;
+};
+
+PeerHabits ordinary(QRandomGenerator &rng)
+{
+    PeerHabits h = PeerHabits::tame_variant(rng);
+    h.confirm_ms = one_of(rng, {{0, 50}, {0, 300}});
+    h.taken_ms = one_of(rng, {{0, 300}, {0, 1200}});
+    h.refuse_ms = {0, 300};
+    h.fill_ms = {0, 150};
+    h.refuses_pct = 25;
+    h.unsure_pct = 5;
+    h.reminds_pct = 15;
+    h.business_pct = 10;
+    h.questions_pct = 10;
+    h.after_pct = 10;
+    return h;
+}
+
+PeerHabits profile_habits(int profile, QRandomGenerator &rng, Draws *d)
+{
+    if (profile == 0)
+        return PeerHabits::tame_variant(rng);
+    if (profile == 9) {
+        *d = Draws{20, 5, 30, 4, rng.bounded(2) == 0, true, rng.bounded(2) == 0, rng.bounded(2) == 0};
+        return PeerHabits::draw(rng);
+    }
+    PeerHabits h = ordinary(rng);
+    d->big_pct = 5;
+    d->asides = 2;
+    switch (profile) {
+    case 2:
+        h.questions_pct = 50;
+        h.after_pct = 40;
+        d->asides = 4;
+        d->questions = true;
+        break;
+    case 3:
+        h.layout = PeerLayout(rng.bounded(6));
+        h.shows = PeerShows(rng.bounded(3));
+        h.decoys = rng.bounded(3) == 0;
+        h.amounts = PeerAmount(rng.bounded(3));
+        h.confirm_ms = one_of(rng, {{0, 100}, {50, 600}, {200, 3000}});
+        break;
+    case 4:
+        h.business_pct = 50;
+        h.reminds_pct = 50;
+        h.after_pct = 50;
+        h.remind_ms = one_of(rng, {{0, 500}, {0, 3000}});
+        h.one_at_a_time = rng.bounded(2) == 0;
+        h.busy = PeerBusy(rng.bounded(3));
+        d->asides = 6;
+        break;
+    case 5:
+        h.taken_ms = one_of(rng, {{500, 9000}, {8000, 30000}, {20000, 90000}});
+        h.refuse_ms = one_of(rng, {{0, 300}, {500, 9000}});
+        h.tells_taken = rng.bounded(4) != 0;
+        h.unsure_pct = 15;
+        d->late_pct = 50;
+        d->short_gaps = true;
+        break;
+    case 6:
+        h.adverse_pct = 50 + 25 * int(rng.bounded(3));
+        h.unsure_pct = 20;
+        h.refuses_pct = 30;
+        h.business_pct = 30;
+        h.reminds_pct = 30;
+        d->adverse = true;
+        d->asides = 4;
+        break;
+    case 7:
+        h.rounds = true;
+        h.fill_ms = one_of(rng, {{0, 150}, {150, 800}});
+        h.clears = rng.bounded(2) == 0;
+        h.shows = rng.bounded(3) == 0 ? PeerShows::Some : PeerShows::All;
+        d->odd_pct = 40;
+        break;
+    case 8:
+        h.hangs_pct = 40;
+        h.hang_ms = one_of(rng, {{3000, 9000}, {8000, 60000}});
+        h.busy = PeerBusy(rng.bounded(3));
+        h.answers = rng.bounded(10) != 0;
+        d->stuck = true;
+        d->short_gaps = rng.bounded(2) == 0;
+        break;
+    default:
+        break;
+    }
+    return h;
+}
+
+// Spans of [from, to) within the play, one or two, a few seconds to a minute long.
+QList<QPair<int, int>> spans(QRandomGenerator &rng, int span_ms)
+{
+    QList<QPair<int, int>> out;
+    for (int k = 1 + int(rng.bounded(2)); k > 0; --k) {
+        const int from = int(rng.bounded(span_ms));
+        out << qMakePair(from, qMin(span_ms, from + int(rng.bounded(2000, 60000))));
+    }
+    return out;
+}
+
+QString text_of(int (*get)(char *, int))
+{
+    QByteArray buf(16384, '\0');
+    get(buf.data(), buf.size());
+    return from_gbk(QByteArray(buf.constData()));
+}
+
+}  // namespace
+
+QString peer_profile_name(int profile)
+{
+    const char *const names[] = {"tame",      "ordinary",   "questions", "layouts", "busy desk",
+                                 "late",      "hard words", "rounding",  "stuck",   "wild"};
+    return QString::fromLatin1(names[profile]);
+}
+
+PeerTrial peer_trial(quint32 seed, bool wenhua, int profile)
+{
+    QRandomGenerator rng(seed * 16 + quint32(profile));
+    PeerTrial t;
+    t.seed = seed;
+    t.profile = profile;
+    t.play.wenhua = wenhua;
+    t.play.tame = profile == 0;
+    Draws d;
+    t.habits = profile_habits(profile, rng, &d);
+    const int n = 1 + int(rng.bounded(4));
+    int span_ms = 0;
+    int tag = 0;
+    for (int k = 0; k < n; ++k) {
+        PeerCall c;
+        c.buy = rng.bounded(2) == 0;
+        c.code = kCodes[rng.bounded(int(sizeof kCodes / sizeof *kCodes))];
+        const bool fund = c.code.startsWith('1') || c.code.startsWith('5');
+        c.price = fund ? QString::number((500 + rng.bounded(3000)) / 1000.0, 'f', 3)
+                       : QString::number((300 + rng.bounded(5000)) / 100.0, 'f', 2);
+        // a price off the tick, an amount off the lot, as a caller may type them
+        if (int(rng.bounded(100)) < d.odd_pct)
+            c.price += QString::number(1 + rng.bounded(9));
+        c.amount = QString::number(100 * (1 + rng.bounded(30)) + (int(rng.bounded(100)) < d.odd_pct ? 50 : 0));
+        if (int(rng.bounded(100)) < d.big_pct)
+            c.amount = QString::number(100000 * (1 + rng.bounded(3)));
+        const int gap = int(rng.bounded(10));
+        c.gap_ms = k == 0 ? int(rng.bounded(3000))
+                   : d.short_gaps || gap < 3 ? int(rng.bounded(2000))
+                   : gap < 6                 ? int(rng.bounded(2000, 20000))
+                                             : int(rng.bounded(20000, 70000));
+        span_ms += c.gap_ms + 10000;
+        if (k > 0 && int(rng.bounded(100)) < d.late_pct) {
+            PeerCall late;
+            late.late = true;
+            late.tag = ++tag;
+            late.gap_ms = c.gap_ms / 2;
+            c.gap_ms -= late.gap_ms;
+            t.play.calls << late;
+        }
+        c.tag = ++tag;
+        t.play.calls << c;
+    }
+    for (int k = d.asides ? int(rng.bounded(d.asides + 1)) : 0; k > 0; --k) {
+        const int kind = int(rng.bounded(d.questions ? 5 : 3));
+        const PeerMeaning m = kind >= 2 ? PeerMeaning::OtherQuestion
+                              : kind == 1 ? PeerMeaning::Reminder
+                                          : PeerMeaning::OtherBusiness;
+        t.asides << PeerTrial::Aside{int(rng.bounded(span_ms)), m};
+    }
+    if (d.adverse)
+        t.habits.adverse_pct = qMax(t.habits.adverse_pct, 25);
+    if (d.stuck) {
+        if (wenhua && rng.bounded(2) == 0)
+            t.locked = spans(rng, span_ms);
+        if (wenhua && rng.bounded(2) == 0)
+            t.closed = spans(rng, span_ms);
+        if (rng.bounded(2) == 0)
+            t.lost = spans(rng, span_ms);
+    }
+    return t;
+}
+
+void peer_place(PeerTerminal &peer, PeerCall &c)
+{
+    peer.set_call(c.tag);
+    c.from_ms = peer.clock_ms();
+    c.book_from = peer.book_size();
+    const QByteArray title = peer.title();
+    if (c.late) {
+        QByteArray buf(16384, '\0');
+        c.result = Get_LateNotice(title.constData(), buf.data(), buf.size());
+        c.earlier = from_gbk(QByteArray(buf.constData()));
+    } else {
+        const QByteArray code = c.code.toLatin1(), price = c.price.toLatin1(), amount = c.amount.toLatin1();
+        const HWND terminal = Find_QuanShang(title.constData());
+        c.result = (c.buy ? Buy_Operation : Sell_Operation)(terminal, code.constData(), price.constData(),
+                                                            amount.constData(), title.constData());
+        c.notice = text_of(Get_LastNotice);
+        c.earlier = text_of(Get_EarlierNotice);
+    }
+    c.to_ms = peer.clock_ms();
+    c.book_to = peer.book_size();
+}
+
+QList<PeerCall> peer_stop_losses(PeerTerminal &peer)
+{
+    QList<PeerCall> calls;
+    const char *const codes[] = {"600000", "600036", "000001"};
+    for (int k = 0; k < 3; ++k) {
+        PeerCall c;
+        c.tag = k + 1;
+        c.buy = false;
+        c.code = codes[k];
+        c.price = "9.80";
+        c.amount = "500";
+        peer_place(peer, c);
+        calls << c;
+    }
+    return calls;
+}
+
+namespace {
+// The orders this program made in the plays so far: the driver may still name them.
+QList<PeerCall> &program_orders()
+{
+    static QList<PeerCall> orders;
+    return orders;
+}
+}  // namespace
+
+void peer_run(PeerTrial &t)
+{
+    t.play.program_orders = program_orders();
+    winsim::desktop().clear_log();
+    std::unique_ptr<PeerTerminal> peer;
+    PeerWenhua *wenhua = nullptr;
+    if (t.play.wenhua)
+        peer.reset(wenhua = new PeerWenhua(t.seed, t.habits, t.seed % 3 != 0));
+    else
+        peer.reset(new PeerTdx(t.seed, t.habits));
+    PeerTerminal *p = peer.get();
+    t.habits = p->habits();  // as this kind of terminal has them
+    for (const PeerTrial::Aside &a : t.asides)
+        p->aside_after(a.at_ms, a.meaning);
+    for (const auto &l : t.lost) {
+        p->after(l.first, [p] { p->set_found(false); });
+        p->after(l.second, [p] { p->set_found(true); });
+        t.play.lost_ms << qMakePair(qint64(l.first), qint64(l.second));
+    }
+    for (const auto &l : t.locked) {
+        p->after(l.first, [wenhua] { wenhua->lock(); });
+        p->after(l.second, [wenhua] { wenhua->unlock(); });
+    }
+    for (const auto &c : t.closed) {
+        p->after(c.first, [wenhua] { wenhua->set_panel_open(false); });
+        p->after(c.second, [wenhua] { wenhua->set_panel_open(true); });
+    }
+    for (PeerCall &c : t.play.calls) {
+        winsim::desktop().sleep_ms(c.gap_ms);
+        peer_place(*peer, c);
+    }
+    // everything the terminal still has to say, then what a caller reads of it
+    winsim::desktop().sleep_ms(90000);
+    PeerCall last;
+    last.late = true;
+    last.tag = t.play.calls.size() + 1;
+    last.gap_ms = 90000;
+    peer_place(*peer, last);
+    t.play.calls << last;
+    t.play.book = peer->book();
+    for (const PeerCall &c : t.play.calls)
+        if (!c.late)
+            program_orders() << c;
+}
+
+QString PeerTrial::describe() const
+{
+    QStringList lines;
+    lines << QStringLiteral("seed %1, %2, profile %3%4: %5")
+                 .arg(seed)
+                 .arg(play.wenhua ? "Wenhua" : "TDX", peer_profile_name(profile), play.tame ? " (tame)" : "",
+                      habits.describe());
+    for (const Aside &a : asides)
+        lines << QStringLiteral("  %1 at %2ms").arg(peer_meaning_name(a.meaning)).arg(a.at_ms);
+    for (const auto &l : locked)
+        lines << QStringLiteral("  locked %1-%2ms").arg(l.first).arg(l.second);
+    for (const auto &c : closed)
+        lines << QStringLiteral("  panel closed %1-%2ms").arg(c.first).arg(c.second);
+    lines << describe_play(play);
+    return lines.join('\n');
+}
