@@ -19,12 +19,14 @@ enum class Said {
 struct AnswerWord {
     enum Kind {
         Unknown,       // the outcome is not known: weighs first
-        Business,      // other business or a report, whatever else it says
+        BusinessFailure, // a failure of other business ("查询…失败"), which refuses no order
+        Business,      // other business or a report: a refusal beside it may be either's
         Refusal,       // refuses an order
         Negation,      // a negated acceptance ("未提交成功"): refuses, and is no acceptance
         Aside,         // the link, the program, news: refused words aside, an answer names none of it
         Acceptance,
         Numbered,      // a contract or order number: an acceptance, unless refused
+        Trouble,       // a failure or an error beside an acceptance leaves it unsure
         Hint,          // a refusal word that refuses only where an order is spoken of
         Reminder,
         OrderMatter,   // speaks of an order, its price, amount or security

@@ -150,7 +150,10 @@ void note(Read *seen, int f, Read r)
 void read_words(const QString &text, const Order &order, Read *seen)
 {
     const QString code = QString::fromLatin1(order.code);
-    const QStringList codes = named_securities(text);
+    // six digits that are the order's amount ("卖出510050 200000吗") are no security
+    QStringList codes = named_securities(text);
+    if (order.amount != order.code)
+        codes.removeAll(QString::fromLatin1(order.amount));
     for (const QString &named : codes)
         note(seen, Code, named == code ? Read::Same : Read::Other);
     const Read side = read_side(text, order);
@@ -205,10 +208,12 @@ void read_all(const QStringList &lines, const Order &order, Read *seen)
 
 } // namespace
 
-Shown read_confirmation(const QStringList &lines, const Order &order)
+Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
 {
     Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent};
     read_all(lines, order, seen);
+    if (priced)
+        *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
     bool any = false, unread = false;
     for (Read r : seen) {
         if (r == Read::Other)
@@ -219,11 +224,4 @@ Shown read_confirmation(const QStringList &lines, const Order &order)
     if (seen[Code] == Read::Same && !unread)
         return Shown::ThisOrder;
     return any ? Shown::Partial : Shown::NoField;
-}
-
-bool shows_order_fields(const QStringList &lines, const Order &order)
-{
-    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent};
-    read_all(lines, order, seen);
-    return seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
 }

@@ -17,6 +17,5 @@ enum class Shown {
 // fields by their labels ("委托数量：1,000股", a label with its value in the next box) and, in
 // the words around them, a code, a price ("10.50元", "以 10.50"), an amount ("500股", "5手") and
 // a side. A number there that is none of the order's shows another order.
-Shown read_confirmation(const QStringList &lines, const Order &order);
-// Whether lines show a price or an amount at all (a question names at most the code).
-bool shows_order_fields(const QStringList &lines, const Order &order);
+// priced, when given, tells whether it showed a price or an amount at all.
+Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced = nullptr);

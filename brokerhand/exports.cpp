@@ -51,6 +51,21 @@ public:
     LibraryLock &operator=(const LibraryLock &) = delete;
 };
 
+// The top-level windows titled like the terminal: never one of this program's, however it is
+// titled, nor a pop-up of the terminal's that carries its title.
+std::vector<HWND> terminal_windows(const char *title)
+{
+    std::vector<HWND> found = find_top_all(nullptr, title, GetCurrentProcessId());
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](HWND h) {
+                                   char cls[256] = {};
+                                   GetClassNameA(h, cls, sizeof cls);
+                                   return texts().dialog == cls;
+                               }),
+                found.end());
+    return found;
+}
+
 bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
 
 // Whether a Wenhua attempt stopped before its press for want of something the panel lacked,
@@ -63,11 +78,12 @@ bool worth_retrying(int r)
 
 int place_order(Side side, HWND terminal, const char *code, const char *price, const char *amount, const char *title)
 {
+    // this thread's notices are of this call, whatever becomes of it
+    g_last_notice.clear();
+    g_earlier_notice.clear();
     if (!terminal || !code || !price || !amount || !title)
         return -1;
     LibraryLock lock;
-    g_last_notice.clear();
-    g_earlier_notice.clear();
     if (!window_pid(terminal))
         return -1;
     const Path path = is_wenhua(title) ? Path::Wenhua : Path::Tdx;
@@ -139,8 +155,7 @@ HWND Find_QuanShang(const char *title)
 {
     if (!title)
         return nullptr;
-    // Windows of this program never count as the terminal, however they are titled.
-    const std::vector<HWND> candidates = find_top_all(nullptr, title, GetCurrentProcessId());
+    const std::vector<HWND> candidates = terminal_windows(title);
     if (is_wenhua(title))
         return candidates.empty() ? nullptr : candidates.front();
     int code = -10;
@@ -178,7 +193,7 @@ int Get_LateNotice(const char *title, char *buffer, int capacity)
 {
     if (!title)
         return -1;
-    const std::vector<HWND> found = find_top_all(nullptr, title, GetCurrentProcessId());
+    const std::vector<HWND> found = terminal_windows(title);
     if (found.empty())
         return -1;
     LibraryLock lock;

@@ -17,9 +17,11 @@ struct Terminal {
         Order order;
         DWORD pressed_at;   // GetTickCount
         bool confirmation_shown;
+        qint64 rivals_ms;
     };
     std::vector<Kept> earlier;   // orders that got no answer of their own
     std::vector<HWND> stuck;     // pop-ups that would not go, told once
+    DWORD looked_at = 0;         // when its pop-ups were last read: what stands now opened since
 };
 
 std::map<DWORD, Terminal> g_terminals;
@@ -29,13 +31,15 @@ qint64 ms_between(DWORD from, DWORD to) { return qint64(int32_t(to - from)); }
 
 Terminal &terminal(DWORD pid)
 {
-    // an order claims later words for a short while only; a terminal with nothing kept is dropped
-    const DWORD now = GetTickCount();
+    // an order claims the pop-ups that open within a while of its press: it is kept until the
+    // terminal was looked at after that; a terminal with nothing kept is dropped
     for (auto it = g_terminals.begin(); it != g_terminals.end();) {
         auto &kept = it->second.earlier;
+        const DWORD looked_at = it->second.looked_at;
         kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                  [now](const Terminal::Kept &k) {
-                                      return ms_between(k.pressed_at, now) > order_waits::kLateAnswer;
+                                  [looked_at](const Terminal::Kept &k) {
+                                      const Earlier e{k.id, k.order, 0, k.confirmation_shown, k.rivals_ms};
+                                      return ms_between(k.pressed_at, looked_at) > e.horizon_ms();
                                   }),
                    kept.end());
         it = kept.empty() && it->second.stuck.empty() && it->first != pid ? g_terminals.erase(it) : std::next(it);
@@ -48,7 +52,7 @@ std::vector<Earlier> earlier_at(const Terminal &t, DWORD at)
 {
     std::vector<Earlier> out;
     for (const Terminal::Kept &k : t.earlier)
-        out.push_back({k.id, k.order, -ms_between(k.pressed_at, at), k.confirmation_shown});
+        out.push_back({k.id, k.order, -ms_between(k.pressed_at, at), k.confirmation_shown, k.rivals_ms});
     return out;
 }
 
@@ -69,7 +73,9 @@ bool close_all(Path path, int passes, DWORD pid, HWND main, QStringList *lines)
             if (std::find(t.stuck.begin(), t.stuck.end(), popup) != t.stuck.end())
                 continue;
             any = true;
-            const Aside a = read_aside(path, read_popup(popup, pid), earlier_at(t, GetTickCount()), 0);
+            // it opened at the latest now, at the earliest after the last look
+            const DWORD now = GetTickCount();
+            const Aside a = read_aside(path, read_popup(popup, pid), earlier_at(t, now), ms_between(now, t.looked_at));
             *lines << a.lines;
             settle(t, a.settled);
             if (!act_on(popup, pid, a.act, path, Side::Buy)) {
@@ -80,6 +86,7 @@ bool close_all(Path path, int passes, DWORD pid, HWND main, QStringList *lines)
         if (!any)
             break;
     }
+    t.looked_at = GetTickCount();
     return t.stuck.empty();
 }
 
@@ -180,7 +187,9 @@ int OrderCall::await()
         }
         Sleep(step);
     }
-    settle(terminal(m_pid), m_reading.settled);
+    Terminal &t = terminal(m_pid);
+    settle(t, m_reading.settled);
+    t.looked_at = GetTickCount();
     m_lines << m_reading.lines;
     return m_reading.result;
 }
@@ -193,7 +202,7 @@ int OrderCall::finish(int result)
         auto &kept = terminal(m_pid).earlier;
         if (kept.size() >= kEarlierMax)
             kept.erase(kept.begin());
-        kept.push_back({g_next_id++, m_order, m_pressed_at, m_reading.confirmation_shown});
+        kept.push_back({g_next_id++, m_order, m_pressed_at, m_reading.confirmation_shown, m_reading.rivals_ms});
     }
     return result;
 }

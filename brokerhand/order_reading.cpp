@@ -28,11 +28,14 @@ bool confirmation_caption(const Popup &p, Path path, Side side)
 Kind kind_of(Path path, const Popup &p, const Order *order)
 {
     if (confirmation_caption(p, path, Side::Buy) || confirmation_caption(p, path, Side::Sell)) {
-        if (path == Path::Wenhua)
-            return is_question(p.words()) && !(order && (shows_order_fields(p.lines, *order) ||
-                                                         read_confirmation(p.lines, *order) == Shown::Another))
-                       ? Kind::Question
-                       : Kind::Confirmation;
+        // a question in "操作确认" may name the order's code, price or amount; the confirmation
+        // shows its code with its price or amount, or another order, or is put as no question
+        if (path == Path::Wenhua) {
+            bool priced = false;
+            const Shown shown = order ? read_confirmation(p.lines, *order, &priced) : Shown::NoField;
+            const bool shows_order = shown == Shown::Another || (shown == Shown::ThisOrder && priced);
+            return is_question(p.words()) && !shows_order ? Kind::Question : Kind::Confirmation;
+        }
         return order && !confirmation_caption(p, path, order->side) ? Kind::OtherConfirmation : Kind::Confirmation;
     }
     if (has_button(p, "否") || (has_button(p, "取消") && can_say_yes(p) && is_question(p.words())))
@@ -47,17 +50,18 @@ std::vector<const Earlier *> claimants(const std::vector<Earlier> &earlier, qint
 {
     std::vector<const Earlier *> out;
     for (const Earlier &e : earlier)
-        if (at_ms - e.pressed_ms <= order_waits::kLateAnswer && !answered.contains(e.id))
+        if (at_ms - e.pressed_ms <= e.horizon_ms() && !answered.contains(e.id))
             out.push_back(&e);
     return out;
 }
 
 // Whether an earlier order may have drawn words: the TDX terminal asks before it sends, so an
 // order whose confirmation never showed was not taken.
-bool may_claim(Path path, const Earlier &e, const QString &words)
+bool may_claim(Path path, const Earlier &e, const QString &words, qint64 at_ms, qint64 within_ms)
 {
     const Said said = read_answer(words, QString::fromLatin1(e.order.code));
-    return answers_order(said) && !(path == Path::Tdx && !e.confirmation_shown && said == Said::Accepted);
+    return at_ms - e.pressed_ms <= within_ms && answers_order(said) &&
+           !(path == Path::Tdx && !e.confirmation_shown && said == Said::Accepted);
 }
 
 // "<naming>[ 被拒绝]:<words>[ (或为另一委托 …)]" for each of the orders words may answer.
@@ -129,8 +133,9 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier,
             for (const Earlier *e : open)
                 if (!e->confirmation_shown && (named.isEmpty() || named.contains(QString::fromLatin1(e->order.code))))
                     to.push_back(e);
-        for (const Earlier *e : to)
-            a.settled << e->id;
+        // it answers one order: which, when several may have drawn it, is not known
+        if (to.size() == 1)
+            a.settled << to.front()->id;
         break;
     }
     case Kind::Question:
@@ -145,7 +150,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier,
         for (const Earlier *e : open) {
             const QString code = QString::fromLatin1(e->order.code);
             const Said said = read_answer(words, code);
-            if (may_claim(path, *e, words)) {
+            if (may_claim(path, *e, words, at_ms, order_waits::kLateAnswer)) {
                 to.push_back(e);
                 a.settled << e->id;
                 refused = said == Said::Refused;
@@ -153,8 +158,10 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier,
                 to.push_back(e);
             }
         }
+        if (a.settled.size() > 1)
+            a.settled.clear();
         if (!to.empty()) {
-            lines_for(to, told(p, a.act), refused && !a.settled.isEmpty(), &a.lines);
+            lines_for(to, told(p, a.act), refused && a.settled.size() == 1, &a.lines);
             return a;
         }
         break;
@@ -183,12 +190,7 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     qint64 restart = 0;           // the wait for the confirmation runs from here
     QList<int> answered;          // earlier orders that drew this call's words
     QString deciding, doubts, others;   // doubts keep it from counting as placed
-    struct {
-        QList<Said> said;   // answers to an order since the press
-        QString words;      // those not yet this order's beyond doubt
-        QList<int> with;    // the earlier orders that may have drawn them
-        QString naming;
-    } shared;
+    QString hedge;                      // the earlier order whose answer the words may be
 
     for (size_t i = 0; i < seen.size(); ++i) {
         const Seen &s = seen[i];
@@ -234,8 +236,8 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
                     answered << e->id, r.settled << e->id;
                 lines_for(unshown, told(p, want) + u(" (或为后一委托 ") + order.naming() + u(" 的答复)"), false,
                           &r.lines);
-                add(&others, told(p, want, shown == Shown::Another) + u(" (或为前一委托 ") +
-                                 unshown.back()->order.naming() + u(" 的答复)"));
+                add(&others, told(p, want, shown == Shown::Another));
+                hedge = unshown.back()->order.naming();
             } else {
                 want = Act::Cancel;              // the terminal would send what it shows
                 own = true;
@@ -293,40 +295,26 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
                 else
                     add(&others, told(p, want));
             } else if (answers_order(said)) {
+                own = true;
+                add(&deciding, told(p, want));
                 std::vector<const Earlier *> maybe;
                 for (const Earlier *e : open)
-                    if ((named.isEmpty() || e->order.code == order.code) && may_claim(path, *e, words))
+                    if ((named.isEmpty() || e->order.code == order.code) && may_claim(path, *e, words, s.at_ms, e->rivals_ms))
                         maybe.push_back(e);
-                add(&shared.words, told(p, want));
                 if (!maybe.empty()) {
-                    // this order's answer or an earlier one's
+                    // this order's answer or an earlier one's: it settles neither
                     lines_for(maybe, told(p, want) + u(" (或为后一委托 ") + order.naming() + u(" 的答复)"), false,
                               &r.lines);
-                    for (const Earlier *e : maybe)
-                        if (!shared.with.contains(e->id))
-                            shared.with << e->id, shared.naming = e->order.naming();
-                }
-                shared.said << said;
-                // one answer more than the orders that may have drawn them: this order's is among
-                // them, which tells it when they all say the same
-                if (shared.said.size() > shared.with.size()) {
-                    own = true;
-                    deciding = shared.words;
-                    if (!shared.with.isEmpty())
-                        deciding += u(" (或为前一委托 ") + shared.naming + u(" 的答复)");
-                    shared.words.clear();
-                    if (shared.said.count(said) != shared.said.size())
-                        own_result = BH_NOT_CONFIRMED;
-                    else if (said == Said::Refused)
-                        own_result = BH_REFUSED;
-                    else if (said == Said::Unknown)
-                        own_result = BH_NOT_CONFIRMED;
-                    else if (confirmed >= 0)
-                        own_result = readable ? BH_OK : BH_NOT_CONFIRMED;
-                    else
-                        own_result = cancelled ? BH_NOT_CONFIRMED : BH_OK;   // taken without asking
-                    for (int id : shared.with)
-                        r.settled << id;
+                    hedge = maybe.back()->order.naming();
+                    own_result = BH_NOT_CONFIRMED;
+                } else if (said == Said::Refused) {
+                    own_result = BH_REFUSED;
+                } else if (said == Said::Unknown) {
+                    own_result = BH_NOT_CONFIRMED;
+                } else if (confirmed >= 0) {
+                    own_result = readable ? BH_OK : BH_NOT_CONFIRMED;
+                } else {
+                    own_result = cancelled ? BH_NOT_CONFIRMED : BH_OK;   // taken without asking
                 }
             } else {
                 // words the table does not know, once the order may be out, keep it unsure
@@ -361,20 +349,29 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     else if (declined)
         r.result = BH_DECLINED;
     else if (confirmed >= 0)
-        r.result = wenhua && readable && shared.words.isEmpty() && doubts.isEmpty() ? BH_OK : BH_NOT_CONFIRMED;
+        r.result = wenhua && readable && doubts.isEmpty() ? BH_OK : BH_NOT_CONFIRMED;
     else if (cancelled)
         r.result = BH_CANCELLED;
     else
-        r.result = wenhua || !shared.words.isEmpty() ? BH_NOT_CONFIRMED : BH_TDX_NOT_SENT;
+        r.result = wenhua ? BH_NOT_CONFIRMED : BH_TDX_NOT_SENT;
+
+    // "确定" on a Wenhua question in "操作确认" may have been its confirmation's
+    const bool maybe_sent = confirmed >= 0 || (wenhua && yes > 0);
+    if (maybe_sent && !bh_order_may_be_out(r.result) && r.result != BH_REFUSED)
+        r.result = BH_NOT_CONFIRMED;
 
     r.notice = deciding;
     add(&r.notice, doubts);
     add(&r.notice, others);
-    if (!shared.words.isEmpty() && r.result == BH_NOT_CONFIRMED) {
-        add(&r.notice, shared.words);
-        r.notice += u(" (或为前一委托 ") + shared.naming + u(" 的答复)");
-    }
-    r.open = !own && !declined;
+    // words that may be an earlier order's answer say so, at the end
+    if (!hedge.isEmpty())
+        r.notice += u(" (或为前一委托 ") + hedge + u(" 的答复)");
+    // an order whose words did not settle it may still get its answer
+    r.open = !declined && (!own || own_result == BH_NOT_CONFIRMED);
     r.confirmation_shown = confirmed >= 0 || (own && own_result == BH_CANCELLED);
+    // the Wenhua client answers within its window: once that passed twice in silence, words
+    // after a later press are the later order's, while words between orders are still its
+    if (wenhua && r.result == BH_OK)
+        r.rivals_ms = r.wait_until + kWenhuaAnswer;
     return r;
 }

@@ -20,6 +20,8 @@ constexpr int kWenhuaAnswer = 5000;     // after the press, or a question answer
 constexpr int kWenhuaGone = 2000;       // after "确定", for "操作确认" to go
 constexpr int kQuestions = 3;           // questions about the order answered yes in one call
 constexpr int kLateAnswer = 30000;      // an order with no answer of its own claims words this long after its press
+constexpr int kLateConfirmation = 300000;  // one whose confirmation never showed, its confirmation: a hung
+                                           // terminal takes up a press minutes late
 }
 
 // A pop-up of the terminal as read: caption, the words of its text controls a line each, and its
@@ -50,6 +52,15 @@ struct Earlier {
     Order order;
     qint64 pressed_ms = 0;   // on the same clock as the pop-ups
     bool confirmation_shown = false;
+    // How long after its press words that may be its answer leave a later order's own answer
+    // unsure: the Wenhua client answers within its window, so once an order's watch passed in
+    // silence, words after a later press are the later order's.
+    qint64 rivals_ms = order_waits::kLateAnswer;
+    // How long after its press a pop-up may still be its.
+    qint64 horizon_ms() const
+    {
+        return confirmation_shown ? order_waits::kLateAnswer : order_waits::kLateConfirmation;
+    }
 };
 
 struct Reading {
@@ -61,8 +72,9 @@ struct Reading {
     QString notice;           // Get_LastNotice
     QStringList lines;        // Get_EarlierNotice
     QList<int> settled;       // earlier orders that pop-ups answered
-    bool open = false;        // no answer of its own: later words may be its
+    bool open = false;        // no answer that settles it: later words may be its
     bool confirmation_shown = false;
+    qint64 rivals_ms = order_waits::kLateAnswer;   // Earlier::rivals_ms, when open
 };
 
 Reading read_call(Path path, const Order &order, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,

@@ -5,7 +5,8 @@
 // untruly (target none). Then the terminal's time for three stop-losses on three stocks held at
 // once: on TDX the third press within 1 s of the first call, on Wenhua the three calls within
 // 3 × (5 s watch + 1 s). It prints; it fails on no target.
-// BENCH_PEER_PLAYS sets the plays per terminal (default 1500, some 3700 calls).
+// BENCH_PEER_PLAYS sets the plays per terminal (default 1500, some 3700 calls); BENCH_PEER_MISSES
+// prints every call the rates count as missed, with its play.
 #include "bh_fixture.h"
 #include "peer_play.h"
 #include "peer_tdx.h"
@@ -47,6 +48,7 @@ void BenchPeerRates::ordinary_wording()
     const int plays = qEnvironmentVariableIsSet("BENCH_PEER_PLAYS") ? qEnvironmentVariableIntValue("BENCH_PEER_PLAYS")
                                                                    : 1500;
     const QuietDebug quiet;
+    const bool show_misses = qEnvironmentVariableIsSet("BENCH_PEER_MISSES");
     PeerRates rates;
     int untrue = 0, failed_plays = 0;
     QMap<QString, int> kinds;
@@ -58,6 +60,9 @@ void BenchPeerRates::ordinary_wording()
         peer_run(t);
         const PeerVerdict v = judge_play(t.play);
         rates.add(v.rates);
+        // BENCH_PEER_MISSES=1 prints each miss and its play, to find out why
+        if (show_misses && !v.rates.misses.isEmpty())
+            qInfo().noquote() << QStringLiteral("seed %1: %2\n%3").arg(seed).arg(v.rates.misses.join("\n"), t.describe());
         untrue += v.untrue.size();
         failed_plays += v.failures.isEmpty() ? 0 : 1;
         for (const QString &f : v.failures)

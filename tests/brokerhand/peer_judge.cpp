@@ -285,7 +285,8 @@ void Judge::read_words()
             const QRegularExpressionMatch m = suffix_of(last);
             if (m.hasMatch()) {
                 last.truncate(m.capturedStart());
-                if (c.result != BH_NOT_CONFIRMED)
+                // a cancelled confirmation that may have been an earlier order's sent nothing either way
+                if (c.result != BH_NOT_CONFIRMED && c.result != BH_CANCELLED)
                     fail(k, "an answer that could be an earlier order's, yet not -7");
                 if (!earlier_order(read_order(m, 1), k))
                     fail(k, "a notice naming no earlier order as the answer's", c.notice);
@@ -358,9 +359,11 @@ void Judge::check_words()
         for (int j = 0; j < m_calls.size(); ++j)
             if (owner_tag && m_calls[j].tag == owner_tag)
                 answers = j;
-        // a plain answer of an order its call reported may be out: the driver knows whose it may be
+        // a plain answer of an order its call reported may be out, within the 30 s after its press
+        // that the driver keeps such an order for: the driver knows whose it may be
         const bool deciding = p.shown.deciding() && p.shown.plain && !p.shown.names_other && answers >= 0
-                              && bh_order_may_be_out(m_calls[answers].result);
+                              && bh_order_may_be_out(m_calls[answers].result)
+                              && p.shown.at_ms - m_presses.value(p.shown.press).pressed_ms <= kLateClaimMs;
         // where the words belong best: a line naming the order they answer, the closing call's
         // notice, then anywhere later
         QList<int> order;

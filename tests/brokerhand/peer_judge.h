@@ -39,6 +39,9 @@ struct PeerPlay {
 // A pop-up that opened this close to the end of a call may have come after the call's last look
 // at the screen: the call owes nothing for it, and the next call finds it.
 constexpr int kLastLookMs = 200;
+// An order with no answer of its own is kept this long after its press for the words that may
+// still answer it (brokerhand.h); later words may be told as no order's.
+constexpr int kLateClaimMs = 30000;
 // How long after its confirmation a Wenhua call watches for a refusal.
 constexpr int kWenhuaWatchMs = 5000;
 // How soon a prompt terminal answers: its confirmation after the press (or the last question),

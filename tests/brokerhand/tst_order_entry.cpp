@@ -433,13 +433,13 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << NC << 1500
                                                                  << "^" + first + "委托已提交，合同号 1$" << 0 << 2;
     // a confirmed order's late notice lands in the next order's wait, after that order's own:
-    // each may be either's, and as both say taken, both orders were
+    // the first answer there may be either's, and settles neither
     t = TdxConfig();
     t.notice_delay_ms = order_waits::kTdxNotice + 200;
     QTest::newRow("TDX notice late, in the next order's wait")
         << false << t << WenhuaConfig() << NC << 0
-        << "^(" + first + QStringLiteral("委托已提交，合同号 [12] \\(或为后一委托 000001 卖出 9.80 300 的答复\\)\n?){2}$")
-        << 0 << 2;
+        << "^" + first + QStringLiteral("委托已提交，合同号 2 \\(或为后一委托 000001 卖出 9.80 300 的答复\\)")
+        << NC << 2;
     // a silent terminal sent nothing: the next order goes at once
     t = TdxConfig();
     t.no_confirm = true;
@@ -492,7 +492,7 @@ void TstOrderEntry::late_answer_is_the_earlier_orders()
         QVERIFY2(last_notice().contains(QStringLiteral("(或为前一委托 600000 买入 10.52 500 的答复)")),
                  qPrintable(last_notice()));
     else if (!wenhua)
-        QVERIFY2(last_notice().startsWith(QStringLiteral("委托已提交，合同号 2")), qPrintable(last_notice()));
+        QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
     desktop().sleep_ms(10000);
     const int taken = wenhua ? w->orders().size() : t->orders().size();
     QCOMPARE(taken, orders);

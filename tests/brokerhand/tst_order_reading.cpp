@@ -110,6 +110,7 @@ class TstOrderReading : public QObject {
 private slots:
     void sequences_data();
     void sequences();
+    void six_digit_amount();
 };
 
 void TstOrderReading::sequences_data()
@@ -153,7 +154,7 @@ void TstOrderReading::sequences_data()
     for (const char *text :
          {"委托已提交，请到当日委托中查询成交", "委托已成功提交，请查询委托状态", "委托已受理",
           "卖出600000委托下达成功！合同序号：N", "您的卖出委托600000已提交，合同号为12，请在当日委托中查询成交情况。",
-          "委托已提交，委托数量:100000", "委托已提交，委托时间 100512"})
+          "委托已提交，委托数量:500，委托时间 100512"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << OK << QString::fromUtf8(text) << "";
     // another security, beside a comma or with its exchange: not this order's answer
@@ -258,14 +259,12 @@ void TstOrderReading::sequences_data()
     QTest::newRow("an earlier order's refusal or this order's")
         << T << unconfirmed << QList<Event>{readable(20), notice(60, "委托失败")} << "confirm close" << NC
         << "委托失败 \\(或为前一委托 000001 买入 9.80 300 的答复\\)" << "000001 买入 9.80 300:委托失败 \\(或为后一委托.*";
-    QTest::newRow("an answer either's, then another alike") << T << confirmed
-                                                            << QList<Event>{readable(20), notice(60, "委托已提交"),
-                                                                            notice(90, "委托成功")}
-                                                            << "confirm close close" << OK << any << any;
-    QTest::newRow("an answer either's, then another unlike") << T << confirmed
-                                                             << QList<Event>{readable(20), notice(60, "委托已提交"),
-                                                                             notice(90, "委托失败")}
-                                                             << "confirm close close" << NC << any << any;
+    QTest::newRow("an answer either's settles neither") << T << confirmed
+                                                        << QList<Event>{readable(20), notice(60, "委托已提交"),
+                                                                        notice(60, "委托成功")}
+                                                        << "confirm close close" << NC
+                                                        << "委托已提交 / 委托成功 \\(或为前一委托 000001 买入 9.80 300 的答复\\)"
+                                                        << any;
     QTest::newRow("an earlier order's own security") << T << confirmed
                                                      << QList<Event>{readable(20), notice(40, "000001 委托失败"),
                                                                      notice(60, "委托成功")}
@@ -273,6 +272,20 @@ void TstOrderReading::sequences_data()
                                                      << "000001 买入 9.80 300 被拒绝:000001 委托失败";
     QTest::newRow("an order pressed over 30 s before claims nothing")
         << T << old << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << OK << "委托成功" << "";
+}
+
+// A six-digit amount is the order's amount, not a security.
+void TstOrderReading::six_digit_amount()
+{
+    const Order order{Side::Buy, "510050", "2.820", "100000"};
+    std::vector<Seen> seen(2);
+    seen[0].popup = {QString::fromUtf8("买入交易确认"), {QString::fromUtf8("您确定以2.820元买入510050(上证50ETF) 100000吗？")},
+                     {QString::fromUtf8("确认")}};
+    seen[0].act = Act::Confirm;
+    seen[1].popup = {QString::fromUtf8("提示"), {QString::fromUtf8("委托已提交，委托数量:100000")}, {}};
+    seen[1].at_ms = 50;
+    seen[1].act = Act::Close;
+    QCOMPARE(read_call(Path::Tdx, order, {}, seen, 60).result, int(BH_OK));
 }
 
 void TstOrderReading::sequences()
