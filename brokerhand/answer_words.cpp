@@ -135,6 +135,14 @@ Said read_answer(const QString &text, const QString &code)
     return Said::Unclassified;
 }
 
+bool leaves_to_user(const QString &text)
+{
+    // "请稍后查询委托" leaves it to the user; "尚未收到柜台回报，请查询" still waits for one
+    static const QRegularExpression query(QString::fromUtf8("查询|核实|核对"));
+    static const QRegularExpression pending(QString::fromUtf8("尚未|未收到|等待|正在处理|处理中|稍候|可能|无应答|未返回"));
+    return text.contains(query) && !text.contains(pending);
+}
+
 bool is_question(const QString &text)
 {
     static const QRegularExpression asks(QString::fromUtf8("是否|吗|？|\\?|确定要|确认要|要不要"));

@@ -45,6 +45,9 @@ const QList<AnswerWord> &answer_words();
 QStringList named_securities(const QString &text);
 // What text says of an order of code; words that name another security say nothing of it.
 Said read_answer(const QString &text, const QString &code);
+// Whether words of an unknown outcome leave it to the user to look the order up, with no answer
+// still to come.
+bool leaves_to_user(const QString &text);
 // Whether a question is about an order of code: it names code, or speaks only of an order
 // (its price, amount, side or risk) and of no other security or business.
 bool asks_about_order(const QString &text, const QString &code);

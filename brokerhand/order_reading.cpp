@@ -366,12 +366,17 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     // words that may be an earlier order's answer say so, at the end
     if (!hedge.isEmpty())
         r.notice += u(" (或为前一委托 ") + hedge + u(" 的答复)");
-    // an order whose words did not settle it may still get its answer
-    r.open = !declined && (!own || own_result == BH_NOT_CONFIRMED);
+    // an order that may still get an answer: none of its own, one that may have been an earlier
+    // order's, or words of an unknown outcome; they rival a later order's own answer unless the
+    // words leave the outcome to the user ("请稍后查询委托")
+    r.open = !declined && (!own || !hedge.isEmpty() || own_result == BH_NOT_CONFIRMED);
+    if (own && hedge.isEmpty() && (own_result != BH_NOT_CONFIRMED || leaves_to_user(deciding)))
+        r.rivals_ms = 0;
     r.confirmation_shown = confirmed >= 0 || (own && own_result == BH_CANCELLED);
-    // the Wenhua client answers within its window: once that passed twice in silence, words
-    // after a later press are the later order's, while words between orders are still its
+    // the Wenhua client answers an order within its window: its silence through the watch is its
+    // answer, so words after a later press are the later order's (words between orders are
+    // still told for this one)
     if (wenhua && r.result == BH_OK)
-        r.rivals_ms = r.wait_until + kWenhuaAnswer;
+        r.rivals_ms = r.wait_until;
     return r;
 }

@@ -53,8 +53,7 @@ struct Earlier {
     qint64 pressed_ms = 0;   // on the same clock as the pop-ups
     bool confirmation_shown = false;
     // How long after its press words that may be its answer leave a later order's own answer
-    // unsure: the Wenhua client answers within its window, so once an order's watch passed in
-    // silence, words after a later press are the later order's.
+    // unsure: for a Wenhua order placed by the client's silence through the watch, the watch.
     qint64 rivals_ms = order_waits::kLateAnswer;
     // How long after its press a pop-up may still be its.
     qint64 horizon_ms() const
@@ -72,7 +71,7 @@ struct Reading {
     QString notice;           // Get_LastNotice
     QStringList lines;        // Get_EarlierNotice
     QList<int> settled;       // earlier orders that pop-ups answered
-    bool open = false;        // no answer that settles it: later words may be its
+    bool open = false;        // no answer of its own: later words may be its
     bool confirmation_shown = false;
     qint64 rivals_ms = order_waits::kLateAnswer;   // Earlier::rivals_ms, when open
 };

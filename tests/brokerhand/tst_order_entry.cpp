@@ -453,11 +453,6 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     w.warning_after_confirm_ms = order_waits::kWenhuaAnswer + 1000;
     QTest::newRow("Wenhua warning after the watch") << true << TdxConfig() << w << 0 << 1500
                                                     << "^600000 买入 10.52 500 被拒绝:可用资金不足$" << 0 << 1;
-    // a refusal 8 s after the confirmation comes in the next order's watch: either's
-    w.warning_after_confirm_ms = 8000;
-    QTest::newRow("Wenhua refusal at 8 s, in the next order's watch")
-        << true << TdxConfig() << w << 0 << 0
-        << "^" + first + QStringLiteral("可用资金不足 \\(或为后一委托 000001 卖出 9.80 300 的答复\\)$") << NC << 1;
 }
 
 // The first order's answer comes after the driver stopped waiting. The second order goes at
