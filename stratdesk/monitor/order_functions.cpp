@@ -86,7 +86,7 @@ QString order_outcome_text(const OrderOutcome &o)
     if (o.result != ORDER_OK && !o.text.isEmpty())
         text += QLatin1Char(',') + o.text;
     if (!o.notice.isEmpty())
-        text += QStringLiteral(",终端提示:") + o.notice;
+        text += QStringLiteral(",终端提示:") + monitor_words(o.notice);
     if (!o.pressed)
         text += QStringLiteral(",未下单");
     return text;
@@ -239,7 +239,7 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count, const NEW_
     // each, kept apart until logged)
     char notice[2048] = {};
     if (Get_LastNotice(notice, int(sizeof notice)) > 0)
-        out.notice = monitor_words(from_gbk(fixed_bytes(notice)));
+        out.notice = from_gbk(fixed_bytes(notice));
     out.earlier = earlier_notices();
     return out;
 }

@@ -33,7 +33,7 @@ struct OrderOutcome {
     // outcome without it guarantees that no order went out.
     bool pressed = false;
     QString text;    // "code,price=P,count=N" of what was typed; empty when nothing was
-    QString notice;  // the terminal's own words about the order, empty when it gave none
+    QString notice;  // the terminal's own words about the order as the driver gave them, empty when none
     // what the call found of earlier orders, in Get_EarlierNotice's form
     QString earlier;
 };
