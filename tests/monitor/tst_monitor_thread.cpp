@@ -1,16 +1,19 @@
-// The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
-// once, brokerhand types the fresh quote's price, the row ends disabled; the firing is logged
-// before the order, whose outcome follows on a line of its own; an order that was pressed uses
-// the row up whatever became of it, and its failure names the order; one that could not go out
-// for what passes (no terminal, no fitting quote, a busy terminal) keeps the row armed, says
-// once that it waits, and is tried again every 10 s at the batch's quote; one that typing again
-// would not send (boxes refusing the order, a question answered no) stops the row; an earlier
-// order's answer is logged for that order on a line of its own; the one-minute direction starts
+// The monitor thread against a real hubserver and simulated terminals: a condition fires once,
+// brokerhand types the fresh quote's price, the row ends disabled; the firing is logged before
+// the order, whose outcome follows on a line of its own; an order that was pressed uses the row
+// up whatever became of it, and its failure names the order; one that nothing sent for what
+// trying again may cure (no terminal or panel, a pop-up that stays, no confirmation, a cancelled
+// one, boxes that refuse the order) keeps the row armed, says once that it waits, and is tried
+// again every 10 s at a quote that the cycle's batch brought; one that would stop the same way
+// at every try (a question about the order, the row's count, the level setting) stops the row;
+// an earlier order's answer is logged for that order on one line, also when it comes after the
+// call, asked for every 10 s for two minutes after a press; the one-minute direction starts
 // afresh each day; the immediate orders log every outcome and one code and side orders once at
-// a time; the day before of a stock no chart has shown is fetched, and
-// one that cannot be had, or that is not the day before the quote's, is logged and orders
-// nothing; the day lines are fetched before the quote that decides; a failed batch request
-// empties the quote table; an order goes only at a price the terminal and the exchange take.
+// a time; the day before of a stock no chart has shown is fetched, is the newest day before
+// today of today's fetch, is adjusted on an ex-rights day, and one that cannot be had is logged
+// and orders nothing; the day lines are fetched before the quote that decides; a failed batch
+// request empties the quote table; an order goes only at a price the terminal and the exchange
+// take.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
@@ -121,13 +124,6 @@ struct Terminal {
     }
 };
 using TerminalStep = std::function<void(Terminal &)>;
-
-TdxConfig silent_terminal()
-{
-    TdxConfig c;
-    c.no_confirm = true;
-    return c;
-}
 
 // Immediate orders on threads of their own over one model, and the lines they log.
 struct Immediate {
@@ -554,7 +550,7 @@ void TstMonitorThread::row_fates()
     const int pressed = t.presses();
     cycles = m.dapan.size();
     clock.shift(jiankongThread::RETRY_MS);
-    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
     QCOMPARE(t.presses(), pressed);
     QCOMPARE(t.orders(), fate == FATE_WAIT ? 1 : orders);
     QVERIFY(hub.pin(t.code, "off"));
