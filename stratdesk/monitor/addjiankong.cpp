@@ -4,7 +4,9 @@
 #include "broker_settings.h"
 #include "joinable_thread.h"
 #include "jiankongshezhi.h"
+#include "order_functions.h"
 #include "positions.h"
+#include "qzidongjiankong.h"
 #include "table_cells.h"
 
 #include <QDebug>
@@ -14,7 +16,8 @@
 #include <QPointer>
 #include <memory>
 
-addjiankong::addjiankong(qzidongjiankong *page, QWidget *parent) : QWidget(parent), ui(new Ui::addjiankong)
+addjiankong::addjiankong(qzidongjiankong *page, QWidget *parent)
+    : QWidget(parent), ui(new Ui::addjiankong), m_pLog(page ? page->model() : nullptr)
 {
     ui->setupUi(this);
     installEventFilter(this);
@@ -68,9 +71,16 @@ void addjiankong::on_pushButton_clicked()
     // the terminal can take seconds; the 769,552-byte record lives on the heap
     const QByteArray title = quanshang_title();
     QPointer<addjiankong> self(this);
-    m_pSync = JoinableThread::create([self, title] {
+    // the page outlives this window, which waits for the thread
+    JianKongModel *log = m_pLog;
+    m_pSync = JoinableThread::create([self, title, log] {
         std::shared_ptr<TableRecord> record(new TableRecord());
         const int result = Get_ChiCangInfo(record.get(), title.constData());
+        // a late answer closed to read the table is its order's news now, not the next order's
+        const QStringList told = earlier_notice_lines(earlier_notices());
+        if (log)
+            for (const QString &line : told)
+                emit log->add_strMeg(line);
         QVector<QStringList> rows;
         if (result == 0)
             rows = positions_from_record(*record);

@@ -1,6 +1,6 @@
 // The add-monitor window: the terminal's positions on the left ("同步持仓" reads them off the
-// GUI thread), the settings form on the right. Double-clicking a position types its code into
-// the form.
+// GUI thread; what it closed of the terminal's pop-ups goes to the monitor's log at once), the
+// settings form on the right. Double-clicking a position types its code into the form.
 #pragma once
 #include <QModelIndex>
 #include <QStringList>
@@ -11,6 +11,7 @@ namespace Ui {
 class addjiankong;
 }
 class QTableWidget;
+class JianKongModel;
 class JoinableThread;
 class jiankongshezhi;
 class qzidongjiankong;
@@ -46,4 +47,5 @@ private:
     Ui::addjiankong *ui;
     jiankongshezhi *m_pSheZhi = nullptr;
     JoinableThread *m_pSync = nullptr;
+    JianKongModel *m_pLog = nullptr;  // the page's, whose lines reach its log and history
 };

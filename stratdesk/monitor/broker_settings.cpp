@@ -34,6 +34,8 @@ QByteArray quanshang_title()
     return fixed_bytes(g_szQuanShangName);
 }
 
+bool is_wenhua_title(const QByteArray &title) { return title == to_gbk(QStringLiteral("文华交易客户端")); }
+
 void set_quanshang_name(const QString &name)
 {
     g_strQuanShangName = name;

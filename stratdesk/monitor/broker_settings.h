@@ -25,6 +25,9 @@ extern char g_szQuanShangName[256];
 int32_t normalise_tijiao_level(int32_t level);
 // A consistent copy of g_szQuanShangName.
 QByteArray quanshang_title();
+// Whether brokerhand drives a terminal of this title (GBK) as the Wenhua client; every other
+// title is a TDX terminal's.
+bool is_wenhua_title(const QByteArray &title);
 // Sets g_strQuanShangName and rewrites g_szQuanShangName from it (cut at a character boundary
 // when its GBK form is longer than 255 bytes).
 void set_quanshang_name(const QString &name);

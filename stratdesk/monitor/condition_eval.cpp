@@ -267,14 +267,22 @@ PrevDay prior_day_of_quote(const QString &code6, const NEW_DATA &quote, int32_t 
     // not fetched today yet, or the fetch failed, which it reports itself
     if (!prev_days.confirmed(code, today))
         return PrevDay();
-    const PrevDay p = usable_prev_day(prev_day_of(sid6_to_sid8(code6)));
-    // a day line without a close that is a price is no day before; else the wire's previous
-    // close against the day line's close, a float: equal within half the smallest price step
-    // (0.001) of the dearest stocks' float spacing
-    if (!(p.close > 0) ||
-        (quote.pre_close > 0 && std::fabs(double(p.close) - double(quote.pre_close) / PRICE_SCALE) >= 0.0005)) {
+    PrevDay p = usable_prev_day(prev_day_of(sid6_to_sid8(code6)));
+    // a day line without a close that is a price is no day before
+    if (!(p.close > 0)) {
         prev_days.report_missing(code, today);
         return PrevDay();
+    }
+    // the wire's previous close against the day line's close, a float: equal within half the
+    // smallest price step (0.001) of the dearest stocks' float spacing
+    const double pre_close = double(quote.pre_close) / PRICE_SCALE;
+    if (quote.pre_close > 0 && std::fabs(double(p.close) - pre_close) >= 0.0005) {
+        prev_days.report_adjusted(code, today, p.close, float(pre_close));
+        const double k = pre_close / double(p.close);
+        p.open = float(double(p.open) * k);
+        p.high = float(double(p.high) * k);
+        p.low = float(double(p.low) * k);
+        p.close = float(pre_close);
     }
     return p;
 }

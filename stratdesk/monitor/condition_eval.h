@@ -78,9 +78,11 @@ enum EvalResult : int {
     EVAL_NO_PRICE_OR_WINDOW = -1,
     EVAL_NOT_TODAY_OR_NOT_SHOWN = -2,
 };
-// The day before of a quote's stock: the cached one (as usable_prev_day leaves it) only when
-// prev_days confirmed it today, its close is a price and, where the quote carries a previous
-// close, is that close (an ex-rights day waits); else zeros, reported once a day.
+// The day before of a quote's stock: the newest day before today in the day line that
+// prev_days confirmed today (as usable_prev_day leaves it), else zeros. Where the quote carries a
+// previous close that is not that day's close (an ex-rights or ex-dividend day), its four prices
+// are adjusted by previous close / close, as prices are across an ex-rights date, and that is
+// told once a day.
 PrevDay prior_day_of_quote(const QString &code6, const NEW_DATA &quote, int32_t today, PrevDayFetches &prev_days);
 
 // One row against its stock's quote (today is yyyyMMdd); *holds tells whether to fire, and

@@ -2,6 +2,8 @@
 // copies each cycle. Guarded by one mutex; the page's widgets mirror it on the GUI thread. A row
 // is known by its id, given when it is added, never by its texts.
 #pragma once
+#include "late_notice_watch.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -63,6 +65,10 @@ public:
     bool begin_immediate(const QString &code, bool buy);
     void end_immediate(const QString &code, bool buy);
 
+    // When the monitor thread asks for the terminal's late words: told of every order pressed,
+    // by it or by an immediate order.
+    LateNoticeWatch &late_watch() { return m_late; }
+
 signals:
     // A line for the monitor's log (any thread; the page receives it queued).
     void add_strMeg(QString line);
@@ -74,4 +80,5 @@ private:
     QSet<quint64> m_unreadable_told;
     std::mutex m_immediate_mutex;
     QSet<QString> m_immediate;  // side letter and code
+    LateNoticeWatch m_late;
 };

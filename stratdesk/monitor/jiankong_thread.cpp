@@ -18,10 +18,17 @@ const int kIndexCode = 999999;
 
 jiankongThread::jiankongThread(JianKongModel *model, QObject *parent)
     : JoinableThread(parent), m_pModel(model), m_rows(new JIANKONG_DATA[JIANKONG_COPY_MAX]),
-      m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT]), m_order(&place_order)
+      m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT]), m_order(&place_order), m_late(&late_notices)
 {
     qRegisterMetaType<NEW_DATA>("NEW_DATA");
     m_prevDays.set_missing([this](const QString &code6) { return report_missing_prior_day(code6); });
+    m_prevDays.set_adjusted([this](const QString &code6, float close, float pre_close) {
+        emit m_pModel->add_strMeg(QStringLiteral("%1 昨日行情按除权折算:日线收盘%2,前收盘%3,昨开/昨高/昨低/昨收乘以%4")
+                                      .arg(code6)
+                                      .arg(double(close), 0, 'f', 3)
+                                      .arg(double(pre_close), 0, 'f', 3)
+                                      .arg(double(pre_close) / double(close), 0, 'f', 4));
+    });
 }
 
 jiankongThread::~jiankongThread() = default;
@@ -78,21 +85,29 @@ void jiankongThread::order_now(bool buy)
         log_outcome(word, refused);
         return;
     }
-    const OrderOutcome o = m_order(buy, code, m_strCount.toInt(), nullptr);
+    const OrderOutcome o = order(buy, code, m_strCount.toInt(), nullptr);
     m_pModel->end_immediate(code, buy);
     log_outcome(word, o);
+}
+
+OrderOutcome jiankongThread::order(bool buy, const QString &code, int count, const NEW_DATA *quote)
+{
+    const OrderOutcome o = m_order(buy, code, count, quote);
+    if (o.pressed)
+        m_pModel->late_watch().pressed(step_clock()->now_ms());
+    return o;
 }
 
 void jiankongThread::log_outcome(const QString &word, const OrderOutcome &o, const QString &tail)
 {
     emit m_pModel->add_strMeg(word + order_outcome_text(o) + tail);
-    log_earlier(o);
+    log_earlier(o.earlier);
 }
 
-void jiankongThread::log_earlier(const OrderOutcome &o)
+void jiankongThread::log_earlier(const QString &driver_lines)
 {
     // an earlier order's answer is that order's news, on a line of its own
-    for (const QString &line : earlier_notice_lines(o))
+    for (const QString &line : earlier_notice_lines(driver_lines))
         emit m_pModel->add_strMeg(line);
 }
 
@@ -146,15 +161,17 @@ void jiankongThread::run_cycle()
     std::memset(m_answer.get(), 0, sizeof(NEW_DATA) * NEW_DATA_LIST_COUNT);
     const int rc = net_ctl(g_pclient_handle, CTL_NEW_DATA_LIST, request, NEW_DATA_LIST_REQ_BYTES, m_answer.get(),
                            NEW_DATA_LIST_ANSWER_BYTES);
-    m_quotesCurrent = rc >= 0;
+    m_brought.clear();
     if (rc == NET_ERR_NO_CONNECTION) {
         // nothing was sent: the rows are evaluated against the quotes held from before
     } else if (rc < 0) {
         qDebug() << "jiankongThread::run_cycle CTL_NEW_DATA_LIST failed" << rc;
         clear_new_data_list();
     } else {
-        for (int k = 0; k < NEW_DATA_LIST_COUNT && new_data_code(m_answer[k]) != 0; ++k)
+        for (int k = 0; k < NEW_DATA_LIST_COUNT && new_data_code(m_answer[k]) != 0; ++k) {
             save_new_data(&m_answer[k]);
+            m_brought.insert(new_data_code(m_answer[k]));
+        }
     }
 
     NEW_DATA quote;
@@ -166,6 +183,9 @@ void jiankongThread::run_cycle()
         emit update_new_price(quote);
         check_jiankong_condition(&m_rows[r], &quote);
     }
+    // words that came after an order call ended are told when they come, not with the next order
+    if (!m_bStop && m_pModel->late_watch().due(step_clock()->now_ms()))
+        log_earlier(m_late());
 }
 
 int jiankongThread::check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote)
@@ -191,12 +211,13 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
     // the user may have disabled or deleted it since the copy
     if (!m_pModel->armed(row.id))
         return;
-    // A row that waits is tried again at most every RETRY_MS, at this cycle's batch quote of its
-    // stock (never one held from before the link went): a request of its own every second and
-    // the terminal typed into every second would be one for each waiting row.
+    // A row that waits is tried again at most every RETRY_MS, and only at a quote of its stock
+    // that this cycle's batch brought (never one held from an earlier cycle or from before the
+    // link went): a request of its own every second and the terminal typed into every second
+    // would be one for each waiting row.
     const auto held = m_held.constFind(row.id);
     const bool retry = held != m_held.cend();
-    if (retry && (step_clock()->now_ms() < held->retry_at || !m_quotesCurrent))
+    if (retry && (step_clock()->now_ms() < held->retry_at || !m_brought.contains(new_data_code(quote))))
         return;
     const int held_for = retry ? held->result : 0;
 
@@ -211,14 +232,14 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
     if (!retry)
         emit m_pModel->add_strMeg(fired);
     // the first firing takes a fresh five-level quote
-    const OrderOutcome o = m_order(buy, row.code, row.count.toInt(), retry ? &quote : nullptr);
+    const OrderOutcome o = order(buy, row.code, row.count.toInt(), retry ? &quote : nullptr);
     const OrderFate fate = order_fate(o);
     if (fate == FATE_WAIT) {
         // nothing went out: the row stays armed and is tried again while its rule holds; the
         // wait is logged once per reason, not at every try
         m_held.insert(row.id, Held{o.result, step_clock()->now_ms() + RETRY_MS});
         if (retry && held_for == o.result) {
-            log_earlier(o);
+            log_earlier(o.earlier);
             return;
         }
         if (retry)

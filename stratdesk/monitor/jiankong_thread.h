@@ -1,6 +1,7 @@
 // jiankongThread: the order monitor's worker. Monitor mode runs a one-second cycle (copy the
 // rows, fetch the day lines due, one batch of quotes for the index and the rows' stocks, store
-// them, evaluate every row); buy-now and sell-now modes place one order, log it and end.
+// them, evaluate every row, and for two minutes after an order was pressed ask every 10 s for
+// the terminal's late words); buy-now and sell-now modes place one order, log it and end.
 #pragma once
 #include "jiankong_model.h"
 #include "joinable_thread.h"
@@ -10,6 +11,7 @@
 
 #include <QHash>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -38,6 +40,10 @@ public:
     // How an order is placed (place_order unless replaced before the thread starts).
     using OrderCall = std::function<OrderOutcome(bool buy, const QString &code, int count, const NEW_DATA *quote)>;
     void set_order_call(OrderCall call) { m_order = std::move(call); }
+    // How the terminal's late words are read, in Get_EarlierNotice's form (late_notices unless
+    // replaced before the thread starts).
+    using LateCall = std::function<QString()>;
+    void set_late_call(LateCall call) { m_late = std::move(call); }
 
     int m_nBuyNow = 0;
     int m_nSellNow = 0;
@@ -50,7 +56,7 @@ signals:
     // Quotes travel by value: the table they came from changes with the next cycle.
     void update_dapan(NEW_DATA quote);
     void update_new_price(NEW_DATA quote);
-    // The row whose order was pressed (already disabled in the model).
+    // A row the monitor disabled in the model: its order was pressed, or it cannot go as it is.
     void update_check(quint64 id);
     // The immediate orders of this thread have ended and been logged.
     void immediate_done();
@@ -65,6 +71,8 @@ private:
     void order_now(bool buy);
     // Logs that the day before of a code cannot be had when a row of it reads that day.
     bool report_missing_prior_day(const QString &code6);
+    // Runs an order call; a press starts the watch for late words.
+    OrderOutcome order(bool buy, const QString &code, int count, const NEW_DATA *quote);
     // Orders for a row whose rule holds; an order that was pressed uses the row up, one that
     // cannot go out as it is stops it, one that waits for the terminal or a quote keeps it.
     void fire(const JIANKONG_DATA &row, const NEW_DATA &quote);
@@ -72,7 +80,8 @@ private:
     void forget_waits();
     // Logs an order's outcome after its word (and tail), then the answers of earlier orders.
     void log_outcome(const QString &word, const OrderOutcome &o, const QString &tail = QString());
-    void log_earlier(const OrderOutcome &o);
+    // Logs the driver's lines of earlier orders, one each.
+    void log_earlier(const QString &driver_lines);
 
     JianKongModel *m_pModel;
     std::unique_ptr<JIANKONG_DATA[]> m_rows;
@@ -80,12 +89,13 @@ private:
     std::unique_ptr<NEW_DATA[]> m_answer;
     PrevDayFetches m_prevDays;
     OrderCall m_order;
+    LateCall m_late;
     // rows whose order could not go out for a reason that passes, by id
     struct Held {
         int result;        // the ORDER_ result they wait on
         qint64 retry_at;   // on the step clock
     };
     QHash<quint64, Held> m_held;
-    // this cycle's batch request brought the quotes up to date
-    bool m_quotesCurrent = false;
+    // the codes whose quote this cycle's batch request brought
+    QSet<int32_t> m_brought;
 };

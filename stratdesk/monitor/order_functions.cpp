@@ -47,17 +47,19 @@ QString order_failure_text(int result)
     case ORDER_NO_TERMINAL: return QStringLiteral("未找到交易终端");
     case ORDER_BAD_COUNT: return QStringLiteral("数量小于1");
     case ORDER_REFUSED: return QStringLiteral("委托未成功");
+    case ORDER_CANCELLED: return QStringLiteral("委托确认已取消");
+    case ORDER_NO_PANEL: return QStringLiteral("交易面板未打开");
     case ORDER_NOT_CONFIRMED: return QStringLiteral("委托未确认");
     case ORDER_OTHER_CODE: return QStringLiteral("行情代码不符");
     case ORDER_UNDER_WAY: return QStringLiteral("同一委托正在进行");
     case ORDER_TERMINAL_BUSY: return QStringLiteral("终端有未关闭的窗口");
     case ORDER_NOT_SENT: return QStringLiteral("委托未发出");
-    case ORDER_DECLINED: return QStringLiteral("终端询问后未下单");
+    case ORDER_DECLINED: return QStringLiteral("终端询问后放弃委托");
     default: return QString();
     }
 }
 
-OrderOutcome driver_outcome(int bh, const QString &text)
+OrderOutcome driver_outcome(int bh, const QString &text, bool wenhua)
 {
     OrderOutcome out;
     out.pressed = bh_order_may_be_out(bh) || bh == BH_REFUSED;
@@ -67,10 +69,12 @@ OrderOutcome driver_outcome(int bh, const QString &text)
     case BH_REFUSED: out.result = ORDER_REFUSED; break;
     case BH_TERMINAL_BUSY: out.result = ORDER_TERMINAL_BUSY; break;
     case BH_DECLINED: out.result = ORDER_DECLINED; break;
+    case BH_CANCELLED: out.result = ORDER_CANCELLED; break;
+    case -1: out.result = wenhua ? ORDER_NO_PANEL : ORDER_NOT_SENT; break;
     default: out.result = ORDER_NOT_SENT; break;
     }
     // stopped before anything was typed: there is no order to name
-    if (bh != BH_TERMINAL_BUSY)
+    if (out.result != ORDER_TERMINAL_BUSY && out.result != ORDER_NO_PANEL)
         out.text = text;
     return out;
 }
@@ -82,7 +86,7 @@ QString order_outcome_text(const OrderOutcome &o)
     if (o.result != ORDER_OK && !o.text.isEmpty())
         text += QLatin1Char(',') + o.text;
     if (!o.notice.isEmpty())
-        text += QStringLiteral(",终端提示:") + o.notice;
+        text += QStringLiteral(",终端提示:") + monitor_words(o.notice);
     if (!o.pressed)
         text += QStringLiteral(",未下单");
     return text;
@@ -93,44 +97,81 @@ OrderFate order_fate(const OrderOutcome &o)
     if (o.pressed)
         return FATE_USED_UP;
     switch (o.result) {
-    // the terminal started, a window closed, the link or a quote back: the same order may go later
-    case ORDER_NO_CONNECTION:
-    case ORDER_NO_QUOTE:
-    case ORDER_NO_PRICE:
-    case ORDER_OTHER_CODE:
-    case ORDER_NO_TERMINAL:
-    case ORDER_TERMINAL_BUSY:
-    case ORDER_UNDER_WAY:
-        return FATE_WAIT;
-    // boxes that refuse what is typed, a missing panel or button, a question answered no, a count
-    // or level that does not read: each try would type into the terminal and stop again
-    default:
+    // the row's count, the monitor's level setting and the terminal's question about this very
+    // order are the same at every try
+    case ORDER_BAD_COUNT:
+    case ORDER_BAD_LEVEL:
+    case ORDER_DECLINED:
         return FATE_DROP;
+    // nothing went out, and the link, the quote, the terminal, its panel, its pop-ups and its
+    // boxes change: a stop-loss lost to a passing state costs more than a try every 10 s
+    default:
+        return FATE_WAIT;
     }
 }
 
-QStringList earlier_notice_lines(const OrderOutcome &o)
+QString order_naming(const QString &side, const QString &code, const QString &price, const QString &count)
 {
-    // "<code> <买入|卖出> <price> <amount>" names the order the words answer
-    static const QRegularExpression named(QStringLiteral("^(\\S+) (买入|卖出) (\\S+) (\\S+)$"));
-    QStringList lines;
-    for (const QString &raw : o.earlier.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const int colon = raw.indexOf(QLatin1Char(':'));
-        const QRegularExpressionMatch m = named.match(colon < 0 ? QString() : raw.left(colon).trimmed());
-        if (m.hasMatch()) {
-            lines << QStringLiteral("前一委托%1%2,price=%3,count=%4,终端提示:%5")
-                         .arg(m.captured(2), m.captured(1), m.captured(3), m.captured(4),
-                              raw.mid(colon + 1).simplified());
-            continue;
-        }
-        // ":<words>" answers no order; a line in no form of the driver's is an earlier order's
-        // words that name none, kept whole
-        const QString words = (colon == 0 ? raw.mid(1) : raw).simplified();
-        if (!words.isEmpty())
-            lines << (colon == 0 ? QStringLiteral("终端提示(无对应委托):") : QStringLiteral("前一委托终端提示:")) +
-                         words;
+    return QStringLiteral("%1%2,price=%3,count=%4").arg(side, code, price, count);
+}
+
+namespace {
+
+// The driver names an order "<code> <买入|卖出> <price> <amount>".
+const QString kDriverNaming = QStringLiteral("(\\S+) (买入|卖出) (\\S+) (\\S+)");
+
+}  // namespace
+
+QString monitor_words(const QString &driver_words)
+{
+    // "(或为前一委托 600000 买入 10.01 100 的答复)", "(或为后一委托 …)"
+    static const QRegularExpression either(QStringLiteral("(前一委托|后一委托) ") + kDriverNaming +
+                                           QStringLiteral(" 的答复"));
+    QString words = driver_words.simplified();
+    QRegularExpressionMatch m;
+    for (int from = 0; (m = either.match(words, from)).hasMatch();) {
+        const QString named = m.captured(1) + order_naming(m.captured(3), m.captured(2), m.captured(4),
+                                                           m.captured(5)) + QStringLiteral("的答复");
+        words.replace(m.capturedStart(), m.capturedLength(), named);
+        from = m.capturedStart() + named.size();
     }
-    return lines;
+    return words;
+}
+
+QStringList earlier_notice_lines(const QString &driver_lines)
+{
+    static const QRegularExpression named(QStringLiteral("^") + kDriverNaming + QStringLiteral("( 被拒绝)?$"));
+    static const QRegularExpression breaks(QStringLiteral("[\r\n]"));
+    // A line begins with an order's naming and a colon, or with a colon; any other piece is
+    // the rest of the line before it, cut by a line break in the terminal's words.
+    struct Line {
+        QString head, words;
+        bool named;  // told even without words: the order it answers is news
+    };
+    QList<Line> lines;
+    for (const QString &piece : driver_lines.split(breaks, Qt::SkipEmptyParts)) {
+        const int colon = piece.indexOf(QLatin1Char(':'));
+        const QRegularExpressionMatch m = named.match(colon < 0 ? QString() : piece.left(colon).trimmed());
+        if (m.hasMatch()) {
+            const QString order = order_naming(m.captured(2), m.captured(1), m.captured(3), m.captured(4));
+            const QString how = m.captured(5).isEmpty() ? QStringLiteral(",终端提示:") : QStringLiteral(",被拒绝:");
+            lines << Line{QStringLiteral("前一委托") + order + how, piece.mid(colon + 1), true};
+        } else if (colon == 0) {
+            lines << Line{QStringLiteral("终端提示(无对应委托):"), piece.mid(1), false};
+        } else if (!lines.isEmpty()) {
+            lines.last().words += QLatin1Char(' ') + piece;
+        } else {
+            // words in no form of the driver's are an earlier order's that name none, kept whole
+            lines << Line{QStringLiteral("前一委托终端提示:"), piece, false};
+        }
+    }
+    QStringList out;
+    for (const Line &l : lines) {
+        const QString words = monitor_words(l.words);
+        if (l.named || !words.isEmpty())
+            out << l.head + words;
+    }
+    return out;
 }
 
 QString order_code(const QString &code) { return code.size() == 8 ? code.mid(2) : code; }
@@ -192,15 +233,14 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count, const NEW_
                                           title.constData())
                          : Sell_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
                                           title.constData());
-    out = driver_outcome(sent, QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text));
+    out = driver_outcome(sent, QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text),
+                         is_wenhua_title(title));
     // the terminal's own words on this order, and what the call found of earlier orders (a line
     // each, kept apart until logged)
     char notice[2048] = {};
     if (Get_LastNotice(notice, int(sizeof notice)) > 0)
-        out.notice = from_gbk(fixed_bytes(notice)).simplified();
-    char earlier[8192] = {};
-    if (Get_EarlierNotice(earlier, int(sizeof earlier)) > 0)
-        out.earlier = from_gbk(fixed_bytes(earlier));
+        out.notice = from_gbk(fixed_bytes(notice));
+    out.earlier = earlier_notices();
     return out;
 }
 
@@ -208,6 +248,19 @@ HWND find_quanshang_selected()
 {
     const QByteArray title = quanshang_title();
     return Find_QuanShang(title.constData());
+}
+
+QString late_notices()
+{
+    const QByteArray title = quanshang_title();
+    char lines[8192] = {};
+    return Get_LateNotice(title.constData(), lines, int(sizeof lines)) > 0 ? from_gbk(fixed_bytes(lines)) : QString();
+}
+
+QString earlier_notices()
+{
+    char lines[8192] = {};
+    return Get_EarlierNotice(lines, int(sizeof lines)) > 0 ? from_gbk(fixed_bytes(lines)) : QString();
 }
 
 QString buy_by_quanshang(const QString &code, int count)

@@ -53,6 +53,16 @@ void PrevDayFetches::report_missing(int32_t code, int32_t today)
         s.missing_day = today;
 }
 
+void PrevDayFetches::report_adjusted(int32_t code, int32_t today, float close, float pre_close)
+{
+    State &s = m_codes[code];
+    if (s.adjusted_day == today)
+        return;
+    s.adjusted_day = today;
+    if (m_adjusted)
+        m_adjusted(QString::number(code).rightJustified(6, QLatin1Char('0')), close, pre_close);
+}
+
 PrevDayFetches::Held PrevDayFetches::held(const QString &key8, int32_t today) const
 {
     return m_lookup ? m_lookup(key8, today) : cached_days(key8, today);

@@ -12,13 +12,17 @@ struct SimWenhua::State : SimBook<WenhuaConfig, Order> {
 SimWenhua::SimWenhua(const WenhuaConfig &config) : m_cfg(config), m_state(std::make_shared<State>())
 {
     std::lock_guard<std::recursive_mutex> g(desktop().mutex());
-    State &s = *m_state;
     m_pid = desktop().create_process("wenhua");
     m_main = sim_window(m_pid, nullptr, "WH_TradeFrame", m_cfg.caption, "wh");
     HWND toolbar = sim_window(m_pid, m_main, "#32770", QString(), "wh.toolbar");
     sim_window(m_pid, toolbar, "Button", QStringLiteral("刷新"), "wh.refresh");
-    if (!m_cfg.panel)
-        return;
+    if (m_cfg.panel)
+        build_panel();
+}
+
+void SimWenhua::build_panel()
+{
+    State &s = *m_state;
     HWND panel = sim_window(m_pid, m_main, "#32770", QString(), "wh.panel");
     s.named["wh.panel"] = panel;
     sim_window(m_pid, panel, "Button", "1/2", "wh.page");
@@ -77,6 +81,18 @@ QList<SimWenhua::Press> SimWenhua::presses() const { return sim_locked([&] { ret
 void SimWenhua::set_call(int call) { sim_locked([&] { m_state->call = call; }); }
 
 void SimWenhua::set_config(const WenhuaConfig &config) { sim_locked([&] { m_cfg = config; }); }
+
+void SimWenhua::set_panel(bool open)
+{
+    sim_locked([&] {
+        HWND panel = m_state->named.value("wh.panel");
+        if (open && !desktop().exists(panel)) {
+            build_panel();
+        } else if (!open && desktop().exists(panel)) {
+            desktop().destroy_window(panel);
+        }
+    });
+}
 
 void SimWenhua::set_side(bool selling)
 {

@@ -59,10 +59,13 @@ public:
     QList<Press> presses() const;
     void set_call(int call);
     void set_config(const WenhuaConfig &config);
+    // Closes the trading panel, or opens it again as it was built (the client stays).
+    void set_panel(bool open);
     QStringList messages(bool reads = false) const { return sim_messages(m_pid, reads); }
 
 private:
     struct State;
+    void build_panel();
     void set_side(bool selling);
     void code_set();
     void order_pressed();

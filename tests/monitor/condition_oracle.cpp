@@ -258,12 +258,19 @@ int Evaluator::evaluate(const Row &row, const Quote &q, int32_t today, bool conf
     }
     if (row.enabled != 1)
         return 0;
-    // the cached day before only when today's fetch confirmed it and its close is a price and,
-    // where the quote has a previous close, that close
+    // the cached day before only when today's fetch confirmed it and its close is a price; where
+    // the quote has a previous close that is not that close (an ex-rights day), its prices times
+    // previous close / close
     Prior prior;
-    if (confirmed && usable(cached.close) &&
-        !(q.pre_close > 0 && std::fabs(double(cached.close) - double(q.pre_close) / 10000) >= 0.0005))
+    if (confirmed && usable(cached.close)) {
         prior = cached;
+        const double pc = double(q.pre_close) / 10000;
+        if (q.pre_close > 0 && std::fabs(double(cached.close) - pc) >= 0.0005) {
+            const double k = pc / double(cached.close);
+            prior = Prior{float(double(cached.open) * k), float(double(cached.high) * k), float(double(cached.low) * k),
+                          float(pc)};
+        }
+    }
     const size_t dash = row.window.find('-');
     const std::string start = dash == npos ? row.window : row.window.substr(0, dash);
     const std::string end = dash == npos ? row.window : row.window.substr(dash + 1);

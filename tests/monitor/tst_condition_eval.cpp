@@ -16,6 +16,7 @@
 #include "prev_day_fetch.h"
 #include "step_clock.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <cmath>
 #include <cstring>
@@ -381,13 +382,17 @@ void TstConditionEval::prior_day_of_today_data()
     QTest::newRow("confirmed, nothing cached: MIN 0, nothing below it") << false << true << 105000u << false << 10.5f
                                                                         << 104000u;
     QTest::newRow("not confirmed today") << true << false << 105000u << false << 10.5f << 104000u;
-    QTest::newRow("another close than the quote's previous close") << true << true << 104900u << false << 10.5f
-                                                                   << 104000u;
-    QTest::newRow("ex-rights: the previous close adjusted below it") << true << true << 94500u << false << 10.5f
-                                                                     << 104000u;
+    // an ex-rights day: the day before read adjusted to the quote's previous close
+    QTest::newRow("another close than the quote's previous close, read at it")
+        << true << true << 104900u << true << 10.5f << 104000u;
+    QTest::newRow("ex-rights: the previous close adjusted below the latest") << true << true << 94500u << false
+                                                                             << 10.5f << 104000u;
     // the day line's float holds 2345.67 as 2345.66992...
     QTest::newRow("a dear stock's close, as a float") << true << true << 23456700u << true << 2345.67f << 23400000u;
-    QTest::newRow("a dear stock, a cent apart") << true << true << 23456800u << false << 2345.67f << 23400000u;
+    QTest::newRow("a dear stock, a cent apart, read at the previous close")
+        << true << true << 23456800u << true << 2345.67f << 23400000u;
+    QTest::newRow("a dear stock, adjusted a cent below the latest")
+        << true << true << 23399900u << false << 2345.67f << 23400000u;
 }
 
 void TstConditionEval::prior_day_of_today()
@@ -404,13 +409,14 @@ void TstConditionEval::prior_day_of_today()
     g_test_prev = prev(10, 11, 9, close);
     if (cached)
         set_prev_day_lookup(&test_prev_lookup);
+    // back to the cache also when a comparison fails
+    const auto restore = qScopeGuard([] { set_prev_day_lookup(nullptr); });
     const JIANKONG_DATA row = enabled_row("0:00:00-23:59:59", "小于,昨收");
     NEW_DATA q = wire_quote("600000", 100000000, 20261214, latest);
     q.pre_close = pre_close;
     bool fired = !holds;
     QCOMPARE(evaluate_row(row, q, 20261214, *bars, prev_days, &fired), 0);
     QCOMPARE(fired, holds);
-    set_prev_day_lookup(nullptr);
     delete bars;
 }
 

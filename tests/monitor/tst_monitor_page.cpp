@@ -1,8 +1,9 @@
 // The monitor page with its add-monitor window and settings form, on a real database: the entry
 // checks in order, the limits, texts stored verbatim, a refused insert, a restart, deleting,
 // unchecking by id, the quantity shortcuts, one immediate order of a side at a time, and shutting
-// down while orders are under way, their lines kept in the day's history; a history that cannot
-// be written is shown in the log.
+// down while orders are under way, their lines kept in the day's history; what a positions sync
+// closed of the terminal's pop-ups is logged for its order; a history that cannot be written is
+// shown in the log.
 #include "addjiankong.h"
 #include "bh_fixture.h"
 #include "broker_settings.h"
@@ -77,6 +78,7 @@ private slots:
     void immediate_button_while_ordering();
     void positions_by_column_titles();
     void sync_without_terminal_keeps_table();
+    void sync_tells_what_it_closed();
     void form_widgets_inside_their_groups();
     void monitor_runs_before_add_window();
     void history_failure_shown_once();
@@ -458,6 +460,59 @@ void TstMonitorPage::sync_without_terminal_keeps_table()
     QVERIFY(synced.wait(20000));
     QVERIFY(synced[0][0].toInt() != 0);
     QCOMPARE(w->m_tableWidget->rowCount(), 1);
+}
+
+// The real clock's date and time, standing still: the monitor thread waits as always and never
+// comes to ask for late words itself.
+class StillClock : public StepClock {
+public:
+    StillClock() { set_step_clock(this); }
+    ~StillClock() override { set_step_clock(nullptr); }
+    QDateTime now() const override { return m_at; }
+    qint64 now_ms() const override { return m_at.toMSecsSinceEpoch(); }
+
+private:
+    const QDateTime m_at = QDateTime::currentDateTime();
+};
+
+// A late refusal of an order left not confirmed, closed by 同步持仓 to read the positions, goes
+// to the log and the day's history for its order at once, on one line.
+void TstMonitorPage::sync_tells_what_it_closed()
+{
+    StillClock still;
+    MonitorHub hub;
+    QVERIFY(hub.ready());
+    TdxConfig c;
+    c.refuse_confirmed = true;
+    c.notice_delay_ms = 6000;  // after the driver's wait for it
+    c.notice_text = QStringLiteral("委托失败\r\n原因：可用资金不足");
+    SimTdx tdx(c);
+    const QString code = page_ordering_with(tdx);
+    QVERIFY(hub.pin(code, "10.00"));
+    buy_now(code);
+    const QString order = QStringLiteral("买入%1,price=10.01,count=500").arg(code);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_page->m_listWidget->findItems(QStringLiteral("立即买入失败:委托未确认,") + order.mid(2), Qt::MatchContains).size(),
+        1, 30000);
+    winsim::desktop().sleep_ms(3000);  // the refusal shows
+    addjiankong *w = m_page->add_window();
+    QSignalSpy synced(w, &addjiankong::positions_synced);
+    w->findChild<QPushButton *>("pushButton")->click();
+    QVERIFY(synced.wait(20000));
+    const QString told = QStringLiteral("前一委托%1,被拒绝:委托失败 原因：可用资金不足").arg(order);
+    auto shown = [this] {
+        QStringList all;
+        for (int i = 0; i < m_page->m_listWidget->count(); ++i)
+            all << m_page->m_listWidget->item(i)->text();
+        return all.join('\n');
+    };
+    QTRY_VERIFY2(m_page->m_listWidget->findItems(told, Qt::MatchEndsWith).size() == 1, qPrintable(shown()));
+    QCOMPARE(m_page->m_listWidget->findItems(QStringLiteral("原因"), Qt::MatchContains).size(), 1);
+    QFile file(history_txt_path(QStringLiteral("history"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(from_gbk(file.readAll()).split(QLatin1Char('\n')).filter(told).size() == 1);
+    QCOMPARE(tdx.orders().size(), 0);
+    m_page.reset();  // its monitor thread goes before the connection
 }
 
 // The form is laid out by fixed geometry: a control reaching past its group box is cut off.

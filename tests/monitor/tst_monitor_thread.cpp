@@ -1,16 +1,19 @@
-// The monitor thread against a real hubserver and the simulated TDX terminal: a condition fires
-// once, brokerhand types the fresh quote's price, the row ends disabled; the firing is logged
-// before the order, whose outcome follows on a line of its own; an order that was pressed uses
-// the row up whatever became of it, and its failure names the order; one that could not go out
-// for what passes (no terminal, no fitting quote, a busy terminal) keeps the row armed, says
-// once that it waits, and is tried again every 10 s at the batch's quote; one that typing again
-// would not send (boxes refusing the order, a question answered no) stops the row; an earlier
-// order's answer is logged for that order on a line of its own; the one-minute direction starts
+// The monitor thread against a real hubserver and simulated terminals: a condition fires once,
+// brokerhand types the fresh quote's price, the row ends disabled; the firing is logged before
+// the order, whose outcome follows on a line of its own; an order that was pressed uses the row
+// up whatever became of it, and its failure names the order; one that nothing sent for what
+// trying again may cure (no terminal or panel, a pop-up that stays, no confirmation, a cancelled
+// one, boxes that refuse the order) keeps the row armed, says once that it waits, and is tried
+// again every 10 s at a quote that the cycle's batch brought; one that would stop the same way
+// at every try (a question about the order, the row's count, the level setting) stops the row;
+// an earlier order's answer is logged for that order on one line, also when it comes after the
+// call, asked for every 10 s for two minutes after a press; the one-minute direction starts
 // afresh each day; the immediate orders log every outcome and one code and side orders once at
-// a time; the day before of a stock no chart has shown is fetched, and
-// one that cannot be had, or that is not the day before the quote's, is logged and orders
-// nothing; the day lines are fetched before the quote that decides; a failed batch request
-// empties the quote table; an order goes only at a price the terminal and the exchange take.
+// a time; the day before of a stock no chart has shown is fetched, is the newest day before
+// today of today's fetch, is adjusted on an ex-rights day, and one that cannot be had is logged
+// and orders nothing; the day lines are fetched before the quote that decides; a failed batch
+// request empties the quote table; an order goes only at a price the terminal and the exchange
+// take.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"
@@ -20,6 +23,7 @@
 #include "fixed_text.h"
 #include "globals.h"
 #include "jiankong_thread.h"
+#include "late_notice_watch.h"
 #include "monitor_fixture.h"
 #include "net_ctl.h"
 #include "order_functions.h"
@@ -27,6 +31,7 @@
 #include "quote_table.h"
 #include "sid_map.h"
 #include "sim_tdx.h"
+#include "sim_wenhua.h"
 #include "step_clock.h"
 
 #include <QtTest>
@@ -87,12 +92,38 @@ struct OrderSetup {
     bool ready() const { return hub.ready() && !code.isEmpty(); }
 };
 
-TdxConfig silent_terminal()
-{
-    TdxConfig c;
-    c.no_confirm = true;
-    return c;
-}
+// A simulated terminal of either kind, selected for the orders, and a stock the server quotes.
+struct Terminal {
+    std::unique_ptr<SimTdx> tdx;
+    std::unique_ptr<SimWenhua> wenhua;
+    QString code;
+    HWND stuck = nullptr;  // a pop-up of the terminal's that will not close
+    Terminal(bool is_wenhua, const QString &stock) : code(stock)
+    {
+        if (is_wenhua)
+            wenhua.reset(new SimWenhua);
+        else
+            tdx.reset(new SimTdx);
+        set_quanshang_name(from_gbk(is_wenhua ? SimWenhua::title() : tdx->title()));
+    }
+    DWORD pid() const { return tdx ? tdx->pid() : wenhua->pid(); }
+    int presses() const { return tdx ? tdx->presses().size() : wenhua->presses().size(); }
+    int orders() const { return tdx ? tdx->orders().size() : wenhua->orders().size(); }
+    // Back to a terminal that takes an order, and the level setting to 买一.
+    void mend()
+    {
+        g_nTiJiaoSell = 1;
+        if (stuck)
+            winsim::desktop().destroy_window(stuck);
+        if (tdx)
+            tdx->set_config(TdxConfig());
+        if (wenhua) {
+            wenhua->set_config(WenhuaConfig());
+            wenhua->set_panel(true);
+        }
+    }
+};
+using TerminalStep = std::function<void(Terminal &)>;
 
 // Immediate orders on threads of their own over one model, and the lines they log.
 struct Immediate {
@@ -139,9 +170,12 @@ private:
 const QString kStubCode = QStringLiteral("999998");
 const QString kStubOrder = QStringLiteral("999998,price=9.99,count=500");
 
-// The monitor cycle run on this thread on a virtual clock, with the order call replaced: what an
-// outcome does to a row, whatever the terminal did to come to it.
+// The monitor cycle run on this thread on a virtual clock, with the order call and the late
+// words replaced: what an outcome does to a row, whatever the terminal did to come to it.
 struct Stubbed {
+    // The rows' stock: kStubCode, whose quote the test stores on the clock's day, or one the
+    // server quotes, so that each cycle's batch brings it (the clock starts now, on its day).
+    enum Stock { UNQUOTED, QUOTED };
     std::unique_ptr<MonitorHub> hub;
     FakeClock clock;
     JianKongModel model;
@@ -155,6 +189,9 @@ struct Stubbed {
     };
     QList<Call> calls;
     std::function<OrderOutcome(int call)> outcome;  // the n-th call's, from 0
+    QList<qint64> asks;                             // when the late words were asked for
+    std::function<QString(int ask)> late = [](int) { return QString(); };
+    QString code = kStubCode;
 
     // connected: a server to send the batch request to
     explicit Stubbed(const QDateTime &start = QDateTime(QDate(2026, 12, 14), QTime(10, 0)), bool connected = true)
@@ -168,18 +205,32 @@ struct Stubbed {
             calls << Call{q != nullptr, q ? q->price : 0u};
             return outcome(calls.size() - 1);
         });
+        thread.set_late_call([this] {
+            asks << clock.now_ms();
+            return late(asks.size() - 1);
+        });
     }
-    bool ready() const { return hub && hub->ready(); }
-    // A sell row of kStubCode "小于:10" (or the rule given) that showed 10.00 before.
+    explicit Stubbed(Stock stock) : Stubbed(QDateTime::currentDateTime())
+    {
+        if (stock == QUOTED && ready())
+            code = quoted_stock();
+    }
+    bool ready() const { return hub && hub->ready() && !code.isEmpty(); }
+    // A sell row "小于:10" (or the rule given) that showed 10.00 before.
     quint64 add_row(const QString &strategy = QStringLiteral("小于:10"))
     {
-        JIANKONG_DATA row = monitor_row(kStubCode, "卖出", strategy);
+        JIANKONG_DATA row = monitor_row(code, "卖出", strategy);
         row.latest = "10.00";
         return model.add(row);
     }
-    // kStubCode's quote at price (of 10000), at the clock's day and time.
+    // The stock's quote at price (of 10000): kStubCode's stored at the clock's day and time, a
+    // quoted stock's pinned at the server.
     void quote(uint32_t price)
     {
+        if (code != kStubCode) {
+            QVERIFY(hub->pin(code, QString::number(price / double(PRICE_SCALE), 'f', 2)));
+            return;
+        }
         NEW_DATA q{};
         set_fixed_bytes(q.code, kStubCode.toLatin1());
         q.price = price;
@@ -194,6 +245,11 @@ struct Stubbed {
     {
         thread.run_cycle();
         clock.advance_ms(1000);
+    }
+    // The firing line of the row at a price.
+    QString fired(const QString &price) const
+    {
+        return QStringLiteral("%1,500,小于:10,最新价:%2  条件卖出").arg(code, price);
     }
 };
 
@@ -216,16 +272,23 @@ bool has_line(const QStringList &lines, const QString &part)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(TerminalStep)
+
 class TstMonitorThread : public BrokerhandTest {
     Q_OBJECT
 private slots:
     void fires_once_while_gui_blocked();
     void no_terminal_waits_for_it();
-    void row_outcomes_data();
-    void row_outcomes();
+    void row_fates_data();
+    void row_fates();
+    void retry_at_a_quote_the_batch_brought_data();
+    void retry_at_a_quote_the_batch_brought();
     void no_retry_at_a_quote_from_before();
     void earlier_answers_logged_data();
     void earlier_answers_logged();
+    void late_words_asked_after_a_press();
+    void late_words_told_when_they_come_data();
+    void late_words_told_when_they_come();
     void minute_direction_starts_each_day();
     void order_failures_logged_data();
     void order_failures_logged();
@@ -236,8 +299,8 @@ private slots:
     void outcome_lines();
     void order_functions_say_why();
     void prior_day_of_an_uncharted_stock();
-    void prior_day_not_today_orders_nothing_data();
-    void prior_day_not_today_orders_nothing();
+    void prior_day_by_its_date_data();
+    void prior_day_by_its_date();
     void prior_day_fetches_data();
     void prior_day_fetches();
     void decides_on_the_quote_after_day_lines();
@@ -353,84 +416,185 @@ void TstMonitorThread::no_terminal_waits_for_it()
     QVERIFY(hub.pin(code, "off"));
 }
 
-void TstMonitorThread::row_outcomes_data()
+void TstMonitorThread::row_fates_data()
 {
-    // what one order call of a sell row firing at 9.99 gives, what its row logs after the firing
-    // line, and whether it waits: then it is tried again 10 s later at the batch's quote
-    QTest::addColumn<bool>("driver");  // result is a brokerhand result, else one found before calling it
-    QTest::addColumn<int>("result");
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<bool>("waits");
-    const QString wait = QStringLiteral(",未下单,条件仍成立时重试");
-    const QString stopped = QStringLiteral(",未下单,已停止监控");
-    QTest::newRow("pressed, not confirmed: used up")
-        << true << int(BH_NOT_CONFIRMED) << "条件卖出失败:委托未确认," + kStubOrder << false;
-    QTest::newRow("a window of the terminal would not close")
-        << true << int(BH_TERMINAL_BUSY) << "条件卖出失败:终端有未关闭的窗口" + wait << true;
-    QTest::newRow("no terminal") << false << int(ORDER_NO_TERMINAL) << "条件卖出失败:未找到交易终端" + wait << true;
-    QTest::newRow("no quote") << false << int(ORDER_NO_QUOTE) << "条件卖出失败:无行情" + wait << true;
-    QTest::newRow("no price") << false << int(ORDER_NO_PRICE) << "条件卖出失败:无有效价格" + wait << true;
-    QTest::newRow("no connection") << false << int(ORDER_NO_CONNECTION) << "条件卖出失败:未连接服务器" + wait << true;
-    QTest::newRow("TDX: the boxes refused the order")
-        << true << int(BH_TDX_NOT_SENT) << "条件卖出失败:委托未发出," + kStubOrder + stopped << false;
-    QTest::newRow("Wenhua: a box refused what was typed")
-        << true << int(BH_WH_BOX_REFUSED) << "条件卖出失败:委托未发出," + kStubOrder + stopped << false;
-    QTest::newRow("Wenhua: no order button")
-        << true << int(BH_WH_NO_ORDER_BUTTON) << "条件卖出失败:委托未发出," + kStubOrder + stopped << false;
-    QTest::newRow("a question answered no")
-        << true << int(BH_DECLINED) << "条件卖出失败:终端询问后未下单," + kStubOrder + stopped << false;
-    QTest::newRow("a count that does not read") << false << int(ORDER_BAD_COUNT) << "条件卖出失败:数量小于1" + stopped
-                                                << false;
-    QTest::newRow("a level outside 0..4") << false << int(ORDER_BAD_LEVEL) << "条件卖出失败:提交价位设置无效" + stopped
-                                          << false;
+    // a sell row of a quoted stock pinned at 9.99 fires into a terminal set up to fail (or
+    // not); then the terminal is mended and 10 s pass. Judged by what the terminal did: a row
+    // that waits sells then, one used up or stopped never presses again.
+    QTest::addColumn<bool>("wenhua");
+    QTest::addColumn<TerminalStep>("broken");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("outcome");  // how the outcome line starts after 条件卖出; %1 the order
+    QTest::addColumn<int>("fate");
+    QTest::addColumn<int>("orders");  // what the terminal took from the first call
+    const TerminalStep plain = [](Terminal &) {};
+    auto tdx = [](std::function<void(TdxConfig &)> set) {
+        return TerminalStep([set](Terminal &t) {
+            TdxConfig c;
+            set(c);
+            t.tdx->set_config(c);
+        });
+    };
+    auto wenhua = [](std::function<void(WenhuaConfig &)> set) {
+        return TerminalStep([set](Terminal &t) {
+            WenhuaConfig c;
+            set(c);
+            t.wenhua->set_config(c);
+        });
+    };
+    QTest::newRow("TDX: placed") << false << plain << "500" << "%1,终端提示:委托已提交" << int(FATE_USED_UP) << 1;
+    QTest::newRow("TDX: confirmed, no notice: not confirmed")
+        << false << tdx([](TdxConfig &c) { c.notice_after_confirm = false; }) << "500" << "失败:委托未确认,%1"
+        << int(FATE_USED_UP) << 1;
+    QTest::newRow("TDX: refused after the confirmation") << false << tdx([](TdxConfig &c) {
+        c.refuse_confirmed = true;
+        c.notice_text = QStringLiteral("委托失败：可用资金不足");
+    }) << "500" << "失败:委托未成功,%1,终端提示:委托失败：可用资金不足" << int(FATE_USED_UP) << 0;
+    QTest::newRow("TDX: the press draws no confirmation")
+        << false << tdx([](TdxConfig &c) { c.no_confirm = true; }) << "500" << "失败:委托未发出,%1" << int(FATE_WAIT) << 0;
+    QTest::newRow("TDX: the price box never takes the price")
+        << false << tdx([](TdxConfig &c) { c.sticky_price = true; }) << "500" << "失败:委托未发出,%1" << int(FATE_WAIT)
+        << 0;
+    QTest::newRow("TDX: the confirmation shows another price")
+        << false << tdx([](TdxConfig &c) { c.confirm_shows_price = "9.00"; }) << "500" << "失败:委托确认已取消,%1"
+        << int(FATE_WAIT) << 0;
+    QTest::newRow("TDX: a pop-up that will not go") << false << TerminalStep([](Terminal &t) {
+        t.stuck = sim_window(t.pid(), nullptr, "#32770", QStringLiteral("提示"), "stuck",
+                             [](HWND h, UINT msg, WPARAM w, LPARAM l) {
+                                 return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
+                             });
+        sim_window(t.pid(), t.stuck, "Static", QStringLiteral("系统维护中，请稍候"), "stuck.text");
+    }) << "500" << "失败:终端有未关闭的窗口" << int(FATE_WAIT) << 0;
+    QTest::newRow("TDX: a question about something else")
+        << false << tdx([](TdxConfig &c) { c.question = QStringLiteral("是否保存当前版面设置？"); }) << "500"
+        << "失败:" << int(FATE_WAIT) << 0;
+    QTest::newRow("TDX: a question about this order") << false << TerminalStep([](Terminal &t) {
+        TdxConfig c;
+        c.question = QStringLiteral("%1为风险警示证券，是否继续卖出？").arg(t.code);
+        t.tdx->set_config(c);
+    }) << "500" << "失败:终端询问后放弃委托,%1" << int(FATE_DROP) << 0;
+    QTest::newRow("Wenhua: placed") << true << plain << "500" << "%1" << int(FATE_USED_UP) << 1;
+    QTest::newRow("Wenhua: refused within its answer window")
+        << true << wenhua([](WenhuaConfig &c) { c.warnings = 1; }) << "500" << "失败:委托未成功,%1,终端提示:可用资金不足"
+        << int(FATE_USED_UP) << 0;
+    QTest::newRow("Wenhua: the trading panel is closed")
+        << true << TerminalStep([](Terminal &t) { t.wenhua->set_panel(false); }) << "500" << "失败:交易面板未打开"
+        << int(FATE_WAIT) << 0;
+    QTest::newRow("Wenhua: the price box never takes the price")
+        << true << wenhua([](WenhuaConfig &c) { c.sticky_price = true; }) << "500" << "失败:委托未发出,%1"
+        << int(FATE_WAIT) << 0;
+    QTest::newRow("a count below 1") << false << plain << "0" << "失败:数量小于1" << int(FATE_DROP) << 0;
+    QTest::newRow("a level outside 0..4") << false << TerminalStep([](Terminal &) { g_nTiJiaoSell = 7; }) << "500"
+                                          << "失败:提交价位设置无效" << int(FATE_DROP) << 0;
 }
 
-// What a result does to the row that ordered: a press uses it up; what passes with time keeps it
-// armed and tries it again every 10 s, at the batch's quote; what would stop the same way at
-// every try stops it at once, through the path a press takes.
-void TstMonitorThread::row_outcomes()
+// What an outcome does to the row that ordered, through the real thread and the driver: a press
+// uses the row up; what trying again may cure keeps it armed, says so once and tries again 10 s
+// later at the batch's quote; what would stop the same way at every try stops it.
+void TstMonitorThread::row_fates()
 {
-    QFETCH(bool, driver);
-    QFETCH(int, result);
-    QFETCH(QString, line);
-    QFETCH(bool, waits);
-    Stubbed m;
+    QFETCH(bool, wenhua);
+    QFETCH(TerminalStep, broken);
+    QFETCH(QString, count);
+    QFETCH(QString, outcome);
+    QFETCH(int, fate);
+    QFETCH(int, orders);
+    ShiftedClock clock;
+    MonitorHub hub;
+    QVERIFY(hub.ready());
+    Terminal t(wenhua, quoted_stock());
+    QVERIFY(!t.code.isEmpty());
+    QVERIFY(hub.pin(t.code, "9.99"));
+    g_nTiJiaoSell = 1;  // 买一
+    broken(t);
+    Monitor m;
+    const quint64 id = m.model.add(monitor_row(t.code, "卖出", "小于:10", count));
+    m.thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(m.lines.size() >= 2, 30000);
+    const QString order = QStringLiteral("%1,price=9.99,count=%2").arg(t.code, count);
+    const QString fired = QStringLiteral("%1,%2,小于:10,最新价:9.99  条件卖出").arg(t.code, count);
+    QCOMPARE(m.lines[0], fired);
+    const QString line = m.lines[1];
+    QVERIFY2(line.startsWith("条件卖出" + outcome.arg(order)), qPrintable(line));
+    const QString tail = fate == FATE_WAIT   ? QStringLiteral(",未下单,条件仍成立时重试")
+                         : fate == FATE_DROP ? QStringLiteral(",未下单,已停止监控")
+                                             : QString();
+    if (!tail.isEmpty())
+        QVERIFY2(line.endsWith(tail), qPrintable(line));
+    else
+        QVERIFY2(!line.contains(QStringLiteral("未下单")), qPrintable(line));
+    QCOMPARE(t.orders(), orders);
+    QCOMPARE(m.model.rows()[0].enabled, fate == FATE_WAIT ? 1 : 0);
+    QCOMPARE(m.checked, fate == FATE_WAIT ? QList<quint64>() : QList<quint64>{id});
+
+    // mended, the terminal would take the order; a row that waits is not tried before 10 s
+    t.mend();
+    const int presses = t.presses();
+    int cycles = m.dapan.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
+    QCOMPARE(t.presses(), presses);
+    clock.shift(jiankongThread::RETRY_MS);
+    if (fate == FATE_WAIT) {
+        QTRY_COMPARE_WITH_TIMEOUT(t.orders(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.checked, QList<quint64>{id}, 20000);
+        // fired again and sold, the wait told once (beside what the terminal said meanwhile)
+        QTRY_VERIFY2_WITH_TIMEOUT(has_line(m.lines.mid(2), QStringLiteral("条件卖出%1").arg(order)),
+                                  qPrintable(m.lines.join('\n')), 20000);
+        QCOMPARE(m.lines.count(fired), 2);
+        const QStringList sold = m.lines.mid(m.lines.lastIndexOf(fired));
+        QVERIFY2(sold.value(1).startsWith(QStringLiteral("条件卖出%1").arg(order)), qPrintable(sold.join('\n')));
+        QCOMPARE(m.lines.filter(QStringLiteral("条件仍成立时重试")).size(), 1);
+        QCOMPARE(m.model.rows()[0].enabled, 0);
+    }
+    // used up, stopped, or sold at last: never pressed again
+    const int pressed = t.presses();
+    cycles = m.dapan.size();
+    clock.shift(jiankongThread::RETRY_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
+    QCOMPARE(t.presses(), pressed);
+    QCOMPARE(t.orders(), fate == FATE_WAIT ? 1 : orders);
+    QVERIFY(hub.pin(t.code, "off"));
+}
+
+void TstMonitorThread::retry_at_a_quote_the_batch_brought_data()
+{
+    QTest::addColumn<bool>("quoted");  // the server quotes the row's stock: each batch brings it
+    QTest::newRow("brought by each cycle's batch") << true;
+    QTest::newRow("held in the table since the first firing") << false;
+}
+
+// A row that waits is tried again 10 s on, and only at a quote of its stock that this cycle's
+// batch brought: the quote of 10:00:00 that the table still holds prices no order at 10:00:40.
+void TstMonitorThread::retry_at_a_quote_the_batch_brought()
+{
+    QFETCH(bool, quoted);
+    Stubbed m(quoted ? Stubbed::QUOTED : Stubbed::UNQUOTED);
     QVERIFY(m.ready());
-    m.outcome = [&](int call) {
-        OrderOutcome o;
-        o.result = result;
-        // tried again, it goes
-        return call > 0 ? stub_outcome(BH_OK) : driver ? stub_outcome(result) : o;
-    };
+    m.outcome = [](int call) { return stub_outcome(call == 0 ? BH_TERMINAL_BUSY : BH_OK); };
     const quint64 id = m.add_row();
     m.quote(99900);
     m.cycle();
-    const QString fired = QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(kStubCode);
-    QCOMPARE(m.lines, (QStringList{fired, line}));
+    QCOMPARE(m.lines, (QStringList{m.fired("9.99"), "条件卖出失败:终端有未关闭的窗口,未下单,条件仍成立时重试"}));
     QCOMPARE(m.calls.size(), 1);
     QVERIFY(!m.calls[0].batch_quote);  // the first firing takes a fresh quote
-    QCOMPARE(m.model.rows()[0].enabled, waits ? 1 : 0);
-    QCOMPARE(m.checked, waits ? QList<quint64>() : QList<quint64>{id});
-
-    // nine seconds on the rule still holds: nothing is typed again
-    m.quote(99800);
+    if (quoted)
+        m.quote(99800);
     for (int s = 1; s < 10; ++s)
         m.cycle();
     QCOMPARE(m.calls.size(), 1);
-    QCOMPARE(m.lines.size(), 2);
-    m.cycle();
-    if (!waits) {
+    for (int s = 10; s <= 40; ++s)
+        m.cycle();
+    if (!quoted) {
         QCOMPARE(m.calls.size(), 1);
+        QCOMPARE(m.model.rows()[0].enabled, 1);
+        QVERIFY(m.checked.isEmpty());
         QCOMPARE(m.lines.size(), 2);
         return;
     }
-    // ten seconds on, at the batch's quote of this cycle
     QCOMPARE(m.calls.size(), 2);
     QVERIFY(m.calls[1].batch_quote);
     QCOMPARE(m.calls[1].price, 99800u);
-    QCOMPARE(m.lines.mid(2), (QStringList{QStringLiteral("%1,500,小于:10,最新价:9.98  条件卖出").arg(kStubCode),
-                                          "条件卖出" + kStubOrder}));
-    QCOMPARE(m.model.rows()[0].enabled, 0);
+    QCOMPARE(m.lines.mid(2), (QStringList{m.fired("9.98"), "条件卖出" + kStubOrder}));
     QCOMPARE(m.checked, QList<quint64>{id});
 }
 
@@ -476,8 +640,25 @@ void TstMonitorThread::earlier_answers_logged_data()
         << int(BH_NOT_CONFIRMED) << "委托已提交，合同号 3 (或为前一委托 600000 买入 10.01 100 的答复)"
         << "600000 买入 10.01 100:委托已提交，合同号 3"
         << QStringList{"条件卖出失败:委托未确认," + kStubOrder +
-                           ",终端提示:委托已提交，合同号 3 (或为前一委托 600000 买入 10.01 100 的答复)",
+                           ",终端提示:委托已提交，合同号 3 (或为前一委托买入600000,price=10.01,count=100的答复)",
                        "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 3"};
+    QTest::newRow("an earlier order's answer that could be this one's")
+        << int(BH_NOT_CONFIRMED) << QString()
+        << "600000 买入 10.01 100:委托已提交，合同号 3 (或为后一委托 999998 卖出 9.99 500 的答复)"
+        << QStringList{"条件卖出失败:委托未确认," + kStubOrder,
+                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 3 "
+                       "(或为后一委托卖出999998,price=9.99,count=500的答复)"};
+    QTest::newRow("an earlier order refused")
+        << int(BH_OK) << QString() << "600000 卖出 10.50 500 被拒绝:可用资金不足"
+        << QStringList{"条件卖出" + kStubOrder, "前一委托卖出600000,price=10.50,count=500,被拒绝:可用资金不足"};
+    QTest::newRow("words over two lines stay with their order")
+        << int(BH_OK) << "委托已提交，\r\n合同号 2"
+        << "600000 买入 10.01 100:委托失败\r\n原因：可用资金不足\n:连接行情主站失败\r\n正在重连\n"
+           "000001 卖出 9.500 2000 被拒绝:委托失败\n原因：超出涨跌停限制"
+        << QStringList{"条件卖出" + kStubOrder + ",终端提示:委托已提交， 合同号 2",
+                       "前一委托买入600000,price=10.01,count=100,终端提示:委托失败 原因：可用资金不足",
+                       "终端提示(无对应委托):连接行情主站失败 正在重连",
+                       "前一委托卖出000001,price=9.500,count=2000,被拒绝:委托失败 原因：超出涨跌停限制"};
     QTest::newRow("a line not in the driver's form is kept whole")
         << int(BH_OK) << QString() << "委托已提交,合同号:1234"
         << QStringList{"条件卖出" + kStubOrder, "前一委托终端提示:委托已提交,合同号:1234"};
@@ -498,14 +679,14 @@ void TstMonitorThread::earlier_answers_logged()
     QFETCH(QString, notice);
     QFETCH(QString, earlier);
     QFETCH(QStringList, lines);
-    Stubbed m;
+    Stubbed m(Stubbed::QUOTED);  // tried again at the batch's quote when it waits
     QVERIFY(m.ready());
     m.outcome = [&](int) { return stub_outcome(result, notice, earlier); };
     m.add_row();
     m.quote(99900);
     for (int s = 0; s <= 10; ++s)
         m.cycle();
-    QCOMPARE(m.lines, QStringList{QStringLiteral("%1,500,小于:10,最新价:9.99  条件卖出").arg(kStubCode)} + lines);
+    QCOMPARE(m.lines, QStringList{m.fired("9.99")} + lines);
 
     Immediate now;
     QVERIFY(now.order(false, kStubCode, "500", [&](bool, const QString &, int, const NEW_DATA *) {
@@ -514,6 +695,119 @@ void TstMonitorThread::earlier_answers_logged()
     QStringList immediate = lines.mid(0, result == BH_TERMINAL_BUSY ? 2 : lines.size());
     immediate[0].replace("条件卖出", "立即卖出").remove(",条件仍成立时重试");
     QCOMPARE(now.lines, immediate);
+}
+
+// For two minutes after an order was pressed, by a row or by an immediate order, the monitor
+// asks every 10 s for the terminal's late words and logs each line in the cycle that read it;
+// it asks nothing before a press, nor for an order that nothing sent.
+void TstMonitorThread::late_words_asked_after_a_press()
+{
+    Stubbed m;
+    QVERIFY(m.ready());
+    m.outcome = [](int call) { return stub_outcome(call == 0 ? BH_TERMINAL_BUSY : BH_OK); };
+    const QString refused = QStringLiteral("600000 卖出 10.50 500 被拒绝:委托失败\r\n原因：可用资金不足\n:连接中断");
+    m.late = [&](int ask) { return ask == 2 ? refused : QString(); };
+    // a row that waits sent nothing: nothing may answer it
+    m.add_row();
+    m.quote(99900);
+    for (int s = 0; s < 130; ++s)
+        m.cycle();
+    QCOMPARE(m.lines.size(), 2);
+    QVERIFY(m.asks.isEmpty());
+
+    // an immediate order on its own thread, pressed
+    jiankongThread now(&m.model);
+    now.set_order_call([](bool, const QString &, int, const NEW_DATA *) { return stub_outcome(BH_OK); });
+    now.m_nSellNow = 1;
+    now.m_strCode = "600000";
+    now.m_strCount = "500";
+    const qint64 first = m.clock.now_ms();
+    now.start();
+    QVERIFY(now.join(30000));
+    QCoreApplication::processEvents();  // its line
+    QCOMPARE(m.lines.size(), 3);
+    QList<qint64> expected;
+    for (int k = 1; k <= 12; ++k)
+        expected << first + k * LateNoticeWatch::ASK_MS;
+    for (int s = 0; s <= 30; ++s)
+        m.cycle();
+    // the third ask's lines, logged in its cycle
+    QCOMPARE(m.asks, expected.mid(0, 3));
+    QCOMPARE(m.lines.mid(3), (QStringList{"前一委托卖出600000,price=10.50,count=500,被拒绝:委托失败 原因：可用资金不足",
+                                          "终端提示(无对应委托):连接中断"}));
+    for (int s = 31; s < 200; ++s)
+        m.cycle();
+    QCOMPARE(m.asks, expected);
+    QCOMPARE(m.lines.size(), 5);
+
+    // a row's order pressed starts the watch again
+    const qint64 second = m.clock.now_ms();
+    m.add_row();
+    m.cycle();
+    QCOMPARE(m.calls.size(), 2);
+    for (int s = 0; s < 200; ++s)
+        m.cycle();
+    QCOMPARE(m.asks.size(), 24);
+    QCOMPARE(m.asks[12], second + LateNoticeWatch::ASK_MS);
+    QCOMPARE(m.asks[23], second + LateNoticeWatch::WATCH_MS);
+}
+
+void TstMonitorThread::late_words_told_when_they_come_data()
+{
+    // a stop-loss placed into a terminal that answers it after the driver's wait, and the line
+    // that tells it, %1 the order as the monitor names it
+    QTest::addColumn<bool>("wenhua");
+    QTest::addColumn<TerminalStep>("terminal");
+    QTest::addColumn<QString>("placed");  // how its own line starts after 条件卖出, %1 the order
+    QTest::addColumn<QString>("late");
+    QTest::newRow("Wenhua: refused after its answer window")
+        << true << TerminalStep([](Terminal &t) {
+               WenhuaConfig c;
+               c.warning_after_confirm_ms = 6000;
+               t.wenhua->set_config(c);
+           })
+        << "%1" << "前一委托卖出%1,被拒绝:可用资金不足";
+    QTest::newRow("TDX: its notice after the wait") << false << TerminalStep([](Terminal &t) {
+        TdxConfig c;
+        c.notice_delay_ms = 6000;
+        t.tdx->set_config(c);
+    }) << "失败:委托未确认,%1" << "前一委托卖出%1,终端提示:委托已提交，合同号 1";
+}
+
+// An answer that comes after the order call ended reaches the log (and the day's history) for
+// its order within 10 s, though no later order comes to read it.
+void TstMonitorThread::late_words_told_when_they_come()
+{
+    QFETCH(bool, wenhua);
+    QFETCH(TerminalStep, terminal);
+    QFETCH(QString, placed);
+    QFETCH(QString, late);
+    ShiftedClock clock;
+    MonitorHub hub;
+    QVERIFY(hub.ready());
+    Terminal t(wenhua, quoted_stock());
+    QVERIFY(!t.code.isEmpty());
+    QVERIFY(hub.pin(t.code, "9.99"));
+    g_nTiJiaoSell = 1;
+    terminal(t);
+    Monitor m;
+    m.model.add(monitor_row(t.code, "卖出", "小于:10"));
+    m.thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(m.lines.size() >= 2, 30000);
+    const QString order = QStringLiteral("%1,price=9.99,count=500").arg(t.code);
+    QVERIFY2(m.lines[1].startsWith("条件卖出" + placed.arg(order)), qPrintable(m.lines[1]));
+    // the terminal answers a few seconds later
+    winsim::desktop().sleep_ms(3000);
+    clock.shift(LateNoticeWatch::ASK_MS);
+    const QString told = late.arg(order);
+    QTRY_VERIFY2_WITH_TIMEOUT(m.lines.contains(told), qPrintable(m.lines.join('\n')), 30000);
+    const int cycles = m.dapan.size();
+    clock.shift(LateNoticeWatch::ASK_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
+    QCOMPARE(m.lines.count(told), 1);
+    QCOMPARE(m.lines.size(), 3);
+    QCOMPARE(t.orders(), wenhua ? 0 : 1);
+    QVERIFY(hub.pin(t.code, "off"));
 }
 
 // "小于,价位:10,1分钟向下" on a monitor that ran on from yesterday: today's minutes are new ones.
@@ -563,7 +857,7 @@ void TstMonitorThread::order_failures_logged_data()
     TdxConfig sticky;
     sticky.sticky_price = true;
     QTest::newRow("the price box never takes the price")
-        << none << sticky << "条件买入失败:委托未发出,%1,未下单,已停止监控" << 0 << false;
+        << none << sticky << "条件买入失败:委托未发出,%1,未下单,条件仍成立时重试" << 0 << true;
     TdxConfig no_button;
     no_button.confirm_button = QString();
     // a confirmation that cannot be confirmed is cancelled, and what it showed is told
@@ -700,58 +994,73 @@ void TstMonitorThread::immediate_order_under_way()
 void TstMonitorThread::outcome_lines_data()
 {
     // what follows "条件买入" or "立即卖出" in the log
-    QTest::addColumn<bool>("driver");  // result is a brokerhand result, else one found before calling it
+    // result is a brokerhand result of a TDX terminal (1) or the Wenhua client (2), else (0) one
+    // found before calling it
+    QTest::addColumn<int>("driver");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("earlier");
     QTest::addColumn<QString>("text");
-    QTest::newRow("sent") << true << int(BH_OK) << QString() << QString() << "600000,price=10.52,count=500";
+    QTest::newRow("sent") << 1 << int(BH_OK) << QString() << QString() << "600000,price=10.52,count=500";
     QTest::newRow("sent, with the terminal's words")
-        << true << int(BH_OK) << "委托已提交,合同号:1234" << QString()
+        << 1 << int(BH_OK) << "委托已提交,合同号:1234" << QString()
         << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
     // an earlier order's answer is that order's line, never this one's
     QTest::newRow("sent, after an earlier order's late answer")
-        << true << int(BH_OK) << "委托已提交,合同号:1235" << "600000 买入 10.51 500:委托已提交,合同号:1234"
+        << 1 << int(BH_OK) << "委托已提交,合同号:1235" << "600000 买入 10.51 500:委托已提交,合同号:1234"
         << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1235";
     QTest::newRow("refused, with the terminal's words")
-        << true << int(BH_REFUSED) << "可用资金不足" << QString()
+        << 1 << int(BH_REFUSED) << "可用资金不足" << QString()
         << "失败:委托未成功,600000,price=10.52,count=500,终端提示:可用资金不足";
     QTest::newRow("not confirmed, the terminal's words")
-        << true << int(BH_NOT_CONFIRMED) << "请注意：该证券为风险警示证券" << QString()
+        << 1 << int(BH_NOT_CONFIRMED) << "请注意：该证券为风险警示证券" << QString()
         << "失败:委托未确认,600000,price=10.52,count=500,终端提示:请注意：该证券为风险警示证券";
     QTest::newRow("not confirmed, an earlier order's late answer")
-        << true << int(BH_NOT_CONFIRMED) << QString() << "600000 买入 10.51 500:委托失败：可用资金不足"
+        << 1 << int(BH_NOT_CONFIRMED) << QString() << "600000 买入 10.51 500:委托失败：可用资金不足"
         << "失败:委托未确认,600000,price=10.52,count=500";
     QTest::newRow("a window of the terminal would not close: nothing typed")
-        << true << int(BH_TERMINAL_BUSY) << QString() << QString() << "失败:终端有未关闭的窗口,未下单";
+        << 1 << int(BH_TERMINAL_BUSY) << QString() << QString() << "失败:终端有未关闭的窗口,未下单";
     QTest::newRow("a question answered no")
-        << true << int(BH_DECLINED) << "该证券为风险警示证券，是否继续？" << QString()
-        << "失败:终端询问后未下单,600000,price=10.52,count=500,终端提示:该证券为风险警示证券，是否继续？,未下单";
-    QTest::newRow("TDX: not pressed") << true << int(BH_TDX_NOT_SENT) << QString() << QString()
+        << 1 << int(BH_DECLINED) << "该证券为风险警示证券，是否继续？" << QString()
+        << "失败:终端询问后放弃委托,600000,price=10.52,count=500,终端提示:该证券为风险警示证券，是否继续？,未下单";
+    QTest::newRow("a confirmation the driver cancelled")
+        << 1 << int(BH_CANCELLED) << "卖出交易确认 证券代码：600000 委托价格：10.50 已取消" << QString()
+        << "失败:委托确认已取消,600000,price=10.52,count=500,终端提示:卖出交易确认 证券代码：600000 委托价格：10.50 "
+           "已取消,未下单";
+    // one form for naming an order on a line
+    QTest::newRow("an answer that may be an earlier order's")
+        << 1 << int(BH_NOT_CONFIRMED) << "委托已提交，合同号 3 (或为前一委托 600000 买入 10.51 500 的答复)" << QString()
+        << "失败:委托未确认,600000,price=10.52,count=500,终端提示:委托已提交，合同号 3 "
+           "(或为前一委托买入600000,price=10.51,count=500的答复)";
+    QTest::newRow("Wenhua: no trading panel: nothing typed")
+        << 2 << -1 << QString() << QString() << "失败:交易面板未打开,未下单";
+    QTest::newRow("Wenhua: a box refused what was typed")
+        << 2 << int(BH_WH_BOX_REFUSED) << QString() << QString() << "失败:委托未发出,600000,price=10.52,count=500,未下单";
+    QTest::newRow("TDX: not pressed") << 1 << int(BH_TDX_NOT_SENT) << QString() << QString()
                                       << "失败:委托未发出,600000,price=10.52,count=500,未下单";
     QTest::newRow("not pressed, a reminder shown while typing")
-        << true << int(BH_TDX_NOT_SENT) << "请注意：该证券为风险警示证券" << QString()
+        << 1 << int(BH_TDX_NOT_SENT) << "请注意：该证券为风险警示证券" << QString()
         << "失败:委托未发出,600000,price=10.52,count=500,终端提示:请注意：该证券为风险警示证券,未下单";
-    QTest::newRow("no price") << false << int(ORDER_NO_PRICE) << QString() << QString() << "失败:无有效价格,未下单";
+    QTest::newRow("no price") << 0 << int(ORDER_NO_PRICE) << QString() << QString() << "失败:无有效价格,未下单";
 }
 
 void TstMonitorThread::outcome_lines()
 {
-    QFETCH(bool, driver);
+    QFETCH(int, driver);
     QFETCH(int, result);
     QFETCH(QString, notice);
     QFETCH(QString, earlier);
     QFETCH(QString, text);
     OrderOutcome o;
     if (driver) {
-        o = driver_outcome(result, "600000,price=10.52,count=500");
+        o = driver_outcome(result, "600000,price=10.52,count=500", driver == 2);
     } else {
         o.result = result;
     }
     o.notice = notice;
     o.earlier = earlier;
     QCOMPARE(order_outcome_text(o), text);
-    QCOMPARE(o.pressed, driver && (bh_order_may_be_out(result) || result == BH_REFUSED));
+    QCOMPARE(o.pressed, driver > 0 && (bh_order_may_be_out(result) || result == BH_REFUSED));
 }
 
 // The order functions always say what became of the order, also when none was entered.
@@ -806,77 +1115,86 @@ void TstMonitorThread::prior_day_of_an_uncharted_stock()
     QVERIFY(hub.pin(code, "off"));
 }
 
-void TstMonitorThread::prior_day_not_today_orders_nothing_data()
+void TstMonitorThread::prior_day_by_its_date_data()
 {
-    // what the cache holds of the stock before the cycle (days ago of its two days, none when
-    // 0), what the day's fetch does, and whether the row then sells
+    // "小于,昨低" on a stock whose previous close is P, pinned at P and then at 0.95 P: what the
+    // cache holds before (two plain days ending so many days ago, none when 0), what the day's
+    // fetch stores and returns, at which pin the row sells (-1 never) and what the log tells
     QTest::addColumn<int>("cached");
-    QTest::addColumn<int>("fetched");  // 0 nothing stored, else the days ago of the day it stores
-    QTest::addColumn<int>("rc");       // the fetch's result
-    QTest::addColumn<bool>("close");   // the day it stores closes at the quote's previous close
-    QTest::addColumn<bool>("sells");
-    QTest::newRow("nothing cached, every request fails") << 0 << 0 << -1 << true << false;
-    QTest::newRow("the day before yesterday cached, today's request fails") << 2 << 0 << -1 << true << false;
-    QTest::newRow("the day before yesterday cached, today's request stores nothing")
-        << 2 << 0 << DAYLINE_NOT_STORED << true << false;
-    QTest::newRow("yesterday stored, closing at another price than the previous close")
-        << 2 << 1 << 0 << false << false;
-    QTest::newRow("yesterday stored, closing at the previous close") << 2 << 1 << 0 << true << true;
+    QTest::addColumn<QString>("stored");  // "", "plain" (yesterday closed at P, its low 0.97 P),
+                                          // "ex" (yesterday all 1.25 times that: an ex-dividend
+                                          // day), "today" (plain, and a bar of today, low 0.94 P)
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<int>("sells_at");
+    QTest::addColumn<QString>("told");  // "missing", "adjusted" or ""
+    QTest::newRow("a plain day") << 0 << "plain" << 0 << 1 << "";
+    // unadjusted its low 1.2125 P would sell at P on the dividend's gap alone
+    QTest::newRow("an ex-dividend day: below the adjusted low only") << 0 << "ex" << 0 << 1 << "adjusted";
+    QTest::newRow("today's fetch fails, an older day cached") << 2 << "" << -1 << -1 << "missing";
+    QTest::newRow("today's fetch stores nothing, an older day cached")
+        << 2 << "" << DAYLINE_NOT_STORED << -1 << "missing";
+    QTest::newRow("nothing cached, the fetch fails") << 0 << "" << -1 << -1 << "missing";
+    QTest::newRow("the fetch's newest day is today's own") << 0 << "today" << 0 << 1 << "";
 }
 
-// The issue of a day line that is not the day before: "大于,价位:1,昨高" at the limit-up price holds
-// on any day before whose high is lower, so only the real day before may decide.
-void TstMonitorThread::prior_day_not_today_orders_nothing()
+// The day before is the newest day before today in the day line fetched today, never an older
+// cache; on an ex-rights or ex-dividend day it is read adjusted to the quote's previous close.
+void TstMonitorThread::prior_day_by_its_date()
 {
     QFETCH(int, cached);
-    QFETCH(int, fetched);
+    QFETCH(QString, stored);
     QFETCH(int, rc);
-    QFETCH(bool, close);
-    QFETCH(bool, sells);
+    QFETCH(int, sells_at);
+    QFETCH(QString, told);
     MappedDayline dayline;
     QVERIFY(dayline.mapped);
     OrderSetup o;
     QVERIFY(o.ready());
     const QString &code = o.code;
-    QVERIFY(o.hub.pin(code, "up"));
     int32_t request = code.toInt();
     NEW_DATA q{};
     QCOMPARE(net_ctl(g_pclient_handle, CTL_NEW_DATA, &request, 4, &q, int32_t(sizeof q)), 0);
-    // two days ending `ago` days before today, both highs far below the limit-up price
+    const float p = float(q.pre_close) / float(PRICE_SCALE);
     const QDate today = QDate::fromString(QString::number(step_clock_today()), QStringLiteral("yyyyMMdd"));
-    auto day = [&](int ago, float close) {
-        return DAYLINE_DATA{1.2f, 1.5f, 1.1f, close, 1e6f, 1e7f,
+    auto day = [&](int ago, float k, float low = 0.97f) {
+        return DAYLINE_DATA{p * k, 1.05f * p * k, low * p * k, p * k, 1e6f, 1e7f,
                             today.addDays(-ago).toString(QStringLiteral("yyyyMMdd")).toInt()};
     };
-    const float pre_close = float(q.pre_close) / float(PRICE_SCALE);
-    // it closed as yesterday did: the previous close cannot tell the days apart
     if (cached)
-        QVERIFY(cache_two_days(code, day(cached + 1, 1.3f), day(cached, pre_close)));
+        QVERIFY(cache_two_days(code, day(cached + 1, 1), day(cached, 1)));
     Monitor m;
-    std::atomic<int> fetches{0};
-    const DAYLINE_DATA stored = day(fetched, close ? pre_close : pre_close + 0.01f);
     m.thread->prev_day_fetches().set_source(PrevDayFetches::Lookup(), [&](const QString &) {
-        ++fetches;
-        if (fetched)
-            cache_two_days(code, day(fetched + 1, 1.3f), stored);
+        if (stored == "plain")
+            cache_two_days(code, day(2, 1), day(1, 1));
+        else if (stored == "ex")
+            cache_two_days(code, day(2, 1.25f), day(1, 1.25f));
+        else if (stored == "today")
+            cache_two_days(code, day(1, 1), DAYLINE_DATA{p, p, 0.94f * p, p, 1e5f, 1e6f, step_clock_today()});
         return rc;
     });
-    m.model.add(monitor_row(code, "卖出", "大于,价位:1,昨高"));
+    m.model.add(monitor_row(code, "卖出", "小于,昨低"));
+    const QStringList pins{QString::number(double(p), 'f', 2), QString::number(0.95 * double(p), 'f', 2)};
+    QVERIFY(o.hub.pin(code, pins[0]));
     m.thread->start();
-    const QString missing = QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code);
-    if (sells) {
-        QTRY_VERIFY_WITH_TIMEOUT(m.lines.size() >= 2, 30000);
-        QVERIFY(m.lines[1].startsWith(QStringLiteral("条件卖出%1,price=").arg(code)));
-        QCOMPARE(o.tdx.orders().size(), 1);
-        QCOMPARE(fetches.load(), 1);
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= 3, 20000);
-        QVERIFY(fetches >= 1);
-        QCOMPARE(m.lines, QStringList{missing});
-        QVERIFY(m.checked.isEmpty());
-        QCOMPARE(m.model.rows()[0].enabled, 1);
+    for (int at = 0; at < pins.size(); ++at) {
+        QVERIFY(o.hub.pin(code, pins[at]));
+        if (at == sells_at) {
+            QTRY_VERIFY_WITH_TIMEOUT(has_line(m.lines, QStringLiteral("条件卖出%1,price=%2").arg(code, pins[at])), 30000);
+            break;
+        }
+        const int cycles = m.dapan.size();
+        QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 3, 20000);
         QCOMPARE(o.tdx.orders().size(), 0);
     }
+    QCOMPARE(o.tdx.orders().size(), sells_at < 0 ? 0 : 1);
+    QCOMPARE(m.model.rows()[0].enabled, sells_at < 0 ? 1 : 0);
+    int missing = 0, adjusted = 0;
+    for (const QString &line : m.lines) {
+        missing += line == QStringLiteral("%1 前一交易日行情未能取得,含昨开/昨高/昨低/昨收的条件暂不成立").arg(code);
+        adjusted += line.startsWith(code + QStringLiteral(" 昨日行情按除权折算:"));
+    }
+    QCOMPARE(missing, told == "missing" ? 1 : 0);
+    QCOMPARE(adjusted, told == "adjusted" ? 1 : 0);
     QVERIFY(o.hub.pin(code, "off"));
 }
 
