@@ -81,8 +81,7 @@ BROKERHAND_API HWND Find_QuanShang(const char *title);
 BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
 BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
 // 0 when the terminal took this order: it confirmed a confirmation that showed this order and
-// then said it took it (the Wenhua client: said nothing against it within its answer window), or
-// took it at the press without asking. BH_REFUSED when words that answer this order refuse it.
+// then said it took it (the Wenhua client: said nothing against it within its answer window). BH_REFUSED when words that answer this order refuse it.
 // Once the order's confirmation was confirmed the worst result is BH_NOT_CONFIRMED. Pop-ups that
 // do not answer this order (reminders, questions about other things, other business, other
 // securities, pop-ups that stood before the press) are read, closed and told, and decide

@@ -143,6 +143,7 @@ int OrderCall::await()
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
     bool last_look = false;
+    bool changed = true;
     for (;;) {
         bool fresh = false;
         for (HWND popup : popups_of(m_pid, m_terminal))
@@ -155,8 +156,14 @@ int OrderCall::await()
                 fresh = true;
             }
         for (size_t i = 0; i < seen.size(); ++i)
-            if (seen[i].act == Act::Confirm && !seen[i].went)
-                seen[i].went = !IsWindow(windows[i]);
+            if (seen[i].act == Act::Confirm && !seen[i].went && !IsWindow(windows[i]))
+                seen[i].went = changed = true;
+        // the reading is read again only when something of it changed or one of its waits ended
+        if (!(changed || fresh || m_reading.done || since_press() >= m_reading.recheck_ms)) {
+            Sleep(step);
+            continue;
+        }
+        changed = false;
         m_reading = read_call(m_path, m_order, earlier, seen, since_press());
         if (m_reading.act_on >= 0) {
             Seen &s = seen[size_t(m_reading.act_on)];
@@ -176,6 +183,7 @@ int OrderCall::await()
             s.acted_ms = since_press();
             if (!s.went && s.act != Act::Confirm)
                 terminal(m_pid).stuck.push_back(popup);
+            changed = true;
             continue;
         }
         // once decided, one more look: nothing that opened meanwhile is left standing unread

@@ -6,6 +6,8 @@
 
 #include "fixed_text.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class Kind { Confirmation, OtherConfirmation, Question, Notice };
@@ -63,6 +65,9 @@ bool may_claim(Path path, const Earlier &e, const QString &words, qint64 at_ms, 
     return at_ms - e.pressed_ms <= within_ms && answers_order(said) &&
            !(path == Path::Tdx && !e.confirmation_shown && said == Said::Accepted);
 }
+
+// Whether no earlier order may have drawn a pop-up read aside.
+bool no_claim(const Aside &a) { return a.settled.isEmpty() && a.lines.size() == 1 && a.lines.front().startsWith(':'); }
 
 // "<naming>[ 被拒绝]:<words>[ (或为另一委托 …)]" for each of the orders words may answer.
 void lines_for(const std::vector<const Earlier *> &orders, const QString &words, bool refused, QStringList *lines)
@@ -151,8 +156,10 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier,
             const QString code = QString::fromLatin1(e->order.code);
             const Said said = read_answer(words, code);
             if (may_claim(path, *e, words, at_ms, order_waits::kLateAnswer)) {
+                // words of an unknown outcome settle nothing: the answer may follow
                 to.push_back(e);
-                a.settled << e->id;
+                if (said != Said::Unknown)
+                    a.settled << e->id;
                 refused = said == Said::Refused;
             } else if (named.contains(code)) {
                 to.push_back(e);
@@ -179,6 +186,7 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
 {
     using namespace order_waits;
     const QString code = QString::fromLatin1(order.code);
+    const bool wenhua = path == Path::Wenhua;
     Reading r;
     int confirmed = -1;           // this order's confirmation, confirmed
     bool readable = false;
@@ -191,6 +199,8 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     QList<int> answered;          // earlier orders that drew this call's words
     QString deciding, doubts, others;   // doubts keep it from counting as placed
     QString hedge;                      // the earlier order whose answer the words may be
+    bool shared = false;                // answer words that may be this order's or that one's
+    bool unasked = false;               // an acceptance before this order's confirmation
 
     for (size_t i = 0; i < seen.size(); ++i) {
         const Seen &s = seen[i];
@@ -232,12 +242,13 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
                 // this order's or an earlier one's: cancelled, and this order's may still come
                 want = Act::Cancel;
                 cancelled = true;
-                for (const Earlier *e : unshown)
-                    answered << e->id, r.settled << e->id;
+                // which of them it was is not known: they and this order, kept unconfirmed, claim
+                // what comes later
                 lines_for(unshown, told(p, want) + u(" (或为后一委托 ") + order.naming() + u(" 的答复)"), false,
                           &r.lines);
                 add(&others, told(p, want, shown == Shown::Another));
-                hedge = unshown.back()->order.naming();
+                if (!shared)
+                    hedge = unshown.back()->order.naming();
             } else {
                 want = Act::Cancel;              // the terminal would send what it shows
                 own = true;
@@ -290,31 +301,43 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
         } else {
             const Said said = read_answer(words, code);
             if (names_other || decided) {
-                if (names_other)
+                // an answered order is settled: answers after its own are earlier orders' words
+                // when one may have drawn them
+                if (names_other || (answers_order(said) && !no_claim(read_aside(path, p, earlier, s.at_ms))))
                     aside(want);
                 else
                     add(&others, told(p, want));
+            } else if (answers_order(said) && !wenhua && said == Said::Accepted && confirmed < 0) {
+                // the TDX terminal asks before it sends: an acceptance before this order's
+                // confirmation is an earlier order's, or this one's if the terminal did not ask
+                if (no_claim(read_aside(path, p, earlier, s.at_ms)))
+                    add(&others, told(p, want));
+                else
+                    aside(want);
+                unasked = true;
             } else if (answers_order(said)) {
-                own = true;
                 add(&deciding, told(p, want));
                 std::vector<const Earlier *> maybe;
                 for (const Earlier *e : open)
                     if ((named.isEmpty() || e->order.code == order.code) && may_claim(path, *e, words, s.at_ms, e->rivals_ms))
                         maybe.push_back(e);
                 if (!maybe.empty()) {
-                    // this order's answer or an earlier one's: it settles neither
+                    // this order's answer or an earlier one's: it settles neither, and this
+                    // order's own may still follow
                     lines_for(maybe, told(p, want) + u(" (或为后一委托 ") + order.naming() + u(" 的答复)"), false,
                               &r.lines);
                     hedge = maybe.back()->order.naming();
-                    own_result = BH_NOT_CONFIRMED;
-                } else if (said == Said::Refused) {
-                    own_result = BH_REFUSED;
-                } else if (said == Said::Unknown) {
-                    own_result = BH_NOT_CONFIRMED;
-                } else if (confirmed >= 0) {
-                    own_result = readable ? BH_OK : BH_NOT_CONFIRMED;
+                    shared = true;
                 } else {
-                    own_result = cancelled ? BH_NOT_CONFIRMED : BH_OK;   // taken without asking
+                    own = true;
+                    if (said == Said::Refused)
+                        own_result = BH_REFUSED;
+                    else if (said == Said::Unknown)
+                        own_result = BH_NOT_CONFIRMED;
+                    else if (confirmed >= 0)
+                        own_result = readable ? BH_OK : BH_NOT_CONFIRMED;
+                    else
+                        own_result = BH_NOT_CONFIRMED;   // words before its confirmation prove nothing of it
                 }
             } else {
                 // words the table does not know, once the order may be out, keep it unsure
@@ -333,7 +356,6 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     }
 
     // a confirmed confirmation that stands past the wait is not left for the user's Enter
-    const bool wenhua = path == Path::Wenhua;
     if (confirmed >= 0 && !seen[confirmed].went && !seen[confirmed].stayed &&
         now_ms - seen[confirmed].acted_ms >= (wenhua ? kWenhuaGone : kTdxNotice)) {
         r.act_on = confirmed;
@@ -341,9 +363,14 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
         return r;
     }
     const bool stayed = confirmed >= 0 && seen[confirmed].stayed;
-    r.wait_until = confirmed >= 0 ? seen[confirmed].acted_ms + (wenhua ? kWenhuaAnswer : kTdxNotice)
+    const bool standing = confirmed >= 0 && !seen[confirmed].went && !stayed;
+    r.wait_until = confirmed >= 0 ? seen[confirmed].acted_ms + (wenhua ? kWenhuaWatch : kTdxNotice)
                                   : restart + (wenhua ? kWenhuaAnswer : kTdxConfirmation);
+    // words that may be an earlier order's leave the wait going (this order's own may follow) and
+    // the order unsure
     r.done = own || declined || stayed || now_ms >= r.wait_until;
+    r.recheck_ms = standing ? std::min(r.wait_until, seen[confirmed].acted_ms + (wenhua ? kWenhuaGone : kTdxNotice))
+                            : r.wait_until;
     if (own)
         r.result = own_result == BH_OK && !doubts.isEmpty() ? BH_NOT_CONFIRMED : own_result;
     else if (declined)
@@ -353,7 +380,13 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     else if (cancelled)
         r.result = BH_CANCELLED;
     else
-        r.result = wenhua ? BH_NOT_CONFIRMED : BH_TDX_NOT_SENT;
+        r.result = wenhua || unasked ? BH_NOT_CONFIRMED : BH_TDX_NOT_SENT;
+    // answer words that may be this order's leave it unsure, whatever else came; a confirmation
+    // cancelled as perhaps an earlier order's was that order's once this order's own came
+    if (shared)
+        r.result = BH_NOT_CONFIRMED;
+    else if (confirmed >= 0)
+        hedge.clear();
 
     // "确定" on a Wenhua question in "操作确认" may have been its confirmation's
     const bool maybe_sent = confirmed >= 0 || (wenhua && yes > 0);
@@ -369,14 +402,9 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     // an order that may still get an answer: none of its own, one that may have been an earlier
     // order's, or words of an unknown outcome; they rival a later order's own answer unless the
     // words leave the outcome to the user ("请稍后查询委托")
-    r.open = !declined && (!own || !hedge.isEmpty() || own_result == BH_NOT_CONFIRMED);
-    if (own && hedge.isEmpty() && (own_result != BH_NOT_CONFIRMED || leaves_to_user(deciding)))
+    r.open = !declined && (!own || shared || own_result == BH_NOT_CONFIRMED);
+    if (own && !shared && (own_result != BH_NOT_CONFIRMED || leaves_to_user(deciding)))
         r.rivals_ms = 0;
     r.confirmation_shown = confirmed >= 0 || (own && own_result == BH_CANCELLED);
-    // the Wenhua client answers an order within its window: its silence through the watch is its
-    // answer, so words after a later press are the later order's (words between orders are
-    // still told for this one)
-    if (wenhua && r.result == BH_OK)
-        r.rivals_ms = r.wait_until;
     return r;
 }

@@ -15,8 +15,8 @@
 namespace order_waits {
 constexpr int kTdxConfirmation = 2000;  // after the press, or a question answered yes, for the confirmation
 constexpr int kTdxNotice = 4000;        // after the confirmation click, for its notice (and for it to go)
-constexpr int kWenhuaAnswer = 5000;     // after the press, or a question answered yes, for "操作确认" or an
-                                        // answer; after "确定", the watch for a refusal
+constexpr int kWenhuaAnswer = 5000;     // after the press, or a question answered yes, for "操作确认" or an answer
+constexpr int kWenhuaWatch = 5000;      // after "确定", for a refusal: the client's silence through it places the order
 constexpr int kWenhuaGone = 2000;       // after "确定", for "操作确认" to go
 constexpr int kQuestions = 3;           // questions about the order answered yes in one call
 constexpr int kLateAnswer = 30000;      // an order with no answer of its own claims words this long after its press
@@ -67,6 +67,7 @@ struct Reading {
     Act act = Act::None;
     bool done = false;        // the order's result is known; else wait until wait_until
     qint64 wait_until = 0;
+    qint64 recheck_ms = 0;    // with no new pop-up, the reading stays the same until then
     int result = BH_NOT_CONFIRMED;
     QString notice;           // Get_LastNotice
     QStringList lines;        // Get_EarlierNotice

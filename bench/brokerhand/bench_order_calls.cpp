@@ -38,7 +38,7 @@ void BenchOrderCalls::three_orders()
     for (const char *code : codes)
         QCOMPARE(Sell_Operation(terminal, code, "10.52", "500", title.constData()), 0);
     const qint64 virtual_ms = (winsim::desktop().now_us() - from_us) / 1000;
-    const qint64 bound_ms = wenhua ? 3 * (order_waits::kWenhuaAnswer + 1000) : 3 * 1000;
+    const qint64 bound_ms = wenhua ? 3 * (order_waits::kWenhuaWatch + 1000) : 3 * 1000;
     qInfo("three orders: %lld ms of the terminal's time (bound %lld ms), %lld ms of the machine's", virtual_ms,
           bound_ms, qint64(wall.elapsed()));
     QVERIFY(virtual_ms < bound_ms);

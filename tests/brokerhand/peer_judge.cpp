@@ -116,21 +116,6 @@ private:
         return !m_calls[j].late
                && (m_calls[j].result == BH_NOT_CONFIRMED || (m_play.wenhua && m_calls[j].result == BH_OK));
     }
-    // Whether an answer of an earlier Wenhua order came after that order's watch, once it was
-    // reported placed, and within call c: by the driver's contract (the client answers within its
-    // window, and its silence through the watch is its answer) it is taken for c's own.
-    bool late_wenhua_answer(const Popup &p, const PeerCall &c) const
-    {
-        if (!m_play.wenhua || !p.shown.deciding() || p.shown.at_ms < c.from_ms || p.shown.at_ms > c.to_ms)
-            return false;
-        const PressBook b = m_presses.value(p.shown.press);
-        for (const PeerCall &j : m_calls)
-            if (j.tag == b.call && j.tag != c.tag && !j.late && j.result == BH_OK)
-                for (int n : b.popups)
-                    if (m_popups[n].confirmed && p.shown.at_ms >= m_popups[n].confirmed_ms + kWenhuaWatchMs)
-                        return true;
-        return false;
-    }
     // Whether order names one of those before call k.
     bool owed_before(const Order &order, int k) const
     {
@@ -432,7 +417,7 @@ void Judge::check_words()
             const bool either = in.result == BH_NOT_CONFIRMED && m.hasMatch()
                                 && (same_order(read_order(m, 1), order_of(owner))
                                     || owed_before(read_order(m, 1), slot.call));
-            if (!either && !late_wenhua_answer(p, in))
+            if (!either)
                 fail(slot.call, "another order's answer in its notice",
                      QStringLiteral("%1 answered call %2").arg(popup_text(p)).arg(owner.tag));
         } else if (!slot.last && !slot.names_order) {
@@ -514,12 +499,9 @@ void Judge::check_result(int k)
                        QStringLiteral("typed %1, sent %2 %3 %4 %5").arg(c.order(), s.code, side_word(s.buy), s.price,
                                                                        s.amount));
     } else if (c.result == BH_REFUSED) {
-        bool late_earlier = false;
-        for (const Popup &p : m_popups)
-            late_earlier = late_earlier || late_wenhua_answer(p, c);
-        if (!sent.isEmpty() && !late_earlier)
+        if (!sent.isEmpty())
             untrue(k, "refused but sent", QStringLiteral("%1 x %2 at %3ms").arg(sent[0].price, sent[0].amount).arg(sent[0].at_ms));
-        bool refusal = late_earlier;
+        bool refusal = false;
         for (const Popup *r : refusals)
             refusal = refusal || r->shown.at_ms <= c.to_ms;
         if (!refusal)
@@ -600,8 +582,10 @@ bool Judge::settled(int press, qint64 at_ms) const
     }
     if (ended || answered)
         return true;
-    // a Wenhua order confirmed a watch ago, with no word since, is over; one never answered is not
-    return confirmed && m_play.wenhua;
+    // a Wenhua order confirmed, with no word since, is over once its refusal can no longer come:
+    // as may_owe() has it, its refusals may come after the watch, within the 30 s the driver keeps
+    // an order for; one never answered is not
+    return confirmed && m_play.wenhua && at_ms - b.pressed_ms > kLateClaimMs;
 }
 
 // Whether anything adverse stood or showed between from_ms and to_ms: words or a confirmation

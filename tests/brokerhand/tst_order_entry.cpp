@@ -179,8 +179,10 @@ void TstOrderEntry::tdx_misbehaving_data()
     QTest::newRow("no confirmation (sell)") << c << false << int(BH_TDX_NOT_SENT) << true << 0 << QString();
     c = TdxConfig();
     c.order_without_confirmation = true;
-    // taken at the press, as typed and read back, and said so
-    QTest::newRow("ordering without asking, with its notice") << c << true << 0 << true << 1 << taken;
+    // the terminal asks before it sends: an acceptance with no confirmation may be another
+    // order's, and one that did not ask may have sent this one
+    QTest::newRow("ordering without asking, with its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
+                                                              << taken;
     c = TdxConfig();
     c.refuse = true;
     QTest::newRow("refused with a notice") << c << true << int(BH_REFUSED) << true << 0 << QStringLiteral("委托失败");
@@ -252,14 +254,16 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.order_without_confirmation = true;
     c.keep_boxes = true;
     c.notice_modal = false;
-    QTest::newRow("ordering without asking, boxes kept") << c << true << 0 << true << 1 << taken;
+    QTest::newRow("ordering without asking, boxes kept") << c << true << int(BH_NOT_CONFIRMED) << true << 1
+                                                         << taken;
     // one call, one press: a terminal answers every press it gets
     c = TdxConfig();
     c.order_without_confirmation = true;
     c.keep_boxes = true;
     c.queue_presses = true;
     c.answer_delay_ms = 150;
-    QTest::newRow("ordering without asking, slowly, boxes kept") << c << false << 0 << true << 1 << taken;
+    QTest::newRow("ordering without asking, slowly, boxes kept") << c << false << int(BH_NOT_CONFIRMED) << true << 1
+                                                                 << taken;
     c = TdxConfig();
     c.notice_after_confirm = false;
     QTest::newRow("no notice after confirming") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << QString();
@@ -273,7 +277,8 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.order_without_confirmation = true;
     c.aside = reminder;
     c.notice_delay_ms = 60;
-    QTest::newRow("a reminder, then its notice") << c << true << 0 << true << 1 << taken + " / " + reminder;
+    QTest::newRow("a reminder, then its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
+                                                 << reminder + " / " + taken;
     c = TdxConfig();
     c.aside = reconnect;
     c.answer_delay_ms = 50;
@@ -450,7 +455,7 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     QTest::newRow("Wenhua confirmation after the wait, cancelled") << true << TdxConfig() << w << NC << 1500
                                                                    << "^" + first + "操作确认 .*已取消$" << 0 << 1;
     w = WenhuaConfig();
-    w.warning_after_confirm_ms = order_waits::kWenhuaAnswer + 1000;
+    w.warning_after_confirm_ms = order_waits::kWenhuaWatch + 1000;
     QTest::newRow("Wenhua warning after the watch") << true << TdxConfig() << w << 0 << 1500
                                                     << "^600000 买入 10.52 500 被拒绝:可用资金不足$" << 0 << 1;
 }
@@ -652,7 +657,7 @@ void TstOrderEntry::confirmation_clicked_once()
 void TstOrderEntry::late_refusal_read_between_orders()
 {
     WenhuaConfig c;
-    c.warning_after_confirm_ms = order_waits::kWenhuaAnswer + 3000;
+    c.warning_after_confirm_ms = order_waits::kWenhuaWatch + 3000;
     c.warning_text = QStringLiteral("委托失败\r\n原因：可用资金不足");
     SimWenhua wh(c);
     QCOMPARE(order(false, wh.main(), SimWenhua::title()), 0);

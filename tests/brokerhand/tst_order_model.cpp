@@ -61,14 +61,13 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
 {
     using namespace order_waits;
     TdxConfig c;
-    // 0..13 taken, 14..15 refused at once, 16..17 refused once confirmed, 18 never answered,
-    // 19 taken without asking
+    // 0..13 taken, 14..15 refused at once, 16..17 refused once confirmed, 18..19 never answered;
+    // the terminal asks before it sends (the driver needs it to)
     const int kind = rng.bounded(20);
-    const bool taken = kind < 14 || kind == 19;
+    const bool taken = kind < 14;
     c.refuse = kind == 14 || kind == 15;
     c.refuse_confirmed = kind == 16 || kind == 17;
-    c.no_confirm = kind == 18;
-    c.order_without_confirmation = kind == 19 || (kind < 14 && rng.bounded(5) == 0);
+    c.no_confirm = kind >= 18;
     c.keep_boxes = rng.bounded(3) == 0;
     c.notice_after_confirm = rng.bounded(10) != 0;
     c.notice_modal = rng.bounded(4) != 0;
@@ -76,9 +75,7 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
     // press: no driver may press again and stay safe, so it is not drawn
     if (!c.notice_after_confirm)
         c.keep_boxes = false;
-    // the terminal asks before it sends: one that does not must say at once what it took
-    if (c.order_without_confirmation)
-        c.notice_after_confirm = true;
+
     const int wording = rng.bounded(10);
     if (taken)
         c.notice_text = wording < 8 ? kAccepted : wording == 8 ? kMixedAccepted : kUnclear;
@@ -96,10 +93,7 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
     c.price_delay_ms = pick(rng, {0, 30, 150, 400});
     c.answer_delay_ms = press_delay(rng, kTdxConfirmation);
     c.notice_delay_ms = press_delay(rng, kTdxNotice);
-    if (c.order_without_confirmation) {
-        c.answer_delay_ms = pick(rng, {0, 50, 150, 400});
-        c.notice_delay_ms = pick(rng, {0, 50, 150, 400});
-    }
+
     // the terminal's word on the order comes within the driver's waits
     const bool in_time = c.order_without_confirmation
                              ? c.answer_delay_ms + c.notice_delay_ms < kTdxConfirmation

@@ -163,6 +163,13 @@ void TstOrderReading::sequences_data()
                                        << NC << "" << ":" + QString::fromUtf8(text);
     QTest::newRow("TDX: no confirmation, nothing sent") << T << none << QList<Event>{} << "" << int(BH_TDX_NOT_SENT)
                                                         << "" << "";
+    // the TDX terminal asks before it sends: an acceptance before the confirmation is not this
+    // order's, but one that did not ask may have sent it
+    QTest::newRow("TDX: an acceptance before the confirmation")
+        << T << none << QList<Event>{notice(10, "委托已受理"), readable(20), notice(60, "委托成功")}
+        << "close confirm close" << OK << "委托成功 / 委托已受理" << "";
+    QTest::newRow("TDX: an acceptance and no confirmation") << T << none << QList<Event>{notice(10, "委托已受理")}
+                                                            << "close" << NC << "委托已受理" << "";
     QTest::newRow("TDX: refused at the press") << T << none << QList<Event>{notice(30, "证券代码不存在")} << "close"
                                                << REF << "证券代码不存在" << "";
     QTest::newRow("TDX: confirmed, silence") << T << none << QList<Event>{readable(20)} << "confirm" << NC << "" << "";

@@ -468,11 +468,12 @@ void TstMonitorThread::row_fates_data()
     QTest::newRow("TDX: a question about something else")
         << false << tdx([](TdxConfig &c) { c.question = QStringLiteral("是否保存当前版面设置？"); }) << "500"
         << "失败:" << int(FATE_WAIT) << 0;
+    // the user asked for this order: a question about it is answered yes
     QTest::newRow("TDX: a question about this order") << false << TerminalStep([](Terminal &t) {
         TdxConfig c;
         c.question = QStringLiteral("%1为风险警示证券，是否继续卖出？").arg(t.code);
         t.tdx->set_config(c);
-    }) << "500" << "失败:终端询问后放弃委托,%1" << int(FATE_DROP) << 0;
+    }) << "500" << "%1,终端提示:委托已提交" << int(FATE_USED_UP) << 1;
     QTest::newRow("Wenhua: placed") << true << plain << "500" << "%1" << int(FATE_USED_UP) << 1;
     QTest::newRow("Wenhua: refused within its answer window")
         << true << wenhua([](WenhuaConfig &c) { c.warnings = 1; }) << "500" << "失败:委托未成功,%1,终端提示:可用资金不足"
@@ -860,9 +861,10 @@ void TstMonitorThread::order_failures_logged_data()
         << none << sticky << "条件买入失败:委托未发出,%1,未下单,条件仍成立时重试" << 0 << true;
     TdxConfig no_button;
     no_button.confirm_button = QString();
-    // a confirmation that cannot be confirmed is cancelled, and what it showed is told
-    QTest::newRow("confirmation without a button") << none << no_button
-                                                   << "条件买入失败:委托未确认,%1,终端提示:<cancelled>" << 0 << false;
+    // a confirmation that cannot be confirmed is cancelled, what it showed is told, nothing went
+    // out and the row waits
+    QTest::newRow("confirmation without a button")
+        << none << no_button << "条件买入失败:委托确认已取消,%1,终端提示:<cancelled>,未下单,条件仍成立时重试" << 0 << true;
     TdxConfig no_notice;
     no_notice.notice_after_confirm = false;
     QTest::newRow("no notice after confirming") << none << no_notice << "条件买入失败:委托未确认,%1" << 1 << false;
@@ -923,7 +925,7 @@ void TstMonitorThread::immediate_orders_data()
     QTest::newRow("sell") << false << plain << QString() << 1;
     TdxConfig no_button;
     no_button.confirm_button = QString();
-    QTest::newRow("not confirmed: its line") << true << no_button << "委托未确认,%1,终端提示:<cancelled>" << 0;
+    QTest::newRow("cancelled: its line") << true << no_button << "委托确认已取消,%1,终端提示:<cancelled>,未下单" << 0;
     TdxConfig refused;
     refused.refuse_confirmed = true;
     refused.notice_text = QStringLiteral("委托失败：可用资金不足");
