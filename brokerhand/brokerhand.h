@@ -80,12 +80,17 @@ BROKERHAND_API int drive_destory();
 BROKERHAND_API HWND Find_QuanShang(const char *title);
 BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
 BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
-// 0 when the terminal took this order: it confirmed a confirmation that showed this order and
-// then said it took it (the Wenhua client: said nothing against it within its answer window). BH_REFUSED when words that answer this order refuse it.
-// Once the order's confirmation was confirmed the worst result is BH_NOT_CONFIRMED. Pop-ups that
-// do not answer this order (reminders, questions about other things, other business, other
-// securities, pop-ups that stood before the press) are read, closed and told, and decide
-// nothing. One press per call; a call never waits on another order's answer.
+// 0 when the terminal took this order: it confirmed a confirmation that showed this order's code
+// (and only this order's fields) and then said it took it (the Wenhua client: said nothing
+// against it for 5 s). BH_REFUSED when words that answer this order refuse it. Once the order's
+// confirmation was confirmed the worst result is BH_NOT_CONFIRMED. Pop-ups that do not answer
+// this order (reminders, questions about other things, other business, other securities, pop-ups
+// that stood before the press, an acceptance before a TDX confirmation) are read, closed and
+// told, and decide nothing; a question about this order before its confirmation is answered yes.
+// Words that an earlier order may have drawn (one with no answer of its own, or of an unknown
+// outcome still awaited, pressed at most 30 s before; a Wenhua order placed by the client's
+// silence is one) leave this order BH_NOT_CONFIRMED. One press per call; a call never waits on
+// another order's answer.
 BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
@@ -102,9 +107,11 @@ BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
 //   "<code> <买入|卖出> <price> <amount>:<words>"          words that may answer that earlier order
 //   "<code> <买入|卖出> <price> <amount> 被拒绝:<words>"   words that refuse that earlier order
 //   ":<words>"                                               words that answer no order of ours
-// An earlier order is one of this program's orders that got no answer of its own within 30 s
-// of its press. Words that may answer this call's order as well end with " (或为后一委托 <code>
-// <买入|卖出> <price> <amount> 的答复)". Its length, 0 when there was none.
+// An earlier order is one of this program's orders that got no answer of its own (or words of an
+// unknown outcome), for the pop-ups that open within 30 s of its press; one whose press drew no
+// confirmation, for its confirmation, within 5 minutes. Words that may answer another order as
+// well end with " (或为后一委托 …)" or " (或为另一委托 …)", naming it. Its length, 0 when there
+// was none.
 BROKERHAND_API int Get_EarlierNotice(char *buffer, int capacity);
 // Reads and closes the pop-ups that the terminal of title shows now, as an order call does before
 // it types, and gives their lines in Get_EarlierNotice's form (which it also sets). Takes the
