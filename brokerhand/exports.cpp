@@ -68,14 +68,6 @@ std::vector<HWND> terminal_windows(const char *title)
 
 bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
 
-// Whether a Wenhua attempt stopped before its press for want of something the panel lacked,
-// which a second attempt may find.
-bool worth_retrying(int r)
-{
-    return r == BH_WH_NO_PANEL || r == BH_WH_NO_SIDE || r == BH_WH_NO_EDIT || r == BH_WH_NO_ORDER_BUTTON ||
-           r == BH_WH_BOX_REFUSED;
-}
-
 int place_order(Side side, HWND terminal, const char *code, const char *price, const char *amount, const char *title)
 {
     // this thread's notices are of this call, whatever becomes of it
@@ -93,9 +85,9 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
         return call.finish(BH_TERMINAL_BUSY);
     if (path == Path::Wenhua) {
         int r = Wenhua_Entry(terminal, call);
-        // entered again only when the first attempt stopped before its press: after a press, a
-        // second one could be a second order
-        if (worth_retrying(r)) {
+        // entered again only when the first attempt stopped before its press for want of what
+        // the panel lacked: after a press, a second one could be a second order
+        if (r != 0 && r != BH_TERMINAL_BUSY && !call.pressed()) {
             diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
             r = call.clear() ? Wenhua_Entry(terminal, call) : BH_TERMINAL_BUSY;
         }

@@ -12,14 +12,7 @@ constexpr size_t kEarlierMax = 16;
 
 // What the driver keeps of a terminal between calls, under the library lock.
 struct Terminal {
-    struct Kept {
-        int id;
-        Order order;
-        DWORD pressed_at;   // GetTickCount
-        bool confirmation_shown;
-        qint64 rivals_ms;
-    };
-    std::vector<Kept> earlier;   // orders that got no answer of their own
+    std::vector<Earlier> earlier;   // orders with no answer of their own, pressed_ms a GetTickCount
     std::vector<HWND> stuck;     // pop-ups that would not go, told once
     DWORD looked_at = 0;         // when its pop-ups were last read: what stands now opened since
 };
@@ -37,9 +30,8 @@ Terminal &terminal(DWORD pid)
         auto &kept = it->second.earlier;
         const DWORD looked_at = it->second.looked_at;
         kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                  [looked_at](const Terminal::Kept &k) {
-                                      const Earlier e{k.id, k.order, 0, k.confirmation_shown, k.rivals_ms};
-                                      return ms_between(k.pressed_at, looked_at) > e.horizon_ms();
+                                  [looked_at](const Earlier &e) {
+                                      return ms_between(DWORD(e.pressed_ms), looked_at) > e.horizon_ms();
                                   }),
                    kept.end());
         it = kept.empty() && it->second.stuck.empty() && it->first != pid ? g_terminals.erase(it) : std::next(it);
@@ -50,16 +42,16 @@ Terminal &terminal(DWORD pid)
 // The kept orders as of at, a moment of GetTickCount.
 std::vector<Earlier> earlier_at(const Terminal &t, DWORD at)
 {
-    std::vector<Earlier> out;
-    for (const Terminal::Kept &k : t.earlier)
-        out.push_back({k.id, k.order, -ms_between(k.pressed_at, at), k.confirmation_shown, k.rivals_ms});
+    std::vector<Earlier> out = t.earlier;
+    for (Earlier &e : out)
+        e.pressed_ms = -ms_between(DWORD(e.pressed_ms), at);
     return out;
 }
 
 void settle(Terminal &t, const QList<int> &ids)
 {
     t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(),
-                                   [&ids](const Terminal::Kept &k) { return ids.contains(k.id); }),
+                                   [&ids](const Earlier &e) { return ids.contains(e.id); }),
                     t.earlier.end());
 }
 
@@ -210,7 +202,7 @@ int OrderCall::finish(int result)
         auto &kept = terminal(m_pid).earlier;
         if (kept.size() >= kEarlierMax)
             kept.erase(kept.begin());
-        kept.push_back({g_next_id++, m_order, m_pressed_at, m_reading.confirmation_shown, m_reading.rivals_ms});
+        kept.push_back({g_next_id++, m_order, m_pressed_at, m_reading.confirmation_shown, m_reading.rivals});
     }
     return result;
 }

@@ -22,6 +22,7 @@ public:
     const Order &order() const { return m_order; }
     DWORD pid() const { return m_pid; }
     Path path() const { return m_path; }
+    bool pressed() const { return m_pressed; }
 
     // Before typing: reads and closes what the terminal shows; false when a pop-up would not go.
     bool clear();

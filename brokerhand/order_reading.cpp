@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Kind { Confirmation, OtherConfirmation, Question, Notice };
+enum class Kind { Confirmation, Question, Notice };
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
@@ -25,8 +25,8 @@ bool confirmation_caption(const Popup &p, Path path, Side side)
     return p.caption.startsWith(from_gbk(side == Side::Buy ? t.buy_confirm : t.sell_confirm));
 }
 
-// What a pop-up is, for an order of order's side (its fields tell a Wenhua question from the
-// order's confirmation, both in "操作确认").
+// What a pop-up is (for order: its fields tell a Wenhua question from the order's confirmation,
+// both in "操作确认").
 Kind kind_of(Path path, const Popup &p, const Order *order)
 {
     if (confirmation_caption(p, path, Side::Buy) || confirmation_caption(p, path, Side::Sell)) {
@@ -38,7 +38,7 @@ Kind kind_of(Path path, const Popup &p, const Order *order)
             const bool shows_order = shown == Shown::Another || (shown == Shown::ThisOrder && priced);
             return is_question(p.words()) && !shows_order ? Kind::Question : Kind::Confirmation;
         }
-        return order && !confirmation_caption(p, path, order->side) ? Kind::OtherConfirmation : Kind::Confirmation;
+        return Kind::Confirmation;
     }
     if (has_button(p, "否") || (has_button(p, "取消") && can_say_yes(p) && is_question(p.words())))
         return Kind::Question;
@@ -59,10 +59,10 @@ std::vector<const Earlier *> claimants(const std::vector<Earlier> &earlier, qint
 
 // Whether an earlier order may have drawn words: the TDX terminal asks before it sends, so an
 // order whose confirmation never showed was not taken.
-bool may_claim(Path path, const Earlier &e, const QString &words, qint64 at_ms, qint64 within_ms)
+bool may_claim(Path path, const Earlier &e, const QString &words, qint64 at_ms)
 {
     const Said said = read_answer(words, QString::fromLatin1(e.order.code));
-    return at_ms - e.pressed_ms <= within_ms && answers_order(said) &&
+    return at_ms - e.pressed_ms <= order_waits::kLateAnswer && answers_order(said) &&
            !(path == Path::Tdx && !e.confirmation_shown && said == Said::Accepted);
 }
 
@@ -126,8 +126,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier,
             read_confirmation(p.lines, e->order) != Shown::NoField)
             kind = Kind::Confirmation;
     switch (kind) {
-    case Kind::Confirmation:
-    case Kind::OtherConfirmation: {
+    case Kind::Confirmation: {
         a.act = Act::Cancel;
         // an earlier order whose fields it shows, else, when it names no code, those whose own
         // confirmation never showed
@@ -155,7 +154,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier,
         for (const Earlier *e : open) {
             const QString code = QString::fromLatin1(e->order.code);
             const Said said = read_answer(words, code);
-            if (may_claim(path, *e, words, at_ms, order_waits::kLateAnswer)) {
+            if (may_claim(path, *e, words, at_ms)) {
                 // words of an unknown outcome settle nothing: the answer may follow
                 to.push_back(e);
                 if (said != Said::Unknown)
@@ -222,8 +221,17 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
             r.lines << a.lines;
             return act == Act::None ? a.act : act;
         };
+        // words that are this order's unless an earlier order may have drawn them
+        const auto aside_or_told = [&](Act act) {
+            if (no_claim(read_aside(path, p, earlier, s.at_ms)))
+                add(&others, told(p, act));
+            else
+                aside(act);
+        };
 
-        if (kind == Kind::Confirmation && !decided && confirmed < 0) {
+        // the confirmation of this order's side (another is another order's)
+        const bool own_side = kind == Kind::Confirmation && confirmation_caption(p, path, order.side);
+        if (own_side && !decided && confirmed < 0) {
             const Shown shown = read_confirmation(p.lines, order);
             // an earlier order it shows, or one whose own confirmation never showed and whose
             // security it names, if it names one
@@ -270,7 +278,7 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
                 cancelled = true;
                 add(&deciding, told(p, s.act));
             }
-        } else if (kind == Kind::Confirmation || kind == Kind::OtherConfirmation) {
+        } else if (kind == Kind::Confirmation) {
             // never a second confirmation in one call
             want = Act::Cancel;
             if (confirmed >= 0 && !decided && read_confirmation(p.lines, order) == Shown::ThisOrder) {
@@ -300,26 +308,24 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
             }
         } else {
             const Said said = read_answer(words, code);
-            if (names_other || decided) {
+            if (names_other) {
+                aside(want);
+            } else if (decided) {
                 // an answered order is settled: answers after its own are earlier orders' words
-                // when one may have drawn them
-                if (names_other || (answers_order(said) && !no_claim(read_aside(path, p, earlier, s.at_ms))))
-                    aside(want);
+                if (answers_order(said))
+                    aside_or_told(want);
                 else
                     add(&others, told(p, want));
-            } else if (answers_order(said) && !wenhua && said == Said::Accepted && confirmed < 0) {
+            } else if (!wenhua && said == Said::Accepted && confirmed < 0) {
                 // the TDX terminal asks before it sends: an acceptance before this order's
                 // confirmation is an earlier order's, or this one's if the terminal did not ask
-                if (no_claim(read_aside(path, p, earlier, s.at_ms)))
-                    add(&others, told(p, want));
-                else
-                    aside(want);
+                aside_or_told(want);
                 unasked = true;
             } else if (answers_order(said)) {
                 add(&deciding, told(p, want));
                 std::vector<const Earlier *> maybe;
                 for (const Earlier *e : open)
-                    if ((named.isEmpty() || e->order.code == order.code) && may_claim(path, *e, words, s.at_ms, e->rivals_ms))
+                    if (e->rivals && (named.isEmpty() || e->order.code == order.code) && may_claim(path, *e, words, s.at_ms))
                         maybe.push_back(e);
                 if (!maybe.empty()) {
                     // this order's answer or an earlier one's: it settles neither, and this
@@ -403,8 +409,7 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     // order's, or words of an unknown outcome; they rival a later order's own answer unless the
     // words leave the outcome to the user ("请稍后查询委托")
     r.open = !declined && (!own || shared || own_result == BH_NOT_CONFIRMED);
-    if (own && !shared && (own_result != BH_NOT_CONFIRMED || leaves_to_user(deciding)))
-        r.rivals_ms = 0;
+    r.rivals = !(own && !shared && (own_result != BH_NOT_CONFIRMED || leaves_to_user(deciding)));
     r.confirmation_shown = confirmed >= 0 || (own && own_result == BH_CANCELLED);
     return r;
 }

@@ -52,9 +52,9 @@ struct Earlier {
     Order order;
     qint64 pressed_ms = 0;   // on the same clock as the pop-ups
     bool confirmation_shown = false;
-    // How long after its press words that may be its answer leave a later order's own answer
-    // unsure: for a Wenhua order placed by the client's silence through the watch, the watch.
-    qint64 rivals_ms = order_waits::kLateAnswer;
+    // Whether words that may be its answer leave a later order's own answer unsure: not once its
+    // words of an unknown outcome left the outcome to the user.
+    bool rivals = true;
     // How long after its press a pop-up may still be its.
     qint64 horizon_ms() const
     {
@@ -74,7 +74,7 @@ struct Reading {
     QList<int> settled;       // earlier orders that pop-ups answered
     bool open = false;        // no answer of its own: later words may be its
     bool confirmation_shown = false;
-    qint64 rivals_ms = order_waits::kLateAnswer;   // Earlier::rivals_ms, when open
+    bool rivals = true;       // Earlier::rivals, when open
 };
 
 Reading read_call(Path path, const Order &order, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,
