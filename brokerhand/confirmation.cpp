@@ -195,8 +195,11 @@ void read_words(const QString &text, const Order &order, Read *seen)
     }
 }
 
-void read_all(const QStringList &lines, const Order &order, Read *seen)
+} // namespace
+
+Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
 {
+    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent};
     QString rest;
     for (const Pair &p : pairs_of(lines, &rest)) {
         const int f = field_of(p.label);
@@ -204,14 +207,6 @@ void read_all(const QStringList &lines, const Order &order, Read *seen)
             note(seen, f, read_field(f, p.value, order));
     }
     read_words(rest, order, seen);
-}
-
-} // namespace
-
-Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
-{
-    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent};
-    read_all(lines, order, seen);
     if (priced)
         *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
     bool any = false, unread = false;

@@ -1,6 +1,7 @@
 // The exported functions: the one library lock, the terminal search and the path choice.
 #include "brokerhand.h"
 #include "order_entry.h"
+#include "popups.h"
 #include "table_readers.h"
 #include "texts.h"
 #include "window_search.h"
@@ -56,13 +57,7 @@ public:
 std::vector<HWND> terminal_windows(const char *title)
 {
     std::vector<HWND> found = find_top_all(nullptr, title, GetCurrentProcessId());
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [](HWND h) {
-                                   char cls[256] = {};
-                                   GetClassNameA(h, cls, sizeof cls);
-                                   return texts().dialog == cls;
-                               }),
-                found.end());
+    found.erase(std::remove_if(found.begin(), found.end(), is_popup), found.end());
     return found;
 }
 

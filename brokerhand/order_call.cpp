@@ -112,7 +112,7 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
     // ours typed again
     for (const TypedBox &b : boxes)
         if (read_box(b.box, 32) != b.text)
-            set_box_verified(b.box, b.text, 5);
+            set_box_verified(b.box, b.text, kBoxTries);
     for (const TypedBox &b : boxes)
         if (read_box(b.box, 32) != b.text) {
             diag("OrderCall::press boxes changed before the order\n");

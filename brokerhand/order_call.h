@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <vector>
 
+// How often a box of the order panel is typed into before it counts as refusing the text.
+constexpr int kBoxTries = 5;
+
 // A box of the order panel and what was typed into it.
 struct TypedBox {
     HWND box;

@@ -213,20 +213,20 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
         const bool names_other = !named.isEmpty() && named != QStringList{code};
 
         // what does not answer this order goes to the earlier orders it may answer
-        const auto aside = [&](Act act) {
-            const Aside a = read_aside(path, p, earlier, s.at_ms);
+        const auto give = [&](const Aside &a) {
             for (int id : a.settled)
                 if (!answered.contains(id))
                     answered << id, r.settled << id;
             r.lines << a.lines;
-            return act == Act::None ? a.act : act;
         };
+        const auto aside = [&] { give(read_aside(path, p, earlier, s.at_ms)); };
         // words that are this order's unless an earlier order may have drawn them
         const auto aside_or_told = [&](Act act) {
-            if (no_claim(read_aside(path, p, earlier, s.at_ms)))
+            const Aside a = read_aside(path, p, earlier, s.at_ms);
+            if (no_claim(a))
                 add(&others, told(p, act));
             else
-                aside(act);
+                give(a);
         };
 
         // the confirmation of this order's side (another is another order's)
@@ -245,7 +245,8 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
             if (shown == Shown::ThisOrder || (shown != Shown::Another && !(named.isEmpty() && !unshown.empty()))) {
                 want = Act::Confirm;
             } else if (names_other || earlier_one) {
-                want = aside(Act::Cancel);       // another security's, or an earlier order's
+                want = Act::Cancel;              // another security's, or an earlier order's
+                aside();
             } else if (!unshown.empty()) {
                 // this order's or an earlier one's: cancelled, and this order's may still come
                 want = Act::Cancel;
@@ -284,7 +285,7 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
             if (confirmed >= 0 && !decided && read_confirmation(p.lines, order) == Shown::ThisOrder) {
                 add(&doubts, told(p, want));
             } else {
-                aside(want);
+                aside();
             }
         } else if (kind == Kind::Question) {
             const bool about = asks_about_order(words, code);
@@ -297,7 +298,7 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
             } else {
                 want = Act::No;
                 if (names_other)
-                    aside(want);
+                    aside();
                 else
                     add(&others, told(p, want));
             }
@@ -309,7 +310,7 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
         } else {
             const Said said = read_answer(words, code);
             if (names_other) {
-                aside(want);
+                aside();
             } else if (decided) {
                 // an answered order is settled: answers after its own are earlier orders' words
                 if (answers_order(said))

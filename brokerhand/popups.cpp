@@ -94,13 +94,15 @@ bool close_it(HWND popup)
 
 } // namespace
 
+bool is_popup(HWND window) { return class_of(window) == QLatin1String(texts().dialog); }
+
 std::vector<HWND> popups_of(DWORD pid, HWND main)
 {
     std::vector<HWND> found;
     if (!pid)
         return found;
     for (HWND hwnd : top_windows_in_order(pid))
-        if (hwnd != main && class_of(hwnd) == QLatin1String(texts().dialog))
+        if (hwnd != main && is_popup(hwnd))
             found.push_back(hwnd);
     std::reverse(found.begin(), found.end());
     return found;

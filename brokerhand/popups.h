@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+// Whether a window is of the pop-up class "#32770".
+bool is_popup(HWND window);
 // The terminal's top-level "#32770" windows, whatever their caption, oldest first; its main
 // window is never one.
 std::vector<HWND> popups_of(DWORD pid, HWND main);

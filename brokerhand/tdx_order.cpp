@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kBoxTries = 5;
-
 // Types the code into the terminal's own code box, clearing it first, until the box shows it.
 bool type_code(HWND code_box, const QByteArray &code)
 {

@@ -6,8 +6,6 @@
 
 #include "fixed_text.h"
 
-constexpr int kBoxTries = 5;
-
 int Wenhua_Entry(HWND terminal, OrderCall &call)
 {
     const TerminalTexts &t = texts();

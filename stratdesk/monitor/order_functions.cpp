@@ -233,7 +233,7 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count, const NEW_
                                           title.constData())
                          : Sell_Operation(terminal, answer_code.constData(), p.constData(), n.constData(),
                                           title.constData());
-    out = driver_outcome(sent, QStringLiteral("%1,price=%2,count=%3").arg(code, price_text, count_text),
+    out = driver_outcome(sent, order_naming(QString(), code, price_text, count_text),
                          is_wenhua_title(title));
     // the terminal's own words on this order, and what the call found of earlier orders (a line
     // each, kept apart until logged)
