@@ -4,6 +4,7 @@
 #include "winapi.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #if defined(BROKERHAND_BUILD)
 #define BROKERHAND_API __attribute__((visibility("default")))
@@ -33,9 +34,8 @@ enum {
     BH_NO_SELL_PANEL = -2,
     BH_NO_POSITION_PANEL = -3,
     BH_NO_TERMINAL = -10,
-    // Buy_Operation / Sell_Operation, TDX path: nothing went out. Either the order button was
-    // never pressed, or the press drew neither the order's confirmation nor an answer within the
-    // wait (the terminal asks before it sends; a confirmation that shows later is cancelled).
+    // Buy_Operation / Sell_Operation, TDX path: the order button was never pressed (no panel, a
+    // missing box, a box that never showed its text); nothing went out
     BH_TDX_NOT_SENT = -1,
     // Wenhua path, before the press (nothing went out)
     BH_WH_NO_PANEL = -1,           // no trading panel: the client shows none now
@@ -43,22 +43,30 @@ enum {
     BH_WH_NO_EDIT = -3,
     BH_WH_NO_ORDER_BUTTON = -4,
     BH_WH_BOX_REFUSED = -6,        // a box was missing or never showed the text typed into it
-    // both paths: the order may have gone out, and the terminal said nothing that decides it
-    // (silence after its confirmation, words of an unknown outcome, a confirmation that showed
-    // no field of the order, or an answer that may be an earlier order's). Get_LastNotice has
-    // the terminal's words.
+    // both paths, after the press: the order may have gone out and the terminal said nothing that
+    // decides it (silence after its confirmation, words of an unknown outcome, an answer that may
+    // be an earlier order's, a confirmation that left a field out). Get_LastNotice has its words.
     BH_NOT_CONFIRMED = -7,
-    // both paths: the terminal refused this order in words that answer it; nothing went out
+    // both paths: the terminal refused this order; nothing went out
     BH_REFUSED = -8,
-    // both paths, before anything was typed: a pop-up of the terminal stood that the driver read
-    // but could not close (a lock prompt, a dialog that ignores closing); nothing went out
+    // both paths, before anything was typed: a pop-up of the terminal stood that would not close
+    // (a lock prompt, a dialog that ignores closing); nothing went out
     BH_TERMINAL_BUSY = -9,
-    // both paths, before the order's confirmation: the terminal asked about this order and could
-    // not be answered yes; nothing went out. Get_LastNotice has the question.
+    // both paths, before the order's confirmation: the terminal asked about this order and the
+    // question was answered no; nothing went out. Get_LastNotice has the question.
     BH_DECLINED = -11,
-    // both paths: the driver cancelled the order's confirmation (it showed another code, price or
-    // amount, or may have been an earlier order's); nothing went out
+    // both paths: the driver cancelled this order's confirmation, which showed another code, side,
+    // price, amount or price type; nothing went out
     BH_CANCELLED = -12,
+    // TDX, after the press: no confirmation showed within the wait. Nothing went out unless the
+    // terminal sends without asking; a confirmation of it that shows later is cancelled as soon as
+    // the driver sees it, and told for it as BH_CANCELLED (EarlierWord).
+    BH_NO_CONFIRMATION = -13,
+    // both paths: the boxes were typed and a pop-up that would not close stood at the press;
+    // nothing was pressed
+    BH_TYPED_NOT_PRESSED = -14,
+    // EarlierWord only: no answer of the order's own came within 10 minutes; it claims no more words
+    BH_UNANSWERED = -15,
     // table exports
     BH_TABLE_NO_TERMINAL = -1,
     BH_TABLE_NULL_RECORD = -2,
@@ -69,10 +77,27 @@ enum {
     BH_EXP_NO_OK_BUTTON = -4,
 };
 
-// Whether the order of a Buy_Operation / Sell_Operation result may be live: placed, or not
-// confirmed. Every other result means that nothing went out; BH_REFUSED is the terminal's own
-// answer, every other one passes or stays with the terminal's state.
-inline bool bh_order_may_be_out(int result) { return result == BH_OK || result == BH_NOT_CONFIRMED; }
+// Whether the order of a Buy_Operation / Sell_Operation result may be live. Every other result
+// means that nothing went out.
+inline bool bh_order_may_be_out(int result)
+{
+    return result == BH_OK || result == BH_NOT_CONFIRMED || result == BH_NO_CONFIRMATION;
+}
+
+// What the terminal said of one earlier order of this program's, or of none: pop-ups that were not
+// the answer of the order being placed, read during a call or between orders. Texts GBK, zero
+// terminated.
+struct EarlierWord {
+    int32_t order;          // the order's number (Get_LastOrder); 0: the words answer no order of ours
+    int32_t verdict;        // BH_OK taken, BH_REFUSED, BH_NOT_CONFIRMED (unknown, or may be the
+                            // other order's), BH_CANCELLED (its late confirmation cancelled: nothing
+                            // went out), BH_UNANSWERED; 0 with order 0
+    int32_t other;          // a later order these words may answer instead, 0 none
+    int32_t side;           // of order: 0 buy, 1 sell
+    char code[16], price[16], amount[16];   // of order, as typed
+    char words[512];        // the pop-up's words
+};
+static_assert(sizeof(EarlierWord) == 576, "EarlierWord crosses the library boundary");
 
 extern "C" {
 BROKERHAND_API int drive_init();
@@ -80,43 +105,35 @@ BROKERHAND_API int drive_destory();
 BROKERHAND_API HWND Find_QuanShang(const char *title);
 BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
 BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
-// 0 when the terminal took this order: it confirmed a confirmation that showed this order's code
-// (and only this order's fields) and then said it took it (the Wenhua client: said nothing
-// against it for 5 s). BH_REFUSED when words that answer this order refuse it. Once the order's
-// confirmation was confirmed the worst result is BH_NOT_CONFIRMED. Pop-ups that do not answer
-// this order (reminders, questions about other things, other business, other securities, pop-ups
-// that stood before the press, an acceptance before a TDX confirmation) are read, closed and
-// told, and decide nothing; a question about this order before its confirmation is answered yes.
-// Words that an earlier order may have drawn (one with no answer of its own, or of an unknown
-// outcome still awaited, pressed at most 30 s before; a Wenhua order placed by the client's
-// silence is one) leave this order BH_NOT_CONFIRMED. One press per call; a call never waits on
-// another order's answer.
+// One press of the order button per call. The order's answer is the pop-up the terminal shows at
+// that step: on TDX in place of its confirmation or after its confirmation was clicked, on the
+// Wenhua client after the press; its words tell which answer it is. 0 when the terminal took
+// this order: its confirmation showed the order's code, price and amount, it was confirmed and the
+// terminal said it took it (the Wenhua client: said nothing at all through its watch). Questions
+// are answered no. A pop-up is set aside as another's only when it says so (a deal, news, a link,
+// another security or side); answers in this order's wait go first to the earlier orders still
+// without an answer (first sent, first answered).
 BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                   const char *title);
+// The number of this thread's last Buy_Operation or Sell_Operation order, 0 when its order button
+// was not pressed. Numbers grow across the process; EarlierWord names orders by them.
+BROKERHAND_API int Get_LastOrder();
 // What the terminal said of this thread's last Buy_Operation or Sell_Operation (GBK): the words
-// that decided the order first, then those of pop-ups that decided nothing, " / " between them;
-// an answer that may be an earlier order's ends with " (或为前一委托 <code> <买入|卖出> <price>
-// <amount> 的答复)". Copied with a terminating zero into buffer, cut at a whole character. Its
-// length, 0 when the terminal said nothing.
+// that decided the order first, then those of pop-ups that decided nothing, " / " between them.
+// Copied with a terminating zero into buffer, cut at a whole character. Its length, 0 when the
+// terminal said nothing.
 BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
-// What this thread's last locked call (an order, a table read, Get_LateNotice) read of pop-ups
-// that were not its own order's answer (GBK), copied like Get_LastNotice, a line each, '\n'
-// between lines, line breaks of the terminal's words made blanks:
-//   "<code> <买入|卖出> <price> <amount>:<words>"          words that may answer that earlier order
-//   "<code> <买入|卖出> <price> <amount> 被拒绝:<words>"   words that refuse that earlier order
-//   ":<words>"                                               words that answer no order of ours
-// An earlier order is one of this program's orders that got no answer of its own (or words of an
-// unknown outcome), for the pop-ups that open within 30 s of its press; one whose press drew no
-// confirmation, for its confirmation, within 5 minutes. Words that may answer another order as
-// well end with " (或为后一委托 …)" or " (或为另一委托 …)", naming it. Its length, 0 when there
-// was none.
-BROKERHAND_API int Get_EarlierNotice(char *buffer, int capacity);
-// Reads and closes the pop-ups that the terminal of title shows now, as an order call does before
-// it types, and gives their lines in Get_EarlierNotice's form (which it also sets). Takes the
-// lock. Its length; 0 when there was none, -1 when no terminal of that title runs.
-BROKERHAND_API int Get_LateNotice(const char *title, char *buffer, int capacity);
+// What this thread's last locked call (an order, a table read, Get_LateWords) read of pop-ups that
+// were not its own order's answer: at most capacity records, the count.
+BROKERHAND_API int Get_EarlierWords(EarlierWord *words, int capacity);
+// Reads, and never acts on, the pop-ups of the terminal of title (found as Find_QuanShang finds
+// it) that were not told before: each new one once, for the earlier order it may answer. The one
+// exception: a confirmation that shows exactly an order that got BH_NO_CONFIRMATION is cancelled
+// and told for it as BH_CANCELLED. Takes the lock. The count of records, -1 when no terminal of
+// that title runs.
+BROKERHAND_API int Get_LateWords(const char *title, EarlierWord *words, int capacity);
 BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);
 BROKERHAND_API int Get_ChiCangList_ListView(TableRecord *record, const char *title);
 BROKERHAND_API int Get_weituoInfo(TableRecord *record, const char *title);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,6 +21,8 @@ pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
 // per thread: the monitor thread and the GUI thread's immediate orders each read their own
 thread_local QByteArray g_last_notice;
 thread_local QByteArray g_earlier_notice;
+thread_local int g_last_order = 0;
+std::atomic<int> g_order_numbers{0};
 
 // Reads and closes the TDX pop-ups before a table is read; their lines are this call's.
 void clear_for_table(HWND terminal)
@@ -68,6 +72,7 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     // this thread's notices are of this call, whatever becomes of it
     g_last_notice.clear();
     g_earlier_notice.clear();
+    g_last_order = 0;
     if (!terminal || !code || !price || !amount || !title)
         return -1;
     LibraryLock lock;
@@ -86,12 +91,16 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
             diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
             r = call.clear() ? Wenhua_Entry(terminal, call) : BH_TERMINAL_BUSY;
         }
+        if (call.pressed())
+            g_last_order = ++g_order_numbers;
         return call.finish(r);
     }
     const int entered = side == Side::Buy ? TDX_Buy(terminal, call) : TDX_Sell(terminal, call);
     if (entered != 0)
         return call.finish(entered);
-    return call.finish(side == Side::Buy ? TDX_ConfirmBuy(call) : TDX_ConfirmSell(call));
+    g_last_order = ++g_order_numbers;
+    const int r = call.finish(side == Side::Buy ? TDX_ConfirmBuy(call) : TDX_ConfirmSell(call));
+    return r == BH_TDX_NOT_SENT ? BH_NO_CONFIRMATION : r;
 }
 
 template <class Run> int table_export(TableRecord *record, const char *title, Run run)
@@ -104,6 +113,39 @@ template <class Run> int table_export(TableRecord *record, const char *title, Ru
     LibraryLock lock;
     g_earlier_notice.clear();
     return run(terminal);
+}
+
+void put(char *field, size_t cap, const QByteArray &text)
+{
+    const size_t n = std::min(cap - 1, size_t(text.size()));
+    std::memcpy(field, text.constData(), n);
+    field[n] = 0;
+}
+
+int words_out(const QByteArray &gbk, EarlierWord *out, int capacity)
+{
+    if (!out || capacity < 1)
+        return 0;
+    static const QRegularExpression named(QStringLiteral("^(\\S+) (买入|卖出) (\\S+) (\\S+)( 被拒绝)?$"));
+    int n = 0;
+    for (const QString &line : from_gbk(gbk).split('\n', Qt::SkipEmptyParts)) {
+        if (n >= capacity)
+            break;
+        EarlierWord &w = out[n++];
+        std::memset(&w, 0, sizeof w);
+        const int colon = line.indexOf(':');
+        const QRegularExpressionMatch m = named.match(colon < 0 ? QString() : line.left(colon));
+        if (m.hasMatch()) {
+            w.order = -1;
+            w.verdict = m.captured(5).isEmpty() ? BH_NOT_CONFIRMED : BH_REFUSED;
+            w.side = m.captured(2) == QStringLiteral("卖出") ? 1 : 0;
+            put(w.code, sizeof w.code, m.captured(1).toLatin1());
+            put(w.price, sizeof w.price, m.captured(3).toLatin1());
+            put(w.amount, sizeof w.amount, m.captured(4).toLatin1());
+        }
+        put(w.words, sizeof w.words, to_gbk(line.mid(colon + 1)));
+    }
+    return n;
 }
 
 } // namespace
@@ -174,9 +216,11 @@ int Sell_Operation(HWND terminal, const char *code, const char *price, const cha
 
 int Get_LastNotice(char *buffer, int capacity) { return copy_out(g_last_notice, buffer, capacity); }
 
-int Get_EarlierNotice(char *buffer, int capacity) { return copy_out(g_earlier_notice, buffer, capacity); }
+int Get_LastOrder() { return g_last_order; }
 
-int Get_LateNotice(const char *title, char *buffer, int capacity)
+int Get_EarlierWords(EarlierWord *words, int capacity) { return words_out(g_earlier_notice, words, capacity); }
+
+int Get_LateWords(const char *title, EarlierWord *words, int capacity)
 {
     if (!title)
         return -1;
@@ -187,7 +231,7 @@ int Get_LateNotice(const char *title, char *buffer, int capacity)
     QStringList lines;
     close_popups(is_wenhua(title) ? Path::Wenhua : Path::Tdx, window_pid(found.front()), found.front(), &lines);
     set_earlier_notice(lines);
-    return copy_out(g_earlier_notice, buffer, capacity);
+    return words_out(g_earlier_notice, words, capacity);
 }
 
 int Get_ChiCangInfo(TableRecord *record, const char *title)
