@@ -76,11 +76,13 @@ void addjiankong::on_pushButton_clicked()
     m_pSync = JoinableThread::create([self, title, log] {
         std::shared_ptr<TableRecord> record(new TableRecord());
         const int result = Get_ChiCangInfo(record.get(), title.constData());
-        // a late answer closed to read the table is its order's news now, not the next order's
-        const QStringList told = earlier_notice_lines(earlier_notices());
+        // The sync writes the terminal's late words to the monitor's log (and so to the day's
+        // history): the TDX positions read closes the pop-ups that stand, and what they said of
+        // earlier orders, or of none, is news now, not the next order's. A late confirmation it
+        // cancelled arms its row again, as when the monitor reads it.
+        const QVector<EarlierNews> told = earlier_words();
         if (log)
-            for (const QString &line : told)
-                emit log->add_strMeg(line);
+            log->tell(told);
         QVector<QStringList> rows;
         if (result == 0)
             rows = positions_from_record(*record);

@@ -1,5 +1,5 @@
 // The add-monitor window: the terminal's positions on the left ("同步持仓" reads them off the
-// GUI thread; what it closed of the terminal's pop-ups goes to the monitor's log at once), the
+// GUI thread and writes the terminal's late words it read to the monitor's log at once), the
 // settings form on the right. Double-clicking a position types its code into the form.
 #pragma once
 #include <QModelIndex>

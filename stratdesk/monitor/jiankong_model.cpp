@@ -24,6 +24,7 @@ bool JianKongModel::remove(quint64 id)
         return false;
     m_rows.erase(m_rows.begin() + i);
     m_unreadable_told.remove(id);
+    m_cancels.remove(id);
     return true;
 }
 
@@ -32,6 +33,7 @@ void JianKongModel::clear()
     std::lock_guard<std::mutex> lk(m_mutex);
     m_rows.clear();
     m_unreadable_told.clear();
+    m_cancels.clear();
 }
 
 bool JianKongModel::set_enabled(quint64 id, bool enabled)
@@ -128,4 +130,57 @@ void JianKongModel::end_immediate(const QString &code, bool buy)
 {
     std::lock_guard<std::mutex> lk(m_immediate_mutex);
     m_immediate.remove(immediate_key(code, buy));
+}
+
+void JianKongModel::placed(int order, quint64 row, const QString &naming)
+{
+    if (order == 0)
+        return;
+    std::lock_guard<std::mutex> lk(m_orders_mutex);
+    m_placed.insert(order, Placed{row, naming});
+}
+
+int JianKongModel::count_cancel(quint64 id)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    return ++m_cancels[id];
+}
+
+void JianKongModel::clear_cancels(quint64 id)
+{
+    std::lock_guard<std::mutex> lk(m_mutex);
+    m_cancels.remove(id);
+}
+
+void JianKongModel::tell(const QVector<EarlierNews> &news)
+{
+    for (const EarlierNews &n : news) {
+        Placed placed{0, QString()};
+        QString other;
+        {
+            std::lock_guard<std::mutex> lk(m_orders_mutex);
+            placed = m_placed.value(n.order, placed);
+            other = m_placed.value(n.other).naming;
+        }
+        QString line = earlier_line(n, other);
+        bool rearmed = false;
+        if (n.verdict == BH_CANCELLED && placed.row != 0) {
+            // the driver proved that nothing went out for the row: it is armed again, unless its
+            // confirmations keep coming wrong
+            std::lock_guard<std::mutex> lk(m_mutex);
+            const int i = find(placed.row);
+            if (i >= 0 && m_rows[size_t(i)].enabled == 0) {
+                const int cancels = ++m_cancels[placed.row];
+                rearmed = cancels < CANCELS_BEFORE_STOP;
+                if (rearmed)
+                    m_rows[size_t(i)].enabled = 1;
+                line += rearmed ? QStringLiteral(",恢复监控")
+                                : QStringLiteral(",确认窗口连续%1次被取消,已停止监控").arg(cancels);
+            }
+        }
+        // out of the rows' lock: a receiver on this thread takes it
+        if (rearmed)
+            emit row_rearmed(placed.row);
+        emit add_strMeg(line);
+    }
 }

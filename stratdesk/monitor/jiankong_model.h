@@ -3,8 +3,11 @@
 // is known by its id, given when it is added, never by its texts.
 #pragma once
 #include "late_notice_watch.h"
+#include "order_functions.h"
 
+#include <QHash>
 #include <QObject>
+#include <QVector>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -69,9 +72,24 @@ public:
     // by it or by an immediate order.
     LateNoticeWatch &late_watch() { return m_late; }
 
+    // Any thread: an order whose button was pressed, by the driver's number (Get_LastOrder): the
+    // row it was for (0 for an immediate order) and its naming ("卖出600000,price=10.50,count=500").
+    void placed(int order, quint64 row, const QString &naming);
+    // Monitor thread: counts a cancelled confirmation of the row's order; how many came in a row.
+    int count_cancel(quint64 id);
+    // Monitor thread: the row's order met something other than a cancelled confirmation.
+    void clear_cancels(quint64 id);
+    // Any thread: logs a line for each thing the terminal said of earlier orders (the history
+    // file gets them through the page). A row whose order's late confirmation the driver
+    // cancelled is armed again, for nothing went out for it, unless that was its
+    // CANCELS_BEFORE_STOP-th cancel in a row.
+    void tell(const QVector<EarlierNews> &news);
+
 signals:
     // A line for the monitor's log (any thread; the page receives it queued).
     void add_strMeg(QString line);
+    // A row used up by its order was armed again: nothing went out for it (any thread).
+    void row_rearmed(quint64 id);
 
 private:
     int find(quint64 id) const;
@@ -81,4 +99,11 @@ private:
     std::mutex m_immediate_mutex;
     QSet<QString> m_immediate;  // side letter and code
     LateNoticeWatch m_late;
+    struct Placed {
+        quint64 row;
+        QString naming;
+    };
+    std::mutex m_orders_mutex;
+    QHash<int, Placed> m_placed;    // by the driver's order number
+    QHash<quint64, int> m_cancels;  // cancelled confirmations in a row, by row id
 };

@@ -18,7 +18,7 @@ const int kIndexCode = 999999;
 
 jiankongThread::jiankongThread(JianKongModel *model, QObject *parent)
     : JoinableThread(parent), m_pModel(model), m_rows(new JIANKONG_DATA[JIANKONG_COPY_MAX]),
-      m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT]), m_order(&place_order), m_late(&late_notices)
+      m_answer(new NEW_DATA[NEW_DATA_LIST_COUNT]), m_order(&place_order), m_late(&late_words)
 {
     qRegisterMetaType<NEW_DATA>("NEW_DATA");
     m_prevDays.set_missing([this](const QString &code6) { return report_missing_prior_day(code6); });
@@ -85,30 +85,28 @@ void jiankongThread::order_now(bool buy)
         log_outcome(word, refused);
         return;
     }
-    const OrderOutcome o = order(buy, code, m_strCount.toInt(), nullptr);
+    const OrderOutcome o = order(buy, code, m_strCount.toInt(), nullptr, 0);
     m_pModel->end_immediate(code, buy);
     log_outcome(word, o);
 }
 
-OrderOutcome jiankongThread::order(bool buy, const QString &code, int count, const NEW_DATA *quote)
+OrderOutcome jiankongThread::order(bool buy, const QString &code, int count, const NEW_DATA *quote, quint64 row)
 {
     const OrderOutcome o = m_order(buy, code, count, quote);
-    if (o.pressed)
+    // Any press may draw words after the call, even one the driver says sent nothing: a TDX
+    // confirmation that comes late is cancelled only when the driver reads it between orders.
+    if (o.order != 0) {
+        m_pModel->placed(o.order, row, (buy ? QStringLiteral("买入") : QStringLiteral("卖出")) + o.text);
         m_pModel->late_watch().pressed(step_clock()->now_ms());
+    }
     return o;
 }
 
 void jiankongThread::log_outcome(const QString &word, const OrderOutcome &o, const QString &tail)
 {
     emit m_pModel->add_strMeg(word + order_outcome_text(o) + tail);
-    log_earlier(o.earlier);
-}
-
-void jiankongThread::log_earlier(const QString &driver_lines)
-{
     // an earlier order's answer is that order's news, on a line of its own
-    for (const QString &line : earlier_notice_lines(driver_lines))
-        emit m_pModel->add_strMeg(line);
+    m_pModel->tell(o.earlier);
 }
 
 void jiankongThread::forget_waits()
@@ -185,7 +183,7 @@ void jiankongThread::run_cycle()
     }
     // words that came after an order call ended are told when they come, not with the next order
     if (!m_bStop && m_pModel->late_watch().due(step_clock()->now_ms()))
-        log_earlier(m_late());
+        m_pModel->tell(m_late());
 }
 
 int jiankongThread::check_jiankong_condition(const JIANKONG_DATA *row, const NEW_DATA *quote)
@@ -232,14 +230,26 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
     if (!retry)
         emit m_pModel->add_strMeg(fired);
     // the first firing takes a fresh five-level quote
-    const OrderOutcome o = order(buy, row.code, row.count.toInt(), retry ? &quote : nullptr);
-    const OrderFate fate = order_fate(o);
+    const OrderOutcome o = order(buy, row.code, row.count.toInt(), retry ? &quote : nullptr, row.id);
+    OrderFate fate = order_fate(o);
+    QString stopped = QStringLiteral(",已停止监控");
+    if (o.result == ORDER_CANCELLED) {
+        // a terminal that keeps showing another order than the one typed is not typed into forever
+        const int cancels = m_pModel->count_cancel(row.id);
+        if (cancels >= CANCELS_BEFORE_STOP) {
+            fate = FATE_DROP;
+            stopped = QStringLiteral(",确认窗口连续%1次被取消").arg(cancels) + stopped;
+        }
+    } else if (o.result != ORDER_NO_CONFIRMATION) {
+        // a confirmation that shows late is cancelled after the call: the count goes on then
+        m_pModel->clear_cancels(row.id);
+    }
     if (fate == FATE_WAIT) {
         // nothing went out: the row stays armed and is tried again while its rule holds; the
         // wait is logged once per reason, not at every try
         m_held.insert(row.id, Held{o.result, step_clock()->now_ms() + RETRY_MS});
         if (retry && held_for == o.result) {
-            log_earlier(o.earlier);
+            m_pModel->tell(o.earlier);
             return;
         }
         if (retry)
@@ -249,11 +259,12 @@ void jiankongThread::fire(const JIANKONG_DATA &row, const NEW_DATA &quote)
     }
     // Used up by the press, whatever became of the order, or stopped by what another try would
     // meet again: disabled under the rows' lock, so a later cycle never sees it enabled again,
-    // however long the GUI thread takes to follow.
+    // however long the GUI thread takes to follow. Only the driver's word that a late
+    // confirmation was cancelled arms it again (JianKongModel::tell).
     m_held.remove(row.id);
     if (m_pModel->take_fired(row.id))
         emit update_check(row.id);
     if (retry)
         emit m_pModel->add_strMeg(fired);
-    log_outcome(word, o, fate == FATE_DROP ? QStringLiteral(",已停止监控") : QString());
+    log_outcome(word, o, fate == FATE_DROP ? stopped : QString());
 }

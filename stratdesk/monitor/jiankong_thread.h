@@ -40,9 +40,8 @@ public:
     // How an order is placed (place_order unless replaced before the thread starts).
     using OrderCall = std::function<OrderOutcome(bool buy, const QString &code, int count, const NEW_DATA *quote)>;
     void set_order_call(OrderCall call) { m_order = std::move(call); }
-    // How the terminal's late words are read, in Get_EarlierNotice's form (late_notices unless
-    // replaced before the thread starts).
-    using LateCall = std::function<QString()>;
+    // How the terminal's late words are read (late_words unless replaced before the thread starts).
+    using LateCall = std::function<QVector<EarlierNews>()>;
     void set_late_call(LateCall call) { m_late = std::move(call); }
 
     int m_nBuyNow = 0;
@@ -71,8 +70,9 @@ private:
     void order_now(bool buy);
     // Logs that the day before of a code cannot be had when a row of it reads that day.
     bool report_missing_prior_day(const QString &code6);
-    // Runs an order call; a press starts the watch for late words.
-    OrderOutcome order(bool buy, const QString &code, int count, const NEW_DATA *quote);
+    // Runs an order call for a row (0: an immediate order); a press starts the watch for late
+    // words and keeps the order's number for them.
+    OrderOutcome order(bool buy, const QString &code, int count, const NEW_DATA *quote, quint64 row);
     // Orders for a row whose rule holds; an order that was pressed uses the row up, one that
     // cannot go out as it is stops it, one that waits for the terminal or a quote keeps it.
     void fire(const JIANKONG_DATA &row, const NEW_DATA &quote);
@@ -80,8 +80,6 @@ private:
     void forget_waits();
     // Logs an order's outcome after its word (and tail), then the answers of earlier orders.
     void log_outcome(const QString &word, const OrderOutcome &o, const QString &tail = QString());
-    // Logs the driver's lines of earlier orders, one each.
-    void log_earlier(const QString &driver_lines);
 
     JianKongModel *m_pModel;
     std::unique_ptr<JIANKONG_DATA[]> m_rows;

@@ -7,7 +7,6 @@
 #include "net_ctl.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 
 #include <cstring>
 
@@ -55,6 +54,7 @@ QString order_failure_text(int result)
     case ORDER_TERMINAL_BUSY: return QStringLiteral("终端有未关闭的窗口");
     case ORDER_NOT_SENT: return QStringLiteral("委托未发出");
     case ORDER_DECLINED: return QStringLiteral("终端询问后放弃委托");
+    case ORDER_NO_CONFIRMATION: return QStringLiteral("委托未确认：未见确认窗口，请在终端核对");
     default: return QString();
     }
 }
@@ -62,6 +62,7 @@ QString order_failure_text(int result)
 OrderOutcome driver_outcome(int bh, const QString &text, bool wenhua)
 {
     OrderOutcome out;
+    // a refusal went nowhere, yet the press was answered: the row is used up all the same
     out.pressed = bh_order_may_be_out(bh) || bh == BH_REFUSED;
     switch (bh) {
     case BH_OK: out.result = ORDER_OK; break;
@@ -70,6 +71,7 @@ OrderOutcome driver_outcome(int bh, const QString &text, bool wenhua)
     case BH_TERMINAL_BUSY: out.result = ORDER_TERMINAL_BUSY; break;
     case BH_DECLINED: out.result = ORDER_DECLINED; break;
     case BH_CANCELLED: out.result = ORDER_CANCELLED; break;
+    case BH_NO_CONFIRMATION: out.result = ORDER_NO_CONFIRMATION; break;
     case -1: out.result = wenhua ? ORDER_NO_PANEL : ORDER_NOT_SENT; break;
     default: out.result = ORDER_NOT_SENT; break;
     }
@@ -86,7 +88,7 @@ QString order_outcome_text(const OrderOutcome &o)
     if (o.result != ORDER_OK && !o.text.isEmpty())
         text += QLatin1Char(',') + o.text;
     if (!o.notice.isEmpty())
-        text += QStringLiteral(",终端提示:") + monitor_words(o.notice);
+        text += QStringLiteral(",终端提示:") + o.notice;
     if (!o.pressed)
         text += QStringLiteral(",未下单");
     return text;
@@ -115,63 +117,45 @@ QString order_naming(const QString &side, const QString &code, const QString &pr
     return QStringLiteral("%1%2,price=%3,count=%4").arg(side, code, price, count);
 }
 
-namespace {
-
-// The driver names an order "<code> <买入|卖出> <price> <amount>".
-const QString kDriverNaming = QStringLiteral("(\\S+) (买入|卖出) (\\S+) (\\S+)");
-
-}  // namespace
-
-QString monitor_words(const QString &driver_words)
+QVector<EarlierNews> earlier_news(const EarlierWord *words, int count)
 {
-    // "(或为前一委托 600000 买入 10.01 100 的答复)", "(或为后一委托 …)"
-    static const QRegularExpression either(QStringLiteral("(前一委托|后一委托) ") + kDriverNaming +
-                                           QStringLiteral(" 的答复"));
-    QString words = driver_words.simplified();
-    QRegularExpressionMatch m;
-    for (int from = 0; (m = either.match(words, from)).hasMatch();) {
-        const QString named = m.captured(1) + order_naming(m.captured(3), m.captured(2), m.captured(4),
-                                                           m.captured(5)) + QStringLiteral("的答复");
-        words.replace(m.capturedStart(), m.capturedLength(), named);
-        from = m.capturedStart() + named.size();
-    }
-    return words;
-}
-
-QStringList earlier_notice_lines(const QString &driver_lines)
-{
-    static const QRegularExpression named(QStringLiteral("^") + kDriverNaming + QStringLiteral("( 被拒绝)?$"));
-    static const QRegularExpression breaks(QStringLiteral("[\r\n]"));
-    // A line begins with an order's naming and a colon, or with a colon; any other piece is
-    // the rest of the line before it, cut by a line break in the terminal's words.
-    struct Line {
-        QString head, words;
-        bool named;  // told even without words: the order it answers is news
-    };
-    QList<Line> lines;
-    for (const QString &piece : driver_lines.split(breaks, Qt::SkipEmptyParts)) {
-        const int colon = piece.indexOf(QLatin1Char(':'));
-        const QRegularExpressionMatch m = named.match(colon < 0 ? QString() : piece.left(colon).trimmed());
-        if (m.hasMatch()) {
-            const QString order = order_naming(m.captured(2), m.captured(1), m.captured(3), m.captured(4));
-            const QString how = m.captured(5).isEmpty() ? QStringLiteral(",终端提示:") : QStringLiteral(",被拒绝:");
-            lines << Line{QStringLiteral("前一委托") + order + how, piece.mid(colon + 1), true};
-        } else if (colon == 0) {
-            lines << Line{QStringLiteral("终端提示(无对应委托):"), piece.mid(1), false};
-        } else if (!lines.isEmpty()) {
-            lines.last().words += QLatin1Char(' ') + piece;
-        } else {
-            // words in no form of the driver's are an earlier order's that name none, kept whole
-            lines << Line{QStringLiteral("前一委托终端提示:"), piece, false};
-        }
-    }
-    QStringList out;
-    for (const Line &l : lines) {
-        const QString words = monitor_words(l.words);
-        if (l.named || !words.isEmpty())
-            out << l.head + words;
+    QVector<EarlierNews> out;
+    for (int k = 0; k < count; ++k) {
+        const EarlierWord &w = words[k];
+        EarlierNews n;
+        n.order = w.order;
+        n.verdict = w.verdict;
+        n.other = w.other;
+        if (w.order != 0)
+            n.naming = order_naming(w.side == 1 ? QStringLiteral("卖出") : QStringLiteral("买入"),
+                                    QString::fromLatin1(fixed_bytes(w.code)), QString::fromLatin1(fixed_bytes(w.price)),
+                                    QString::fromLatin1(fixed_bytes(w.amount)));
+        n.words = from_gbk_field(w.words).simplified();
+        out << n;
     }
     return out;
+}
+
+QString earlier_line(const EarlierNews &news, const QString &other_naming)
+{
+    if (news.order == 0)
+        return QStringLiteral("终端提示(无对应委托):") + news.words;
+    const QString said = news.words.isEmpty() ? QString() : QStringLiteral(",终端提示:") + news.words;
+    QString line = QStringLiteral("前一委托") + news.naming;
+    switch (news.verdict) {
+    case BH_OK: line += QStringLiteral(",已受理") + said; break;
+    case BH_REFUSED: line += QStringLiteral(",被拒绝:") + news.words; break;
+    case BH_NOT_CONFIRMED:
+        line += QStringLiteral(",未确认") + said;
+        if (news.other != 0)
+            line += QStringLiteral(" (或为后一委托%1的答复)")
+                        .arg(other_naming.isEmpty() ? QStringLiteral("(编号%1)").arg(news.other) : other_naming);
+        break;
+    case BH_CANCELLED: line += QStringLiteral(",确认窗口迟到，已取消，未下单") + said; break;
+    case BH_UNANSWERED: line += QStringLiteral(",10分钟内未见终端答复,请在终端核对") + said; break;
+    default: line += said; break;
+    }
+    return line;
 }
 
 QString order_code(const QString &code) { return code.size() == 8 ? code.mid(2) : code; }
@@ -235,12 +219,13 @@ OrderOutcome place_order(bool buy, const QString &code_in, int count, const NEW_
                                           title.constData());
     out = driver_outcome(sent, order_naming(QString(), code, price_text, count_text),
                          is_wenhua_title(title));
-    // the terminal's own words on this order, and what the call found of earlier orders (a line
+    out.order = Get_LastOrder();
+    // the terminal's own words on this order, and what the call read of earlier orders (a line
     // each, kept apart until logged)
     char notice[2048] = {};
     if (Get_LastNotice(notice, int(sizeof notice)) > 0)
-        out.notice = from_gbk(fixed_bytes(notice));
-    out.earlier = earlier_notices();
+        out.notice = from_gbk(fixed_bytes(notice)).simplified();
+    out.earlier = earlier_words();
     return out;
 }
 
@@ -250,17 +235,23 @@ HWND find_quanshang_selected()
     return Find_QuanShang(title.constData());
 }
 
-QString late_notices()
+namespace {
+
+const int kWordsMax = 32;
+
+}  // namespace
+
+QVector<EarlierNews> late_words()
 {
     const QByteArray title = quanshang_title();
-    char lines[8192] = {};
-    return Get_LateNotice(title.constData(), lines, int(sizeof lines)) > 0 ? from_gbk(fixed_bytes(lines)) : QString();
+    EarlierWord words[kWordsMax];
+    return earlier_news(words, Get_LateWords(title.constData(), words, kWordsMax));
 }
 
-QString earlier_notices()
+QVector<EarlierNews> earlier_words()
 {
-    char lines[8192] = {};
-    return Get_EarlierNotice(lines, int(sizeof lines)) > 0 ? from_gbk(fixed_bytes(lines)) : QString();
+    EarlierWord words[kWordsMax];
+    return earlier_news(words, Get_EarlierWords(words, kWordsMax));
 }
 
 QString buy_by_quanshang(const QString &code, int count)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 enum OrderResult : int {
     ORDER_OK = 0,
@@ -20,22 +21,33 @@ enum OrderResult : int {
     ORDER_OTHER_CODE = -9,    // the fresh quote is of another code than the one asked for
     ORDER_UNDER_WAY = -10,    // an immediate order of the same code and side is still running
     ORDER_TERMINAL_BUSY = -11, // nothing typed: a window of the terminal stood that would not close
-    ORDER_NOT_SENT = -12,     // typed, perhaps in part, and not sent: stopped before the order button, or
-                              // the press drew neither the confirmation nor an answer
+    ORDER_NOT_SENT = -12,     // typed, perhaps in part, and not pressed
     ORDER_DECLINED = -13,     // the terminal asked about the order and was not answered yes
-    ORDER_CANCELLED = -14,    // the order's confirmation showed something else and was cancelled
+    ORDER_CANCELLED = -14,    // the driver cancelled the order's confirmation: nothing went out
     ORDER_NO_PANEL = -15,     // the Wenhua client shows no trading panel: nothing typed
+    ORDER_NO_CONFIRMATION = -16, // TDX pressed, no confirmation came: out if the terminal sends without asking
 };
+
+// What the terminal said of an earlier order of ours, or of none (an EarlierWord of the driver's).
+struct EarlierNews {
+    int order = 0;    // the driver's number of the order; 0: the words answer no order of ours
+    int verdict = 0;  // BH_OK, BH_REFUSED, BH_NOT_CONFIRMED, BH_CANCELLED, BH_UNANSWERED
+    int other = 0;    // a later order of ours the words may answer instead, 0 none
+    QString naming;   // the order as the monitor names it, empty with order 0
+    QString words;    // the pop-up's words on one line
+};
+QVector<EarlierNews> earlier_news(const EarlierWord *words, int count);
 
 struct OrderOutcome {
     int result = ORDER_NO_CONNECTION;
-    // The order button was pressed: the order may be live, whatever the result says. Every
-    // outcome without it guarantees that no order went out.
+    // The press reached the terminal: the order may be live or the terminal answered it, and the
+    // row is used up. Every outcome without it guarantees that no order went out.
     bool pressed = false;
+    // the driver's number of the order when its button was pressed (Get_LastOrder), else 0
+    int order = 0;
     QString text;    // "code,price=P,count=N" of what was typed; empty when nothing was
-    QString notice;  // the terminal's own words about the order as the driver gave them, empty when none
-    // what the call found of earlier orders, in Get_EarlierNotice's form
-    QString earlier;
+    QString notice;  // the terminal's own words about the order, on one line, empty when none
+    QVector<EarlierNews> earlier;  // what the call read of earlier orders
 };
 
 // What an outcome does to the monitored row that ordered it.
@@ -45,6 +57,8 @@ enum OrderFate {
     FATE_DROP,     // nothing went out, and another try would stop the same way: the row's own count,
                    // the monitor's own level setting, the terminal's question about this very order
 };
+// How often in a row the driver may cancel a row's confirmation before the row stops.
+constexpr int CANCELS_BEFORE_STOP = 3;
 OrderFate order_fate(const OrderOutcome &o);
 
 // The order price of a quote: the ask (buy) or bid (sell) at level 1..4, level 0 the fifth; when
@@ -65,13 +79,10 @@ OrderOutcome driver_outcome(int brokerhand_result, const QString &text, bool wen
 QString order_outcome_text(const OrderOutcome &o);
 // An order as the monitor's lines name it: "卖出600000,price=10.50,count=500".
 QString order_naming(const QString &side, const QString &code, const QString &price, const QString &count);
-// The terminal's words with the driver's namings of orders ("600000 卖出 10.50 500") in the
-// monitor's form, line breaks made blanks.
-QString monitor_words(const QString &driver_words);
-// The log lines of what the driver found of earlier orders (Get_EarlierNotice's form), one per
-// answer whatever line breaks its words hold: the order it answers or refuses, named, or words
-// that answer no order; none when there were none.
-QStringList earlier_notice_lines(const QString &driver_lines);
+// The log line of what the terminal said of an earlier order: taken, refused, not confirmed
+// (other_naming: the later order of ours it may answer instead, when known), its late
+// confirmation cancelled, unanswered for 10 minutes; or words that answer no order.
+QString earlier_line(const EarlierNews &news, const QString &other_naming = QString());
 
 // The code an order is for: a code of 8 characters loses its market prefix.
 QString order_code(const QString &code);
@@ -81,12 +92,12 @@ OrderOutcome place_order(bool buy, const QString &code, int count, const NEW_DAT
 
 // The selected terminal's window, null when it does not run.
 HWND find_quanshang_selected();
-// What the selected terminal shows now that answers no call of ours (Get_LateNotice), in
-// Get_EarlierNotice's form; its pop-ups are closed. Empty when none, or no terminal runs.
-QString late_notices();
-// What this thread's last call of the driver (an order, a table read, Get_LateNotice) read of
-// pop-ups that were not its order's answer (Get_EarlierNotice).
-QString earlier_notices();
+// What the selected terminal said between orders that was not told before (Get_LateWords); its
+// pop-ups are read and left as they are. Empty when none, or no terminal runs.
+QVector<EarlierNews> late_words();
+// What this thread's last call of the driver (an order, a table read) read of pop-ups that were
+// not its order's answer (Get_EarlierWords).
+QVector<EarlierNews> earlier_words();
 // One order of count shares of code through the selected terminal; the outcome's text (earlier
 // orders' answers are place_order's).
 QString buy_by_quanshang(const QString &code, int count);

@@ -53,6 +53,7 @@ qzidongjiankong::qzidongjiankong(QWidget *parent) : QWidget(parent), ui(new Ui::
     connect(m_pThread, &jiankongThread::update_dapan, this, &qzidongjiankong::update_dapan);
     connect(m_pThread, &jiankongThread::update_new_price, this, &qzidongjiankong::update_new_price);
     connect(m_pThread, &jiankongThread::update_check, this, &qzidongjiankong::update_check);
+    connect(&m_model, &JianKongModel::row_rearmed, this, [this](quint64 id) { set_row_checked(id, true); });
     m_pThread->start(QThread::InheritPriority);
 
     auto *top = new QHBoxLayout;
