@@ -190,7 +190,7 @@ struct Stubbed {
     QList<Call> calls;
     std::function<OrderOutcome(int call)> outcome;  // the n-th call's, from 0
     QList<qint64> asks;                             // when the late words were asked for
-    std::function<QString(int ask)> late = [](int) { return QString(); };
+    std::function<QVector<EarlierNews>(int ask)> late = [](int) { return QVector<EarlierNews>(); };
     QString code = kStubCode;
 
     // connected: a server to send the batch request to
@@ -253,14 +253,40 @@ struct Stubbed {
     }
 };
 
-// The outcome of a driver result for kStubOrder, with the terminal's words.
-OrderOutcome stub_outcome(int bh, const QString &notice = QString(), const QString &earlier = QString())
+// The driver's number of a stubbed order that was pressed.
+const int kStubNumber = 41;
+
+// The outcome of a driver result for kStubOrder, with the terminal's words and what the call read
+// of earlier orders; numbered when its button was pressed.
+OrderOutcome stub_outcome(int bh, const QString &notice = QString(),
+                          const QVector<EarlierNews> &earlier = QVector<EarlierNews>())
 {
     OrderOutcome o = driver_outcome(bh, kStubOrder);
+    const bool pressed = bh_order_may_be_out(bh) || bh == BH_REFUSED || bh == BH_CANCELLED || bh == BH_DECLINED;
+    o.order = pressed ? kStubNumber : 0;
     o.notice = notice;
     o.earlier = earlier;
     return o;
 }
+
+// A record of the driver's, as Get_EarlierWords or Get_LateWords hands it over (words in GBK).
+EarlierWord driver_word(int order, int verdict, bool sell, const char *code, const char *price, const char *amount,
+                        const QString &words, int other = 0)
+{
+    EarlierWord w;
+    std::memset(&w, 0, sizeof w);
+    w.order = order;
+    w.verdict = verdict;
+    w.other = other;
+    w.side = sell ? 1 : 0;
+    set_fixed_bytes(w.code, code);
+    set_fixed_bytes(w.price, price);
+    set_fixed_bytes(w.amount, amount);
+    set_fixed_gbk(w.words, sizeof w.words, to_gbk(words));
+    return w;
+}
+
+QVector<EarlierNews> news_of(const QVector<EarlierWord> &words) { return earlier_news(words.constData(), words.size()); }
 
 bool has_line(const QStringList &lines, const QString &part)
 {
@@ -273,6 +299,7 @@ bool has_line(const QStringList &lines, const QString &part)
 }  // namespace
 
 Q_DECLARE_METATYPE(TerminalStep)
+Q_DECLARE_METATYPE(QVector<EarlierWord>)
 
 class TstMonitorThread : public BrokerhandTest {
     Q_OBJECT
@@ -450,8 +477,10 @@ void TstMonitorThread::row_fates_data()
         c.refuse_confirmed = true;
         c.notice_text = QStringLiteral("委托失败：可用资金不足");
     }) << "500" << "失败:委托未成功,%1,终端提示:委托失败：可用资金不足" << int(FATE_USED_UP) << 0;
+    // the terminal may have sent it without asking: the row is used up, never pressed again
     QTest::newRow("TDX: the press draws no confirmation")
-        << false << tdx([](TdxConfig &c) { c.no_confirm = true; }) << "500" << "失败:委托未发出,%1" << int(FATE_WAIT) << 0;
+        << false << tdx([](TdxConfig &c) { c.no_confirm = true; }) << "500"
+        << "失败:委托未确认：未见确认窗口，请在终端核对,%1" << int(FATE_USED_UP) << 0;
     QTest::newRow("TDX: the price box never takes the price")
         << false << tdx([](TdxConfig &c) { c.sticky_price = true; }) << "500" << "失败:委托未发出,%1" << int(FATE_WAIT)
         << 0;
@@ -465,9 +494,10 @@ void TstMonitorThread::row_fates_data()
                              });
         sim_window(t.pid(), t.stuck, "Static", QStringLiteral("系统维护中，请稍候"), "stuck.text");
     }) << "500" << "失败:终端有未关闭的窗口" << int(FATE_WAIT) << 0;
+    // answered no, the question leaves a press that drew no confirmation
     QTest::newRow("TDX: a question about something else")
         << false << tdx([](TdxConfig &c) { c.question = QStringLiteral("是否保存当前版面设置？"); }) << "500"
-        << "失败:" << int(FATE_WAIT) << 0;
+        << "失败:委托未确认：未见确认窗口，请在终端核对,%1" << int(FATE_USED_UP) << 0;
     // the user asked for this order: a question about it is answered yes
     QTest::newRow("TDX: a question about this order") << false << TerminalStep([](Terminal &t) {
         TdxConfig c;
@@ -620,55 +650,48 @@ void TstMonitorThread::no_retry_at_a_quote_from_before()
 
 void TstMonitorThread::earlier_answers_logged_data()
 {
-    // what the driver found of earlier orders, beside this order's result and words; the lines
+    // what the driver read of earlier orders, beside this order's result and words; the lines
     // the row logs after its firing line
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("notice");
-    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QVector<EarlierWord>>("earlier");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("a late answer to an earlier buy")
-        << int(BH_OK) << "委托已提交，合同号 2" << "600000 买入 10.01 100:委托已提交，合同号 1"
+    const QString buy = QStringLiteral("前一委托买入600000,price=10.01,count=100");
+    QTest::newRow("an earlier buy taken")
+        << int(BH_OK) << "委托已提交，合同号 2"
+        << QVector<EarlierWord>{driver_word(3, BH_OK, false, "600000", "10.01", "100", "委托已提交，合同号 1")}
         << QStringList{"条件卖出" + kStubOrder + ",终端提示:委托已提交，合同号 2",
-                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 1"};
-    QTest::newRow("two earlier orders, and words of no order")
-        << int(BH_REFUSED) << "委托失败：可用资金不足"
-        << "600000 买入 10.01 100:委托失败：可用资金不足\n000001 卖出 9.500 2000:委托已提交，合同号 7\n:连接行情主站失败，正在重连"
-        << QStringList{"条件卖出失败:委托未成功," + kStubOrder + ",终端提示:委托失败：可用资金不足",
-                       "前一委托买入600000,price=10.01,count=100,终端提示:委托失败：可用资金不足",
-                       "前一委托卖出000001,price=9.500,count=2000,终端提示:委托已提交，合同号 7",
-                       "终端提示(无对应委托):连接行情主站失败，正在重连"};
-    QTest::newRow("an answer that could be either order's")
-        << int(BH_NOT_CONFIRMED) << "委托已提交，合同号 3 (或为前一委托 600000 买入 10.01 100 的答复)"
-        << "600000 买入 10.01 100:委托已提交，合同号 3"
-        << QStringList{"条件卖出失败:委托未确认," + kStubOrder +
-                           ",终端提示:委托已提交，合同号 3 (或为前一委托买入600000,price=10.01,count=100的答复)",
-                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 3"};
-    QTest::newRow("an earlier order's answer that could be this one's")
+                       buy + ",已受理,终端提示:委托已提交，合同号 1"};
+    // words over two lines stay on their order's line
+    QTest::newRow("refused, not confirmed, and words of no order")
+        << int(BH_REFUSED) << "委托失败：\r\n可用资金不足"
+        << QVector<EarlierWord>{driver_word(3, BH_REFUSED, false, "600000", "10.01", "100", "委托失败\r\n原因：可用资金不足"),
+                                driver_word(4, BH_NOT_CONFIRMED, true, "000001", "9.500", "2000", "委托已提交，合同号 7"),
+                                driver_word(0, 0, false, "", "", "", "连接行情主站失败\n正在重连")}
+        << QStringList{"条件卖出失败:委托未成功," + kStubOrder + ",终端提示:委托失败： 可用资金不足",
+                       buy + ",被拒绝:委托失败 原因：可用资金不足",
+                       "前一委托卖出000001,price=9.500,count=2000,未确认,终端提示:委托已提交，合同号 7",
+                       "终端提示(无对应委托):连接行情主站失败 正在重连"};
+    QTest::newRow("an earlier order's answer that may be this one's")
         << int(BH_NOT_CONFIRMED) << QString()
-        << "600000 买入 10.01 100:委托已提交，合同号 3 (或为后一委托 999998 卖出 9.99 500 的答复)"
+        << QVector<EarlierWord>{driver_word(3, BH_NOT_CONFIRMED, false, "600000", "10.01", "100", "委托已提交，合同号 3",
+                                            kStubNumber),
+                                driver_word(4, BH_NOT_CONFIRMED, true, "600000", "10.50", "500", "委托已提交，合同号 4", 99)}
         << QStringList{"条件卖出失败:委托未确认," + kStubOrder,
-                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 3 "
-                       "(或为后一委托卖出999998,price=9.99,count=500的答复)"};
-    QTest::newRow("an earlier order refused")
-        << int(BH_OK) << QString() << "600000 卖出 10.50 500 被拒绝:可用资金不足"
-        << QStringList{"条件卖出" + kStubOrder, "前一委托卖出600000,price=10.50,count=500,被拒绝:可用资金不足"};
-    QTest::newRow("words over two lines stay with their order")
-        << int(BH_OK) << "委托已提交，\r\n合同号 2"
-        << "600000 买入 10.01 100:委托失败\r\n原因：可用资金不足\n:连接行情主站失败\r\n正在重连\n"
-           "000001 卖出 9.500 2000 被拒绝:委托失败\n原因：超出涨跌停限制"
-        << QStringList{"条件卖出" + kStubOrder + ",终端提示:委托已提交， 合同号 2",
-                       "前一委托买入600000,price=10.01,count=100,终端提示:委托失败 原因：可用资金不足",
-                       "终端提示(无对应委托):连接行情主站失败 正在重连",
-                       "前一委托卖出000001,price=9.500,count=2000,被拒绝:委托失败 原因：超出涨跌停限制"};
-    QTest::newRow("a line not in the driver's form is kept whole")
-        << int(BH_OK) << QString() << "委托已提交,合同号:1234"
-        << QStringList{"条件卖出" + kStubOrder, "前一委托终端提示:委托已提交,合同号:1234"};
+                       buy + ",未确认,终端提示:委托已提交，合同号 3 (或为后一委托卖出" + kStubOrder + "的答复)",
+                       "前一委托卖出600000,price=10.50,count=500,未确认,终端提示:委托已提交，合同号 4 (或为后一委托(编号99)的答复)"};
+    QTest::newRow("unanswered for 10 minutes, a late confirmation of no row cancelled")
+        << int(BH_OK) << QString()
+        << QVector<EarlierWord>{driver_word(3, BH_UNANSWERED, false, "600000", "10.01", "100", ""),
+                                driver_word(5, BH_CANCELLED, false, "600000", "10.01", "100", "买入交易确认 证券代码：600000")}
+        << QStringList{"条件卖出" + kStubOrder, buy + ",10分钟内未见终端答复,请在终端核对",
+                       buy + ",确认窗口迟到，已取消，未下单,终端提示:买入交易确认 证券代码：600000"};
     // the answer is news at every try, the row's wait only the first time
     QTest::newRow("found while the row waits")
-        << int(BH_TERMINAL_BUSY) << QString() << "600000 买入 10.01 100:委托已提交，合同号 1"
-        << QStringList{"条件卖出失败:终端有未关闭的窗口,未下单,条件仍成立时重试",
-                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 1",
-                       "前一委托买入600000,price=10.01,count=100,终端提示:委托已提交，合同号 1"};
+        << int(BH_TERMINAL_BUSY) << QString()
+        << QVector<EarlierWord>{driver_word(3, BH_OK, false, "600000", "10.01", "100", "委托已提交，合同号 1")}
+        << QStringList{"条件卖出失败:终端有未关闭的窗口,未下单,条件仍成立时重试", buy + ",已受理,终端提示:委托已提交，合同号 1",
+                       buy + ",已受理,终端提示:委托已提交，合同号 1"};
 }
 
 // An earlier order's answer that the driver hands over is logged (and so written to the day's
@@ -678,11 +701,13 @@ void TstMonitorThread::earlier_answers_logged()
 {
     QFETCH(int, result);
     QFETCH(QString, notice);
-    QFETCH(QString, earlier);
+    QFETCH(QVector<EarlierWord>, earlier);
     QFETCH(QStringList, lines);
+    // the driver's words, as the monitor reads them: line breaks made blanks
+    const QString said = notice.simplified();
     Stubbed m(Stubbed::QUOTED);  // tried again at the batch's quote when it waits
     QVERIFY(m.ready());
-    m.outcome = [&](int) { return stub_outcome(result, notice, earlier); };
+    m.outcome = [&](int) { return stub_outcome(result, said, news_of(earlier)); };
     m.add_row();
     m.quote(99900);
     for (int s = 0; s <= 10; ++s)
@@ -691,7 +716,7 @@ void TstMonitorThread::earlier_answers_logged()
 
     Immediate now;
     QVERIFY(now.order(false, kStubCode, "500", [&](bool, const QString &, int, const NEW_DATA *) {
-        return stub_outcome(result, notice, earlier);
+        return stub_outcome(result, said, news_of(earlier));
     }));
     QStringList immediate = lines.mid(0, result == BH_TERMINAL_BUSY ? 2 : lines.size());
     immediate[0].replace("条件卖出", "立即卖出").remove(",条件仍成立时重试");
@@ -706,8 +731,10 @@ void TstMonitorThread::late_words_asked_after_a_press()
     Stubbed m;
     QVERIFY(m.ready());
     m.outcome = [](int call) { return stub_outcome(call == 0 ? BH_TERMINAL_BUSY : BH_OK); };
-    const QString refused = QStringLiteral("600000 卖出 10.50 500 被拒绝:委托失败\r\n原因：可用资金不足\n:连接中断");
-    m.late = [&](int ask) { return ask == 2 ? refused : QString(); };
+    const QVector<EarlierNews> refused =
+        news_of({driver_word(7, BH_REFUSED, true, "600000", "10.50", "500", "委托失败\r\n原因：可用资金不足"),
+                 driver_word(0, 0, false, "", "", "", "连接中断")});
+    m.late = [&](int ask) { return ask == 2 ? refused : QVector<EarlierNews>(); };
     // a row that waits sent nothing: nothing may answer it
     m.add_row();
     m.quote(99900);
@@ -760,19 +787,19 @@ void TstMonitorThread::late_words_told_when_they_come_data()
     QTest::addColumn<bool>("wenhua");
     QTest::addColumn<TerminalStep>("terminal");
     QTest::addColumn<QString>("placed");  // how its own line starts after 条件卖出, %1 the order
-    QTest::addColumn<QString>("late");
+    QTest::addColumn<QString>("late");  // how the late line ends
     QTest::newRow("Wenhua: refused after its answer window")
         << true << TerminalStep([](Terminal &t) {
                WenhuaConfig c;
                c.warning_after_confirm_ms = 6000;
                t.wenhua->set_config(c);
            })
-        << "%1" << "前一委托卖出%1,被拒绝:可用资金不足";
+        << "%1" << ",被拒绝:可用资金不足";
     QTest::newRow("TDX: its notice after the wait") << false << TerminalStep([](Terminal &t) {
         TdxConfig c;
         c.notice_delay_ms = 6000;
         t.tdx->set_config(c);
-    }) << "失败:委托未确认,%1" << "前一委托卖出%1,终端提示:委托已提交，合同号 1";
+    }) << "失败:委托未确认,%1" << ",终端提示:委托已提交，合同号 1";
 }
 
 // An answer that comes after the order call ended reaches the log (and the day's history) for
@@ -800,12 +827,17 @@ void TstMonitorThread::late_words_told_when_they_come()
     // the terminal answers a few seconds later
     winsim::desktop().sleep_ms(3000);
     clock.shift(LateNoticeWatch::ASK_MS);
-    const QString told = late.arg(order);
-    QTRY_VERIFY2_WITH_TIMEOUT(m.lines.contains(told), qPrintable(m.lines.join('\n')), 30000);
+    // its line names the order, and ends with its words (taken or not confirmed, as the driver reads them)
+    auto told = [&] {
+        return m.lines.filter(QRegularExpression("^" + QRegularExpression::escape("前一委托卖出" + order + ",") +
+                                                 ".*" + QRegularExpression::escape(late) + "$"))
+            .size();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(told() == 1, qPrintable(m.lines.join('\n')), 30000);
     const int cycles = m.dapan.size();
     clock.shift(LateNoticeWatch::ASK_MS);
     QTRY_VERIFY_WITH_TIMEOUT(m.dapan.size() >= cycles + 2, 20000);
-    QCOMPARE(m.lines.count(told), 1);
+    QCOMPARE(told(), 1);
     QCOMPARE(m.lines.size(), 3);
     QCOMPARE(t.orders(), wenhua ? 0 : 1);
     QVERIFY(hub.pin(t.code, "off"));
@@ -997,53 +1029,43 @@ void TstMonitorThread::outcome_lines_data()
 {
     // what follows "条件买入" or "立即卖出" in the log
     // result is a brokerhand result of a TDX terminal (1) or the Wenhua client (2), else (0) one
-    // found before calling it
+    // found before calling it; pressed: the row is used up
     QTest::addColumn<int>("driver");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("notice");
-    QTest::addColumn<QString>("earlier");
     QTest::addColumn<QString>("text");
-    QTest::newRow("sent") << 1 << int(BH_OK) << QString() << QString() << "600000,price=10.52,count=500";
+    QTest::addColumn<bool>("pressed");
+    const QString order = QStringLiteral("600000,price=10.52,count=500");
+    QTest::newRow("sent") << 1 << int(BH_OK) << QString() << order << true;
     QTest::newRow("sent, with the terminal's words")
-        << 1 << int(BH_OK) << "委托已提交,合同号:1234" << QString()
-        << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1234";
-    // an earlier order's answer is that order's line, never this one's
-    QTest::newRow("sent, after an earlier order's late answer")
-        << 1 << int(BH_OK) << "委托已提交,合同号:1235" << "600000 买入 10.51 500:委托已提交,合同号:1234"
-        << "600000,price=10.52,count=500,终端提示:委托已提交,合同号:1235";
+        << 1 << int(BH_OK) << "委托已提交,合同号:1234" << order + ",终端提示:委托已提交,合同号:1234" << true;
     QTest::newRow("refused, with the terminal's words")
-        << 1 << int(BH_REFUSED) << "可用资金不足" << QString()
-        << "失败:委托未成功,600000,price=10.52,count=500,终端提示:可用资金不足";
+        << 1 << int(BH_REFUSED) << "可用资金不足" << "失败:委托未成功," + order + ",终端提示:可用资金不足" << true;
+    // the driver's words as they are: the monitor names orders only in its own lines
     QTest::newRow("not confirmed, the terminal's words")
-        << 1 << int(BH_NOT_CONFIRMED) << "请注意：该证券为风险警示证券" << QString()
-        << "失败:委托未确认,600000,price=10.52,count=500,终端提示:请注意：该证券为风险警示证券";
-    QTest::newRow("not confirmed, an earlier order's late answer")
-        << 1 << int(BH_NOT_CONFIRMED) << QString() << "600000 买入 10.51 500:委托失败：可用资金不足"
-        << "失败:委托未确认,600000,price=10.52,count=500";
+        << 1 << int(BH_NOT_CONFIRMED) << "委托已提交，合同号 3 (或为前一委托 600000 买入 10.51 500 的答复)"
+        << "失败:委托未确认," + order + ",终端提示:委托已提交，合同号 3 (或为前一委托 600000 买入 10.51 500 的答复)" << true;
+    QTest::newRow("TDX: pressed, no confirmation came")
+        << 1 << int(BH_NO_CONFIRMATION) << QString() << "失败:委托未确认：未见确认窗口，请在终端核对," + order << true;
     QTest::newRow("a window of the terminal would not close: nothing typed")
-        << 1 << int(BH_TERMINAL_BUSY) << QString() << QString() << "失败:终端有未关闭的窗口,未下单";
+        << 1 << int(BH_TERMINAL_BUSY) << QString() << "失败:终端有未关闭的窗口,未下单" << false;
+    QTest::newRow("typed, a pop-up stood at the press")
+        << 1 << int(BH_TYPED_NOT_PRESSED) << QString() << "失败:委托未发出," + order + ",未下单" << false;
     QTest::newRow("a question answered no")
-        << 1 << int(BH_DECLINED) << "该证券为风险警示证券，是否继续？" << QString()
-        << "失败:终端询问后放弃委托,600000,price=10.52,count=500,终端提示:该证券为风险警示证券，是否继续？,未下单";
+        << 1 << int(BH_DECLINED) << "该证券为风险警示证券，是否继续？"
+        << "失败:终端询问后放弃委托," + order + ",终端提示:该证券为风险警示证券，是否继续？,未下单" << false;
     QTest::newRow("a confirmation the driver cancelled")
-        << 1 << int(BH_CANCELLED) << "卖出交易确认 证券代码：600000 委托价格：10.50 已取消" << QString()
-        << "失败:委托确认已取消,600000,price=10.52,count=500,终端提示:卖出交易确认 证券代码：600000 委托价格：10.50 "
-           "已取消,未下单";
-    // one form for naming an order on a line
-    QTest::newRow("an answer that may be an earlier order's")
-        << 1 << int(BH_NOT_CONFIRMED) << "委托已提交，合同号 3 (或为前一委托 600000 买入 10.51 500 的答复)" << QString()
-        << "失败:委托未确认,600000,price=10.52,count=500,终端提示:委托已提交，合同号 3 "
-           "(或为前一委托买入600000,price=10.51,count=500的答复)";
-    QTest::newRow("Wenhua: no trading panel: nothing typed")
-        << 2 << -1 << QString() << QString() << "失败:交易面板未打开,未下单";
+        << 1 << int(BH_CANCELLED) << "卖出交易确认 证券代码：600000 委托价格：10.50 已取消"
+        << "失败:委托确认已取消," + order + ",终端提示:卖出交易确认 证券代码：600000 委托价格：10.50 已取消,未下单" << false;
+    QTest::newRow("Wenhua: no trading panel: nothing typed") << 2 << -1 << QString() << "失败:交易面板未打开,未下单" << false;
     QTest::newRow("Wenhua: a box refused what was typed")
-        << 2 << int(BH_WH_BOX_REFUSED) << QString() << QString() << "失败:委托未发出,600000,price=10.52,count=500,未下单";
-    QTest::newRow("TDX: not pressed") << 1 << int(BH_TDX_NOT_SENT) << QString() << QString()
-                                      << "失败:委托未发出,600000,price=10.52,count=500,未下单";
+        << 2 << int(BH_WH_BOX_REFUSED) << QString() << "失败:委托未发出," + order + ",未下单" << false;
+    QTest::newRow("TDX: not pressed")
+        << 1 << int(BH_TDX_NOT_SENT) << QString() << "失败:委托未发出," + order + ",未下单" << false;
     QTest::newRow("not pressed, a reminder shown while typing")
-        << 1 << int(BH_TDX_NOT_SENT) << "请注意：该证券为风险警示证券" << QString()
-        << "失败:委托未发出,600000,price=10.52,count=500,终端提示:请注意：该证券为风险警示证券,未下单";
-    QTest::newRow("no price") << 0 << int(ORDER_NO_PRICE) << QString() << QString() << "失败:无有效价格,未下单";
+        << 1 << int(BH_TDX_NOT_SENT) << "请注意：该证券为风险警示证券"
+        << "失败:委托未发出," + order + ",终端提示:请注意：该证券为风险警示证券,未下单" << false;
+    QTest::newRow("no price") << 0 << int(ORDER_NO_PRICE) << QString() << "失败:无有效价格,未下单" << false;
 }
 
 void TstMonitorThread::outcome_lines()
@@ -1051,8 +1073,8 @@ void TstMonitorThread::outcome_lines()
     QFETCH(int, driver);
     QFETCH(int, result);
     QFETCH(QString, notice);
-    QFETCH(QString, earlier);
     QFETCH(QString, text);
+    QFETCH(bool, pressed);
     OrderOutcome o;
     if (driver) {
         o = driver_outcome(result, "600000,price=10.52,count=500", driver == 2);
@@ -1060,9 +1082,9 @@ void TstMonitorThread::outcome_lines()
         o.result = result;
     }
     o.notice = notice;
-    o.earlier = earlier;
     QCOMPARE(order_outcome_text(o), text);
-    QCOMPARE(o.pressed, driver > 0 && (bh_order_may_be_out(result) || result == BH_REFUSED));
+    QCOMPARE(o.pressed, pressed);
+    QCOMPARE(order_fate(o) == FATE_USED_UP, pressed);
 }
 
 // The order functions always say what became of the order, also when none was entered.
