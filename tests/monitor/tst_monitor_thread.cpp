@@ -314,6 +314,8 @@ private slots:
     void earlier_answers_logged_data();
     void earlier_answers_logged();
     void late_words_asked_after_a_press();
+    void cancelled_confirmations_data();
+    void cancelled_confirmations();
     void late_words_told_when_they_come_data();
     void late_words_told_when_they_come();
     void minute_direction_starts_each_day();
@@ -778,6 +780,72 @@ void TstMonitorThread::late_words_asked_after_a_press()
     QCOMPARE(m.asks.size(), 24);
     QCOMPARE(m.asks[12], second + LateNoticeWatch::ASK_MS);
     QCOMPARE(m.asks[23], second + LateNoticeWatch::WATCH_MS);
+}
+
+void TstMonitorThread::cancelled_confirmations_data()
+{
+    QTest::addColumn<QList<int>>("results");  // the driver's result of each call, BH_OK after them
+    QTest::addColumn<QList<int>>("late");     // the calls whose confirmation came late and was cancelled
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<QString>("end");         // how the row's last line ends
+    const QString shown = QStringLiteral(",终端提示:卖出交易确认 证券代码：999998 委托价格：9.98");
+    const QString stopped = QStringLiteral(",确认窗口连续3次被取消,已停止监控");
+    QTest::newRow("no confirmation, its late one cancelled: armed again and placed")
+        << QList<int>{BH_NO_CONFIRMATION} << QList<int>{0} << 2 << "条件卖出" + kStubOrder;
+    QTest::newRow("no confirmation, nothing told after it: used up")
+        << QList<int>{BH_NO_CONFIRMATION} << QList<int>() << 1
+        << "条件卖出失败:委托未确认：未见确认窗口，请在终端核对," + kStubOrder;
+    QTest::newRow("cancelled three times in a row: stopped with what the terminal showed")
+        << QList<int>{BH_CANCELLED, BH_CANCELLED, BH_CANCELLED} << QList<int>() << 3 << shown + ",未下单" + stopped;
+    QTest::newRow("cancels with another wait between: placed")
+        << QList<int>{BH_CANCELLED, BH_CANCELLED, BH_TERMINAL_BUSY, BH_CANCELLED, BH_CANCELLED} << QList<int>() << 6
+        << "条件卖出" + kStubOrder;
+    QTest::newRow("late confirmations cancelled three times: stopped")
+        << QList<int>{BH_NO_CONFIRMATION, BH_NO_CONFIRMATION, BH_NO_CONFIRMATION} << QList<int>{0, 1, 2} << 3
+        << ",确认窗口迟到，已取消，未下单" + shown + stopped;
+}
+
+// A row is ordered again only on the driver's proof that nothing went out: its confirmation
+// cancelled in the call, or cancelled when it came late (the row is armed again); a terminal that
+// keeps showing another order stops the row at its third cancel in a row.
+void TstMonitorThread::cancelled_confirmations()
+{
+    QFETCH(QList<int>, results);
+    QFETCH(QList<int>, late);
+    QFETCH(int, calls);
+    QFETCH(QString, end);
+    Stubbed m(Stubbed::QUOTED);
+    QVERIFY(m.ready());
+    const QString shown = QStringLiteral("卖出交易确认 证券代码：999998 委托价格：9.98");
+    m.outcome = [&](int call) {
+        const int bh = results.value(call, BH_OK);
+        OrderOutcome o = stub_outcome(bh, bh == BH_CANCELLED ? shown : QString());
+        o.order = 100 + call;
+        return o;
+    };
+    QList<int> told;
+    m.late = [&](int) {
+        QVector<EarlierWord> words;
+        for (int call : late)
+            if (call < m.calls.size() && !told.contains(call)) {
+                told << call;
+                words << driver_word(100 + call, BH_CANCELLED, true, "999998", "9.99", "500", shown);
+            }
+        return news_of(words);
+    };
+    const quint64 id = m.add_row();
+    m.quote(99900);
+    for (int s = 0; s < 150; ++s)
+        m.cycle();
+    QCOMPARE(m.calls.size(), calls);
+    QCOMPARE(told.size(), late.size());
+    QCOMPARE(m.model.rows()[0].enabled, 0);
+    QVERIFY2(m.lines.last().endsWith(end), qPrintable(m.lines.join('\n')));
+    // armed again once for each late cancel that did not stop it, and disabled at each use
+    const int rearmed = m.lines.filter(QStringLiteral(",恢复监控")).size();
+    QCOMPARE(rearmed, late.isEmpty() ? 0 : qMin(late.size(), CANCELS_BEFORE_STOP - 1));
+    QCOMPARE(m.checked.size(), rearmed + 1);
+    QCOMPARE(m.checked.count(id), m.checked.size());
 }
 
 void TstMonitorThread::late_words_told_when_they_come_data()
