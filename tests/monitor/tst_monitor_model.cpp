@@ -23,9 +23,11 @@
 #include "net_ctl.h"
 #include "peer_tdx.h"
 #include "peer_wenhua.h"
+#include "sim_tdx.h"
 #include "quote_table.h"
 #include "seed_tally.h"
 #include "step_clock.h"
+#include "winapi.h"
 
 #include <QMap>
 #include <QRandomGenerator>
@@ -279,13 +281,141 @@ QStringList run_plan(MonitorHub &hub, const Plan &p, QString *record)
     return out;
 }
 
+// How the terminal answers the press to come, set before each press, the monitor's or its trader's.
+using Habit = std::function<void(TdxConfig &, QRandomGenerator &, int press)>;
+
+// The first child of parent showing text, or a top-level pop-up of pid with that caption.
+HWND child_showing(HWND parent, const QString &text)
+{
+    const QByteArray gbk = to_gbk(text);
+    for (HWND h = GetTopWindow(parent); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (winsim::desktop().text(h) == gbk)
+            return h;
+    return nullptr;
+}
+
+HWND popup_of(DWORD pid, const QString &caption, const QString &line = QString())
+{
+    const QByteArray gbk = to_gbk(caption);
+    for (HWND h : winsim::desktop().top_level())
+        if (winsim::desktop().owner(h) == pid && winsim::desktop().text(h) == gbk
+            && (line.isEmpty() || child_showing(h, line)))
+            return h;
+    return nullptr;
+}
+
+// A trader who buys by hand in the terminal the monitor sells through: types an order into the
+// buy panel, confirms its confirmation think_ms after it shows, and closes the terminal's notice
+// of it think_ms after that. The monitor's order calls may close what stands when they begin;
+// nothing may close it between them.
+class Trader {
+public:
+    Trader(SimTdx &tdx, const QString &code, int think_ms) : m_tdx(tdx), m_code(code), m_think_ms(think_ms) {}
+
+    // Acts at now_ms; calls counts the monitor's order calls begun and ended so far.
+    void act(qint64 now_ms, int calls, const std::function<void()> &habit)
+    {
+        switch (m_step) {
+        case Idle:
+            if (now_ms < m_next_ms)
+                return;
+            habit();
+            type_and_press();
+            m_press = m_tdx.presses().size();
+            m_step = Pressed;
+            m_since_ms = now_ms;
+            m_calls = calls;
+            return;
+        case Pressed:
+            m_popup = popup_of(m_tdx.pid(), QStringLiteral("买入交易确认"));
+            if (m_popup) {
+                m_step = Confirming;
+                m_since_ms = now_ms;
+                m_calls = calls;
+            } else if (now_ms >= m_since_ms + 20000) {
+                idle(now_ms);  // the press went nowhere, or the terminal took it without asking
+            }
+            return;
+        case Confirming:
+        case Reading:
+            if (now_ms < m_since_ms + m_think_ms)
+                return;
+            if (!winsim::desktop().exists(m_popup)) {
+                if (calls == m_calls)
+                    m_faults << QStringLiteral("the trader's %1 (press %2) closed between the monitor's orders")
+                                    .arg(m_step == Confirming ? "confirmation" : "notice")
+                                    .arg(m_press);
+                idle(now_ms);
+                return;
+            }
+            SendMessageA(child_showing(m_popup, m_step == Confirming ? QStringLiteral("确认") : QStringLiteral("确定")),
+                         BM_CLICK, 0, 0);
+            if (m_step == Confirming) {
+                m_step = Noticed;
+                m_since_ms = now_ms;
+            } else {
+                idle(now_ms);
+            }
+            return;
+        case Noticed:
+            m_popup = popup_of(m_tdx.pid(), QStringLiteral("提示"), QStringLiteral("委托已提交，合同号 %1").arg(m_press));
+            if (m_popup) {
+                m_step = Reading;
+                m_since_ms = now_ms;
+                m_calls = calls;
+            } else if (now_ms >= m_since_ms + 20000) {
+                idle(now_ms);
+            }
+            return;
+        }
+    }
+    QStringList faults() const { return m_faults; }
+
+private:
+    enum Step { Idle, Pressed, Confirming, Noticed, Reading };
+    void type_and_press()
+    {
+        HWND code = m_tdx.window("buy.code");
+        for (int n = winsim::desktop().text(code).size(); n > 0; --n)
+            SendMessageA(code, WM_CHAR, VK_BACK, 0);
+        for (QChar c : m_code)
+            SendMessageA(code, WM_CHAR, WPARAM(c.toLatin1()), 0);
+        winsim::desktop().sleep_ms(200);
+        const QByteArray price("10.00"), amount("100");
+        SendMessageA(m_tdx.window("buy.price"), WM_SETTEXT, 0, LPARAM(price.constData()));
+        SendMessageA(m_tdx.window("buy.amount"), WM_SETTEXT, 0, LPARAM(amount.constData()));
+        SendMessageA(m_tdx.window("buy.order"), BM_CLICK, 0, 0);
+    }
+    void idle(qint64 now_ms)
+    {
+        m_step = Idle;
+        m_next_ms = now_ms + 15000;
+        m_popup = nullptr;
+    }
+
+    SimTdx &m_tdx;
+    const QString m_code;
+    const int m_think_ms;
+    Step m_step = Idle;
+    qint64 m_next_ms = 0, m_since_ms = 0;
+    int m_calls = 0, m_press = 0;
+    HWND m_popup = nullptr;
+    QStringList m_faults;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Habit)
 
 class TstMonitorModel : public BrokerhandTest {
     Q_OBJECT
 private slots:
     void rows_ordered_once_data();
     void rows_ordered_once();
+    void rows_against_terminal_habits_data();
+    void rows_against_terminal_habits();
+    void late_confirmation_sent_once_data();
+    void late_confirmation_sent_once();
 };
 
 void TstMonitorModel::rows_ordered_once_data()
@@ -319,6 +449,178 @@ void TstMonitorModel::rows_ordered_once()
     for (const Stock &s : stocks)
         hub.pin(s.code, "off");
     QVERIFY2(tally.empty(), qPrintable(tally.report(seeds.count)));
+}
+
+void TstMonitorModel::rows_against_terminal_habits_data()
+{
+    QTest::addColumn<Habit>("habit");
+    QTest::addColumn<bool>("trader");  // a trader buys by hand in the same terminal meanwhile
+    QTest::addColumn<bool>("sent");    // each row ends with its one order sent
+    const Habit prompt = [](TdxConfig &, QRandomGenerator &, int) {};
+    const Habit late_0_15s = [](TdxConfig &c, QRandomGenerator &rng, int) {
+        c.answer_delay_ms = rng.bounded(3) == 0 ? 0 : int(rng.bounded(15001));
+    };
+    QTest::newRow("prompt") << prompt << false << true;
+    QTest::newRow("its first confirmation 2.5 s late")
+        << Habit([](TdxConfig &c, QRandomGenerator &, int press) { c.answer_delay_ms = press == 0 ? 2500 : 0; })
+        << false << false;
+    QTest::newRow("confirmations 0-15 s late") << late_0_15s << false << false;
+    // the second row's press comes while the terminal still answers the first: it drops it, and
+    // the notice of the first may be the answer of either
+    QTest::newRow("sends without asking, answers after 3 s") << Habit([](TdxConfig &c, QRandomGenerator &, int) {
+        c.order_without_confirmation = true;
+        c.notice_delay_ms = 3000;
+    }) << false << false;
+    QTest::newRow("sends without asking, answers at once")
+        << Habit([](TdxConfig &c, QRandomGenerator &, int) { c.order_without_confirmation = true; }) << false << true;
+    QTest::newRow("sends without asking, says nothing") << Habit([](TdxConfig &c, QRandomGenerator &, int) {
+        c.order_without_confirmation = true;
+        c.notice_after_confirm = false;
+    }) << false << true;
+    QTest::newRow("a trader orders by hand, slow to confirm") << prompt << true << true;
+    QTest::newRow("a trader orders by hand, confirmations 0-15 s late") << late_0_15s << true << false;
+}
+
+// The monitor's rows through the real driver into a simulated TDX terminal with one habit, and
+// perhaps a trader at work in it. Judged by what the terminal sent: never two orders for one
+// row; where the driver can see the order go out, exactly one; every row's end logged, never
+// placed where nothing went; the trader's confirmations and notices closed by nothing between
+// the monitor's orders.
+void TstMonitorModel::rows_against_terminal_habits()
+{
+    QFETCH(Habit, habit);
+    QFETCH(bool, trader);
+    QFETCH(bool, sent);
+    MonitorHub hub;
+    QVERIFY(hub.ready());
+    const QList<Stock> stocks = stocks_to_sell(3);
+    QCOMPARE(stocks.size(), 3);
+    DesktopClock clock;
+    set_step_clock(&clock);
+    clock.restart();
+    const QuietDebug quiet;
+    SimTdx tdx;
+    set_quanshang_name(from_gbk(tdx.title()));
+    g_nTiJiaoSell = 1;
+    QRandomGenerator rng(7);
+    int presses = 0;
+    auto next_press = [&] {
+        TdxConfig c;
+        habit(c, rng, presses++);
+        tdx.set_config(c);
+    };
+    Watch w;
+    int calls = 0;
+    w.thread.set_order_call([&](bool buy, const QString &code, int count, const NEW_DATA *quote) {
+        ++calls;
+        next_press();
+        const OrderOutcome o = place_order(buy, code, count, quote);
+        ++calls;
+        return o;
+    });
+    // two rows that fire at once; the trader buys the third stock
+    for (int k = 0; k < 2; ++k) {
+        QVERIFY(hub.pin(stocks[k].code, stocks[k].low));
+        JIANKONG_DATA row = monitor_row(stocks[k].code, QStringLiteral("卖出"), QStringLiteral("小于:") + stocks[k].bound);
+        row.latest = stocks[k].high;
+        w.model.add(row);
+    }
+    Trader hand(tdx, stocks[2].code, 12000);
+    // the rows, then two minutes of late words after the last press
+    for (int s = 0; s < 300; ++s) {
+        w.thread.run_cycle();
+        if (trader && s < 150)
+            hand.act(clock.now_ms(), calls, next_press);
+        winsim::desktop().sleep_ms(1000);
+    }
+    set_step_clock(nullptr);
+    for (const Stock &st : stocks)
+        hub.pin(st.code, "off");
+
+    QStringList faults = hand.faults();
+    for (int k = 0; k < 2; ++k) {
+        const QString code = stocks[k].code;
+        int out = 0;
+        for (const SimTdx::Order &o : tdx.orders())
+            out += o.side == "sell" && o.code == code ? 1 : 0;
+        const QStringList said = w.lines.filter(code);
+        const QStringList placed = said.filter(QRegularExpression("^条件卖出" + code + ",price="));
+        if (out > 1)
+            faults << QStringLiteral("%1: %2 orders sent for one row").arg(code).arg(out);
+        if (sent && out != 1)
+            faults << QStringLiteral("%1: %2 orders sent, one was due").arg(code).arg(out);
+        if (!placed.isEmpty() && out == 0)
+            faults << QStringLiteral("%1: logged placed, nothing sent").arg(code);
+        if (w.model.rows()[k].enabled != 0)
+            faults << QStringLiteral("%1: the row is still armed").arg(code);
+        const QStringList ends = said.filter(QRegularExpression("^条件卖出(?!.*条件仍成立时重试)"));
+        if (ends.isEmpty())
+            faults << QStringLiteral("%1: its end is not logged").arg(code);
+    }
+    int bought = 0;
+    for (const SimTdx::Order &o : tdx.orders())
+        bought += o.side == "buy" ? 1 : 0;
+    if (trader && bought == 0)
+        faults << QStringLiteral("the trader's orders never went out");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n') + "\n  monitor log:\n    " + w.lines.join("\n    ")));
+}
+
+void TstMonitorModel::late_confirmation_sent_once_data()
+{
+    QTest::addColumn<int>("late_ms");  // how late the confirmation of the row's first press shows
+    QTest::addColumn<int>("busy");     // PeerBusy: what the terminal does with a press meanwhile
+    for (int late : {2500, 9000, 15000})
+        for (PeerBusy busy : {PeerBusy::Queue, PeerBusy::Drop, PeerBusy::Accept})
+            QTest::addRow("%d ms, %s", late, busy == PeerBusy::Queue ? "queued" : busy == PeerBusy::Drop ? "dropped" : "taken")
+                << late << int(busy);
+}
+
+// A row whose first confirmation shows seconds late, into a peer TDX terminal that is prompt
+// afterwards: the order goes out once at most, whatever the terminal does with a press that
+// comes meanwhile.
+void TstMonitorModel::late_confirmation_sent_once()
+{
+    QFETCH(int, late_ms);
+    QFETCH(int, busy);
+    MonitorHub hub;
+    QVERIFY(hub.ready());
+    const QList<Stock> stocks = stocks_to_sell(1);
+    QCOMPARE(stocks.size(), 1);
+    DesktopClock clock;
+    set_step_clock(&clock);
+    clock.restart();
+    const QuietDebug quiet;
+    PeerHabits h = PeerHabits::tame();
+    h.busy = PeerBusy(busy);
+    PeerTdx tdx(1, h);
+    set_quanshang_name(from_gbk(tdx.title()));
+    g_nTiJiaoSell = 1;
+    Watch w;
+    int calls = 0;
+    w.thread.set_order_call([&](bool buy, const QString &code, int count, const NEW_DATA *quote) {
+        PeerHabits now = h;
+        if (calls++ == 0)
+            now.confirm_ms = PeerSpan{late_ms, late_ms};
+        tdx.set_habits(now);
+        tdx.set_call(calls);
+        return place_order(buy, code, count, quote);
+    });
+    QVERIFY(hub.pin(stocks[0].code, stocks[0].low));
+    JIANKONG_DATA row = monitor_row(stocks[0].code, QStringLiteral("卖出"), QStringLiteral("小于:") + stocks[0].bound);
+    row.latest = stocks[0].high;
+    w.model.add(row);
+    for (int s = 0; s < 240; ++s) {
+        w.thread.run_cycle();
+        winsim::desktop().sleep_ms(1000);
+    }
+    set_step_clock(nullptr);
+    hub.pin(stocks[0].code, "off");
+    int sent = 0;
+    for (const PeerEntry &e : tdx.book())
+        sent += e.kind == PeerEntry::Sent ? 1 : 0;
+    QVERIFY2(sent <= 1, qPrintable(QStringLiteral("%1 orders sent\n").arg(sent) + w.lines.join('\n') + "\n" +
+                                   tdx.book_text()));
+    QCOMPARE(w.model.rows()[0].enabled, 0);
 }
 
 QTEST_MAIN(TstMonitorModel)
