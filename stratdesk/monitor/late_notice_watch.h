@@ -1,5 +1,6 @@
 // When the monitor asks the driver for the terminal's late words: every ASK_MS for WATCH_MS after
-// the last order that any of its threads pressed. A Wenhua refusal or a TDX notice may come after
+// the last order that any of its threads pressed. A Wenhua refusal, a TDX notice, or a TDX
+// confirmation after the driver's wait (cancelled only once the driver reads it) may come after
 // the order call has ended, and no later order may come to read it.
 #pragma once
 #include <QtGlobal>

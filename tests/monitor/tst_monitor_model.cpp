@@ -12,6 +12,10 @@
 //   once the terminal behaves, every row not stopped is ordered within a few minutes.
 // MONITOR_MODEL_SEEDS=first:count picks the seeds; a failure prints the seed, the terminal's
 // book and the monitor's log.
+// Then a simulated TDX terminal with one habit each (it sends without asking, its confirmations
+// come 0-15 s late), sometimes with a trader buying by hand in it, and a peer TDX whose first
+// confirmation is late: never two orders for a row, every row's end logged, the trader's pop-ups
+// closed by nothing between the monitor's orders.
 #include "bh_fixture.h"
 #include "broker_settings.h"
 #include "condition_eval.h"

@@ -2,8 +2,8 @@
 // checks in order, the limits, texts stored verbatim, a refused insert, a restart, deleting,
 // unchecking by id, the quantity shortcuts, one immediate order of a side at a time, and shutting
 // down while orders are under way, their lines kept in the day's history; what a positions sync
-// closed of the terminal's pop-ups is logged for its order; a history that cannot be written is
-// shown in the log.
+// closed of the terminal's pop-ups is logged for its order; a late confirmation the driver
+// cancelled checks its row again; a history that cannot be written is shown in the log.
 #include "addjiankong.h"
 #include "bh_fixture.h"
 #include "broker_settings.h"
@@ -28,6 +28,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
+#include <thread>
 #include <cerrno>
 #include <algorithm>
 #include <functional>
@@ -73,6 +74,7 @@ private slots:
     void duplicate_within_a_second();
     void delete_selected_rows();
     void fired_row_unchecked_by_id();
+    void late_cancel_checks_the_row_again();
     void quantity_shortcut();
     void shutdown_while_ordering();
     void immediate_button_while_ordering();
@@ -333,6 +335,36 @@ void TstMonitorPage::fired_row_unchecked_by_id()
     // the check box drives the model
     qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(0, 0))->setChecked(false);
     QCOMPARE(m_page->model()->rows()[0].enabled, 0);
+}
+
+// A late confirmation the driver cancelled, told on another thread (the monitor's or a positions
+// sync's), checks its row again, and its line reaches the log and the day's history.
+void TstMonitorPage::late_cancel_checks_the_row_again()
+{
+    const QString order = QStringLiteral("卖出600000,price=9.99,count=500");
+    const quint64 other = m_page->append_row(monitor_row("600001", "卖出", "小于:1"));
+    const quint64 id = m_page->append_row(monitor_row("600000", "卖出", "小于:1"));
+    // both used up by presses that drew no confirmation
+    m_page->model()->placed(7, id, order);
+    m_page->model()->placed(8, other, QStringLiteral("卖出600001,price=9.99,count=500"));
+    m_page->update_check(id);
+    m_page->update_check(other);
+    EarlierNews n;
+    n.order = 7;
+    n.verdict = BH_CANCELLED;
+    n.naming = order;
+    n.words = QStringLiteral("卖出交易确认 证券代码：600000");
+    std::thread([this, n] { m_page->model()->tell({n}); }).join();
+    auto box = [this](int r) { return qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(r, 0)); };
+    QTRY_VERIFY(box(1)->isChecked());
+    QVERIFY(!box(0)->isChecked());
+    QCOMPARE(m_page->model()->rows()[1].enabled, 1);
+    QCOMPARE(m_page->model()->rows()[0].enabled, 0);
+    const QString told = QStringLiteral("前一委托%1,确认窗口迟到，已取消，未下单,终端提示:卖出交易确认 证券代码：600000,恢复监控").arg(order);
+    QTRY_COMPARE(m_page->m_listWidget->findItems(told, Qt::MatchEndsWith).size(), 1);
+    QFile file(history_txt_path(QStringLiteral("history"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(from_gbk(file.readAll()).split(QLatin1Char('\n')).filter(told).size(), 1);
 }
 
 void TstMonitorPage::quantity_shortcut()

@@ -1,13 +1,15 @@
 // The monitor thread against a real hubserver and simulated terminals: a condition fires once,
 // brokerhand types the fresh quote's price, the row ends disabled; the firing is logged before
 // the order, whose outcome follows on a line of its own; an order that was pressed uses the row
-// up whatever became of it, and its failure names the order; one that nothing sent for what
-// trying again may cure (no terminal or panel, a pop-up that stays, no confirmation, a cancelled
-// one, boxes that refuse the order) keeps the row armed, says once that it waits, and is tried
-// again every 10 s at a quote that the cycle's batch brought; one that would stop the same way
-// at every try (a question about the order, the row's count, the level setting) stops the row;
-// an earlier order's answer is logged for that order on one line, also when it comes after the
-// call, asked for every 10 s for two minutes after a press; the one-minute direction starts
+// up whatever became of it (a press that drew no confirmation too), and its failure names the
+// order; one that nothing sent for what trying again may cure (no terminal or panel, a pop-up
+// that stays, a cancelled confirmation, boxes that refuse the order) keeps the row armed, says
+// once that it waits, and is tried again every 10 s at a quote that the cycle's batch brought;
+// one that would stop the same way at every try (a question about the order, the row's count,
+// the level setting, a third cancelled confirmation in a row) stops the row; a late confirmation
+// the driver cancelled arms the row again; what the driver read of earlier orders is logged for
+// each order on one line, also when it comes after the call, asked for every 10 s for two
+// minutes after a press; the one-minute direction starts
 // afresh each day; the immediate orders log every outcome and one code and side orders once at
 // a time; the day before of a stock no chart has shown is fetched, is the newest day before
 // today of today's fetch, is adjusted on an ex-rights day, and one that cannot be had is logged
