@@ -7,9 +7,9 @@
 
 #include <QHash>
 #include <QObject>
-#include <QVector>
 #include <QSet>
 #include <QString>
+#include <QVector>
 #include <cstdint>
 #include <mutex>
 #include <vector>

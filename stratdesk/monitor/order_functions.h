@@ -5,7 +5,6 @@
 #include "records/new_data.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVector>
 
 enum OrderResult : int {

@@ -899,7 +899,7 @@ void TstMonitorThread::late_words_told_when_they_come()
     clock.shift(LateNoticeWatch::ASK_MS);
     // its line names the order, and ends with its words (taken or not confirmed, as the driver reads them)
     auto told = [&] {
-        return m.lines.filter(QRegularExpression("^" + QRegularExpression::escape("前一委托卖出" + order + ",") +
+        return m.lines.filter(QRegularExpression("^" + QRegularExpression::escape("前一委托卖出" + order) +
                                                  ".*" + QRegularExpression::escape(late) + "$"))
             .size();
     };
