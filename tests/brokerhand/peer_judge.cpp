@@ -783,6 +783,13 @@ void Judge::rate(int k)
     const Popup *first = answers.value(0, nullptr);
     if (first && !first->shown.plain)
         return;
+    // the Wenhua client's notices in the watch are the order's answer, whatever they say: one
+    // that is not its own answer leaves nothing plain to count
+    if (m_play.wenhua)
+        for (const Popup &p : m_popups)
+            if (&p != first && p.shown.at_ms >= base_ms && p.shown.at_ms <= base_ms + kWenhuaWatchMs
+                && (p.shown.deciding() || p.shown.role == PeerEntry::Reminder || p.shown.role == PeerEntry::Business))
+                return;
     // Wenhua: what comes in its watch is its answer, its silence through it an acceptance
     const bool in_watch = !m_play.wenhua || (first && first->shown.at_ms <= base_ms + kWenhuaWatchMs - 200);
     if (first && first->shown.role == PeerEntry::Refusal && b.sent.isEmpty() && in_watch) {
