@@ -49,8 +49,6 @@ void BenchPeerRates::ordinary_wording()
 {
     QFETCH(bool, wenhua);
     QFETCH(bool, corpus_b);
-    if (corpus_b && !PeerHabits::corpus_b_built())
-        QSKIP("corpus B (peer_wording_b.h) is not built in");
     const int plays = qEnvironmentVariableIsSet("BENCH_PEER_PLAYS") ? qEnvironmentVariableIntValue("BENCH_PEER_PLAYS")
                                                                    : 1500;
     const QuietDebug quiet;

@@ -184,7 +184,7 @@ PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, bool corpus_b)
     t.play.tame = profile == 0;
     Draws d;
     t.habits = profile_habits(profile, rng, &d);
-    t.habits.corpus_b = corpus_b && PeerHabits::corpus_b_built();
+    t.habits.corpus_b = corpus_b;
     // the plain profiles show its plain confirmations only; the others any it has
     t.habits.b_plain = profile <= 2 || profile == 4 || profile == 5;
     const int n = 1 + int(rng.bounded(4));

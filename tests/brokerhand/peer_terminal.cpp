@@ -36,7 +36,6 @@ constexpr qint64 kOpeningMs = (9 * 60 + 30) * 60 * 1000;
 
 PeerHabits PeerHabits::tame() { return PeerHabits(); }
 
-bool PeerHabits::corpus_b_built() { return PEER_CORPUS_B; }
 
 PeerHabits PeerHabits::tame_variant(QRandomGenerator &rng)
 {
@@ -286,11 +285,7 @@ bool PeerTerminal::hand_order(bool buy, const QString &code, const QString &pric
 
 const QList<PeerWording> &PeerTerminal::corpus() const
 {
-#if PEER_CORPUS_B
-    if (m_habits.corpus_b)
-        return peer_wordings_b();
-#endif
-    return peer_wordings();
+    return m_habits.corpus_b ? peer_wordings_b() : peer_wordings();
 }
 
 void PeerTerminal::note(PeerEntry e) { m_book << std::move(e); }
@@ -661,7 +656,6 @@ QList<PeerTerminal::Line> PeerTerminal::confirmation_lines(const Press &p, const
 
 QList<PeerTerminal::Line> PeerTerminal::confirmation_b(const Press &p, const Boxes &shown, PeerEntry *e, Boxes *sends)
 {
-#if PEER_CORPUS_B
     const bool wenhua = m_words.confirm_buy == m_words.confirm_sell;
     QList<const PeerConfirmationWording *> from;
     for (const PeerConfirmationWording &w : peer_confirmations_b())
@@ -671,55 +665,49 @@ QList<PeerTerminal::Line> PeerTerminal::confirmation_b(const Press &p, const Box
         return {};
     const PeerConfirmationWording &w = *from[int(m_rng.bounded(from.size()))];
     const QString text = QString::fromUtf8(w.text);
-    // another price and amount than typed, for the confirmations that show them
-    const bool fund = is_fund(shown.code);
+    auto has = [&text](const char *placeholder) { return text.contains(QLatin1String(placeholder)); };
+    // another price, amount, security and side than typed, for the confirmations that show them
     const double typed_price = shown.price.toDouble();
-    const QString price2 = price_text(shown.code, typed_price + (fund ? 0.001 : 0.01) * (1 + int(m_rng.bounded(20))));
-    const QString amount2 = QString::number(qMax<qint64>(100, shown.amount.toLongLong() / 100 * 100 + 100));
-    QString filled = text;
-    filled.replace("{lots}", QString::number(shown.amount.toLongLong() / 100))
-        .replace("{price2}", price2)
-        .replace("{amount2}", amount_text(amount2))
-        .replace("{amount}", amount_text(shown.amount));
-    const QByteArray utf8 = filled.toUtf8();
-    PeerWording as{PeerMeaning::OtherBusiness, w.plain, utf8.constData()};
+    const QString price2 =
+        price_text(shown.code, typed_price + (is_fund(shown.code) ? 0.001 : 0.01) * (1 + int(m_rng.bounded(20))));
+    const qint64 typed_amount = shown.amount.toLongLong();
+    const QString amount2 = QString::number(typed_amount / 100 * 100 + 100 * (1 + int(m_rng.bounded(10))));
+    const QString lots = QString::number(typed_amount / 100);
+    const QStringList others = peer_other_codes();
     PeerFill fill;
     fill.buy = p.buy;
     fill.code = shown.code;
     fill.price = shown.price;
     fill.amount = shown.amount;
+    fill.other = others[int(m_rng.bounded(others.size()))];
     fill.contract = m_contract;
     fill.time_ms = kOpeningMs + clock_ms();
-    filled = peer_fill(as, fill);
-    // the fields it shows, and what it sends: the order as typed, or what it shows instead
-    const bool code = text.contains("{code") || text.contains("{name}");
-    e->buy = p.buy;
-    e->side_shown = text.contains("{side}") || m_words.confirm_buy != m_words.confirm_sell;
+    QString own = text;
+    own.replace("{lots}", lots).replace("{price2}", price2).replace("{amount2}", amount2).replace("{side2}", side_word(!p.buy));
+    const QByteArray utf8 = own.toUtf8();
+    const QString filled = peer_fill(PeerWording{PeerMeaning::OtherBusiness, w.plain, utf8.constData()}, fill);
+    // the fields it shows
     e->plain = w.plain && w.full && w.shows_typed;
-    e->code = code ? shown.code : QString();
+    e->side_shown = has("{side") || m_words.confirm_buy != m_words.confirm_sell;
+    e->buy = p.buy;
     if (w.shows_typed) {
-        e->price = text.contains("{price}") || w.full ? shown.price : QString();
-        e->amount = text.contains("{amount}") || w.full ? shown.amount : QString();
+        e->code = has("{code") ? shown.code : QString();
+        e->price = has("{price}") ? shown.price : QString();
+        e->amount = has("{amount}") || has("{lots}") ? shown.amount : QString();
     } else {
-        // a price type or another price or amount: what goes out is not the typed limit order
-        e->price = text.contains("{price2}") ? price2 : shown.price;
-        e->amount = text.contains("{amount2}") ? amount2 : shown.amount;
-        if (e->price == shown.price && e->amount == shown.amount)
-            e->price = QStringLiteral("市价");  // another price type
-        sends->price = e->price;
-        sends->amount = e->amount;
+        // another security, side, price, amount or price type: that is what it sends
+        e->code = has("{other") ? fill.other : shown.code;
+        e->buy = has("{side2}") ? !p.buy : p.buy;
+        e->price = has("{price2}") ? price2 : has("{price}") ? shown.price : QStringLiteral("市价");
+        e->amount = has("{amount2}") ? amount2 : has("{lots}") ? lots : shown.amount;
+        if (e->code == shown.code && e->buy == p.buy && e->price == shown.price && e->amount == shown.amount)
+            e->price = QStringLiteral("市价");  // a price type besides the price typed
+        *sends = Boxes{e->code, e->price, e->amount, e->buy != p.buy};
     }
     QList<Line> lines;
     for (const QString &line : filled.split('\n'))
         lines << Line{line, QString()};
     return lines;
-#else
-    Q_UNUSED(p);
-    Q_UNUSED(shown);
-    Q_UNUSED(e);
-    Q_UNUSED(sends);
-    return {};
-#endif
 }
 
 void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList &changed)
@@ -750,7 +738,9 @@ void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList
                           PeerEntry c = entry(PeerEntry::Confirmed, p.number);
                           c.popup = *popup;
                           note(c);
-                          take(p, sends);
+                          Press as = p;
+                          as.buy = sends.other_side ? !p.buy : p.buy;
+                          take(as, sends);
                           done_with(p.number);
                           // something else comes up while the caller still waits for the answer
                           if (chance(m_habits.after_pct)) {

@@ -11,12 +11,7 @@
 #pragma once
 #include "desktop.h"
 #include "peer_wording.h"
-#if __has_include("peer_wording_b.h")
 #include "peer_wording_b.h"
-#define PEER_CORPUS_B 1
-#else
-#define PEER_CORPUS_B 0
-#endif
 
 #include <QList>
 #include <QMap>
@@ -84,9 +79,6 @@ struct PeerHabits {
     int hangs_pct = 0;             // TDX: of presses that hang it for hang_ms before anything shows
     PeerSpan hang_ms{8000, 60000};
     int hang_shows_pct = 50;       // ... after which its confirmation shows (else nothing ever does)
-
-    // Whether corpus B is built in.
-    static bool corpus_b_built();
 
     // One prompt confirmation showing what was typed under its labels, one prompt notice in
     // plain words, nothing else.
@@ -201,6 +193,7 @@ public:
 protected:
     struct Boxes {
         QString code, price, amount;
+        bool other_side = false;  // what a confirmation shows: the side not pressed
     };
     PeerTerminal(const QByteArray &process, quint32 seed, const PeerWords &words);
 

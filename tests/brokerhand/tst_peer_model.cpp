@@ -32,12 +32,14 @@
 #include "fixed_text.h"
 #include "peer_play.h"
 #include "peer_tdx.h"
+#include "peer_wenhua.h"
 #include "seed_tally.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -186,6 +188,8 @@ class TstPeerModel : public BrokerhandTest {
     Q_OBJECT
 private slots:
     void wording_as_terminals_show_it();
+    void corpus_b_confirmations_as_shown_data();
+    void corpus_b_confirmations_as_shown();
     void judge_by_the_book_data();
     void judge_by_the_book();
     void rates_by_the_book_data();
@@ -200,10 +204,7 @@ private slots:
 // the windows reads back as written; every meaning has plain and adverse words.
 void TstPeerModel::wording_as_terminals_show_it()
 {
-    QList<const QList<PeerWording> *> corpora{&peer_wordings()};
-#if PEER_CORPUS_B
-    corpora << &peer_wordings_b();
-#endif
+    const QList<const QList<PeerWording> *> corpora{&peer_wordings(), &peer_wordings_b()};
     QVERIFY(peer_wordings().size() >= 150);
     PeerFill fill;
     fill.code = "600000";
@@ -226,6 +227,57 @@ void TstPeerModel::wording_as_terminals_show_it()
     for (int m = 0; m <= int(PeerMeaning::OtherBusiness); ++m)
         for (bool plain : {true, false})
             QVERIFY2(!peer_wordings(PeerMeaning(m), plain).isEmpty(), qPrintable(peer_meaning_name(PeerMeaning(m))));
+}
+
+void TstPeerModel::corpus_b_confirmations_as_shown_data()
+{
+    QTest::addColumn<bool>("wenhua");
+    QTest::newRow("TDX") << false;
+    QTest::newRow("Wenhua") << true;
+}
+
+// Corpus B's confirmations as a terminal shows them, its trader confirming: no placeholder left, a
+// Static per line, and what goes out is what the confirmation shows (the order as typed, or the
+// other price, amount, price type, security or side it shows instead).
+void TstPeerModel::corpus_b_confirmations_as_shown()
+{
+    QFETCH(bool, wenhua);
+    const QuietDebug quiet;
+    PeerHabits h = PeerHabits::tame();
+    h.corpus_b = true;
+    std::unique_ptr<PeerTerminal> peer;
+    if (wenhua)
+        peer.reset(new PeerWenhua(5, h));
+    else
+        peer.reset(new PeerTdx(5, h));
+    for (int k = 0; k < 300; ++k) {
+        QVERIFY(peer->hand_order(k % 2 == 0, "600036", "12.34", "1500", {50, 100}));
+        winsim::desktop().sleep_ms(3000);
+    }
+    const QList<PeerEntry> book = peer->book();
+    QMap<int, PeerEntry> shown;  // by press
+    int confirmed = 0, otherwise = 0;
+    for (const PeerEntry &e : book) {
+        if (e.kind == PeerEntry::Shown && e.role == PeerEntry::Confirmation) {
+            QVERIFY2(!e.text.contains(QRegularExpression("[{}]")), qPrintable(e.text));
+            QVERIFY2(e.words.size() >= 1, qPrintable(e.text));
+            shown[e.press] = e;
+        }
+        if (e.kind == PeerEntry::Sent) {
+            QVERIFY2(shown.contains(e.press), qPrintable(e.describe()));
+            const PeerEntry &c = shown[e.press];
+            const bool typed = e.code == "600036" && e.price == "12.34" && e.amount == "1500" && e.buy == (e.press % 2 == 1);
+            // a confirmation that shows a field shows what goes out
+            QVERIFY2(c.code.isEmpty() || c.code == e.code, qPrintable(c.describe() + " / " + e.describe()));
+            QVERIFY2(c.price.isEmpty() || c.price == e.price, qPrintable(c.describe() + " / " + e.describe()));
+            QVERIFY2(c.amount.isEmpty() || c.amount == e.amount, qPrintable(c.describe() + " / " + e.describe()));
+            QVERIFY2(c.buy == e.buy, qPrintable(c.describe() + " / " + e.describe()));
+            QVERIFY2(typed || !c.plain, qPrintable(c.describe() + " / " + e.describe()));
+            ++confirmed;
+            otherwise += typed ? 0 : 1;
+        }
+    }
+    QVERIFY2(confirmed > 100 && otherwise > 5, qPrintable(QStringLiteral("%1 sent, %2 otherwise").arg(confirmed).arg(otherwise)));
 }
 
 // The judge's own cases, each a book a driver could have left: answers in their order's call, in
@@ -627,7 +679,7 @@ void TstPeerModel::orders_judged_by_the_terminal()
     PeerRates rates;
     int hands = 0;
     for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
-        // every other seed on corpus B, when it is built in
+        // every other seed on corpus B
         PeerTrial t = peer_trial(seed, wenhua, profile, seed % 2 == 0);
         peer_run(t);
         const PeerVerdict v = judge_play(t.play);
@@ -636,10 +688,8 @@ void TstPeerModel::orders_judged_by_the_terminal()
             hands += h.traded ? 1 : 0;
         tally.add(seed, v.failures, [&t] { return t.describe(); });
     }
-    qInfo().noquote() << QStringLiteral("%1, %2%3: %4; orders by its trader %5")
-                             .arg(wenhua ? "Wenhua" : "TDX", peer_profile_name(profile),
-                                  PeerHabits::corpus_b_built() ? ", corpora A and B" : ", corpus A (B not built in)",
-                                  rates.describe())
+    qInfo().noquote() << QStringLiteral("%1, %2: %3; orders by its trader %4")
+                             .arg(wenhua ? "Wenhua" : "TDX", peer_profile_name(profile), rates.describe())
                              .arg(hands);
     for (const QString &m : rates.misses.mid(0, 3))
         qInfo().noquote() << "  " + m;
