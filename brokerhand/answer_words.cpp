@@ -52,6 +52,7 @@ const QRegularExpression kNotCode = re(
 #define NAME "[\\x{4e00}-\\x{9fa5}*A-Z]{2,8}"
 #define CODE "(?<!\\d)(\\d{6})(?!\\d)(?:\\.(?:SH|SZ|BJ|sh|sz|bj))?"
 const QRegularExpression kLabelledCode = re("(证券代码|股票代码|合约代码|基金代码|代码|证券|股票|买入|卖出)[\\s:：为是]*" CODE);
+const QRegularExpression kSuffixed = re("(?<!\\d)(\\d{6})\\.(?:SH|SZ|BJ|sh|sz|bj)(?![A-Za-z])");
 const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" CODE "\\s*[)）]");
 const QRegularExpression kCodeThenName = re(CODE "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
                                              "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
@@ -89,7 +90,7 @@ QStringList labelled_securities(const QString &text)
     QString t = text;
     t.replace(kNotCode, QStringLiteral(" "));
     QStringList codes;
-    for (const QRegularExpression *pattern : {&kLabelledCode, &kNameThenCode, &kCodeThenName})
+    for (const QRegularExpression *pattern : {&kLabelledCode, &kSuffixed, &kNameThenCode, &kCodeThenName})
         for (auto it = pattern->globalMatch(t); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const QString code = m.captured(pattern == &kLabelledCode ? 2 : 1);

@@ -71,6 +71,8 @@ bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
             Aside a;
             if (!tell(t, path, popup, pid, told, &a))
                 a = read_aside(path, read_popup(popup, pid), {});
+            else if (a.act == Act::Cancel && !a.late_confirmation)
+                told->last().words += QString::fromUtf8(" 已取消");
             if (!act_on(popup, pid, a.act, path, Side::Buy)) {
                 diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
                 all_gone = false;

@@ -123,6 +123,8 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             fifo.push_back(&e);
     int confirmed = -1;
     bool full = false, stayed = false, decided = false, own_words = false, confirmation_shown = false;
+    bool maybe_earlier = false;   // a confirmation cancelled as perhaps an earlier order's
+    QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
     int result = BH_NOT_CONFIRMED;
     QString deciding, others;
 
@@ -142,10 +144,20 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             } else if (!decided && confirmed < 0 && confirmation_of(p, path, order.side)) {
                 confirmation_shown = true;
                 const Shown shown = read_confirmation(p.lines, order);
+                const Earlier *unconfirmed = nullptr;
+                for (const Earlier &e : earlier)
+                    if (!unconfirmed && e.no_confirmation && !r.answered.contains(e.id) &&
+                        confirmation_of(p, path, e.order.side))
+                        unconfirmed = &e;
                 if (shown == Shown::Another) {
                     decided = true;
                     result = BH_CANCELLED;
                     add(&deciding, told(p) + u(" 与委托不符,已取消"));
+                } else if (shown != Shown::ThisOrder && unconfirmed) {
+                    // it may be the late one of an order that got none: neither is sent
+                    r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p) + u(" 已取消")};
+                    add(&others, told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)"));
+                    maybe_earlier = true;
                 } else if (s.act == Act::Cancel) {
                     // no button to confirm it with: cancelled, nothing sent
                     decided = true;
@@ -166,7 +178,10 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                     }
                 }
             } else {
-                add(&others, told(p) + u(" 已取消"));
+                // another side's, or a second one: never this order's
+                Told t = read_aside(path, p, {}).told;
+                t.words += u(" 已取消");
+                r.told << t;
             }
             break;
         case Kind::Question:
@@ -202,6 +217,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 // first sent, first answered
                 const Earlier *e = fifo.front();
                 r.told << Told{e->id, e->order, verdict_of(said), id, told(p)};
+                claimed << verdict_of(said);
                 add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
                 if (said != Said::Pending) {
                     r.answered << e->id;
@@ -222,6 +238,11 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                     const bool taken = said == Said::Accepted &&
                                        (confirmed >= 0 ? full : wenhua && !confirmation_shown);
                     result = said == Said::Refused ? BH_REFUSED : taken ? BH_OK : BH_NOT_CONFIRMED;
+                    // an earlier order took an answer of another kind in this wait: terminals
+                    // answer in order, but which of the two is whose is then worth money
+                    for (int v : claimed)
+                        if (v != result)
+                            result = BH_NOT_CONFIRMED;
                 }
             }
             break;
@@ -255,8 +276,8 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
         r.result = wenhua && silent && full && !stayed ? BH_OK : BH_NOT_CONFIRMED;
         r.open = !wenhua;
     } else {
-        r.result = wenhua || own_words ? BH_NOT_CONFIRMED : BH_NO_CONFIRMATION;
-        r.open = !wenhua;
+        r.result = wenhua || own_words ? BH_NOT_CONFIRMED : maybe_earlier ? BH_CANCELLED : BH_NO_CONFIRMATION;
+        r.open = !wenhua && r.result != BH_CANCELLED;
     }
     if (stayed)
         add(&others, told(seen[confirmed].popup) + u(" 确认后未关闭,已取消"));

@@ -217,7 +217,7 @@ void TstOrderReading::sequences_data()
         << T << none
         << QList<Event>{confirmation(20, "证券代码：600000|委托数量：500", "买入交易确认"), readable(40),
                         notice(60, "委托成功")}
-        << "cancel confirm close" << OK << false << "委托成功 / 买入交易确认 .* 已取消" << "";
+        << "cancel confirm close" << OK << false << "委托成功" << "0:0:0:买入交易确认 .* 已取消";
     // questions are answered no
     QTest::newRow("TDX: a question about the order")
         << T << none << QList<Event>{question(10, "该股票为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
@@ -231,8 +231,13 @@ void TstOrderReading::sequences_data()
     const std::vector<Earlier> unanswered{earlier_order(1, "000001", false)};
     const std::vector<Earlier> unconfirmed{earlier_order(1, "000001", true)};
     QTest::newRow("an earlier order's answer, then this one's")
+        << T << unanswered << QList<Event>{readable(20), notice(40, "委托已受理"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << "委托成功 / 委托已受理 \\(或为前一委托 000001 买入 9.80 300 的答复\\)"
+        << "1:0:9:委托已受理";
+    // which of two answers of another kind is whose decides money: neither is placed on it
+    QTest::newRow("an earlier order's refusal, then an acceptance")
         << T << unanswered << QList<Event>{readable(20), notice(40, "委托失败"), notice(60, "委托成功")}
-        << "confirm close close" << OK << false << "委托成功 / 委托失败 \\(或为前一委托 000001 买入 9.80 300 的答复\\)"
+        << "confirm close close" << NC << false << "委托成功 / 委托失败 \\(或为前一委托 000001 买入 9.80 300 的答复\\)"
         << "1:-8:9:委托失败";
     QTest::newRow("an earlier order's answer, none of this one's")
         << T << unanswered << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << NC << true
@@ -240,7 +245,7 @@ void TstOrderReading::sequences_data()
     QTest::newRow("words still to come keep the earlier order's claim")
         << T << unanswered
         << QList<Event>{readable(20), notice(30, "系统繁忙，请稍后查询委托"), notice(50, "委托失败"), notice(60, "委托成功")}
-        << "confirm close close close" << OK << false << any << "1:-7:9:系统繁忙，请稍后查询委托\n1:-8:9:委托失败";
+        << "confirm close close close" << NC << false << any << "1:-7:9:系统繁忙，请稍后查询委托\n1:-8:9:委托失败";
     QTest::newRow("an earlier order named by its security")
         << T << unanswered << QList<Event>{readable(20), notice(40, "证券代码：000001 委托失败"), notice(60, "委托成功")}
         << "confirm close close" << OK << false << "委托成功" << "1:-8:0:证券代码：000001 委托失败";
