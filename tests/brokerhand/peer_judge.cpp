@@ -524,10 +524,15 @@ void Judge::check_told()
             }
         }
     }
-    // each order: one verdict of 0 or -8 at most, none after it was told unanswered
+    // each order: one verdict of 0 or -8 at most, none after it was told unanswered, and not told
+    // unanswered once a verdict of its own came
     for (auto it = m_told.begin(); it != m_told.end(); ++it) {
         int decided = 0, unanswered = 0;
+        bool answered = false;
         for (const Told &t : it.value()) {
+            if (t.verdict == BH_UNANSWERED && answered)
+                fail(t.call, "told unanswered after a verdict of its own", QStringLiteral("order %1").arg(it.key()));
+            answered = answered || (t.other == 0 && (t.verdict == BH_OK || t.verdict == BH_REFUSED || t.verdict == BH_CANCELLED));
             if ((t.verdict == BH_OK || t.verdict == BH_REFUSED) && ++decided == 2)
                 fail(t.call, "an order answered twice in later words", QStringLiteral("order %1").arg(it.key()));
             if (unanswered && t.verdict != BH_UNANSWERED)
