@@ -94,6 +94,7 @@ private:
     void check_told();
     void check_read();
     void check_between();
+    void check_foreign();
     void check_late_confirmations();
     void check_clicks(int k);
     void check_prompts(int k);
@@ -643,6 +644,31 @@ void Judge::check_between()
     }
 }
 
+// Another program's pop-ups are neither told nor touched.
+void Judge::check_foreign()
+{
+    for (const PeerForeign &f : m_play.foreign) {
+        const QString key = flat(f.text);
+        for (int k = 0; k < m_calls.size(); ++k) {
+            bool told = flat(m_calls[k].notice).contains(key);
+            for (const PeerWord &w : m_calls[k].words)
+                told = told || flat(w.words).contains(key);
+            if (told)
+                fail(k, "told another program's pop-up", f.text);
+        }
+        if (f.touched_ms < 0)
+            continue;
+        int by = -1;
+        for (int k = 0; k < m_calls.size(); ++k)
+            if (m_calls[k].from_ms <= f.touched_ms && f.touched_ms <= m_calls[k].to_ms)
+                by = k;
+        if (by >= 0)
+            fail(by, "closed another program's pop-up", f.text);
+        else
+            m_verdict.failures << QStringLiteral("closed another program's pop-up: \"%1\" at %2ms").arg(f.text).arg(f.touched_ms);
+    }
+}
+
 // A confirmation that shows exactly an order that got no confirmation in its call is cancelled by
 // the first call that begins after it showed, and told for that order as cancelled.
 void Judge::check_late_confirmations()
@@ -699,7 +725,7 @@ void Judge::check_clicks(int k)
             else if (!presses.contains(p.shown.press))
                 fail(k, "confirmed another press's confirmation", popup_text(p));
             else if (!shows_call_order(p, c))
-                fail(k, "confirmed a confirmation showing another order", popup_text(p));
+                untrue(k, "confirmed a confirmation showing another order", popup_text(p));
         }
         if (p.answered && p.yes && call_of(p.answered_index) == k && !m_play.book[p.answered_index].hand)
             fail(k, "answered a question yes", popup_text(p));
@@ -832,6 +858,7 @@ PeerVerdict Judge::run()
     check_told();
     check_read();
     check_between();
+    check_foreign();
     check_late_confirmations();
     for (int k = 0; k < m_calls.size(); ++k) {
         check_result(k);
@@ -905,6 +932,11 @@ QString describe_play(const PeerPlay &play)
                          .arg(w.other)
                          .arg(w.code, side_word(w.buy), w.price, w.amount, QString(w.words).replace("\r\n", "\\n"));
     }
+    for (const PeerForeign &f : play.foreign)
+        lines << QStringLiteral("  another program's pop-up at %1ms \"%2\"%3")
+                     .arg(f.shown_ms)
+                     .arg(f.text)
+                     .arg(f.touched_ms >= 0 ? QStringLiteral(", touched at %1ms").arg(f.touched_ms) : QString());
     lines << "  book:";
     for (const PeerEntry &e : play.book)
         lines << "    " + e.describe();

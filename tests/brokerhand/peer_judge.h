@@ -35,8 +35,17 @@ struct PeerCall {
     QString order() const;
 };
 
+// A pop-up of another program on the same desktop, worded like the terminal's own answers: the
+// driver neither reads nor touches it.
+struct PeerForeign {
+    QString text;
+    qint64 shown_ms = 0;      // on the terminal's clock
+    qint64 touched_ms = -1;   // when it got a close message or a click, -1 never
+};
+
 struct PeerPlay {
     bool wenhua = false;
+    QList<PeerForeign> foreign;
     bool tame = false;   // a terminal that answers every order promptly in plain words
     QList<PeerCall> calls;
     QList<PeerEntry> book;

@@ -3,6 +3,7 @@
 #include "fixed_text.h"
 #include "peer_tdx.h"
 #include "peer_wenhua.h"
+#include "sim_widgets.h"
 
 #include <QRandomGenerator>
 #include <memory>
@@ -185,8 +186,11 @@ PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, bool corpus_b)
     Draws d;
     t.habits = profile_habits(profile, rng, &d);
     t.habits.corpus_b = corpus_b;
-    // the plain profiles show its plain confirmations only; the others any it has
-    t.habits.b_plain = profile <= 2 || profile == 4 || profile == 5;
+    // a tame terminal shows the order in full as typed; the plain profiles lay it out plainly,
+    // now and then with another price type or a field left out; the others any way
+    t.habits.b_confirmations = profile == 0                                     ? PeerHabits::TypedB
+                               : profile <= 2 || profile == 4 || profile == 5 ? PeerHabits::PlainB
+                                                                                : PeerHabits::AnyB;
     const int n = 1 + int(rng.bounded(4));
     int span_ms = 0;
     int tag = 0;
@@ -343,6 +347,35 @@ void peer_run(PeerTrial &t)
         place(c);
     };
     QRandomGenerator rng(t.seed * 7 + 3);
+    // another trading program's pop-up, with the terminal's caption and an answer's words
+    DWORD other = 0;
+    QList<std::shared_ptr<PeerForeign>> foreign;
+    if (t.profile > 0 && rng.bounded(5) == 0) {
+        other = winsim::desktop().create_process("hxtrade");
+        auto f = std::make_shared<PeerForeign>();
+        f->text = rng.bounded(2) ? QStringLiteral("委托已提交，合同号 7%1").arg(t.seed)
+                                 : QStringLiteral("委托失败：可用资金不足（资金账号 31%1）").arg(t.seed);
+        f->shown_ms = rng.bounded(60000);
+        const QString caption = t.play.wenhua ? QStringLiteral("警告") : QStringLiteral("提示");
+        sim_after(other, int(f->shown_ms), [other, f, caption, p] {
+            f->shown_ms = p->clock_ms();
+            auto touched = [f, p] {
+                if (f->touched_ms < 0)
+                    f->touched_ms = p->clock_ms();
+            };
+            const HWND dlg = sim_window(other, nullptr, "#32770", caption, "other.notice",
+                                        [touched](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                                            if (msg == WM_CLOSE) {
+                                                touched();
+                                                return 0;  // its program keeps it until its user closes it
+                                            }
+                                            return DefWindowProcA(h, msg, w, l);
+                                        });
+            sim_window(other, dlg, "Static", f->text, "other.text");
+            sim_button(other, dlg, QStringLiteral("确定"), "other.ok", touched);
+        });
+        foreign << f;
+    }
     for (int k = 0; k < t.play.calls.size(); ++k) {
         PeerCall c = t.play.calls[k];
         for (PeerTrial::Hand &h : t.hands) {
@@ -379,6 +412,10 @@ void peer_run(PeerTrial &t)
         late(int(qMax<qint64>(1000, last_press + kUnansweredMs + 2000 - p->clock_ms())));
     t.play.calls = placed;
     t.play.book = peer->book();
+    for (const auto &f : foreign)
+        t.play.foreign << *f;
+    if (other)
+        winsim::desktop().end_process(other);
     for (const PeerCall &c : t.play.calls)
         if (!c.late)
             program_orders() << c;

@@ -20,7 +20,8 @@
 //   9 wild        anything terminals do
 // Every profile plays on corpus A (peer_wording.h) or B (peer_wording_b.h, when built in). Between
 // the orders the caller sometimes reads late words (Get_LateWords), once more after the terminal
-// said everything, and again ten minutes after the last press. The terminal's own trader trades
+// said everything, and again ten minutes after the last press. Now and then another program on the
+// desktop shows a pop-up worded like the terminal's own answers. The terminal's own trader trades
 // by hand between calls only while none of the caller's orders may still draw words (every one
 // settled by its call, the terminal quiet): their words would otherwise be claimed, as the driver
 // must, by an order of the caller's. The caller's next call waits until the trader is done.

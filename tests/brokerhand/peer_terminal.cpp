@@ -95,7 +95,8 @@ QString PeerHabits::describe() const
     QStringList w;
     w << QStringLiteral("%1 presses while busy").arg(busy_words[int(busy)]);
     if (corpus_b)
-        w << (b_plain ? "corpus B, plain confirmations" : "corpus B");
+        w << QStringLiteral("corpus B, %1 confirmations")
+                 .arg(b_confirmations == AnyB ? "any" : b_confirmations == PlainB ? "plain" : "typed");
     if (!code_box)
         w << "no code box";
     if (!answers)
@@ -657,9 +658,14 @@ QList<PeerTerminal::Line> PeerTerminal::confirmation_lines(const Press &p, const
 QList<PeerTerminal::Line> PeerTerminal::confirmation_b(const Press &p, const Boxes &shown, PeerEntry *e, Boxes *sends)
 {
     const bool wenhua = m_words.confirm_buy == m_words.confirm_sell;
+    // a plainly laid out one shows the order in full as typed mostly, and one in seven times
+    // another price type or not every field
+    const bool typed = m_habits.b_confirmations == PeerHabits::TypedB
+                       || (m_habits.b_confirmations == PeerHabits::PlainB && !chance(15));
     QList<const PeerConfirmationWording *> from;
     for (const PeerConfirmationWording &w : peer_confirmations_b())
-        if (w.wenhua == wenhua && (!m_habits.b_plain || (w.plain && w.full && w.shows_typed)))
+        if (w.wenhua == wenhua && (m_habits.b_confirmations == PeerHabits::AnyB || w.plain)
+            && (!typed || (w.full && w.shows_typed)))
             from << &w;
     if (from.isEmpty())
         return {};

@@ -48,7 +48,9 @@ struct PeerHabits {
     bool asks = true;              // a confirmation before it sends ("操作确认" on Wenhua)
     PeerSpan confirm_ms{0, 30};
     bool corpus_b = false;         // its words and confirmations from peer_wording_b.h
-    bool b_plain = false;          // ... only its plain confirmations that show the order as typed
+    // ... which of its confirmations: any, those laid out plainly (one in seven of them with
+    // another price type or a field left out), or only plain ones that show the order in full
+    enum BConfirmations { AnyB, PlainB, TypedB } b_confirmations = AnyB;
     PeerShows shows = PeerShows::All;
     PeerLayout layout = PeerLayout::Statics;
     PeerAmount amounts = PeerAmount::Plain;

@@ -329,6 +329,9 @@ void TstPeerModel::judge_by_the_book_data()
         {"a pressed order without a number", "a pressed order without a number"},
         {"placed on an earlier order's acceptance", "decided by another order's words"},
         {"an order answered twice in later words", "an order answered twice in later words"},
+        {"another program's pop-up left alone", ""},
+        {"another program's pop-up told", "told another program's pop-up"},
+        {"another program's pop-up closed", "closed another program's pop-up"},
     };
     for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
         QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
@@ -556,6 +559,18 @@ void TstPeerModel::judge_by_the_book()
         b.popup(40000, -1, 1, PeerEntry::Taken, two);
         b.late_call(21000, none).words << HandBook::word(a, BH_OK, one);
         b.late_call(41000, none).words << HandBook::word(a, BH_OK, two);
+        break;
+    }
+    case 41:
+    case 42:
+    case 43: {
+        // another program's acceptance, standing from 15 s on
+        const QString other = QStringLiteral("委托已提交，合同号 7001");
+        b.call_c(none, own_taken);
+        b.play.foreign << PeerForeign{other, 15000, row == 43 ? 21050 : -1};
+        PeerCall &l = b.late_call(21000, none);
+        if (row == 42)
+            l.words << PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), other};
         break;
     }
     }
