@@ -125,6 +125,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
     bool full = false, stayed = false, decided = false, own_words = false, confirmation_shown = false;
     bool maybe_earlier = false;   // a confirmation cancelled as perhaps an earlier order's
     QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
+    QList<int> suspected;         // orders without a confirmation whose it may have been
     int result = BH_NOT_CONFIRMED;
     QString deciding, others;
 
@@ -146,7 +147,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 const Shown shown = read_confirmation(p.lines, order);
                 const Earlier *unconfirmed = nullptr;
                 for (const Earlier &e : earlier)
-                    if (!unconfirmed && e.no_confirmation && !r.answered.contains(e.id) &&
+                    if (!unconfirmed && e.no_confirmation && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
                         confirmation_of(p, path, e.order.side))
                         unconfirmed = &e;
                 if (shown == Shown::Another) {
@@ -158,6 +159,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                     r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p) + u(" 已取消")};
                     add(&others, told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)"));
                     maybe_earlier = true;
+                    suspected << unconfirmed->id;
                 } else if (s.act == Act::Cancel) {
                     // no button to confirm it with: cancelled, nothing sent
                     decided = true;
