@@ -9,18 +9,20 @@ QRegularExpression re(const char *pattern) { return QRegularExpression(QString::
 // The pieces of a clause: no punctuation between a word and what it says of it.
 #define NEAR "[^，。,;；:：！!？?]{0,6}"
 
-// "委托失败", "下单不成功", and the reasons that only an order has
+// "委托失败", "下单不成功"
 const QRegularExpression kFailure = re(
     "(委托|下单|报单|申报|订单|买入|卖出|提交)" NEAR "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
+    "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)");
+// the reasons that only an order has: a refusal, unless the words only remind of them
+const QRegularExpression kReason = re(
     "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(总|\\d|百分))|"
     "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|价格笼子)|(涨跌停|涨跌幅)限制|"
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|"
-    "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
     "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|冻结|挂失|未开通|无权限|没有权限");
-// "未提交成功", "没有成功": a negated acceptance refuses, and is no acceptance
 // voided: refused whatever number it carries
 const QRegularExpression kVoided = re("拒单|废单|退回|作废|驳回");
+// "未提交成功", "没有成功": a negated acceptance refuses, and is no acceptance
 const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)(成功)?|"
                                         "(提交|受理|下达|发送|申报|委托|下单|报单)(未|不|没有)成功|未成功|没有成功|不成功");
 const QRegularExpression kAcceptance =
@@ -39,9 +41,13 @@ const QRegularExpression kDealOrCancel =
     re("(已|全部|部分|完全)成交|成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了|"
        "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|银证|转账|逆回购");
-const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|版本更新|下载|"
+const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
                                           "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信");
-const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|谨慎|除权|除息|复牌|退市整理");
+const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
+// what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
+const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
+// trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
+const QRegularExpression kTrouble = re("失败|错误|出错|异常");
 
 // Numbers whose role the words give: labelled, bracketed, an amount, a price, a time
 const QRegularExpression kNotCode = re(
@@ -66,7 +72,8 @@ bool side_word(const QString &text, Side side)
 
 Said read_said(const QString &text)
 {
-    const bool failed = text.contains(kFailure) || text.contains(kNegation);
+    const bool reason = text.contains(kReason) && !text.contains(kReminds);
+    const bool failed = text.contains(kFailure) || text.contains(kNegation) || reason;
     QString plain = text;
     plain.remove(kNegation);
     const bool accepted = plain.contains(kAcceptance);
@@ -81,7 +88,7 @@ Said read_said(const QString &text)
     if (failed)
         return Said::Refused;
     if (accepted)
-        return Said::Accepted;
+        return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
     return text.contains(kPendingWeak) ? Said::Pending : Said::Unclear;
 }
 

@@ -92,7 +92,8 @@ struct EarlierWord {
     int32_t verdict;        // BH_OK taken, BH_REFUSED, BH_NOT_CONFIRMED (unknown, or may be the
                             // other order's), BH_CANCELLED (its late confirmation cancelled: nothing
                             // went out), BH_UNANSWERED; 0 with order 0
-    int32_t other;          // a later order these words may answer instead, 0 none
+    int32_t other;          // a later order these words may answer instead; -1 words read between
+                            // orders that do not name order, which may answer one typed by hand; 0 none
     int32_t side;           // of order: 0 buy, 1 sell
     char code[16], price[16], amount[16];   // of order, as typed
     char words[512];        // the pop-up's words

@@ -21,8 +21,12 @@ int field_of(QString label)
     label.remove(kBlank);
     static const QStringList labels[FieldCount] = {
         QString::fromUtf8("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约").split(' '),
-        QString::fromUtf8("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价").split(' '),
-        QString::fromUtf8("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数").split(' '),
+        QString::fromUtf8("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价 报单价格 下单价格 "
+                          "实际申报价格")
+            .split(' '),
+        QString::fromUtf8("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数 报单数量 下单数量 "
+                          "手数 委托手数")
+            .split(' '),
         QString::fromUtf8("买卖方向 委托方向 买卖类别 操作类别 方向 操作 买卖标志 交易方向 委托类别 买卖 交易类别")
             .split(' '),
         QString::fromUtf8("委托方式 报价方式 价格类型 委托类型 订单类型 委托价格类型 报价类型 交易方式").split(' '),
@@ -202,7 +206,9 @@ Shown read_confirmation(const QStringList &lines, const Order &order)
     QString rest;
     for (const Pair &p : pairs_of(lines, &rest)) {
         const int f = field_of(p.label);
-        note(seen, f, read_field(f, p.value, order));
+        // "手数：5" counts lots
+        const bool lots = p.label.contains(QString::fromUtf8("手数")) && !p.value.contains(QString::fromUtf8("手"));
+        note(seen, f, read_field(f, lots ? p.value + QString::fromUtf8("手") : p.value, order));
     }
     read_words(rest, order, seen);
     bool any = false;

@@ -26,12 +26,14 @@ bool confirmation_of(const Popup &p, Path path, Side side)
 
 Kind kind_of(Path path, const Popup &p)
 {
-    if (confirmation_of(p, path, Side::Buy) || confirmation_of(p, path, Side::Sell))
-        return Kind::Confirmation;
     const bool yes = has_button(p, "是") || has_button(p, "确定") || has_button(p, "确认");
-    if (has_button(p, "否") || (yes && has_button(p, "取消") && is_question(p.words())))
-        return Kind::Question;
-    return Kind::Notice;
+    const bool question = has_button(p, "否") || (yes && has_button(p, "取消") && is_question(p.words()));
+    if (confirmation_of(p, path, Side::Buy) || confirmation_of(p, path, Side::Sell)) {
+        // the Wenhua client asks in "操作确认" too: one that shows nothing of an order is a question
+        const bool bare = path == Path::Wenhua && read_confirmation(p.lines, Order{}) == Shown::NoField;
+        return question && bare ? Kind::Question : Kind::Confirmation;
+    }
+    return question ? Kind::Question : Kind::Notice;
 }
 
 int verdict_of(Said said)
@@ -75,9 +77,9 @@ QString Order::naming() const
 QString told(const Popup &popup)
 {
     const QString words = popup.words().simplified();
-    return kind_of(Path::Tdx, popup) == Kind::Confirmation || kind_of(Path::Wenhua, popup) == Kind::Confirmation
-               ? (popup.caption + ' ' + words).simplified()
-               : words;
+    const bool confirmation = confirmation_of(popup, Path::Wenhua, Side::Buy) ||
+                              confirmation_of(popup, Path::Tdx, Side::Buy) || confirmation_of(popup, Path::Tdx, Side::Sell);
+    return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
 Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
@@ -200,7 +202,8 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
             const About what = warning ? About::Answer : about(words, order);
             const Said said = read_said(words);
-            if (what == About::Reminder) {
+            if (what == About::Reminder || (warning && said != Said::Refused && confirmed < 0)) {
+                // a reminder; the Wenhua client's warning that refuses nothing before its confirmation
                 add(&others, told(p));
             } else if (what == About::Elsewhere) {
                 // another security's words may answer an earlier order of it
@@ -231,10 +234,9 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 add(&deciding, told(p));
                 own_words = true;
                 if (warning) {
-                    // a refusal unless its words take the order or leave it unknown
+                    // the client's refusal, when its words refuse; else it may be about anything
                     decided = true;
-                    result = said == Said::Accepted || said == Said::Unknown || said == Said::Pending ? BH_NOT_CONFIRMED
-                                                                                                       : BH_REFUSED;
+                    result = said == Said::Refused ? BH_REFUSED : BH_NOT_CONFIRMED;
                 } else if (said != Said::Pending) {
                     decided = true;
                     const bool taken = said == Said::Accepted &&

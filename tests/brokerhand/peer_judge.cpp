@@ -483,7 +483,8 @@ void Judge::check_told()
             if (!same_order(order_of(w), order_of(o)))
                 fail(k, "words told for an order under other fields",
                      QStringLiteral("%1; the order: %2").arg(what, o.order()));
-            if (w.other) {
+            // other -1: words read between orders that may answer an order typed by hand
+            if (w.other > 0) {
                 const int later = m_number_call.value(w.other, -1);
                 if (later <= j)
                     fail(k, "words told as maybe a later order's that is none", what);

@@ -737,8 +737,7 @@ void TstOrderEntry::wenhua_misbehaving_data()
         QTest::addRow("a refusal %d ms after the confirmation went", ms)
             << c << int(BH_REFUSED) << 1 << 0 << c.warning_text;
     }
-    // a "警告" in the watch is never set aside: refused unless its words take the order or leave
-    // it unknown
+    // a "警告" in the watch is never set aside: refused when its words refuse, else not confirmed
     const struct {
         const char *row;
         const char *text;
@@ -748,7 +747,7 @@ void TstOrderEntry::wenhua_misbehaving_data()
         {"suspended", "该股票已停牌", int(BH_REFUSED)},
         {"refused by the exchange", "[1503] 交易所拒绝：该证券停牌", int(BH_REFUSED)},
         {"outcome unknown", "委托超时，请查询委托确认是否成功，勿重复下单", int(BH_NOT_CONFIRMED)},
-        {"words no table knows", "柜台返回代码E1027", int(BH_REFUSED)},
+        {"words no table knows", "柜台返回代码E1027", int(BH_NOT_CONFIRMED)},
     };
     for (const auto &w : after_confirm) {
         c = WenhuaConfig();
@@ -761,24 +760,22 @@ void TstOrderEntry::wenhua_misbehaving_data()
     c.aside_warning = QStringLiteral("连接行情主站失败，正在重连");
     c.aside_after_confirm_ms = 1000;
     QTest::newRow("a warning about the quote link after the confirmation")
-        << c << int(BH_REFUSED) << 1 << 1 << c.aside_warning;
-    // "操作确认" is the order's confirmation, whatever it asks: one that shows nothing of the
-    // order is confirmed, and a second one cancelled
+        << c << int(BH_NOT_CONFIRMED) << 1 << 1 << c.aside_warning;
+    // a question in "操作确认" that shows nothing of an order is answered no: nothing is sent
     c = WenhuaConfig();
     c.question = QStringLiteral("本次委托金额超过50000元，是否继续下单？");
-    QTest::newRow("a question in 操作确认") << c << int(BH_NOT_CONFIRMED) << 1 << 0
-                                         << "操作确认 " + QRegularExpression::escape(c.question) + ".*";
+    QTest::newRow("a question in 操作确认") << c << int(BH_DECLINED) << 1 << 0
+                                         << "操作确认 " + QRegularExpression::escape(c.question);
     c = WenhuaConfig();
     c.confirm_shows_order = false;
     QTest::newRow("a confirmation showing nothing of the order") << c << int(BH_NOT_CONFIRMED) << 1 << 1
                                                                  << QStringLiteral("操作确认 \\(未能读出完整委托\\)");
     c = WenhuaConfig();
     c.reminder_warning = QStringLiteral("请注意：该证券为风险警示证券");
-    QTest::newRow("a warning that only reminds, then the confirmation")
-        << c << int(BH_REFUSED) << 1 << 0 << c.reminder_warning;
+    QTest::newRow("a warning that only reminds, then the confirmation") << c << 0 << 1 << 1 << c.reminder_warning;
     c.no_confirm = true;
     QTest::newRow("a warning that only reminds, sent without asking")
-        << c << int(BH_REFUSED) << 1 << 1 << c.reminder_warning;
+        << c << int(BH_NOT_CONFIRMED) << 1 << 1 << c.reminder_warning;
     // the client sends what its confirmation shows
     c = WenhuaConfig();
     c.confirm_shows_order = true;
@@ -842,7 +839,7 @@ void TstOrderEntry::wenhua_misbehaving()
     SimWenhua wh(config);
     QCOMPARE(order(true, wh.main(), SimWenhua::title()), result);
     if (!config.question.isEmpty())
-        QVERIFY(wh.messages().contains("wh.question.ok LUP") && !wh.messages().contains("wh.confirm.ok LUP"));
+        QVERIFY(!wh.messages().contains("wh.question.ok LUP") && !wh.messages().contains("wh.confirm.ok LUP"));
     desktop().sleep_ms(10000);   // whatever the client still does with what it got
     QCOMPARE(wh.messages().count("wh.order KEYDOWN #13"), order_presses);
     QCOMPARE(wh.orders().size(), orders);

@@ -270,11 +270,19 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: confirmed, silence") << W << none << QList<Event>{wenhua_ok(100, full)} << "confirm" << OK
                                                 << false << "" << "";
     for (const char *text : {"[251005][证券可用数量不足]", "错误信息：[130007]资金不足", "委托失败，错误代码130007：资金不足",
-                             "该股票因重大事项公告停牌", "柜台返回代码E1027", "请注意：该证券为风险警示证券"})
+                             "该股票因重大事项公告停牌"})
         QTest::addRow("Wenhua: 警告 %s", text) << W << none
                                              << QList<Event>{wenhua_ok(100, full), notice(1500, text, "警告")}
                                              << "confirm close" << REF << false
                                              << QRegularExpression::escape(QString::fromUtf8(text)) << "";
+    // a "警告" in the watch is never set aside; what does not refuse leaves the order unsure
+    for (const char *text : {"柜台返回代码E1027", "请注意：该证券为风险警示证券", "行情主站连接断开"})
+        QTest::addRow("Wenhua: 警告 %s", text) << W << none
+                                             << QList<Event>{wenhua_ok(100, full), notice(1500, text, "警告")}
+                                             << "confirm close" << NC << false << QString::fromUtf8(text) << "";
+    QTest::newRow("Wenhua: a reminder in 警告 before the confirmation")
+        << W << none << QList<Event>{notice(50, "请注意：该证券为风险警示证券", "警告"), wenhua_ok(100, full)}
+        << "close confirm" << OK << false << any << "";
     QTest::newRow("Wenhua: 警告 of an unknown outcome")
         << W << none << QList<Event>{wenhua_ok(100, full), notice(1500, "委托超时，结果未知", "警告")} << "confirm close"
         << NC << false << any << "";
