@@ -30,8 +30,9 @@ const QRegularExpression kAcceptance =
        "已发出|已送达|已接收|已接受|已被" NEAR "(接受|受理)|"
        "(合同|委托|申请|流水|订单)(序)?(编)?号\\D{0,3}\\d|编号\\D{0,3}\\d");
 // the outcome is not known, and another answer is to come
-const QRegularExpression kPendingStrong = re("超时|尚未收到|未收到|无应答|未返回|没有返回|稍后查询|稍候查询|稍后再查");
-const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中");
+const QRegularExpression kPendingStrong = re("超时|尚未收到|未收到|无应答|未返回|没有返回");
+// ... unless the words take the order ("委托已受理，请稍后查询成交结果")
+const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
 const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
 
@@ -40,7 +41,7 @@ const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|�
 const QRegularExpression kDealOrCancel =
     re("(已|全部|部分|完全)成交|成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了|"
        "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
-       "申购|配售|配号|中签|新债|条件单|预埋|银证|转账|逆回购");
+       "申购|配售|配号|中签|新债|条件单|预埋|银证|转账|逆回购|查询" NEAR "(失败|出错|错误)");
 const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
                                           "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信");
 const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");

@@ -127,11 +127,12 @@ Read read_field(int f, const QString &value, const Order &order)
     switch (f) {
     case Code: return read_code(value, order);
     case Price: {
-        if (value.contains(kMarketPrice))
+        // a price that is no number ("市价", "对手价", "--") is not the typed limit price
+        static const QRegularExpression number(QStringLiteral("\\d[\\d,，]*(\\.\\d+)?"));
+        const QRegularExpressionMatch m = number.match(value);
+        if (value.contains(kMarketPrice) || !m.hasMatch())
             return Read::Other;
-        QString v = value;
-        v.remove(kBlank).remove(QString::fromUtf8("元"));
-        return compare(number_of(v), order.price);
+        return compare(number_of(m.captured()), order.price);
     }
     case PriceType: return value.contains(kMarketPrice) ? Read::Other : Read::Absent;
     case Amount: return compare(shares_of(value), order.amount);
@@ -200,7 +201,7 @@ void read_words(const QString &text, const Order &order, Read *seen)
 
 } // namespace
 
-Shown read_confirmation(const QStringList &lines, const Order &order)
+Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
 {
     Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
     QString rest;
@@ -211,6 +212,8 @@ Shown read_confirmation(const QStringList &lines, const Order &order)
         note(seen, f, read_field(f, lots ? p.value + QString::fromUtf8("手") : p.value, order));
     }
     read_words(rest, order, seen);
+    if (priced)
+        *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
     bool any = false;
     for (Read r : seen) {
         if (r == Read::Other)

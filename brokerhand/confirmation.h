@@ -17,5 +17,6 @@ enum class Shown {
 // fields by their labels ("委托数量：1,000股", a label with its value in the next box) and, in
 // the words around them, a code, a price ("10.50元", "以 10.50"), an amount ("500股", "5手") and
 // a side. A number there that is none of the order's shows another order; a labelled value that
-// is no field of the order says nothing.
-Shown read_confirmation(const QStringList &lines, const Order &order);
+// is no field of the order says nothing. priced, when given, tells whether it showed a price or
+// an amount at all.
+Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced = nullptr);

@@ -29,9 +29,11 @@ Kind kind_of(Path path, const Popup &p)
     const bool yes = has_button(p, "是") || has_button(p, "确定") || has_button(p, "确认");
     const bool question = has_button(p, "否") || (yes && has_button(p, "取消") && is_question(p.words()));
     if (confirmation_of(p, path, Side::Buy) || confirmation_of(p, path, Side::Sell)) {
-        // the Wenhua client asks in "操作确认" too: one that shows nothing of an order is a question
-        const bool bare = path == Path::Wenhua && read_confirmation(p.lines, Order{}) == Shown::NoField;
-        return question && bare ? Kind::Question : Kind::Confirmation;
+        // the Wenhua client asks in "操作确认" too: its confirmation shows a code with a price or amount
+        bool priced = false;
+        read_confirmation(p.lines, Order{}, &priced);
+        const bool shows_order = priced && !codes_in(p.words()).isEmpty();
+        return question && path == Path::Wenhua && !shows_order ? Kind::Question : Kind::Confirmation;
     }
     return question ? Kind::Question : Kind::Notice;
 }
@@ -55,6 +57,18 @@ const Earlier *late_confirmation_of(Path path, const Popup &p, const std::vector
 Told late_told(const Earlier &e, const Popup &p)
 {
     return {e.id, e.order, BH_CANCELLED, 0, u("确认窗口迟到，已取消，未下单：") + told(p)};
+}
+
+bool names(const QString &words, const Order &order) { return codes_in(words).contains(QString::fromLatin1(order.code)); }
+
+// The earlier order an answer goes to: one it names, else the first sent, unless it names this
+// order alone.
+const Earlier *claimant(const std::vector<const Earlier *> &fifo, const QString &words, const Order &order)
+{
+    for (const Earlier *e : fifo)
+        if (names(words, e->order))
+            return e;
+    return fifo.empty() || names(words, order) ? nullptr : fifo.front();
 }
 
 void add(QString *said, const QString &text)
@@ -105,8 +119,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
     for (const Earlier &e : earlier)
         if (about(words, e.order) == About::Answer) {
             const Said said = read_said(words);
-            const bool named = codes_in(words).contains(QString::fromLatin1(e.order.code));
-            a.told = {e.id, e.order, verdict_of(said), named ? 0 : -1, told(p)};
+            a.told = {e.id, e.order, verdict_of(said), names(words, e.order) ? 0 : -1, told(p)};
             a.answers = said != Said::Pending;
             break;
         }
@@ -152,16 +165,16 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                     if (!unconfirmed && e.no_confirmation && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
                         confirmation_of(p, path, e.order.side))
                         unconfirmed = &e;
-                if (shown == Shown::Another) {
-                    decided = true;
-                    result = BH_CANCELLED;
-                    add(&deciding, told(p) + u(" 与委托不符,已取消"));
-                } else if (shown != Shown::ThisOrder && unconfirmed) {
+                if (shown != Shown::ThisOrder && unconfirmed) {
                     // it may be the late one of an order that got none: neither is sent
                     r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p) + u(" 已取消")};
                     add(&others, told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)"));
                     maybe_earlier = true;
                     suspected << unconfirmed->id;
+                } else if (shown == Shown::Another) {
+                    decided = true;
+                    result = BH_CANCELLED;
+                    add(&deciding, told(p) + u(" 与委托不符,已取消"));
                 } else if (s.act == Act::Cancel) {
                     // no button to confirm it with: cancelled, nothing sent
                     decided = true;
@@ -218,15 +231,14 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                                               [&a](const Earlier *e) { return e->id == a.told.id; }),
                                fifo.end());
                 }
-            } else if (!fifo.empty()) {
-                // first sent, first answered
-                const Earlier *e = fifo.front();
-                r.told << Told{e->id, e->order, verdict_of(said), id, told(p)};
+            } else if (const Earlier *e = claimant(fifo, words, order)) {
+                // first sent, first answered, unless the words name an order
+                r.told << Told{e->id, e->order, verdict_of(said), decided || names(words, e->order) ? 0 : id, told(p)};
                 claimed << verdict_of(said);
                 add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
                 if (said != Said::Pending) {
                     r.answered << e->id;
-                    fifo.erase(fifo.begin());
+                    fifo.erase(std::remove(fifo.begin(), fifo.end(), e), fifo.end());
                 }
             } else if (decided) {
                 r.told << Told{0, {}, 0, 0, told(p)};

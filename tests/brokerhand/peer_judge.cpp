@@ -506,7 +506,11 @@ void Judge::check_told()
                 break;
             case BH_CANCELLED: {
                 bool cancelled = false;
-                for (int n : m_presses.value(press).popups) {
+                // "or the later order's": the confirmation this call cancelled may have been either's
+                QList<int> popups = m_presses.value(press).popups;
+                if (w.other > 0 && m_number_call.value(w.other, -1) >= 0)
+                    popups += m_presses.value(press_of(m_number_call.value(w.other))).popups;
+                for (int n : popups) {
                     const Popup &p = m_popups[n];
                     cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled
                                               && !p.confirmed && call_of(p.cancelled_index) == k);
