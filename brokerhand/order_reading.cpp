@@ -32,7 +32,7 @@ Kind kind_of(Path path, const Popup &p)
         // the Wenhua client asks in "操作确认" too: its confirmation shows a code with a price or amount
         bool priced = false;
         read_confirmation(p.lines, Order{}, &priced);
-        const bool shows_order = priced && !codes_in(p.words()).isEmpty();
+        const bool shows_order = priced && !labelled_securities(p.words()).isEmpty();
         return question && path == Path::Wenhua && !shows_order ? Kind::Question : Kind::Confirmation;
     }
     return question ? Kind::Question : Kind::Notice;
@@ -61,13 +61,25 @@ Told late_told(const Earlier &e, const Popup &p)
 
 bool names(const QString &words, const Order &order) { return codes_in(words).contains(QString::fromLatin1(order.code)); }
 
-// The earlier order an answer goes to: one it names, else the first sent, unless it names this
-// order alone.
-const Earlier *claimant(const std::vector<const Earlier *> &fifo, const QString &words, const Order &order)
+// The earlier orders whose code words name.
+std::vector<const Earlier *> named_in(const std::vector<const Earlier *> &orders, const QString &words)
 {
-    for (const Earlier *e : fifo)
+    std::vector<const Earlier *> named;
+    for (const Earlier *e : orders)
         if (names(words, e->order))
-            return e;
+            named.push_back(e);
+    return named;
+}
+
+// The earlier order an answer goes to: the first sent of those it names, else the first sent;
+// none when it names this order and no earlier one. Unhedged only when it names that one alone.
+const Earlier *claimant(const std::vector<const Earlier *> &fifo, const QString &words, const Order &order,
+                        bool *named_alone)
+{
+    const std::vector<const Earlier *> named = named_in(fifo, words);
+    *named_alone = named.size() == 1;
+    if (!named.empty())
+        return named.front();
     return fifo.empty() || names(words, order) ? nullptr : fifo.front();
 }
 
@@ -116,13 +128,16 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
     }
     // words between orders may be the user's own order's, unless they name ours
     const QString words = p.words();
+    std::vector<const Earlier *> open;
     for (const Earlier &e : earlier)
-        if (about(words, e.order) == About::Answer) {
-            const Said said = read_said(words);
-            a.told = {e.id, e.order, verdict_of(said), names(words, e.order) ? 0 : -1, told(p)};
-            a.answers = said != Said::Pending;
-            break;
-        }
+        if (about(words, e.order) == About::Answer)
+            open.push_back(&e);
+    bool alone = false;
+    if (const Earlier *e = claimant(open, words, Order{}, &alone)) {
+        const Said said = read_said(words);
+        a.told = {e->id, e->order, verdict_of(said), alone ? 0 : -1, told(p)};
+        a.answers = said != Said::Pending;
+    }
     return a;
 }
 
@@ -141,6 +156,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
     bool maybe_earlier = false;   // a confirmation cancelled as perhaps an earlier order's
     QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
     QList<int> suspected;         // orders without a confirmation whose it may have been
+    bool alone = false;           // words name one earlier order only
     int result = BH_NOT_CONFIRMED;
     QString deciding, others;
 
@@ -231,9 +247,9 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                                               [&a](const Earlier *e) { return e->id == a.told.id; }),
                                fifo.end());
                 }
-            } else if (const Earlier *e = claimant(fifo, words, order)) {
+            } else if (const Earlier *e = claimant(fifo, words, order, &alone)) {
                 // first sent, first answered, unless the words name an order
-                r.told << Told{e->id, e->order, verdict_of(said), decided || names(words, e->order) ? 0 : id, told(p)};
+                r.told << Told{e->id, e->order, verdict_of(said), decided || alone ? 0 : id, told(p)};
                 claimed << verdict_of(said);
                 add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
                 if (said != Said::Pending) {
