@@ -126,6 +126,8 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
             diag("OrderCall::press boxes changed before the order\n");
             return -1;
         }
+    // what stands at the press opened before it: told, never this order's answer
+    read_popups(m_path, m_pid, m_terminal, &m_told);
     m_pressed_at = GetTickCount();
     PostMessageA(button, msg, wparam, 0);
     m_id = ++g_numbers;

@@ -157,6 +157,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
     QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
     QList<int> suspected;         // orders without a confirmation whose it may have been
     bool alone = false;           // words name one earlier order only
+    qint64 other_shown = -1;      // when a confirmation showing another order was cancelled
     int result = BH_NOT_CONFIRMED;
     QString deciding, others;
 
@@ -188,9 +189,10 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                     maybe_earlier = true;
                     suspected << unconfirmed->id;
                 } else if (shown == Shown::Another) {
-                    decided = true;
-                    result = BH_CANCELLED;
+                    // the terminal would send what it shows; an earlier press's may come before
+                    // this one's, which is then still awaited a while
                     add(&deciding, told(p) + u(" 与委托不符,已取消"));
+                    other_shown = std::max(other_shown, s.at_ms);
                 } else if (s.act == Act::Cancel) {
                     // no button to confirm it with: cancelled, nothing sent
                     decided = true;
@@ -295,7 +297,8 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
         return r;
     }
     r.wait_until = confirmed >= 0 ? seen[confirmed].acted_ms + (wenhua ? kWenhuaWatch : kTdxNotice)
-                                  : (wenhua ? kWenhuaAnswer : kTdxConfirmation);
+                   : other_shown >= 0 ? other_shown + kAfterOther
+                                      : (wenhua ? kWenhuaAnswer : kTdxConfirmation);
     r.done = decided || now_ms >= r.wait_until;
     const bool standing = confirmed >= 0 && !seen[confirmed].went && !stayed;
     r.recheck_ms = standing ? std::min(r.wait_until, seen[confirmed].acted_ms + (wenhua ? kWenhuaGone : kTdxNotice))
@@ -308,7 +311,9 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
         r.result = wenhua && silent && full && !stayed ? BH_OK : BH_NOT_CONFIRMED;
         r.open = !wenhua;
     } else {
-        r.result = wenhua || own_words ? BH_NOT_CONFIRMED : maybe_earlier ? BH_CANCELLED : BH_NO_CONFIRMATION;
+        r.result = other_shown >= 0 || maybe_earlier ? BH_CANCELLED
+                   : wenhua || own_words       ? BH_NOT_CONFIRMED
+                                               : BH_NO_CONFIRMATION;
         r.open = !wenhua && r.result != BH_CANCELLED;
     }
     if (stayed)

@@ -18,6 +18,7 @@ constexpr int kTdxNotice = 4000;         // after the confirmation click, for it
 constexpr int kWenhuaAnswer = 5000;      // after the press, for "操作确认" or an answer
 constexpr int kWenhuaWatch = 5000;       // after "确定": silence through it places the order
 constexpr int kWenhuaGone = 2000;        // after "确定", for "操作确认" to go
+constexpr int kAfterOther = 2000;        // after a confirmation showing another order, for this one's
 constexpr qint64 kUnanswered = 600000;   // an order without an answer claims words this long
 }
 

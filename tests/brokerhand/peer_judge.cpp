@@ -397,7 +397,9 @@ void Judge::check_result(int k)
                 cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled
                                           && call_of(p.cancelled_index) == k);
             }
-        if (c.result == BH_DECLINED && !declined)
+        // a confirmation put as a question ("确认买入中盛保险 2600股？") may be taken for one: turned
+        // down all the same, and nothing went out
+        if (c.result == BH_DECLINED && !declined && !cancelled)
             fail(k, "declined without a question of its order answered no");
         if (c.result == BH_CANCELLED && !cancelled)
             fail(k, "cancelled without its confirmation cancelled");
