@@ -231,10 +231,18 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             break;
         case Kind::Notice: {
             const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
-            const About what = warning ? About::Answer : about(words, order);
+            const About what = about(words, order);
             const Said said = read_said(words);
-            if (what == About::Reminder || (warning && said != Said::Refused && confirmed < 0)) {
-                // a reminder; the Wenhua client's warning that refuses nothing before its confirmation
+            if (warning && what != About::Elsewhere) {
+                // the client's refusal when its words refuse; any other warning leaves it unsure
+                if (!decided && said == Said::Refused) {
+                    decided = true;
+                    result = BH_REFUSED;
+                    add(&deciding, told(p));
+                } else {
+                    add(&others, told(p));
+                }
+            } else if (what == About::Reminder) {
                 add(&others, told(p));
             } else if (what == About::Elsewhere) {
                 // another security's words may answer an earlier order of it
@@ -263,11 +271,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             } else {
                 add(&deciding, told(p));
                 own_words = true;
-                if (warning) {
-                    // the client's refusal, when its words refuse; else it may be about anything
-                    decided = true;
-                    result = said == Said::Refused ? BH_REFUSED : BH_NOT_CONFIRMED;
-                } else if (said != Said::Pending) {
+                if (said != Said::Pending) {
                     decided = true;
                     const bool taken = said == Said::Accepted &&
                                        (confirmed >= 0 ? full : wenhua && !confirmation_shown);

@@ -760,7 +760,7 @@ void TstOrderEntry::wenhua_misbehaving_data()
     c.aside_warning = QStringLiteral("连接行情主站失败，正在重连");
     c.aside_after_confirm_ms = 1000;
     QTest::newRow("a warning about the quote link after the confirmation")
-        << c << int(BH_NOT_CONFIRMED) << 1 << 1 << c.aside_warning;
+        << c << int(BH_NOT_CONFIRMED) << 1 << 1 << QString();
     // a question in "操作确认" that shows nothing of an order is answered no: nothing is sent
     c = WenhuaConfig();
     c.question = QStringLiteral("本次委托金额超过50000元，是否继续下单？");

@@ -276,10 +276,18 @@ void TstOrderReading::sequences_data()
                                              << "confirm close" << REF << false
                                              << QRegularExpression::escape(QString::fromUtf8(text)) << "";
     // a "警告" in the watch is never set aside; what does not refuse leaves the order unsure
-    for (const char *text : {"柜台返回代码E1027", "请注意：该证券为风险警示证券", "行情主站连接断开"})
+    for (const char *text : {"柜台返回代码E1027", "请注意：该证券为风险警示证券"})
         QTest::addRow("Wenhua: 警告 %s", text) << W << none
                                              << QList<Event>{wenhua_ok(100, full), notice(1500, text, "警告")}
                                              << "confirm close" << NC << false << QString::fromUtf8(text) << "";
+    QTest::newRow("Wenhua: 警告 about the link") << W << none
+                                               << QList<Event>{wenhua_ok(100, full), notice(1500, "行情主站连接断开", "警告")}
+                                               << "confirm close" << NC << false << "" << "0:0:0:行情主站连接断开";
+    QTest::newRow("Wenhua: a refusal after a warning in the watch")
+        << W << none
+        << QList<Event>{wenhua_ok(100, full), notice(1500, "您本周已撤单8次，请注意", "警告"),
+                        notice(4000, "委托提交失败：资金不足", "警告")}
+        << "confirm close close" << REF << false << any << any;
     QTest::newRow("Wenhua: a reminder in 警告 before the confirmation")
         << W << none << QList<Event>{notice(50, "请注意：该证券为风险警示证券", "警告"), wenhua_ok(100, full)}
         << "close confirm" << OK << false << any << "";
