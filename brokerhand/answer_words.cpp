@@ -15,7 +15,7 @@ const QRegularExpression kFailure = re(
     "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)");
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
-    "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(总|\\d|百分))|"
+    "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
     "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|价格笼子)|(涨跌停|涨跌幅)限制|"
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
@@ -60,6 +60,8 @@ const QRegularExpression kNotCode = re(
 #define CODE "(?<!\\d)(\\d{6})(?!\\d)(?:\\.(?:SH|SZ|BJ|sh|sz|bj))?"
 const QRegularExpression kLabelledCode = re("(证券代码|股票代码|合约代码|基金代码|代码|证券|股票|买入|卖出)[\\s:：为是]*" CODE);
 const QRegularExpression kSuffixed = re("(?<!\\d)(\\d{6})\\.(?:SH|SZ|BJ|sh|sz|bj)(?![A-Za-z])");
+// "300059,委托已提交": the security an order sentence is about
+const QRegularExpression kSubjectCode = re("(?:^|[，。；;！!\\s])" CODE "[\\s,，:：]*(?=的?(委托|买入|卖出|下单|申报|报单))");
 const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" CODE "\\s*[)）]");
 const QRegularExpression kCodeThenName = re(CODE "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
                                              "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
@@ -98,7 +100,7 @@ QStringList labelled_securities(const QString &text)
     QString t = text;
     t.replace(kNotCode, QStringLiteral(" "));
     QStringList codes;
-    for (const QRegularExpression *pattern : {&kLabelledCode, &kSuffixed, &kNameThenCode, &kCodeThenName})
+    for (const QRegularExpression *pattern : {&kLabelledCode, &kSuffixed, &kSubjectCode, &kNameThenCode, &kCodeThenName})
         for (auto it = pattern->globalMatch(t); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const QString code = m.captured(pattern == &kLabelledCode ? 2 : 1);
@@ -140,6 +142,11 @@ bool is_question(const QString &text)
 
 bool asks_about_order(const QString &text, const Order &order)
 {
+    // "是否继续下单？" asks to go on with this order, whatever it tells first
+    static const QRegularExpression go_on = re("(继续|确认|确定|坚持)(下单|委托|买入|卖出|申报|交易)");
+    const QStringList labelled = labelled_securities(text);
+    if (text.contains(go_on) && (labelled.isEmpty() || labelled == QStringList{QString::fromLatin1(order.code)}))
+        return true;
     // other orders, other business, the program: whatever security it names
     static const QRegularExpression elsewhere = re("撤|全部|所有|未成交|其他|其它|测评|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
                                                    "下载|申购|转账|密码|登录|退出|关闭");

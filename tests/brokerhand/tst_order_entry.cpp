@@ -339,8 +339,9 @@ void TstOrderEntry::tdx_misbehaving_data()
         // about another security, or other business: told as no order's words
         {"earlier:other business: 条件单", false, "条件单提醒：条件单已触发，买入 000001 100股，委托已提交",
          int(BH_NOT_CONFIRMED), 1},
-        // a number whose role is not known is no other security
-        {"a number beside the words", false, "000001 委托已提交，合同号 7", 0, 1},
+        // a code an order sentence is about; a number whose role is not known is none
+        {"earlier:other security", false, "000001 委托已提交，合同号 7", int(BH_NOT_CONFIRMED), 1},
+        {"a number beside the words", false, "委托已提交，合同号 000001", 0, 1},
         {"earlier:other security with its exchange", false, "000001.SZ 委托已提交", int(BH_NOT_CONFIRMED), 1},
         {"words no table knows", false, "柜台返回代码E1027", int(BH_NOT_CONFIRMED), 1},
     };
