@@ -43,7 +43,7 @@ const QRegularExpression kDealOrCancel =
        "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|银证|转账|逆回购|查询" NEAR "(失败|出错|错误)");
 const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
-                                          "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信");
+                                          "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆");
 const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
@@ -148,7 +148,7 @@ bool asks_about_order(const QString &text, const Order &order)
     if (text.contains(go_on) && (labelled.isEmpty() || labelled == QStringList{QString::fromLatin1(order.code)}))
         return true;
     // other orders, other business, the program: whatever security it names
-    static const QRegularExpression elsewhere = re("撤|全部|所有|未成交|其他|其它|测评|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
+    static const QRegularExpression elsewhere = re("撤|全部|所有|未成交|其他|其它|测评|评估|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
                                                    "下载|申购|转账|密码|登录|退出|关闭");
     if (text.contains(kDealOrCancel) || text.contains(kNewsOrLink) || text.contains(elsewhere))
         return false;

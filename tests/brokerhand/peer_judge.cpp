@@ -401,8 +401,14 @@ void Judge::check_result(int k)
         // down all the same, and nothing went out
         if (c.result == BH_DECLINED && !declined && !cancelled)
             fail(k, "declined without a question of its order answered no");
-        if (c.result == BH_CANCELLED && !cancelled)
-            fail(k, "cancelled without its confirmation cancelled");
+        // the confirmation it cancelled may have been an earlier press's shown in its wait, its own
+        // press dropped: nothing went out all the same (checked above)
+        bool cancelled_any = cancelled;
+        for (const Popup &p : m_popups)
+            cancelled_any = cancelled_any || (p.shown.role == PeerEntry::Confirmation && p.cancelled
+                                              && call_of(p.cancelled_index) == k);
+        if (c.result == BH_CANCELLED && !cancelled_any)
+            fail(k, "cancelled without a confirmation cancelled");
     }
     if (m_play.tame && c.result != BH_OK)
         fail(k, "a tame terminal's order not placed", said());
