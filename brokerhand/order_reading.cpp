@@ -56,7 +56,7 @@ const Earlier *late_confirmation_of(Path path, const Popup &p, const std::vector
 
 Told late_told(const Earlier &e, const Popup &p)
 {
-    return {e.id, e.order, BH_CANCELLED, 0, u("确认窗口迟到，已取消，未下单：") + told(p)};
+    return {e.id, e.order, BH_CANCELLED, 0, told(p)};
 }
 
 bool names(const QString &words, const Order &order) { return codes_in(words).contains(QString::fromLatin1(order.code)); }
@@ -184,7 +184,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                         unconfirmed = &e;
                 if (shown != Shown::ThisOrder && unconfirmed) {
                     // it may be the late one of an order that got none: neither is sent
-                    r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p) + u(" 已取消")};
+                    r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p)};
                     add(&others, told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)"));
                     maybe_earlier = true;
                     suspected << unconfirmed->id;

@@ -451,7 +451,7 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
     QTest::newRow("TDX confirmation after the wait, cancelled")
         << false << t << WenhuaConfig() << int(BH_NO_CONFIRMATION) << 1500
-        << "^" + first + "-12:确认窗口迟到，已取消，未下单：买入交易确认 .*$" << 0 << 1;
+        << "^" + first + "-12:买入交易确认 .*$" << 0 << 1;
     t = TdxConfig();
     t.aside = QStringLiteral("请注意：该证券为风险警示证券");
     t.notice_delay_ms = order_waits::kTdxNotice + 500;

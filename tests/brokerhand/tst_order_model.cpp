@@ -38,7 +38,6 @@ QString earlier_lines()
                             QString::fromLatin1(w.price), QString::fromLatin1(w.amount),
                             w.verdict == BH_REFUSED ? QStringLiteral(" 被拒绝") : QString());
         QString said = from_gbk(w.words);
-        said.remove(QStringLiteral("确认窗口迟到，已取消，未下单："));
         if (w.verdict == BH_CANCELLED)
             said += QStringLiteral(" 已取消");   // a late confirmation, cancelled
         line += ':' + said;

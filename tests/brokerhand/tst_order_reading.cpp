@@ -253,11 +253,11 @@ void TstOrderReading::sequences_data()
         << T << unconfirmed
         << QList<Event>{confirmation(20, "证券代码：000001|委托价格：9.80|委托数量：300", "买入交易确认"), readable(40),
                         notice(60, "委托成功")}
-        << "cancel confirm close" << OK << false << "委托成功" << "1:-12:0:确认窗口迟到，已取消，未下单：买入交易确认.*";
+        << "cancel confirm close" << OK << false << "委托成功" << "1:-12:0:买入交易确认.*";
     QTest::newRow("a confirmation that may be the late one of an order that got none")
         << T << std::vector<Earlier>{{1, Order{Side::Sell, "000001", "9.80", "300"}, true, 0}}
         << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << CAN << false
-        << ".*已取消 \\(或为前一委托 000001 卖出 9.80 300 的确认\\)" << "1:-12:9:卖出交易确认 确认下此委托吗？ 已取消";
+        << ".*已取消 \\(或为前一委托 000001 卖出 9.80 300 的确认\\)" << "1:-12:9:卖出交易确认 确认下此委托吗？";
     QTest::newRow("this order's confirmation ends the claim of one that got none")
         << T << unconfirmed << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << OK << false
         << "委托成功" << "";
