@@ -12,11 +12,12 @@ QRegularExpression re(const char *pattern) { return QRegularExpression(QString::
 // "委托失败", "下单不成功"
 const QRegularExpression kFailure = re(
     "(委托|下单|报单|申报|订单|买入|卖出|提交)" NEAR "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
-    "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)");
+    "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)|"
+    "(拒绝|不接受|不受理)(此|该|本|您的)?(委托|订单|申报|下单|报单)");
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
     "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
-    "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|价格笼子)|(涨跌停|涨跌幅)限制|"
+    "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(涨跌停|涨跌幅)限制|"
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
     "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|冻结|挂失|未开通|无权限|没有权限");
@@ -43,7 +44,7 @@ const QRegularExpression kDealOrCancel =
        "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|银证|转账|逆回购|查询" NEAR "(失败|出错|错误)");
 const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
-                                          "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆");
+                                          "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆|密码|集合竞价");
 const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
