@@ -18,7 +18,8 @@ const QRegularExpression kFailure = re(
 const QRegularExpression kReason = re(
     "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
     "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(涨跌停|涨跌幅)限制|"
-    "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|"
+    "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
+    "(超过|超出|大于)(单笔)?(最大|上限)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
     "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|冻结|挂失|未开通|无权限|没有权限");
 // voided: refused whatever number it carries
@@ -144,7 +145,7 @@ bool is_question(const QString &text)
 bool asks_about_order(const QString &text, const Order &order)
 {
     // "是否继续下单？" asks to go on with this order, whatever it tells first
-    static const QRegularExpression go_on = re("(继续|确认|确定|坚持)(下单|委托|买入|卖出|申报|交易)");
+    static const QRegularExpression go_on = re("(继续|确认|确定|坚持)要?(下单|委托|买入|卖出|申报|交易|报单)");
     const QStringList labelled = labelled_securities(text);
     if (text.contains(go_on) && (labelled.isEmpty() || labelled == QStringList{QString::fromLatin1(order.code)}))
         return true;
