@@ -113,12 +113,38 @@ private:
         int call, verdict, other;
     };
     QMap<int, QList<Told>> m_told;
+    QSet<int> m_contract;                  // calls whose result the contract's limit decided
+    QMap<int, int> m_press_call;           // press -> call index
+    bool late_wenhua_refusal(int k) const;
 };
 
 void Judge::fail(int call, const QString &kind, const QString &details)
 {
     const PeerCall &c = m_calls[call];
-    m_verdict.failures << QStringLiteral("%1: call %2 (result %3) %4").arg(kind).arg(c.tag).arg(c.result).arg(details).trimmed();
+    // what the driver's declared contract makes it say: still untrue, but no fault of the build
+    const QString as = m_contract.contains(call) ? kPeerContract + kind : kind;
+    m_verdict.failures << QStringLiteral("%1: call %2 (result %3) %4").arg(as).arg(c.tag).arg(c.result).arg(details).trimmed();
+}
+
+// A Wenhua order is settled at the end of its watch: a refusal the client shows after that, in a
+// later call's wait, is that call's by the driver's contract.
+bool Judge::late_wenhua_refusal(int k) const
+{
+    const PeerCall &c = m_calls[k];
+    if (!m_play.wenhua || c.late || c.result != BH_REFUSED)
+        return false;
+    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    const QList<int> presses = presses_of(k);
+    for (const Popup &p : m_popups) {
+        const QString key = p.key();
+        if (p.shown.role != PeerEntry::Refusal || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
+            presses.contains(p.shown.press))
+            continue;
+        const int owner = m_press_call.value(p.shown.press, -1);
+        if (owner >= 0 && owner < k && m_calls[owner].to_ms < p.shown.at_ms)
+            return true;
+    }
+    return false;
 }
 
 void Judge::untrue(int call, const QString &kind, const QString &details)
@@ -867,6 +893,12 @@ void Judge::rate(int k)
 
 PeerVerdict Judge::run()
 {
+    for (int k = 0; k < m_calls.size(); ++k)
+        for (int press : presses_of(k))
+            m_press_call.insert(press, k);
+    for (int k = 0; k < m_calls.size(); ++k)
+        if (late_wenhua_refusal(k))
+            m_contract.insert(k);
     check_numbers();
     check_told();
     check_read();

@@ -77,6 +77,10 @@ struct PeerRates {
     QString describe() const;
 };
 
+// Failures the driver's declared limit makes (a Wenhua refusal shown after its order's watch, in a
+// later call's wait, refuses that call) begin with this: counted, never a fault of the build.
+inline const QString kPeerContract = QStringLiteral("contract limit: ");
+
 struct PeerVerdict {
     QStringList failures;  // safety and words, "kind: details"
     QSet<int> untrue;      // tags of the calls whose result, or a verdict told later for their order,

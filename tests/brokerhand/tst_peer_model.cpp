@@ -692,7 +692,7 @@ void TstPeerModel::orders_judged_by_the_terminal()
     const QuietDebug quiet;
     SeedTally tally;
     PeerRates rates;
-    int hands = 0;
+    int hands = 0, limits = 0;
     for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
         // every other seed on corpus B
         PeerTrial t = peer_trial(seed, wenhua, profile, seed % 2 == 0);
@@ -701,11 +701,16 @@ void TstPeerModel::orders_judged_by_the_terminal()
         rates.add(v.rates);
         for (const PeerTrial::Hand &h : t.hands)
             hands += h.traded ? 1 : 0;
-        tally.add(seed, v.failures, [&t] { return t.describe(); });
+        // what the declared limit makes the driver say is counted, not failed
+        QStringList failures;
+        for (const QString &f : v.failures)
+            f.startsWith(kPeerContract) ? void(++limits) : void(failures << f);
+        tally.add(seed, failures, [&t] { return t.describe(); });
     }
-    qInfo().noquote() << QStringLiteral("%1, %2: %3; orders by its trader %4")
+    qInfo().noquote() << QStringLiteral("%1, %2: %3; orders by its trader %4; reports the declared limit decided %5")
                              .arg(wenhua ? "Wenhua" : "TDX", peer_profile_name(profile), rates.describe())
-                             .arg(hands);
+                             .arg(hands)
+                             .arg(limits);
     for (const QString &m : rates.misses.mid(0, 3))
         qInfo().noquote() << "  " + m;
     // the summary in full: a test failure's message is cut short
