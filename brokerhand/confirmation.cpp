@@ -170,6 +170,7 @@ void read_words(const QString &text, const Order &order, Read *seen)
     static const QRegularExpression money_before(QString::fromUtf8("(金额|资金|总额|合计|总计|约)[^，。,\\d]{0,4}$"));
     static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|[A-Za-z]|年|月|日|时|分|秒|笔|只|次)"));
     const double value = order.price.toDouble() * order.amount.toDouble();
+    bool rounded_lots = false;
     for (auto it = number.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString before = text.left(m.capturedStart()), after = text.mid(m.capturedEnd());
@@ -186,6 +187,9 @@ void read_words(const QString &text, const Order &order, Read *seen)
             if (before.contains(money_before) || std::fabs(v - value) < 1e-6)
                 continue;   // the order's worth, not its price
             note(seen, Price, compare(v, order.price));
+        } else if (unit == QString::fromUtf8("手") && !same(v * 100, order.amount) &&
+                   std::fabs(v - std::floor(order.amount.toDouble() / 100)) < 1e-6) {
+            rounded_lots = true;   // "2150股（21手）": lots beside the shares, rounded down
         } else if (!unit.isEmpty() || before.contains(amount_before)) {
             note(seen, Amount, compare(v * (unit == QString::fromUtf8("手") ? 100 : 1), order.amount));
         } else if (same(v, order.price)) {
@@ -197,6 +201,9 @@ void read_words(const QString &text, const Order &order, Read *seen)
             note(seen, Amount, Read::Other);
         }
     }
+    // lots alone that are not the amount: the terminal would send whole lots
+    if (rounded_lots && seen[Amount] != Read::Same)
+        note(seen, Amount, Read::Other);
 }
 
 } // namespace

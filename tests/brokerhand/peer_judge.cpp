@@ -460,7 +460,8 @@ void Judge::check_notice(int k)
         else if (!other)
             other = &p;
     }
-    if (own)
+    // a Wenhua order placed on the client's silence has no words of its own to come first
+    if (own || (m_play.wenhua && c.result == BH_OK))
         return;
     if (other)
         fail(k, "decided by another order's words", popup_text(*other));

@@ -1,6 +1,7 @@
 // The reading of an order's pop-ups, from recorded sequences: what the terminal showed after the
 // press (when, and in which words), the earlier orders still without an answer, and what the
 // driver must do with each pop-up, report at the end and tell the earlier orders.
+#include "confirmation.h"
 #include "order_reading.h"
 
 #include <QtTest>
@@ -120,6 +121,7 @@ private slots:
     void sequences_data();
     void sequences();
     void six_digit_amount();
+    void lots_beside_shares();
 };
 
 void TstOrderReading::sequences_data()
@@ -329,6 +331,16 @@ void TstOrderReading::six_digit_amount()
     seen[1].at_ms = 50;
     seen[1].act = Act::Close;
     QCOMPARE(read_call(Path::Tdx, order, 1, {}, seen, 60).result, int(BH_OK));
+}
+
+// Lots rounded down beside the shares say nothing against them; lots alone are what goes out.
+void TstOrderReading::lots_beside_shares()
+{
+    const Order order{Side::Sell, "600036", "23.58", "2150"};
+    const auto shown = [&order](const char *text) { return read_confirmation({QString::fromUtf8(text)}, order); };
+    QCOMPARE(shown("确认以23.58元卖出 600036 2150股（21手）？"), Shown::ThisOrder);
+    QCOMPARE(shown("确认以23.58元卖出 600036 21手？"), Shown::Another);
+    QCOMPARE(shown("确认以23.58元卖出 600036 2150股（22手）？"), Shown::Another);
 }
 
 void TstOrderReading::sequences()
