@@ -33,7 +33,7 @@ Terminal &terminal(DWORD pid, QList<Told> *told)
             ++it;
             continue;
         }
-        if (told)
+        if (told && it->claims)
             *told << Told{it->id, it->order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
         it = t.earlier.erase(it);
     }
@@ -203,9 +203,12 @@ int OrderCall::await()
 
 int OrderCall::finish(int result)
 {
-    if (pressed() && m_reading.open) {
+    // an order without an answer claims later words; one whose confirmation was turned down or
+    // never seen has that confirmation cancelled should it show later
+    const bool unsent = result == BH_DECLINED || result == BH_CANCELLED;
+    if (pressed() && (m_reading.open || unsent)) {
         Terminal &t = terminal(m_pid, nullptr);
-        t.earlier.push_back({m_id, m_order, result == BH_NO_CONFIRMATION, qint64(m_pressed_at)});
+        t.earlier.push_back({m_id, m_order, result == BH_NO_CONFIRMATION || unsent, qint64(m_pressed_at), !unsent});
     }
     set_call_words(pressed() ? m_reading.notice : QString(), m_told, m_id);
     return result;

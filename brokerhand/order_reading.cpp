@@ -130,7 +130,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
     const QString words = p.words();
     std::vector<const Earlier *> open;
     for (const Earlier &e : earlier)
-        if (about(words, e.order) == About::Answer)
+        if (e.claims && about(words, e.order) == About::Answer)
             open.push_back(&e);
     bool alone = false;
     if (const Earlier *e = claimant(open, words, Order{}, &alone)) {
@@ -150,7 +150,8 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
     std::vector<const Earlier *> fifo;   // earlier orders that claim this wait's answers first
     if (!wenhua)
         for (const Earlier &e : earlier)
-            fifo.push_back(&e);
+            if (e.claims)
+                fifo.push_back(&e);
     int confirmed = -1;
     bool full = false, stayed = false, decided = false, own_words = false, confirmation_shown = false;
     bool maybe_earlier = false;   // a confirmation cancelled as perhaps an earlier order's
@@ -179,7 +180,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 const Shown shown = read_confirmation(p.lines, order);
                 const Earlier *unconfirmed = nullptr;
                 for (const Earlier &e : earlier)
-                    if (!unconfirmed && e.no_confirmation && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
+                    if (!unconfirmed && e.no_confirmation && e.claims && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
                         confirmation_of(p, path, e.order.side))
                         unconfirmed = &e;
                 if (shown != Shown::ThisOrder && unconfirmed) {
@@ -191,7 +192,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 } else if (shown == Shown::Another) {
                     // the terminal would send what it shows; an earlier press's may come before
                     // this one's, which is then still awaited a while
-                    add(&deciding, told(p) + u(" 与委托不符,已取消"));
+                    add(&others, told(p) + u(" 与委托不符,已取消"));
                     other_shown = std::max(other_shown, s.at_ms);
                 } else if (s.act == Act::Cancel) {
                     // no button to confirm it with: cancelled, nothing sent

@@ -48,8 +48,9 @@ struct Seen {
 struct Earlier {
     int id = 0;                  // its number (Get_LastOrder)
     Order order;
-    bool no_confirmation = false;  // TDX: its press drew no confirmation (BH_NO_CONFIRMATION)
+    bool no_confirmation = false;  // its confirmation was not confirmed: one that shows it later is cancelled
     qint64 pressed_ms = 0;       // on the terminal's tick count
+    bool claims = true;          // it has no answer yet: it claims answers (else only its late confirmation)
 };
 
 // Words told for an earlier order (id 0: for none).

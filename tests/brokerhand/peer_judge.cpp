@@ -423,16 +423,17 @@ void Judge::check_result(int k)
                 cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled
                                           && call_of(p.cancelled_index) == k);
             }
-        // a confirmation put as a question ("确认买入中盛保险 2600股？") may be taken for one: turned
-        // down all the same, and nothing went out
-        if (c.result == BH_DECLINED && !declined && !cancelled)
-            fail(k, "declined without a question of its order answered no");
-        // the confirmation it cancelled may have been an earlier press's shown in its wait, its own
-        // press dropped: nothing went out all the same (checked above)
-        bool cancelled_any = cancelled;
-        for (const Popup &p : m_popups)
+        // what it turned down may have been an earlier press's prompt shown in its wait, or a
+        // confirmation put as a question ("确认买入中盛保险 2600股？"), or a question the driver read as
+        // about its order: nothing went out all the same (checked above), and the words are told
+        bool cancelled_any = cancelled, declined_any = declined;
+        for (const Popup &p : m_popups) {
             cancelled_any = cancelled_any || (p.shown.role == PeerEntry::Confirmation && p.cancelled
                                               && call_of(p.cancelled_index) == k);
+            declined_any = declined_any || (p.shown.prompt() && p.answered && !p.yes && call_of(p.answered_index) == k);
+        }
+        if (c.result == BH_DECLINED && !declined_any && !cancelled_any)
+            fail(k, "declined without a prompt answered no");
         if (c.result == BH_CANCELLED && !cancelled_any)
             fail(k, "cancelled without a confirmation cancelled");
     }
@@ -550,7 +551,8 @@ void Judge::check_told()
                     cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled
                                               && !p.confirmed && call_of(p.cancelled_index) == k);
                 }
-                if (o.result != BH_NO_CONFIRMATION || !cancelled)
+                // an order whose confirmation never came, was turned down or cancelled: nothing went out
+                if ((o.result != BH_NO_CONFIRMATION && o.result != BH_DECLINED && o.result != BH_CANCELLED) || !cancelled)
                     fail(k, "a late confirmation told cancelled that this call did not cancel", what);
                 if (sent_any(j))
                     untrue(j, "told cancelled later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));

@@ -297,7 +297,7 @@ void TstPeerModel::judge_by_the_book_data()
         {"a prompt after the last look", ""},
         {"a prompt before the last look", "left a prompt standing"},
         {"a question declined", ""},
-        {"declined without a question", "declined without a question of its order answered no"},
+        {"declined without a question", "declined without a prompt answered no"},
         {"placed, refused", "placed but refused"},
         {"placed, sent as the confirmation rounded it", "placed but sent otherwise than typed"},
         {"confirmed a rounded confirmation", "confirmed a confirmation showing another order"},
