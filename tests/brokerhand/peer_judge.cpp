@@ -116,6 +116,8 @@ private:
     QSet<int> m_contract;                  // calls whose result the contract's limit decided
     QMap<int, int> m_press_call;           // press -> call index
     bool late_wenhua_refusal(int k) const;
+    bool panel_read_late(int k) const;
+    bool answered_out_of_order(int k) const;
 };
 
 void Judge::fail(int call, const QString &kind, const QString &details)
@@ -140,9 +142,48 @@ bool Judge::late_wenhua_refusal(int k) const
         if (p.shown.role != PeerEntry::Refusal || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
             presses.contains(p.shown.press))
             continue;
+        // an earlier call's, after its watch; or one its trader typed by hand
         const int owner = m_press_call.value(p.shown.press, -1);
-        if (owner >= 0 && owner < k && m_calls[owner].to_ms < p.shown.at_ms)
+        if (owner < 0 || (owner < k && m_calls[owner].to_ms < p.shown.at_ms))
             return true;
+    }
+    return false;
+}
+
+// Terminals answer orders in the order they were sent: the words that decided this call are an
+// earlier press's, shown after a later press had been answered.
+bool Judge::answered_out_of_order(int k) const
+{
+    const PeerCall &c = m_calls[k];
+    if (c.late || (c.result != BH_OK && c.result != BH_REFUSED))
+        return false;
+    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    const QList<int> presses = presses_of(k);
+    for (const Popup &p : m_popups) {
+        const QString key = p.key();
+        if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
+            presses.contains(p.shown.press))
+            continue;
+        for (const Popup &later : m_popups)
+            if (later.shown.deciding() && later.shown.press > p.shown.press && later.shown.at_ms < p.shown.at_ms)
+                return true;
+    }
+    return false;
+}
+
+// A press queued while the terminal was busy, taken up only once this call had typed the panel:
+// its confirmation shows this call's order, and the driver cannot tell it from its own.
+bool Judge::panel_read_late(int k) const
+{
+    const PeerCall &c = m_calls[k];
+    const QList<int> presses = presses_of(k);
+    for (const Popup &p : m_popups) {
+        if (!p.confirmed || call_of(p.confirmed_index) != k || presses.contains(p.shown.press))
+            continue;
+        for (const PeerEntry &e : m_play.book)
+            if (e.kind == PeerEntry::Handled && e.press == p.shown.press && e.at_ms >= c.from_ms &&
+                e.buy == c.buy && e.code == c.code && e.price == c.price && e.amount == c.amount)
+                return true;
     }
     return false;
 }
@@ -900,7 +941,7 @@ PeerVerdict Judge::run()
         for (int press : presses_of(k))
             m_press_call.insert(press, k);
     for (int k = 0; k < m_calls.size(); ++k)
-        if (late_wenhua_refusal(k))
+        if (late_wenhua_refusal(k) || panel_read_late(k) || answered_out_of_order(k))
             m_contract.insert(k);
     check_numbers();
     check_told();
