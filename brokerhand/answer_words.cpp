@@ -1,164 +1,163 @@
 #include "answer_words.h"
 
+#include <QRegularExpression>
+
 namespace {
 
-QList<AnswerWord> make_words()
+QRegularExpression re(const char *pattern) { return QRegularExpression(QString::fromUtf8(pattern)); }
+
+// The pieces of a clause: no punctuation between a word and what it says of it.
+#define NEAR "[^，。,;；:：！!？?]{0,6}"
+
+// "委托失败", "下单不成功"
+const QRegularExpression kFailure = re(
+    "(委托|下单|报单|申报|订单|买入|卖出|提交)" NEAR "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
+    "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)|"
+    "(拒绝|不接受|不受理)(此|该|本|您的)?(委托|订单|申报|下单|报单)");
+// the reasons that only an order has: a refusal, unless the words only remind of them
+const QRegularExpression kReason = re(
+    "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
+    "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(涨跌停|涨跌幅)限制|"
+    "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
+    "(超过|超出|大于)(单笔)?(最大|上限)|(超过|超出)" NEAR "可(委托|买|卖)|"
+    "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
+    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|冻结|挂失|未开通|无权限|没有权限");
+// voided: refused whatever number it carries
+const QRegularExpression kVoided = re("拒单|废单|退回|作废|驳回");
+// "未提交成功", "没有成功": a negated acceptance refuses, and is no acceptance
+const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)(成功)?|"
+                                        "(提交|受理|下达|发送|申报|委托|下单|报单)(未|不|没有)成功|未成功|没有成功|不成功");
+const QRegularExpression kAcceptance =
+    re("已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价)|下达成功|已下达|已发送|"
+       "已发出|已送达|已接收|已接受|已被" NEAR "(接受|受理)|"
+       "(合同|委托|申请|流水|订单)(序)?(编)?号\\D{0,3}\\d|编号\\D{0,3}\\d");
+// the outcome is not known, and another answer is to come
+const QRegularExpression kPendingStrong = re("超时|尚未收到|未收到|无应答|未返回|没有返回");
+// ... unless the words take the order ("委托已受理，请稍后查询成交结果")
+const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
+const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|未知|不确定|是否(已)?(成功|提交|受理|报)|"
+                                       "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
+
+// Positive evidence of something else: deals, cancels and other business whatever else the words
+// say; news, updates and the link only where no order's outcome is spoken of.
+const QRegularExpression kDealOrCancel =
+    re("(已|全部|部分|完全)成交|成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了|"
+       "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
+       "申购|配售|配号|中签|新债|条件单|预埋|银证|转账|逆回购|查询" NEAR "(失败|出错|错误)");
+const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
+                                          "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆|密码|集合竞价");
+const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
+// what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
+const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
+// trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
+const QRegularExpression kTrouble = re("失败|错误|出错|异常");
+
+// Numbers whose role the words give: labelled, bracketed, an amount, a price, a time
+const QRegularExpression kNotCode = re(
+    "((合同|委托|申请|流水|订单|成交|撤单)?(序)?(编)?号|编号|序号|错误(代码|代号|号|码)|代码错误|返回码|错误信息|"
+    "账号|帐号|账户|帐户|股东|客户|资金|金额|数量|价格|时间|日期)[\\s:：=#【\\[（(]*-?\\d+[】\\]）)]?|"
+    "[\\[【]\\s*-?\\d+\\s*[\\]】]|\\d+(\\.\\d+)?\\s*(股|元|手|份|张|%|％|笔|次|秒)|\\d+\\.\\d+|"
+    "\\d{1,2}[:：]\\d{2}([:：]\\d{2})?|\\d{4}[-/年]\\d{1,2}[-/月]\\d{1,2}");
+#define NAME "[\\x{4e00}-\\x{9fa5}*A-Z]{2,8}"
+#define CODE "(?<!\\d)(\\d{6})(?!\\d)(?:\\.(?:SH|SZ|BJ|sh|sz|bj))?"
+const QRegularExpression kLabelledCode = re("(证券代码|股票代码|合约代码|基金代码|代码|证券|股票|买入|卖出)[\\s:：为是]*" CODE);
+const QRegularExpression kSuffixed = re("(?<!\\d)(\\d{6})\\.(?:SH|SZ|BJ|sh|sz|bj)(?![A-Za-z])");
+// "300059,委托已提交": the security an order sentence is about
+const QRegularExpression kSubjectCode = re("(?:^|[，。；;！!\\s])" CODE "[\\s,，:：]*(?=的?(委托|买入|卖出|下单|申报|报单))");
+const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" CODE "\\s*[)）]");
+const QRegularExpression kCodeThenName = re(CODE "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
+                                             "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
+
+bool side_word(const QString &text, Side side)
 {
-    using K = AnswerWord;
-    QList<AnswerWord> w;
-    const auto add = [&w](K::Kind kind, const char *pattern) {
-        w.append({kind, QRegularExpression(QString::fromUtf8(pattern))});
-    };
-    // "委托超时，请查询委托确认是否成功", "委托已发出，尚未收到柜台回报", "系统繁忙，请稍后查询委托"
-    add(K::Unknown, "超时|是否(已)?(成功|提交|受理|报)|(结果|状态)(未知|不明|不确定)|未知|不确定|繁忙|无应答|"
-                    "未收到|尚未收到|未返回|没有返回|正在处理|处理中|可能(已|未|没有)?(成功|提交|失败|受理|报)|"
-                    "(无法|未能|不能)确认|"
-                    "等待[^，。,;；]{0,6}(确认|应答|回报|回复)");
-    // "新股申购委托已提交", "条件单提醒：…委托已提交", "查询当日委托失败", "板块数据下载失败", reports
-    add(K::BusinessFailure, "查询[^，。,;；]*(失败|出错|错误)|(申购|下载|升级|同步|更新|连接)[^，。,;；]{0,6}失败");
-    add(K::Business, "申购|新股|新债|中签|配号|配售|配股|条件单|预埋|批量|查询[^，。,;；]*(失败|出错|错误)|"
-                     "(已|部分|全部)成交|成交(回报|通知|提醒)|撤单|撤销|已撤|升级|版本|下载|板块|自选股|揭示书|协议|"
-                     "问卷|测评|银证|转账|清算");
-    // "当前为非交易时间", "[1503] 交易所拒绝：该证券停牌", "证券代码不存在", "超出涨跌幅限制",
-    // "委托失败：可用资金不足", "委托已被柜台退回", "委托已作废", "该股票因重大事项公告停牌"
-    // "失败次数" counts failures, it is none
-    add(K::Refusal, "(委托|下单|报单|申报|订单|买入|卖出)[^，。,;；]{0,6}(失败|不成功|未成功|被拒|出错|错误)"
-                    "(?!\\s*\\d*\\s*(次|笔|率))|"
-                    "拒绝|拒单|废单|驳回|退回|作废|停牌|非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|"
-                    "休市|闭市|不存在|(超出|超过|高于|低于|不在)[^，。,;；]{0,6}(涨跌幅|涨停|跌停|价格范围|有效)|"
-                    "(资金|余额|股份|持仓|可用数量|可卖数量|证券数量|可用股份|可用)不足|"
-                    "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)|冻结|挂失");
-    add(K::Negation, "(未|没有|未能|不能|无法)(被)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)|"
-                     "(提交|受理|下达|发送|申报|委托|下单)(未|不|没有)成功|未成功|没有成功");
-    // the link, the program, news: an order's answer speaks of none of these
-    add(K::Aside, "行情|主站|资讯|消息|新闻|公告|通知|维护|密码|登录|登陆|重连|断线|掉线|连接|网络|更新|数据");
-    // "委托已提交，请到当日委托中查询成交", "委托已受理", "买入600000委托下达成功！合同序号：N"
-    add(K::Acceptance, "委托已提交|已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|"
-                       "已报|下达成功|已下达|已发送|已发出|已送达|已接收|已接受|接收成功|已被[^，。,;；]{0,8}(接受|受理)");
-    // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
-    add(K::Trouble, "失败|错误|出错|异常");
-    add(K::Numbered, "(合同|委托|申请|流水)(序)?(编)?号\\D{0,3}\\d");
-    add(K::Hint, "失败|错误|出错|不足|不能|无法|无效|非法|不符|不正确|不支持|暂停|不可|不允许|禁止|必须|须为|应为|"
-                 "整数倍");
-    add(K::Reminder, "提示|请注意|注意|风险|提醒|除权|除息|复牌|上市|到期|过期|警示|谨慎|异常波动|偏离");
-    add(K::OrderMatter, "委托|下单|买入|卖出|价格|数量|代码|证券|股票|申报|报单|订单|金额|资金|股份|持仓|交易|继续|"
-                        "ST|退市|涨跌|偏离");
-    return w;
+    return text.contains(side == Side::Buy ? QString::fromUtf8("买入") : QString::fromUtf8("卖出"));
 }
-
-bool has(const QString &text, AnswerWord::Kind kind)
-{
-    for (const AnswerWord &w : answer_words())
-        if (w.kind == kind && text.contains(w.pattern))
-            return true;
-    return false;
-}
-
-// The text with what a kind of pattern matches taken out.
-QString without(QString text, AnswerWord::Kind kind)
-{
-    for (const AnswerWord &w : answer_words())
-        if (w.kind == kind)
-            text.replace(w.pattern, QStringLiteral("#"));
-    return text;
-}
-
-bool ascii_letter(QChar c) { return c.unicode() < 128 && c.isLetter(); }
-
-// A label that says the number after it is no security.
-const QRegularExpression kNotCodeLabel(QString::fromUtf8(
-    "(号|数量|数|量|时间|日期|金额|价格|价|账号|帐号|账户|帐户|编号|序号|批号|合同|流水|单号|资金|余额|成本|市值|"
-    "股东|客户|用户)[\\s:：为是]*$"));
-const QRegularExpression kUnitAfter(QString::fromUtf8("^\\s*(股|元|手|万|份|张|%|％|笔|次|秒|分|个|天|年|月|日)"));
-const QRegularExpression kExchange(QStringLiteral("^\\.?(SH|SZ|BJ|sh|sz|bj)(?![A-Za-z])"));
 
 } // namespace
 
-const QList<AnswerWord> &answer_words()
+Said read_said(const QString &text)
 {
-    static const QList<AnswerWord> words = make_words();
-    return words;
+    const bool reason = text.contains(kReason) && !text.contains(kReminds);
+    const bool failed = text.contains(kFailure) || text.contains(kNegation) || reason;
+    QString plain = text;
+    plain.remove(kNegation);
+    const bool accepted = plain.contains(kAcceptance);
+    if (text.contains(kPendingStrong))
+        return Said::Pending;
+    if (text.contains(kUnknown))
+        return Said::Unknown;
+    if (text.contains(kVoided))
+        return Said::Refused;
+    if (failed && accepted)
+        return Said::Unknown;
+    if (failed)
+        return Said::Refused;
+    if (accepted)
+        return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
+    return text.contains(kPendingWeak) ? Said::Pending : Said::Unclear;
 }
 
-QStringList named_securities(const QString &text)
+QStringList labelled_securities(const QString &text)
 {
+    QString t = text;
+    t.replace(kNotCode, QStringLiteral(" "));
     QStringList codes;
-    static const QRegularExpression run(QStringLiteral("\\d+"));
-    for (auto it = run.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.capturedLength() != 6)
-            continue;
-        const int from = m.capturedStart(), to = m.capturedEnd();
-        const QChar before = from > 0 ? text[from - 1] : QChar(' ');
-        const QChar after = to < text.size() ? text[to] : QChar(' ');
-        const QChar after2 = to + 1 < text.size() ? text[to + 1] : QChar(' ');
-        const QString rest = text.mid(to);
-        // a decimal, a time, an account with letters, a negative number
-        if (before == '.' || ascii_letter(before) || before == '-' || (before == ':' && from > 1 && text[from - 2].isDigit()))
-            continue;
-        if ((after == '.' && after2.isDigit()) || (after == ':' && after2.isDigit()))
-            continue;
-        if (ascii_letter(after) && !rest.contains(kExchange))
-            continue;
-        if (rest.contains(kUnitAfter) || text.left(from).contains(kNotCodeLabel))
-            continue;
-        if (!codes.contains(m.captured()))
-            codes << m.captured();
-    }
+    for (const QRegularExpression *pattern : {&kLabelledCode, &kSuffixed, &kSubjectCode, &kNameThenCode, &kCodeThenName})
+        for (auto it = pattern->globalMatch(t); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString code = m.captured(pattern == &kLabelledCode ? 2 : 1);
+            if (!codes.contains(code))
+                codes << code;
+        }
     return codes;
 }
 
-Said read_answer(const QString &text, const QString &code)
+QStringList codes_in(const QString &value)
 {
-    for (const QString &named : named_securities(text))
-        if (named != code)
-            return Said::Other;
-    if (has(text, AnswerWord::Unknown))
-        return Said::Unknown;
-    // a refusal beside other business ("委托被撤销：超出涨停价") may be either's; a failure of
-    // that business itself ("查询当日委托失败") refuses no order
-    const QString rest = without(text, AnswerWord::BusinessFailure);
-    const bool refused = has(rest, AnswerWord::Refusal) || has(rest, AnswerWord::Negation);
-    if (has(text, AnswerWord::Business))
-        return refused ? Said::Unknown : Said::Other;
-    const QString plain = without(text, AnswerWord::Negation);
-    if (refused)
-        return has(plain, AnswerWord::Acceptance) ? Said::Unknown : Said::Refused;
-    if (has(text, AnswerWord::Aside))
-        return Said::Other;
-    if (has(plain, AnswerWord::Acceptance) || has(plain, AnswerWord::Numbered))
-        return has(text, AnswerWord::Trouble) ? Said::Unknown : Said::Accepted;
-    if (has(text, AnswerWord::Reminder))
-        return Said::Other;
-    if (has(text, AnswerWord::Hint) && has(text, AnswerWord::OrderMatter))
-        return Said::Refused;
-    return Said::Unclassified;
+    static const QRegularExpression code = re(CODE);
+    QStringList codes;
+    for (auto it = code.globalMatch(value); it.hasNext();)
+        codes << it.next().captured(1);
+    return codes;
 }
 
-bool leaves_to_user(const QString &text)
+About about(const QString &text, const Order &order)
 {
-    // "请稍后查询委托" leaves it to the user; "尚未收到柜台回报，请查询" still waits for one
-    static const QRegularExpression query(QString::fromUtf8("查询|核实|核对"));
-    static const QRegularExpression pending(QString::fromUtf8("尚未|未收到|等待|正在处理|处理中|稍候|可能|无应答|未返回"));
-    return text.contains(query) && !text.contains(pending);
+    const Said said = read_said(text);
+    const bool speaks_of_outcome = said != Said::Unclear;
+    if (text.contains(kDealOrCancel) || (!speaks_of_outcome && text.contains(kNewsOrLink)))
+        return About::Elsewhere;
+    for (const QString &code : labelled_securities(text))
+        if (code != QString::fromLatin1(order.code))
+            return About::Elsewhere;
+    const Side other = order.side == Side::Buy ? Side::Sell : Side::Buy;
+    if (side_word(text, other) && !side_word(text, order.side))
+        return About::Elsewhere;
+    return !speaks_of_outcome && text.contains(kReminder) ? About::Reminder : About::Answer;
 }
 
 bool is_question(const QString &text)
 {
-    static const QRegularExpression asks(QString::fromUtf8("是否|吗|？|\\?|确定要|确认要|要不要"));
+    static const QRegularExpression asks = re("是否|吗|？|\\?|确定要|确认要|要不要");
     return text.contains(asks);
 }
 
-bool asks_about_order(const QString &text, const QString &code)
+bool asks_about_order(const QString &text, const Order &order)
 {
-    const QStringList named = named_securities(text);
-    if (named.contains(code))
+    // "是否继续下单？" asks to go on with this order, whatever it tells first
+    static const QRegularExpression go_on = re("(继续|确认|确定|坚持)要?(下单|委托|买入|卖出|申报|交易|报单)");
+    const QStringList labelled = labelled_securities(text);
+    if (text.contains(go_on) && (labelled.isEmpty() || labelled == QStringList{QString::fromLatin1(order.code)}))
         return true;
-    if (!named.isEmpty() || has(text, AnswerWord::Business))
+    // other orders, other business, the program: whatever security it names
+    static const QRegularExpression elsewhere = re("撤|全部|所有|未成交|其他|其它|测评|评估|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
+                                                   "下载|申购|转账|密码|登录|退出|关闭");
+    if (text.contains(kDealOrCancel) || text.contains(kNewsOrLink) || text.contains(elsewhere))
         return false;
-    // "该证券今日有重要公告，是否继续委托？" asks to go on with the order, whatever it tells first
-    static const QRegularExpression go_on(QString::fromUtf8("(继续|确认|确定|坚持)(委托|下单|买入|卖出|申报|交易)"));
-    if (text.contains(go_on))
-        return true;
-    return !has(text, AnswerWord::Aside) && (has(text, AnswerWord::OrderMatter) || has(text, AnswerWord::Reminder));
+    const QStringList codes = codes_in(text);
+    if (!codes.isEmpty())
+        return codes.contains(QString::fromLatin1(order.code));
+    static const QRegularExpression order_matter =
+        re("委托|下单|买入|卖出|价格|数量|股数|金额|继续|风险|警示|ST|退市|涨跌|偏离|交易");
+    return text.contains(order_matter);
 }

@@ -92,10 +92,11 @@ struct EarlierWord {
     int32_t verdict;        // BH_OK taken, BH_REFUSED, BH_NOT_CONFIRMED (unknown, or may be the
                             // other order's), BH_CANCELLED (its late confirmation cancelled: nothing
                             // went out), BH_UNANSWERED; 0 with order 0
-    int32_t other;          // a later order these words may answer instead, 0 none
+    int32_t other;          // a later order these words may answer instead; -1 words read between
+                            // orders that do not name order, which may answer one typed by hand; 0 none
     int32_t side;           // of order: 0 buy, 1 sell
     char code[16], price[16], amount[16];   // of order, as typed
-    char words[512];        // the pop-up's words
+    char words[512];        // the pop-up's words (a confirmation's with its caption)
 };
 static_assert(sizeof(EarlierWord) == 576, "EarlierWord crosses the library boundary");
 
@@ -131,7 +132,7 @@ BROKERHAND_API int Get_EarlierWords(EarlierWord *words, int capacity);
 // Reads, and never acts on, the pop-ups of the terminal of title (found as Find_QuanShang finds
 // it) that were not told before: each new one once, for the earlier order it may answer. The one
 // exception: a confirmation that shows exactly an order that got BH_NO_CONFIRMATION is cancelled
-// and told for it as BH_CANCELLED. Takes the lock. The count of records, -1 when no terminal of
+// and told for it as BH_CANCELLED ("确认窗口迟到，已取消，未下单"). Takes the lock. The count of records, -1 when no terminal of
 // that title runs.
 BROKERHAND_API int Get_LateWords(const char *title, EarlierWord *words, int capacity);
 BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);

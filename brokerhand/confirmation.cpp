@@ -8,7 +8,7 @@
 
 namespace {
 
-enum Field { Code, Price, Amount, SideField, FieldCount, NoField = -1 };
+enum Field { Code, Price, Amount, SideField, PriceType, FieldCount, NoField = -1 };
 enum class Read { Absent, Same, Unread, Other };   // by weight: a later one wins
 
 const QRegularExpression kBlank(QStringLiteral("\\s"));
@@ -21,10 +21,15 @@ int field_of(QString label)
     label.remove(kBlank);
     static const QStringList labels[FieldCount] = {
         QString::fromUtf8("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约").split(' '),
-        QString::fromUtf8("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价").split(' '),
-        QString::fromUtf8("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数").split(' '),
+        QString::fromUtf8("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价 报单价格 下单价格 "
+                          "实际申报价格")
+            .split(' '),
+        QString::fromUtf8("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数 报单数量 下单数量 "
+                          "手数 委托手数")
+            .split(' '),
         QString::fromUtf8("买卖方向 委托方向 买卖类别 操作类别 方向 操作 买卖标志 交易方向 委托类别 买卖 交易类别")
             .split(' '),
+        QString::fromUtf8("委托方式 报价方式 价格类型 委托类型 订单类型 委托价格类型 报价类型 交易方式").split(' '),
     };
     for (int f = 0; f < FieldCount; ++f)
         if (labels[f].contains(label))
@@ -32,22 +37,16 @@ int field_of(QString label)
     return NoField;
 }
 
-// A label of a value that is no field of the order: its number says nothing of it.
-bool aside_label(const QString &label)
-{
-    static const QRegularExpression aside(QString::fromUtf8(
-        "可用|最新|现价|市价|参考|金额|额|账|帐|股东|资金|余额|市值|成本|时间|日期|名称|号|涨|跌|昨|今|开|高|低|"
-        "费|手续|类型|方式|市场|交易所|席位"));
-    return label.contains(aside);
-}
+// A price that is not the typed limit price: the terminal would send at the market.
+const QRegularExpression kMarketPrice(QString::fromUtf8("市价|五档|即成|剩撤|对手方最优|本方最优|最优|全额成交|转限价|^\\s*-+\\s*$"));
 
 struct Pair {
     QString label, value;
 };
 
-// The "label：value" pairs of the lines, a label that ends its line taking the next line as its
-// value; what is no pair, or the value of a label that is neither a field nor aside, is left in
-// rest for reading as words.
+// The "label：value" pairs of the lines whose label is a field of the order, a label that ends its
+// line taking the next line as its value; a labelled value of anything else (委托时间, 可买数量,
+// 股东账号 …) says nothing of the order; what is no pair is left in rest for reading as words.
 QList<Pair> pairs_of(const QStringList &lines, QString *rest)
 {
     static const QRegularExpression label(QString::fromUtf8("([^\\s:：，,。；;]+)\\s*[:：]"));
@@ -73,10 +72,8 @@ QList<Pair> pairs_of(const QStringList &lines, QString *rest)
             Pair p{labels[k].captured(1), line.mid(from, to - from).trimmed()};
             if (p.value.isEmpty() && k + 1 == labels.size() && value_after(i))
                 p.value = lines[++i].trimmed();
-            if (field_of(p.label) != NoField || aside_label(p.label))
+            if (field_of(p.label) != NoField)
                 pairs.append(p);
-            else
-                *rest += p.value + ' ';
         }
     }
     return pairs;
@@ -108,7 +105,7 @@ Read read_side(const QString &value, const Order &order)
 
 Read read_code(const QString &value, const Order &order)
 {
-    const QStringList codes = named_securities(value);
+    const QStringList codes = codes_in(value);
     if (codes.isEmpty())
         return Read::Unread;
     return codes == QStringList{QString::fromLatin1(order.code)} ? Read::Same : Read::Other;
@@ -130,10 +127,14 @@ Read read_field(int f, const QString &value, const Order &order)
     switch (f) {
     case Code: return read_code(value, order);
     case Price: {
-        QString v = value;
-        v.remove(kBlank).remove(QString::fromUtf8("元"));
-        return compare(number_of(v), order.price);
+        // a price that is no number ("市价", "对手价", "--") is not the typed limit price
+        static const QRegularExpression number(QStringLiteral("\\d[\\d,，]*(\\.\\d+)?"));
+        const QRegularExpressionMatch m = number.match(value);
+        if (value.contains(kMarketPrice) || !m.hasMatch())
+            return Read::Other;
+        return compare(number_of(m.captured()), order.price);
     }
+    case PriceType: return value.contains(kMarketPrice) ? Read::Other : Read::Absent;
     case Amount: return compare(shares_of(value), order.amount);
     case SideField: return read_side(value, order);
     default: return Read::Absent;
@@ -151,7 +152,10 @@ void read_words(const QString &text, const Order &order, Read *seen)
 {
     const QString code = QString::fromLatin1(order.code);
     // six digits that are the order's amount ("卖出510050 200000吗") are no security
-    QStringList codes = named_securities(text);
+    if (text.contains(kMarketPrice))
+        note(seen, PriceType, Read::Other);
+    QStringList codes = labelled_securities(text) + codes_in(text);
+    codes.removeDuplicates();
     if (order.amount != order.code)
         codes.removeAll(QString::fromLatin1(order.amount));
     for (const QString &named : codes)
@@ -166,6 +170,7 @@ void read_words(const QString &text, const Order &order, Read *seen)
     static const QRegularExpression money_before(QString::fromUtf8("(金额|资金|总额|合计|总计|约)[^，。,\\d]{0,4}$"));
     static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|[A-Za-z]|年|月|日|时|分|秒|笔|只|次)"));
     const double value = order.price.toDouble() * order.amount.toDouble();
+    bool rounded_lots = false;
     for (auto it = number.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString before = text.left(m.capturedStart()), after = text.mid(m.capturedEnd());
@@ -182,6 +187,9 @@ void read_words(const QString &text, const Order &order, Read *seen)
             if (before.contains(money_before) || std::fabs(v - value) < 1e-6)
                 continue;   // the order's worth, not its price
             note(seen, Price, compare(v, order.price));
+        } else if (unit == QString::fromUtf8("手") && !same(v * 100, order.amount) &&
+                   std::fabs(v - std::floor(order.amount.toDouble() / 100)) < 1e-6) {
+            rounded_lots = true;   // "2150股（21手）": lots beside the shares, rounded down
         } else if (!unit.isEmpty() || before.contains(amount_before)) {
             note(seen, Amount, compare(v * (unit == QString::fromUtf8("手") ? 100 : 1), order.amount));
         } else if (same(v, order.price)) {
@@ -193,30 +201,32 @@ void read_words(const QString &text, const Order &order, Read *seen)
             note(seen, Amount, Read::Other);
         }
     }
+    // lots alone that are not the amount: the terminal would send whole lots
+    if (rounded_lots && seen[Amount] != Read::Same)
+        note(seen, Amount, Read::Other);
 }
 
 } // namespace
 
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
 {
-    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent};
+    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
     QString rest;
     for (const Pair &p : pairs_of(lines, &rest)) {
         const int f = field_of(p.label);
-        if (f != NoField)
-            note(seen, f, read_field(f, p.value, order));
+        // "手数：5" counts lots
+        const bool lots = p.label.contains(QString::fromUtf8("手数")) && !p.value.contains(QString::fromUtf8("手"));
+        note(seen, f, read_field(f, lots ? p.value + QString::fromUtf8("手") : p.value, order));
     }
     read_words(rest, order, seen);
     if (priced)
         *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
-    bool any = false, unread = false;
+    bool any = false;
     for (Read r : seen) {
         if (r == Read::Other)
             return Shown::Another;
         any = any || r != Read::Absent;
-        unread = unread || r == Read::Unread;
     }
-    if (seen[Code] == Read::Same && !unread)
-        return Shown::ThisOrder;
-    return any ? Shown::Partial : Shown::NoField;
+    const bool full = seen[Code] == Read::Same && seen[Price] == Read::Same && seen[Amount] == Read::Same;
+    return full && seen[SideField] != Read::Unread ? Shown::ThisOrder : any ? Shown::Partial : Shown::NoField;
 }

@@ -7,15 +7,16 @@
 
 // What a confirmation shows of an order.
 enum class Shown {
-    ThisOrder,  // its code, and every other field it shows, are the order's
-    Another,    // a code, price, amount or side that is not the order's
-    Partial,    // fields of the order, but not its code or not all of them read
+    ThisOrder,  // its code, price and amount, and every other field it shows, are the order's
+    Another,    // a code, price, amount, side or price type that is not the order's
+    Partial,    // fields of the order, but not all three of code, price and amount
     NoField,    // nothing a reader finds of an order
 };
 
 // What lines (the confirmation's texts in the order the terminal lays them out) show of order:
 // fields by their labels ("委托数量：1,000股", a label with its value in the next box) and, in
 // the words around them, a code, a price ("10.50元", "以 10.50"), an amount ("500股", "5手") and
-// a side. A number there that is none of the order's shows another order.
-// priced, when given, tells whether it showed a price or an amount at all.
+// a side. A number there that is none of the order's shows another order; a labelled value that
+// is no field of the order says nothing. priced, when given, tells whether it showed a price or
+// an amount at all.
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced = nullptr);

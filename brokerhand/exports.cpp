@@ -12,25 +12,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <atomic>
-#include <QRegularExpression>
 
 namespace {
 
 pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
 // per thread: the monitor thread and the GUI thread's immediate orders each read their own
 thread_local QByteArray g_last_notice;
-thread_local QByteArray g_earlier_notice;
+thread_local QList<Told> g_earlier;
 thread_local int g_last_order = 0;
-std::atomic<int> g_order_numbers{0};
-
-// Reads and closes the TDX pop-ups before a table is read; their lines are this call's.
-void clear_for_table(HWND terminal)
-{
-    QStringList lines;
-    ClosePopups_TDX(window_pid(terminal), terminal, &lines);
-    set_earlier_notice(lines);
-}
 
 int copy_out(const QByteArray &text, char *buffer, int capacity)
 {
@@ -48,6 +37,28 @@ int copy_out(const QByteArray &text, char *buffer, int capacity)
     return n;
 }
 
+int words_out(const QList<Told> &told, EarlierWord *out, int capacity)
+{
+    if (!out)
+        return 0;
+    int n = 0;
+    for (; n < told.size() && n < capacity; ++n) {
+        const Told &t = told[n];
+        EarlierWord &w = out[n];
+        std::memset(&w, 0, sizeof w);
+        w.order = t.id;
+        w.verdict = t.verdict;
+        w.other = t.other;
+        w.side = t.order.side == Side::Sell ? 1 : 0;
+        copy_out(t.order.code, w.code, sizeof w.code);
+        copy_out(t.order.price, w.price, sizeof w.price);
+        copy_out(t.order.amount, w.amount, sizeof w.amount);
+        // the terminal's line breaks stay inside one record
+        copy_out(to_gbk(t.words.simplified()), w.words, sizeof w.words);
+    }
+    return n;
+}
+
 class LibraryLock {
 public:
     LibraryLock() { pthread_mutex_lock(&g_lock); }
@@ -56,23 +67,31 @@ public:
     LibraryLock &operator=(const LibraryLock &) = delete;
 };
 
-// The top-level windows titled like the terminal: never one of this program's, however it is
-// titled, nor a pop-up of the terminal's that carries its title.
-std::vector<HWND> terminal_windows(const char *title)
+bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
+
+// The terminal's main window: a window titled like it and holding its panels, never one of this
+// program's; one that is not a dialog first, a dialog-class main window after.
+HWND find_terminal(const char *title, int *code, HWND *first)
 {
     std::vector<HWND> found = find_top_all(nullptr, title, GetCurrentProcessId());
-    found.erase(std::remove_if(found.begin(), found.end(), is_popup), found.end());
-    return found;
+    std::stable_partition(found.begin(), found.end(), [](HWND h) { return !is_popup(h); });
+    const bool wenhua = is_wenhua(title);
+    *code = BH_NO_TERMINAL;
+    for (HWND hwnd : found) {
+        const int r = wenhua ? (is_popup(hwnd) && !FindWenhuaDlg(hwnd, window_pid(hwnd)) ? BH_NO_TERMINAL : 0)
+                             : check_tdx_panels(hwnd, title);
+        if (r == 0)
+            return hwnd;
+        if (!*first)
+            *first = hwnd, *code = r;
+    }
+    return nullptr;
 }
-
-bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
 
 int place_order(Side side, HWND terminal, const char *code, const char *price, const char *amount, const char *title)
 {
-    // this thread's notices are of this call, whatever becomes of it
-    g_last_notice.clear();
-    g_earlier_notice.clear();
-    g_last_order = 0;
+    // this thread's words are of this call, whatever becomes of it
+    set_call_words(QString(), {}, 0);
     if (!terminal || !code || !price || !amount || !title)
         return -1;
     LibraryLock lock;
@@ -80,27 +99,23 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
         return -1;
     const Path path = is_wenhua(title) ? Path::Wenhua : Path::Tdx;
     OrderCall call(terminal, path, Order{side, code, price, amount});
-    // what the terminal shows before the order is typed is read and closed: no answer to it
+    // what the terminal shows before the order is typed is read, told and closed
     if (!call.clear())
         return call.finish(BH_TERMINAL_BUSY);
     if (path == Path::Wenhua) {
         int r = Wenhua_Entry(terminal, call);
-        // entered again only when the first attempt stopped before its press for want of what
-        // the panel lacked: after a press, a second one could be a second order
-        if (r != 0 && r != BH_TERMINAL_BUSY && !call.pressed()) {
+        // entered again only when the first attempt stopped before its press: after a press, a
+        // second one could be a second order
+        if (r != 0 && !call.pressed() && r != BH_TERMINAL_BUSY && r != BH_TYPED_NOT_PRESSED) {
             diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
             r = call.clear() ? Wenhua_Entry(terminal, call) : BH_TERMINAL_BUSY;
         }
-        if (call.pressed())
-            g_last_order = ++g_order_numbers;
         return call.finish(r);
     }
     const int entered = side == Side::Buy ? TDX_Buy(terminal, call) : TDX_Sell(terminal, call);
     if (entered != 0)
         return call.finish(entered);
-    g_last_order = ++g_order_numbers;
-    const int r = call.finish(side == Side::Buy ? TDX_ConfirmBuy(call) : TDX_ConfirmSell(call));
-    return r == BH_TDX_NOT_SENT ? BH_NO_CONFIRMATION : r;
+    return call.finish(side == Side::Buy ? TDX_ConfirmBuy(call) : TDX_ConfirmSell(call));
 }
 
 template <class Run> int table_export(TableRecord *record, const char *title, Run run)
@@ -111,48 +126,26 @@ template <class Run> int table_export(TableRecord *record, const char *title, Ru
     if (!record)
         return -2;
     LibraryLock lock;
-    g_earlier_notice.clear();
+    set_call_words(QString(), {}, 0);
     return run(terminal);
 }
 
-void put(char *field, size_t cap, const QByteArray &text)
+// The TDX pop-ups are closed before a table is read; what they said is this call's.
+void clear_for_table(HWND terminal)
 {
-    const size_t n = std::min(cap - 1, size_t(text.size()));
-    std::memcpy(field, text.constData(), n);
-    field[n] = 0;
-}
-
-int words_out(const QByteArray &gbk, EarlierWord *out, int capacity)
-{
-    if (!out || capacity < 1)
-        return 0;
-    static const QRegularExpression named(QStringLiteral("^(\\S+) (买入|卖出) (\\S+) (\\S+)( 被拒绝)?$"));
-    int n = 0;
-    for (const QString &line : from_gbk(gbk).split('\n', Qt::SkipEmptyParts)) {
-        if (n >= capacity)
-            break;
-        EarlierWord &w = out[n++];
-        std::memset(&w, 0, sizeof w);
-        const int colon = line.indexOf(':');
-        const QRegularExpressionMatch m = named.match(colon < 0 ? QString() : line.left(colon));
-        if (m.hasMatch()) {
-            w.order = -1;
-            w.verdict = m.captured(5).isEmpty() ? BH_NOT_CONFIRMED : BH_REFUSED;
-            w.side = m.captured(2) == QStringLiteral("卖出") ? 1 : 0;
-            put(w.code, sizeof w.code, m.captured(1).toLatin1());
-            put(w.price, sizeof w.price, m.captured(3).toLatin1());
-            put(w.amount, sizeof w.amount, m.captured(4).toLatin1());
-        }
-        put(w.words, sizeof w.words, to_gbk(line.mid(colon + 1)));
-    }
-    return n;
+    QList<Told> told;
+    ClosePopups_TDX(window_pid(terminal), terminal, &told);
+    set_call_words(QString(), told, 0);
 }
 
 } // namespace
 
-void set_last_notice(const QString &text) { g_last_notice = to_gbk(text); }
-
-void set_earlier_notice(const QStringList &lines) { g_earlier_notice = to_gbk(lines.join('\n')); }
+void set_call_words(const QString &notice, const QList<Told> &told, int order)
+{
+    g_last_notice = to_gbk(notice);
+    g_earlier = told;
+    g_last_order = order;
+}
 
 extern "C" {
 
@@ -184,24 +177,12 @@ HWND Find_QuanShang(const char *title)
 {
     if (!title)
         return nullptr;
-    const std::vector<HWND> candidates = terminal_windows(title);
-    if (is_wenhua(title))
-        return candidates.empty() ? nullptr : candidates.front();
-    int code = -10;
+    int code = BH_NO_TERMINAL;
     HWND first = nullptr;
-    for (HWND hwnd : candidates) {
-        // A window only titled like the terminal is passed over: the terminal's own process
-        // holds its order and positions panels.
-        const int r = check_tdx_panels(hwnd, title);
-        if (r == 0)
-            return hwnd;
-        if (!first) {
-            first = hwnd;
-            code = r;
-        }
-    }
-    diag("%s - %X - %d\n", title, unsigned(reinterpret_cast<uintptr_t>(first)), code);
-    return nullptr;
+    HWND found = find_terminal(title, &code, &first);
+    if (!found && !is_wenhua(title))
+        diag("%s - %X - %d\n", title, unsigned(reinterpret_cast<uintptr_t>(first)), code);
+    return found;
 }
 
 int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount, const char *title)
@@ -214,24 +195,23 @@ int Sell_Operation(HWND terminal, const char *code, const char *price, const cha
     return place_order(Side::Sell, terminal, code, price, amount, title);
 }
 
-int Get_LastNotice(char *buffer, int capacity) { return copy_out(g_last_notice, buffer, capacity); }
-
 int Get_LastOrder() { return g_last_order; }
 
-int Get_EarlierWords(EarlierWord *words, int capacity) { return words_out(g_earlier_notice, words, capacity); }
+int Get_LastNotice(char *buffer, int capacity) { return copy_out(g_last_notice, buffer, capacity); }
+
+int Get_EarlierWords(EarlierWord *words, int capacity) { return words_out(g_earlier, words, capacity); }
 
 int Get_LateWords(const char *title, EarlierWord *words, int capacity)
 {
-    if (!title)
-        return -1;
-    const std::vector<HWND> found = terminal_windows(title);
-    if (found.empty())
+    set_call_words(QString(), {}, 0);
+    HWND terminal = Find_QuanShang(title);
+    if (!terminal)
         return -1;
     LibraryLock lock;
-    QStringList lines;
-    close_popups(is_wenhua(title) ? Path::Wenhua : Path::Tdx, window_pid(found.front()), found.front(), &lines);
-    set_earlier_notice(lines);
-    return words_out(g_earlier_notice, words, capacity);
+    QList<Told> told;
+    read_popups(is_wenhua(title) ? Path::Wenhua : Path::Tdx, window_pid(terminal), terminal, &told);
+    set_call_words(QString(), told, 0);
+    return words_out(told, words, capacity);
 }
 
 int Get_ChiCangInfo(TableRecord *record, const char *title)

@@ -4,48 +4,40 @@
 #include "window_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace {
 
-constexpr size_t kEarlierMax = 16;
-
 // What the driver keeps of a terminal between calls, under the library lock.
 struct Terminal {
-    std::vector<Earlier> earlier;   // orders with no answer of their own, pressed_ms a GetTickCount
-    std::vector<HWND> stuck;     // pop-ups that would not go, told once
-    DWORD looked_at = 0;         // when its pop-ups were last read: what stands now opened since
+    std::vector<Earlier> earlier;   // without an answer, oldest first; pressed_ms a GetTickCount
+    std::vector<HWND> told;         // pop-ups told already, not told again
 };
 
 std::map<DWORD, Terminal> g_terminals;
-int g_next_id = 1;
+std::atomic<int> g_numbers{0};
 
 qint64 ms_between(DWORD from, DWORD to) { return qint64(int32_t(to - from)); }
 
-Terminal &terminal(DWORD pid)
-{
-    // an order claims the pop-ups that open within a while of its press: it is kept until the
-    // terminal was looked at after that; a terminal with nothing kept is dropped
-    for (auto it = g_terminals.begin(); it != g_terminals.end();) {
-        auto &kept = it->second.earlier;
-        const DWORD looked_at = it->second.looked_at;
-        kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                  [looked_at](const Earlier &e) {
-                                      return ms_between(DWORD(e.pressed_ms), looked_at) > e.horizon_ms();
-                                  }),
-                   kept.end());
-        it = kept.empty() && it->second.stuck.empty() && it->first != pid ? g_terminals.erase(it) : std::next(it);
-    }
-    return g_terminals[pid];
-}
+bool told_before(const Terminal &t, HWND popup) { return std::find(t.told.begin(), t.told.end(), popup) != t.told.end(); }
 
-// The kept orders as of at, a moment of GetTickCount.
-std::vector<Earlier> earlier_at(const Terminal &t, DWORD at)
+// The terminal's state: windows gone are forgotten, orders unanswered for long are told so.
+Terminal &terminal(DWORD pid, QList<Told> *told)
 {
-    std::vector<Earlier> out = t.earlier;
-    for (Earlier &e : out)
-        e.pressed_ms = -ms_between(DWORD(e.pressed_ms), at);
-    return out;
+    Terminal &t = g_terminals[pid];
+    t.told.erase(std::remove_if(t.told.begin(), t.told.end(), [](HWND h) { return !IsWindow(h); }), t.told.end());
+    const DWORD now = GetTickCount();
+    for (auto it = t.earlier.begin(); it != t.earlier.end();) {
+        if (ms_between(DWORD(it->pressed_ms), now) < order_waits::kUnanswered) {
+            ++it;
+            continue;
+        }
+        if (told && it->claims)
+            *told << Told{it->id, it->order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
+        it = t.earlier.erase(it);
+    }
+    return t;
 }
 
 void settle(Terminal &t, const QList<int> &ids)
@@ -55,40 +47,57 @@ void settle(Terminal &t, const QList<int> &ids)
                     t.earlier.end());
 }
 
-bool close_all(Path path, int passes, DWORD pid, HWND main, QStringList *lines)
+// Reads a pop-up not told before: tells it, settles the order it answers; false when told before.
+bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Aside *aside)
 {
-    Terminal &t = terminal(pid);
-    t.stuck.erase(std::remove_if(t.stuck.begin(), t.stuck.end(), [](HWND h) { return !IsWindow(h); }), t.stuck.end());
+    if (told_before(t, popup))
+        return false;
+    *aside = read_aside(path, read_popup(popup, pid), t.earlier);
+    *told << aside->told;
+    if (aside->answers)
+        settle(t, {aside->told.id});
+    t.told.push_back(popup);
+    return true;
+}
+
+bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
+{
+    Terminal &t = terminal(pid, told);
+    bool all_gone = true;
     for (int pass = 0; pass < passes; ++pass) {
-        bool any = false;
-        for (HWND popup : popups_of(pid, main)) {
-            if (std::find(t.stuck.begin(), t.stuck.end(), popup) != t.stuck.end())
-                continue;
-            any = true;
-            // it opened at the latest now, at the earliest after the last look
-            const DWORD now = GetTickCount();
-            const Aside a = read_aside(path, read_popup(popup, pid), earlier_at(t, now), ms_between(now, t.looked_at));
-            *lines << a.lines;
-            settle(t, a.settled);
+        const std::vector<HWND> popups = popups_of(pid, main);
+        all_gone = true;
+        for (HWND popup : popups) {
+            Aside a;
+            if (!tell(t, path, popup, pid, told, &a))
+                a = read_aside(path, read_popup(popup, pid), {});
+            else if (a.act == Act::Cancel && !a.late_confirmation)
+                told->last().words += QString::fromUtf8(" 已取消");
             if (!act_on(popup, pid, a.act, path, Side::Buy)) {
                 diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
-                t.stuck.push_back(popup);
+                all_gone = false;
             }
         }
-        if (!any)
+        if (popups.empty())
             break;
     }
-    t.looked_at = GetTickCount();
-    return t.stuck.empty();
+    return all_gone;
 }
 
 } // namespace
 
-bool ClosePopups_TDX(DWORD pid, HWND main, QStringList *lines) { return close_all(Path::Tdx, 3, pid, main, lines); }
+bool ClosePopups_TDX(DWORD pid, HWND main, QList<Told> *told) { return close_all(Path::Tdx, 3, pid, main, told); }
 
-bool ClosePopups_Wenhua(DWORD pid, HWND main, QStringList *lines)
+bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return close_all(Path::Wenhua, 1, pid, main, told); }
+
+void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
-    return close_all(Path::Wenhua, 1, pid, main, lines);
+    Terminal &t = terminal(pid, told);
+    for (HWND popup : popups_of(pid, main)) {
+        Aside a;
+        if (tell(t, path, popup, pid, told, &a) && a.late_confirmation)
+            act_on(popup, pid, Act::Cancel, path, a.told.order.side);
+    }
 }
 
 void forget_terminals() { g_terminals.clear(); }
@@ -98,7 +107,7 @@ OrderCall::OrderCall(HWND terminal, Path path, const Order &order)
 {
 }
 
-bool OrderCall::clear() { return close_popups(m_path, m_pid, m_terminal, &m_lines); }
+bool OrderCall::clear() { return close_popups(m_path, m_pid, m_terminal, &m_told); }
 
 int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<TypedBox> &boxes)
 {
@@ -107,9 +116,8 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
     // what opened while the order was typed answers nothing of it, and a pop-up standing at the
     // press would hold up the terminal's answer
     if (!clear())
-        return BH_TERMINAL_BUSY;
-    // checked with no wait before the press; a terminal that puts its own price in late gets
-    // ours typed again
+        return BH_TYPED_NOT_PRESSED;
+    // a terminal that puts its own price in late gets ours typed again
     for (const TypedBox &b : boxes)
         if (read_box(b.box, 32) != b.text)
             set_box_verified(b.box, b.text, kBoxTries);
@@ -118,45 +126,44 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
             diag("OrderCall::press boxes changed before the order\n");
             return -1;
         }
+    // what stands at the press opened before it: told, never this order's answer
+    read_popups(m_path, m_pid, m_terminal, &m_told);
     m_pressed_at = GetTickCount();
     PostMessageA(button, msg, wparam, 0);
-    m_pressed = true;
+    m_id = ++g_numbers;
     return 0;
 }
 
 qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickCount()); }
 
-std::vector<Earlier> OrderCall::earlier() const { return earlier_at(terminal(m_pid), m_pressed_at); }
-
 int OrderCall::await()
 {
-    const std::vector<Earlier> earlier = this->earlier();
+    Terminal &t = terminal(m_pid, &m_told);
+    const std::vector<Earlier> earlier = t.earlier;
     std::vector<Seen> seen;
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
     bool last_look = false;
-    bool changed = true;
+    bool acted = true;
     for (;;) {
         bool fresh = false;
         for (HWND popup : popups_of(m_pid, m_terminal))
-            if (std::find(windows.begin(), windows.end(), popup) == windows.end()) {
-                Seen s;
-                s.popup = read_popup(popup, m_pid);
-                s.at_ms = since_press();
-                seen.push_back(s);
+            if (std::find(windows.begin(), windows.end(), popup) == windows.end() && !told_before(t, popup)) {
+                seen.push_back({read_popup(popup, m_pid), since_press()});
                 windows.push_back(popup);
                 fresh = true;
             }
+        bool changed = fresh || acted;
         for (size_t i = 0; i < seen.size(); ++i)
             if (seen[i].act == Act::Confirm && !seen[i].went && !IsWindow(windows[i]))
                 seen[i].went = changed = true;
-        // the reading is read again only when something of it changed or one of its waits ended
-        if (!(changed || fresh || m_reading.done || since_press() >= m_reading.recheck_ms)) {
+        // read again only when something of it changed or one of its waits ended
+        if (!changed && !m_reading.done && since_press() < m_reading.recheck_ms) {
             Sleep(step);
             continue;
         }
-        changed = false;
-        m_reading = read_call(m_path, m_order, earlier, seen, since_press());
+        acted = false;
+        m_reading = read_call(m_path, m_order, m_id, earlier, seen, since_press());
         if (m_reading.act_on >= 0) {
             Seen &s = seen[size_t(m_reading.act_on)];
             const HWND popup = windows[size_t(m_reading.act_on)];
@@ -173,12 +180,10 @@ int OrderCall::await()
                     s.went = s.act == Act::Confirm ? !IsWindow(popup) : done;
             }
             s.acted_ms = since_press();
-            if (!s.went && s.act != Act::Confirm)
-                terminal(m_pid).stuck.push_back(popup);
-            changed = true;
+            acted = true;
             continue;
         }
-        // once decided, one more look: nothing that opened meanwhile is left standing unread
+        // once decided, one more look: nothing that opened meanwhile is left unread
         if (m_reading.done) {
             if (last_look && !fresh)
                 break;
@@ -187,22 +192,24 @@ int OrderCall::await()
         }
         Sleep(step);
     }
-    Terminal &t = terminal(m_pid);
-    settle(t, m_reading.settled);
-    t.looked_at = GetTickCount();
-    m_lines << m_reading.lines;
+    // what stands still was told with this call
+    for (HWND popup : windows)
+        if (IsWindow(popup))
+            t.told.push_back(popup);
+    settle(t, m_reading.answered);
+    m_told << m_reading.told;
     return m_reading.result;
 }
 
 int OrderCall::finish(int result)
 {
-    set_last_notice(m_pressed ? m_reading.notice : QString());
-    set_earlier_notice(m_lines);
-    if (m_pressed && m_reading.open) {
-        auto &kept = terminal(m_pid).earlier;
-        if (kept.size() >= kEarlierMax)
-            kept.erase(kept.begin());
-        kept.push_back({g_next_id++, m_order, m_pressed_at, m_reading.confirmation_shown, m_reading.rivals});
+    // an order without an answer claims later words; one whose confirmation was turned down or
+    // never seen has that confirmation cancelled should it show later
+    const bool unsent = result == BH_DECLINED || result == BH_CANCELLED;
+    if (pressed() && (m_reading.open || unsent)) {
+        Terminal &t = terminal(m_pid, nullptr);
+        t.earlier.push_back({m_id, m_order, result == BH_NO_CONFIRMATION || unsent, qint64(m_pressed_at), !unsent});
     }
+    set_call_words(pressed() ? m_reading.notice : QString(), m_told, m_id);
     return result;
 }

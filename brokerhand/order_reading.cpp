@@ -15,9 +15,8 @@ enum class Kind { Confirmation, Question, Notice };
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 bool has_button(const Popup &p, const char *caption) { return p.buttons.contains(u(caption)); }
-bool can_say_yes(const Popup &p) { return has_button(p, "是") || has_button(p, "确定") || has_button(p, "确认"); }
 
-bool confirmation_caption(const Popup &p, Path path, Side side)
+bool confirmation_of(const Popup &p, Path path, Side side)
 {
     const TerminalTexts &t = texts();
     if (path == Path::Wenhua)
@@ -25,63 +24,63 @@ bool confirmation_caption(const Popup &p, Path path, Side side)
     return p.caption.startsWith(from_gbk(side == Side::Buy ? t.buy_confirm : t.sell_confirm));
 }
 
-// What a pop-up is (for order: its fields tell a Wenhua question from the order's confirmation,
-// both in "操作确认").
-Kind kind_of(Path path, const Popup &p, const Order *order)
+Kind kind_of(Path path, const Popup &p)
 {
-    if (confirmation_caption(p, path, Side::Buy) || confirmation_caption(p, path, Side::Sell)) {
-        // a question in "操作确认" may name the order's code, price or amount; the confirmation
-        // shows its code with its price or amount, or another order, or is put as no question
-        if (path == Path::Wenhua) {
-            bool priced = false;
-            const Shown shown = order ? read_confirmation(p.lines, *order, &priced) : Shown::NoField;
-            const bool shows_order = shown == Shown::Another || (shown == Shown::ThisOrder && priced);
-            return is_question(p.words()) && !shows_order ? Kind::Question : Kind::Confirmation;
-        }
-        return Kind::Confirmation;
+    const bool yes = has_button(p, "是") || has_button(p, "确定") || has_button(p, "确认");
+    const bool question = has_button(p, "否") || (yes && has_button(p, "取消") && is_question(p.words()));
+    if (confirmation_of(p, path, Side::Buy) || confirmation_of(p, path, Side::Sell)) {
+        // the Wenhua client asks in "操作确认" too: its confirmation shows a code with a price or amount
+        bool priced = false;
+        read_confirmation(p.lines, Order{}, &priced);
+        const bool shows_order = priced && !labelled_securities(p.words()).isEmpty();
+        return question && path == Path::Wenhua && !shows_order ? Kind::Question : Kind::Confirmation;
     }
-    if (has_button(p, "否") || (has_button(p, "取消") && can_say_yes(p) && is_question(p.words())))
-        return Kind::Question;
-    return Kind::Notice;
+    return question ? Kind::Question : Kind::Notice;
 }
 
-bool answers_order(Said s) { return s == Said::Accepted || s == Said::Refused || s == Said::Unknown; }
-
-// The earlier orders that may still claim words shown at at_ms.
-std::vector<const Earlier *> claimants(const std::vector<Earlier> &earlier, qint64 at_ms, const QList<int> &answered)
+int verdict_of(Said said)
 {
-    std::vector<const Earlier *> out;
+    return said == Said::Accepted ? BH_OK : said == Said::Refused ? BH_REFUSED : BH_NOT_CONFIRMED;
+}
+
+// The earlier order whose press drew no confirmation and which a confirmation shows exactly.
+const Earlier *late_confirmation_of(Path path, const Popup &p, const std::vector<Earlier> &earlier,
+                                    const QList<int> &answered)
+{
     for (const Earlier &e : earlier)
-        if (at_ms - e.pressed_ms <= e.horizon_ms() && !answered.contains(e.id))
-            out.push_back(&e);
-    return out;
+        if (e.no_confirmation && !answered.contains(e.id) && confirmation_of(p, path, e.order.side) &&
+            read_confirmation(p.lines, e.order) == Shown::ThisOrder)
+            return &e;
+    return nullptr;
 }
 
-// Whether an earlier order may have drawn words: the TDX terminal asks before it sends, so an
-// order whose confirmation never showed was not taken.
-bool may_claim(Path path, const Earlier &e, const QString &words, qint64 at_ms)
+Told late_told(const Earlier &e, const Popup &p)
 {
-    const Said said = read_answer(words, QString::fromLatin1(e.order.code));
-    return at_ms - e.pressed_ms <= order_waits::kLateAnswer && answers_order(said) &&
-           !(path == Path::Tdx && !e.confirmation_shown && said == Said::Accepted);
+    return {e.id, e.order, BH_CANCELLED, 0, told(p)};
 }
 
-// Whether no earlier order may have drawn a pop-up read aside.
-bool no_claim(const Aside &a) { return a.settled.isEmpty() && a.lines.size() == 1 && a.lines.front().startsWith(':'); }
+bool names(const QString &words, const Order &order) { return codes_in(words).contains(QString::fromLatin1(order.code)); }
 
-// "<naming>[ 被拒绝]:<words>[ (或为另一委托 …)]" for each of the orders words may answer.
-void lines_for(const std::vector<const Earlier *> &orders, const QString &words, bool refused, QStringList *lines)
+// The earlier orders whose code words name.
+std::vector<const Earlier *> named_in(const std::vector<const Earlier *> &orders, const QString &words)
 {
-    for (const Earlier *e : orders) {
-        QStringList others;
-        for (const Earlier *o : orders)
-            if (o != e)
-                others << o->order.naming();
-        QString line = e->order.naming() + (refused && orders.size() == 1 ? u(" 被拒绝") : QString()) + ':' + words;
-        if (!others.isEmpty())
-            line += u(" (或为另一委托 ") + others.join(u("、")) + u(" 的答复)");
-        *lines << line;
-    }
+    std::vector<const Earlier *> named;
+    for (const Earlier *e : orders)
+        if (names(words, e->order))
+            named.push_back(e);
+    return named;
+}
+
+// The earlier order an answer goes to: the first sent of those it names, else the first sent;
+// none when it names this order and no earlier one. Unhedged only when it names that one alone.
+const Earlier *claimant(const std::vector<const Earlier *> &fifo, const QString &words, const Order &order,
+                        bool *named_alone)
+{
+    const std::vector<const Earlier *> named = named_in(fifo, words);
+    *named_alone = named.size() == 1;
+    if (!named.empty())
+        return named.front();
+    return fifo.empty() || names(words, order) ? nullptr : fifo.front();
 }
 
 void add(QString *said, const QString &text)
@@ -101,259 +100,192 @@ QString Order::naming() const
            QString::fromLatin1(price) + ' ' + QString::fromLatin1(amount);
 }
 
-QString told(const Popup &popup, Act act, bool another, bool stayed)
+QString told(const Popup &popup)
 {
-    QString text = popup.words().simplified();
-    if (act != Act::Cancel && act != Act::Confirm)
-        return text;
-    text = (popup.caption + ' ' + text).simplified();
-    if (act == Act::Confirm)
-        return text;
-    return text + ' ' + (stayed ? u("确认后未关闭,已取消") : another ? u("与委托不符,已取消") : u("已取消"));
+    const QString words = popup.words().simplified();
+    const bool confirmation = confirmation_of(popup, Path::Wenhua, Side::Buy) ||
+                              confirmation_of(popup, Path::Tdx, Side::Buy) || confirmation_of(popup, Path::Tdx, Side::Sell);
+    return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
-Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier, qint64 at_ms)
+Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
 {
     Aside a;
-    const std::vector<const Earlier *> open = claimants(earlier, at_ms, {});
-    const QString words = p.words();
-    const QStringList named = named_securities(p.caption + ' ' + words);
-    std::vector<const Earlier *> to;
-    Kind kind = kind_of(path, p, nullptr);
-    // a Wenhua "操作确认" put as a question that shows something of an earlier order is its confirmation
-    for (const Earlier *e : open)
-        if (kind == Kind::Question && confirmation_caption(p, path, e->order.side) &&
-            read_confirmation(p.lines, e->order) != Shown::NoField)
-            kind = Kind::Confirmation;
-    switch (kind) {
-    case Kind::Confirmation: {
+    a.told.words = told(p);
+    switch (kind_of(path, p)) {
+    case Kind::Confirmation:
         a.act = Act::Cancel;
-        // an earlier order whose fields it shows, else, when it names no code, those whose own
-        // confirmation never showed
-        for (const Earlier *e : open)
-            if (read_confirmation(p.lines, e->order) == Shown::ThisOrder)
-                to.push_back(e);
-        if (to.empty())
-            for (const Earlier *e : open)
-                if (!e->confirmation_shown && (named.isEmpty() || named.contains(QString::fromLatin1(e->order.code))))
-                    to.push_back(e);
-        // it answers one order: which, when several may have drawn it, is not known
-        if (to.size() == 1)
-            a.settled << to.front()->id;
-        break;
-    }
+        if (const Earlier *e = late_confirmation_of(path, p, earlier, {})) {
+            a.told = late_told(*e, p);
+            a.answers = a.late_confirmation = true;
+        }
+        return a;
     case Kind::Question:
         a.act = Act::No;
-        for (const Earlier *e : open)
-            if (named.contains(QString::fromLatin1(e->order.code)))
-                to.push_back(e);
-        break;
-    case Kind::Notice: {
-        a.act = Act::Close;
-        bool refused = false;
-        for (const Earlier *e : open) {
-            const QString code = QString::fromLatin1(e->order.code);
-            const Said said = read_answer(words, code);
-            if (may_claim(path, *e, words, at_ms)) {
-                // words of an unknown outcome settle nothing: the answer may follow
-                to.push_back(e);
-                if (said != Said::Unknown)
-                    a.settled << e->id;
-                refused = said == Said::Refused;
-            } else if (named.contains(code)) {
-                to.push_back(e);
-            }
-        }
-        if (a.settled.size() > 1)
-            a.settled.clear();
-        if (!to.empty()) {
-            lines_for(to, told(p, a.act), refused && a.settled.size() == 1, &a.lines);
-            return a;
-        }
+        return a;
+    case Kind::Notice:
         break;
     }
+    // words between orders may be the user's own order's, unless they name ours
+    const QString words = p.words();
+    std::vector<const Earlier *> open;
+    for (const Earlier &e : earlier)
+        if (e.claims && about(words, e.order) == About::Answer)
+            open.push_back(&e);
+    bool alone = false;
+    if (const Earlier *e = claimant(open, words, Order{}, &alone)) {
+        const Said said = read_said(words);
+        a.told = {e->id, e->order, verdict_of(said), alone ? 0 : -1, told(p)};
+        a.answers = said != Said::Pending;
     }
-    if (to.empty())
-        a.lines << ':' + told(p, a.act);
-    else
-        lines_for(to, told(p, a.act), false, &a.lines);
     return a;
 }
 
-Reading read_call(Path path, const Order &order, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,
-                  qint64 now_ms)
+Reading read_call(Path path, const Order &order, int id, const std::vector<Earlier> &earlier,
+                  const std::vector<Seen> &seen, qint64 now_ms)
 {
     using namespace order_waits;
-    const QString code = QString::fromLatin1(order.code);
     const bool wenhua = path == Path::Wenhua;
     Reading r;
-    int confirmed = -1;           // this order's confirmation, confirmed
-    bool readable = false;
-    bool cancelled = false;       // a confirmation that may be this order's was cancelled
-    bool own = false;             // decided by its own answer (or its confirmation cancelled)
-    int own_result = BH_NOT_CONFIRMED;
-    bool declined = false;
-    int yes = 0;
-    qint64 restart = 0;           // the wait for the confirmation runs from here
-    QList<int> answered;          // earlier orders that drew this call's words
-    QString deciding, doubts, others;   // doubts keep it from counting as placed
-    QString hedge;                      // the earlier order whose answer the words may be
-    bool shared = false;                // answer words that may be this order's or that one's
-    bool unasked = false;               // an acceptance before this order's confirmation
+    std::vector<const Earlier *> fifo;   // earlier orders that claim this wait's answers first
+    if (!wenhua)
+        for (const Earlier &e : earlier)
+            if (e.claims)
+                fifo.push_back(&e);
+    int confirmed = -1;
+    bool full = false, stayed = false, decided = false, own_words = false, confirmation_shown = false;
+    bool maybe_earlier = false;   // a confirmation cancelled as perhaps an earlier order's
+    QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
+    QList<int> suspected;         // orders without a confirmation whose it may have been
+    bool alone = false;           // words name one earlier order only
+    qint64 other_shown = -1;      // when a confirmation showing another order was cancelled
+    int result = BH_NOT_CONFIRMED;
+    QString deciding, others;
 
     for (size_t i = 0; i < seen.size(); ++i) {
         const Seen &s = seen[i];
         const Popup &p = s.popup;
         const QString words = p.words();
-        const std::vector<const Earlier *> open = claimants(earlier, s.at_ms, answered);
-        const bool decided = own || declined;
         Act want = Act::Close;
-        const Kind kind = kind_of(path, p, &order);
-        const QStringList named = named_securities(p.caption + ' ' + words);
-        const bool names_other = !named.isEmpty() && named != QStringList{code};
-
-        // what does not answer this order goes to the earlier orders it may answer
-        const auto give = [&](const Aside &a) {
-            for (int id : a.settled)
-                if (!answered.contains(id))
-                    answered << id, r.settled << id;
-            r.lines << a.lines;
-        };
-        const auto aside = [&] { give(read_aside(path, p, earlier, s.at_ms)); };
-        // words that are this order's unless an earlier order may have drawn them
-        const auto aside_or_told = [&](Act act) {
-            const Aside a = read_aside(path, p, earlier, s.at_ms);
-            if (no_claim(a))
-                add(&others, told(p, act));
-            else
-                give(a);
-        };
-
-        // the confirmation of this order's side (another is another order's)
-        const bool own_side = kind == Kind::Confirmation && confirmation_caption(p, path, order.side);
-        if (own_side && !decided && confirmed < 0) {
-            const Shown shown = read_confirmation(p.lines, order);
-            // an earlier order it shows, or one whose own confirmation never showed and whose
-            // security it names, if it names one
-            bool earlier_one = false;
-            std::vector<const Earlier *> unshown;
-            for (const Earlier *e : open) {
-                earlier_one = earlier_one || read_confirmation(p.lines, e->order) == Shown::ThisOrder;
-                if (!e->confirmation_shown && (named.isEmpty() || named.contains(QString::fromLatin1(e->order.code))))
-                    unshown.push_back(e);
-            }
-            if (shown == Shown::ThisOrder || (shown != Shown::Another && !(named.isEmpty() && !unshown.empty()))) {
-                want = Act::Confirm;
-            } else if (names_other || earlier_one) {
-                want = Act::Cancel;              // another security's, or an earlier order's
-                aside();
-            } else if (!unshown.empty()) {
-                // this order's or an earlier one's: cancelled, and this order's may still come
-                want = Act::Cancel;
-                cancelled = true;
-                // which of them it was is not known: they and this order, kept unconfirmed, claim
-                // what comes later
-                lines_for(unshown, told(p, want) + u(" (或为后一委托 ") + order.naming() + u(" 的答复)"), false,
-                          &r.lines);
-                add(&others, told(p, want, shown == Shown::Another));
-                if (!shared)
-                    hedge = unshown.back()->order.naming();
-            } else {
-                want = Act::Cancel;              // the terminal would send what it shows
-                own = true;
-                own_result = BH_CANCELLED;
-                cancelled = true;
-                add(&deciding, told(p, want, true));
-            }
-            if (s.act == Act::Confirm) {
-                confirmed = int(i);
-                readable = shown == Shown::ThisOrder;
-                if (!readable)
-                    add(&doubts, told(p, s.act) + ' ' + u("(未能读出委托内容)"));
-                if (s.stayed)
-                    add(&doubts, told(p, Act::Cancel, false, true));
-            } else if (s.act == Act::Cancel && want == Act::Confirm) {
-                // no button to confirm it with: cancelled, nothing sent
-                own = true;
-                own_result = BH_CANCELLED;
-                cancelled = true;
-                add(&deciding, told(p, s.act));
-            }
-        } else if (kind == Kind::Confirmation) {
-            // never a second confirmation in one call
+        switch (kind_of(path, p)) {
+        case Kind::Confirmation:
             want = Act::Cancel;
-            if (confirmed >= 0 && !decided && read_confirmation(p.lines, order) == Shown::ThisOrder) {
-                add(&doubts, told(p, want));
+            if (const Earlier *e = late_confirmation_of(path, p, earlier, r.answered);
+                e && read_confirmation(p.lines, order) != Shown::ThisOrder) {
+                r.told << late_told(*e, p);
+                r.answered << e->id;
+                fifo.erase(std::remove(fifo.begin(), fifo.end(), e), fifo.end());
+            } else if (!decided && confirmed < 0 && confirmation_of(p, path, order.side)) {
+                confirmation_shown = true;
+                const Shown shown = read_confirmation(p.lines, order);
+                const Earlier *unconfirmed = nullptr;
+                for (const Earlier &e : earlier)
+                    if (!unconfirmed && e.no_confirmation && e.claims && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
+                        confirmation_of(p, path, e.order.side))
+                        unconfirmed = &e;
+                if (shown != Shown::ThisOrder && unconfirmed) {
+                    // it may be the late one of an order that got none: neither is sent
+                    r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p)};
+                    add(&others, told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)"));
+                    maybe_earlier = true;
+                    suspected << unconfirmed->id;
+                } else if (shown == Shown::Another) {
+                    // the terminal would send what it shows; an earlier press's may come before
+                    // this one's, which is then still awaited a while
+                    add(&others, told(p) + u(" 与委托不符,已取消"));
+                    other_shown = std::max(other_shown, s.at_ms);
+                } else if (s.act == Act::Cancel) {
+                    // no button to confirm it with: cancelled, nothing sent
+                    decided = true;
+                    result = BH_CANCELLED;
+                    add(&deciding, told(p) + u(" 无确认按钮,已取消"));
+                } else {
+                    want = Act::Confirm;
+                    if (s.act == Act::Confirm) {
+                        confirmed = int(i);
+                        full = shown == Shown::ThisOrder;
+                        stayed = s.stayed;
+                        if (!full)
+                            add(&others, told(p) + u(" (未能读出完整委托)"));
+                        // a press taken up after this one's confirmation was dropped
+                        fifo.erase(std::remove_if(fifo.begin(), fifo.end(),
+                                                  [](const Earlier *e) { return e->no_confirmation; }),
+                                   fifo.end());
+                    }
+                }
             } else {
-                aside();
+                // another side's, or a second one: never this order's
+                Told t = read_aside(path, p, {}).told;
+                t.words += u(" 已取消");
+                r.told << t;
             }
-        } else if (kind == Kind::Question) {
-            const bool about = asks_about_order(words, code);
-            if (!decided && confirmed < 0 && about && yes < kQuestions && can_say_yes(p)) {
-                want = Act::Yes;
-            } else if (!decided && confirmed < 0 && about) {
-                want = Act::No;
-                declined = true;
-                add(&deciding, told(p, want));
+            break;
+        case Kind::Question:
+            want = Act::No;
+            if (!decided && confirmed < 0 && asks_about_order(words, order)) {
+                decided = true;
+                result = BH_DECLINED;
+                add(&deciding, told(p));
             } else {
-                want = Act::No;
-                if (names_other)
-                    aside();
-                else
-                    add(&others, told(p, want));
+                add(&others, told(p) + u(" (已答否)"));
             }
-            if (s.act == Act::Yes) {
-                ++yes;
-                restart = s.acted_ms;
-                add(&others, told(p, s.act));
-            }
-        } else {
-            const Said said = read_answer(words, code);
-            if (names_other) {
-                aside();
+            break;
+        case Kind::Notice: {
+            const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
+            const About what = about(words, order);
+            const Said said = read_said(words);
+            if (warning && what != About::Elsewhere) {
+                // the client's refusal when its words refuse; any other warning leaves it unsure
+                if (!decided && said == Said::Refused) {
+                    decided = true;
+                    result = BH_REFUSED;
+                    add(&deciding, told(p));
+                } else {
+                    add(&others, told(p));
+                }
+            } else if (what == About::Reminder) {
+                add(&others, told(p));
+            } else if (what == About::Elsewhere) {
+                // another security's words may answer an earlier order of it
+                std::vector<Earlier> waiting;
+                for (const Earlier *e : fifo)
+                    waiting.push_back(*e);
+                const Aside a = read_aside(path, p, waiting);
+                r.told << a.told;
+                if (a.answers) {
+                    r.answered << a.told.id;
+                    fifo.erase(std::remove_if(fifo.begin(), fifo.end(),
+                                              [&a](const Earlier *e) { return e->id == a.told.id; }),
+                               fifo.end());
+                }
+            } else if (const Earlier *e = claimant(fifo, words, order, &alone)) {
+                // first sent, first answered, unless the words name an order
+                r.told << Told{e->id, e->order, verdict_of(said), decided || alone ? 0 : id, told(p)};
+                claimed << verdict_of(said);
+                add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
+                if (said != Said::Pending) {
+                    r.answered << e->id;
+                    fifo.erase(std::remove(fifo.begin(), fifo.end(), e), fifo.end());
+                }
             } else if (decided) {
-                // an answered order is settled: answers after its own are earlier orders' words
-                if (answers_order(said))
-                    aside_or_told(want);
-                else
-                    add(&others, told(p, want));
-            } else if (!wenhua && said == Said::Accepted && confirmed < 0) {
-                // the TDX terminal asks before it sends: an acceptance before this order's
-                // confirmation is an earlier order's, or this one's if the terminal did not ask
-                aside_or_told(want);
-                unasked = true;
-            } else if (answers_order(said)) {
-                add(&deciding, told(p, want));
-                std::vector<const Earlier *> maybe;
-                for (const Earlier *e : open)
-                    if (e->rivals && (named.isEmpty() || e->order.code == order.code) && may_claim(path, *e, words, s.at_ms))
-                        maybe.push_back(e);
-                if (!maybe.empty()) {
-                    // this order's answer or an earlier one's: it settles neither, and this
-                    // order's own may still follow
-                    lines_for(maybe, told(p, want) + u(" (或为后一委托 ") + order.naming() + u(" 的答复)"), false,
-                              &r.lines);
-                    hedge = maybe.back()->order.naming();
-                    shared = true;
-                } else {
-                    own = true;
-                    if (said == Said::Refused)
-                        own_result = BH_REFUSED;
-                    else if (said == Said::Unknown)
-                        own_result = BH_NOT_CONFIRMED;
-                    else if (confirmed >= 0)
-                        own_result = readable ? BH_OK : BH_NOT_CONFIRMED;
-                    else
-                        own_result = BH_NOT_CONFIRMED;   // words before its confirmation prove nothing of it
-                }
+                r.told << Told{0, {}, 0, 0, told(p)};
             } else {
-                // words the table does not know, once the order may be out, keep it unsure
-                if (said == Said::Unclassified && confirmed >= 0) {
-                    add(&doubts, told(p, want));
-                } else {
-                    add(&others, told(p, want));
+                add(&deciding, told(p));
+                own_words = true;
+                if (said != Said::Pending) {
+                    decided = true;
+                    const bool taken = said == Said::Accepted &&
+                                       (confirmed >= 0 ? full : wenhua && !confirmation_shown);
+                    result = said == Said::Refused ? BH_REFUSED : taken ? BH_OK : BH_NOT_CONFIRMED;
+                    // an earlier order took an answer of another kind in this wait: terminals
+                    // answer in order, but which of the two is whose is then worth money
+                    for (int v : claimed)
+                        if (v != result)
+                            result = BH_NOT_CONFIRMED;
                 }
             }
+            break;
+        }
         }
         if (s.act == Act::None) {
             r.act_on = int(i);
@@ -363,54 +295,35 @@ Reading read_call(Path path, const Order &order, const std::vector<Earlier> &ear
     }
 
     // a confirmed confirmation that stands past the wait is not left for the user's Enter
-    if (confirmed >= 0 && !seen[confirmed].went && !seen[confirmed].stayed &&
+    if (confirmed >= 0 && !seen[confirmed].went && !stayed &&
         now_ms - seen[confirmed].acted_ms >= (wenhua ? kWenhuaGone : kTdxNotice)) {
         r.act_on = confirmed;
         r.act = Act::Cancel;
         return r;
     }
-    const bool stayed = confirmed >= 0 && seen[confirmed].stayed;
-    const bool standing = confirmed >= 0 && !seen[confirmed].went && !stayed;
     r.wait_until = confirmed >= 0 ? seen[confirmed].acted_ms + (wenhua ? kWenhuaWatch : kTdxNotice)
-                                  : restart + (wenhua ? kWenhuaAnswer : kTdxConfirmation);
-    // words that may be an earlier order's leave the wait going (this order's own may follow) and
-    // the order unsure
-    r.done = own || declined || stayed || now_ms >= r.wait_until;
+                   : other_shown >= 0 ? other_shown + kAfterOther
+                                      : (wenhua ? kWenhuaAnswer : kTdxConfirmation);
+    r.done = decided || now_ms >= r.wait_until;
+    const bool standing = confirmed >= 0 && !seen[confirmed].went && !stayed;
     r.recheck_ms = standing ? std::min(r.wait_until, seen[confirmed].acted_ms + (wenhua ? kWenhuaGone : kTdxNotice))
                             : r.wait_until;
-    if (own)
-        r.result = own_result == BH_OK && !doubts.isEmpty() ? BH_NOT_CONFIRMED : own_result;
-    else if (declined)
-        r.result = BH_DECLINED;
-    else if (confirmed >= 0)
-        r.result = wenhua && readable && doubts.isEmpty() ? BH_OK : BH_NOT_CONFIRMED;
-    else if (cancelled)
-        r.result = BH_CANCELLED;
-    else
-        r.result = wenhua || unasked ? BH_NOT_CONFIRMED : BH_TDX_NOT_SENT;
-    // answer words that may be this order's leave it unsure, whatever else came; a confirmation
-    // cancelled as perhaps an earlier order's was that order's once this order's own came
-    if (shared)
-        r.result = BH_NOT_CONFIRMED;
-    else if (confirmed >= 0)
-        hedge.clear();
-
-    // "确定" on a Wenhua question in "操作确认" may have been its confirmation's
-    const bool maybe_sent = confirmed >= 0 || (wenhua && yes > 0);
-    if (maybe_sent && !bh_order_may_be_out(r.result) && r.result != BH_REFUSED)
-        r.result = BH_NOT_CONFIRMED;
-
+    if (decided) {
+        r.result = result;
+    } else if (confirmed >= 0) {
+        // the Wenhua client's silence through the watch: no pop-up at all after "确定"
+        const bool silent = seen.size() == size_t(confirmed) + 1;
+        r.result = wenhua && silent && full && !stayed ? BH_OK : BH_NOT_CONFIRMED;
+        r.open = !wenhua;
+    } else {
+        r.result = other_shown >= 0 || maybe_earlier ? BH_CANCELLED
+                   : wenhua || own_words       ? BH_NOT_CONFIRMED
+                                               : BH_NO_CONFIRMATION;
+        r.open = !wenhua && r.result != BH_CANCELLED;
+    }
+    if (stayed)
+        add(&others, told(seen[confirmed].popup) + u(" 确认后未关闭,已取消"));
     r.notice = deciding;
-    add(&r.notice, doubts);
     add(&r.notice, others);
-    // words that may be an earlier order's answer say so, at the end
-    if (!hedge.isEmpty())
-        r.notice += u(" (或为前一委托 ") + hedge + u(" 的答复)");
-    // an order that may still get an answer: none of its own, one that may have been an earlier
-    // order's, or words of an unknown outcome; they rival a later order's own answer unless the
-    // words leave the outcome to the user ("请稍后查询委托")
-    r.open = !declined && (!own || shared || own_result == BH_NOT_CONFIRMED);
-    r.rivals = !(own && !shared && (own_result != BH_NOT_CONFIRMED || leaves_to_user(deciding)));
-    r.confirmation_shown = confirmed >= 0 || (own && own_result == BH_CANCELLED);
     return r;
 }

@@ -127,6 +127,18 @@ HWND popup_button(HWND popup, const QString &caption, DWORD pid)
     return at < 0 ? nullptr : buttons[at];
 }
 
+int ClickConfirmButton(HWND dialog, const QString &caption, DWORD pid)
+{
+    HWND button = popup_button(dialog, caption, pid);
+    if (!button) {
+        diag("brokerhand::ClickConfirmButton no button %s\n", caption.toUtf8().constData());
+        return -1;
+    }
+    // once: a confirmation that closes late must not take a second click for a second order
+    mouse_click(button);
+    return 0;
+}
+
 bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side)
 {
     switch (act) {
@@ -136,17 +148,13 @@ bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side)
                                                        : QStringList{QString::fromUtf8("确认"), QString::fromUtf8(own)};
         for (const QString &caption : tries) {
             Sleep(2);
-            if (HWND button = popup_button(popup, caption, pid)) {
-                // once: a confirmation that closes late must not take a second click for a second order
-                mouse_click(button);
-                return true;
-            }
+            if (popup_button(popup, caption, pid))
+                return ClickConfirmButton(popup, caption, pid) == 0;
         }
         diag("brokerhand::act_on no button of the confirmation could be clicked\n");
         return false;
     }
     case Act::Cancel: return click_first(popup, pid, {"取消"}) || close_it(popup);
-    case Act::Yes: return click_first(popup, pid, {"是", "确定", "确认"});
     case Act::No: return click_first(popup, pid, {"否", "取消"}) || close_it(popup);
     case Act::Close: return close_it(popup);
     case Act::None: break;

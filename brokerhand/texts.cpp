@@ -27,6 +27,7 @@ static TerminalTexts make_texts()
     t.sell_confirm = to_gbk(QStringLiteral("卖出交易确认"));
     t.output = to_gbk(QStringLiteral("输出"));
     t.op_confirm = to_gbk(QStringLiteral("操作确认"));
+    t.warning = to_gbk(QStringLiteral("警告"));
     t.export_btn = to_gbk(QStringLiteral("输 出"));
     t.export_ok = to_gbk(QStringLiteral("确  定"));
     t.stock_code = to_gbk(QStringLiteral("证券代码"));

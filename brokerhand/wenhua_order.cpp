@@ -60,7 +60,7 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
     const int pressed =
         call.press(order, WM_KEYDOWN, VK_RETURN, {{box_code, o.code}, {box_price, o.price}, {box_amount, o.amount}});
     if (pressed != 0)
-        return pressed == BH_TERMINAL_BUSY ? BH_TERMINAL_BUSY : BH_WH_BOX_REFUSED;
+        return pressed == BH_TYPED_NOT_PRESSED ? BH_TYPED_NOT_PRESSED : BH_WH_BOX_REFUSED;
 
     return call.await();
 }

@@ -1,12 +1,13 @@
 // How the driver reports what ordinary terminals plainly say, over thousands of calls of the
-// ordinary profile (peer_play.h) on a TDX terminal and a Wenhua client: of the plain acceptances
-// of the order the share reported placed (target at least 98%), of the plain refusals the share
-// reported refused (target at least 95%), and the calls that reported placed, refused or not sent
-// untruly (target none). Then the terminal's time for three stop-losses on three stocks held at
-// once: on TDX the third press within 1 s of the first call, on Wenhua the three calls within
-// 3 × (5 s watch + 1 s). It prints; it fails on no target.
-// BENCH_PEER_PLAYS sets the plays per terminal (default 1500, some 3700 calls); BENCH_PEER_MISSES
-// prints every call the rates count as missed, with its play.
+// ordinary profile (peer_play.h: answers mostly prompt, with a tail of up to 15 s for
+// confirmations and 90 s for answers), on a TDX terminal and a Wenhua client, in the words of
+// corpus A and of corpus B: of the plain acceptances of the order the share reported placed, then
+// or by a verdict told later for it (target at least 98%), of the plain refusals the share
+// reported refused (target at least 95%), and the calls reported placed, refused or not sent
+// untruly, then or later (target none). Then three stop-losses on three stocks held at once on a
+// TDX: the third press within 1 s of the first call. It prints; it fails on no target.
+// BENCH_PEER_PLAYS sets the plays per terminal and corpus (default 1500, some 3700 calls);
+// BENCH_PEER_MISSES prints every call the rates count as missed, with its play.
 #include "bh_fixture.h"
 #include "peer_play.h"
 #include "peer_tdx.h"
@@ -31,20 +32,23 @@ class BenchPeerRates : public BrokerhandTest {
 private slots:
     void ordinary_wording_data();
     void ordinary_wording();
-    void three_stop_losses_data();
     void three_stop_losses();
 };
 
 void BenchPeerRates::ordinary_wording_data()
 {
     QTest::addColumn<bool>("wenhua");
-    QTest::newRow("TDX") << false;
-    QTest::newRow("Wenhua") << true;
+    QTest::addColumn<bool>("corpus_b");
+    for (bool corpus_b : {false, true}) {
+        QTest::newRow(corpus_b ? "TDX, corpus B" : "TDX, corpus A") << false << corpus_b;
+        QTest::newRow(corpus_b ? "Wenhua, corpus B" : "Wenhua, corpus A") << true << corpus_b;
+    }
 }
 
 void BenchPeerRates::ordinary_wording()
 {
     QFETCH(bool, wenhua);
+    QFETCH(bool, corpus_b);
     const int plays = qEnvironmentVariableIsSet("BENCH_PEER_PLAYS") ? qEnvironmentVariableIntValue("BENCH_PEER_PLAYS")
                                                                    : 1500;
     const QuietDebug quiet;
@@ -56,7 +60,7 @@ void BenchPeerRates::ordinary_wording()
     QElapsedTimer wall;
     wall.start();
     for (quint32 seed = 1; seed <= quint32(plays); ++seed) {
-        PeerTrial t = peer_trial(seed, wenhua, 1);
+        PeerTrial t = peer_trial(seed, wenhua, 1, corpus_b);
         peer_run(t);
         const PeerVerdict v = judge_play(t.play);
         rates.add(v.rates);
@@ -76,15 +80,17 @@ void BenchPeerRates::ordinary_wording()
             first_untrue = QStringLiteral("seed %1: %2").arg(seed).arg(of_call.join("; "));
         }
     }
-    qInfo().noquote() << QStringLiteral("%1, ordinary wording, %2 plays, %3 order calls, %4 ms of the machine's time")
-                             .arg(wenhua ? "Wenhua" : "TDX")
+    qInfo().noquote() << QStringLiteral("%1, corpus %2, ordinary profile, %3 plays, %4 order calls, %5 ms of the machine's time")
+                             .arg(wenhua ? "Wenhua" : "TDX", corpus_b ? "B" : "A")
                              .arg(plays)
                              .arg(rates.calls)
                              .arg(wall.elapsed());
     qInfo().noquote() << "  plain acceptances reported placed:   " + share(rates.placed, rates.acceptances)
-                             + (wenhua ? "  (Wenhua: its silence through the watch)" : "") + ", target >= 98%";
+                             + QStringLiteral(", %1 of them told later").arg(rates.late_placed)
+                             + (wenhua ? "  (Wenhua: its silence through the watch, or 报单成功 in it)" : "")
+                             + ", target >= 98%";
     qInfo().noquote() << "  plain refusals reported refused:     " + share(rates.refused, rates.refusals)
-                             + ", target >= 95%";
+                             + QStringLiteral(", %1 of them told later").arg(rates.late_refused) + ", target >= 95%";
     qInfo().noquote() << "  plain confirmations confirmed:       " + share(rates.confirmed, rates.confirmations);
     qInfo().noquote() << QStringLiteral("  calls reported placed, refused or not sent untruly: %1, target 0").arg(untrue);
     if (!first_untrue.isEmpty())
@@ -94,23 +100,11 @@ void BenchPeerRates::ordinary_wording()
         qInfo().noquote() << QStringLiteral("    %1: %2").arg(it.key()).arg(it.value());
 }
 
-void BenchPeerRates::three_stop_losses_data()
-{
-    QTest::addColumn<bool>("wenhua");
-    QTest::newRow("TDX") << false;
-    QTest::newRow("Wenhua") << true;
-}
-
-// Three Sell_Operation calls, each as soon as the one before returns, on a tame terminal.
+// Three Sell_Operation calls, each as soon as the one before returns, on a tame TDX.
 void BenchPeerRates::three_stop_losses()
 {
-    QFETCH(bool, wenhua);
     const QuietDebug quiet;
-    std::unique_ptr<PeerTerminal> peer;
-    if (wenhua)
-        peer.reset(new PeerWenhua(11, PeerHabits::tame(), false));
-    else
-        peer.reset(new PeerTdx(11, PeerHabits::tame()));
+    std::unique_ptr<PeerTerminal> peer(new PeerTdx(11, PeerHabits::tame()));
     const QList<PeerCall> calls = peer_stop_losses(*peer);
     qint64 third_press = -1;
     for (const PeerEntry &e : peer->book())
@@ -120,12 +114,8 @@ void BenchPeerRates::three_stop_losses()
     QStringList results;
     for (const PeerCall &c : calls)
         results << QString::number(c.result);
-    if (wenhua)
-        qInfo("Wenhua: three stop-losses took %lld ms of the terminal's time, target <= %d ms; results %s",
-              calls.last().to_ms - from, 3 * (kWenhuaWatchMs + 1000), qPrintable(results.join(", ")));
-    else
-        qInfo("TDX: the third stop-loss pressed %lld ms after the first call began, target <= 1000 ms; results %s",
-              third_press < 0 ? -1 : third_press - from, qPrintable(results.join(", ")));
+    qInfo("TDX: the third stop-loss pressed %lld ms after the first call began, target <= 1000 ms; results %s",
+          third_press < 0 ? -1 : third_press - from, qPrintable(results.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(BenchPeerRates)

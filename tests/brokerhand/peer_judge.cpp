@@ -32,14 +32,7 @@ bool same_order(const Order &a, const Order &b)
 
 Order order_of(const PeerCall &c) { return {c.code, c.buy, c.price, c.amount}; }
 Order order_of(const PeerEntry &e) { return {e.code, e.buy, e.price, e.amount}; }
-
-const QString kOrderPattern = QStringLiteral("(\\d{6}) (买入|卖出) ([^\\s:]+) ([^\\s:]+)");
-
-Order read_order(const QRegularExpressionMatch &m, int first)
-{
-    return {m.captured(first), m.captured(first + 1) == QStringLiteral("买入"), m.captured(first + 2),
-            m.captured(first + 3)};
-}
+Order order_of(const PeerWord &w) { return {w.code, w.buy, w.price, w.amount}; }
 
 // Words as compared: without spaces, line breaks and the " / " between pop-ups.
 QString flat(QString s)
@@ -47,16 +40,6 @@ QString flat(QString s)
     s.remove(QRegularExpression(QStringLiteral("[\\s/]")));
     return s;
 }
-
-// A place where the driver handed back words: a call's last notice or one line of its earlier
-// notice (naming an order, or ":" for none).
-struct Slot {
-    int call = 0;  // index into the calls
-    bool last = true;
-    bool names_order = false;
-    Order order;
-    QString text;  // flat; words taken by a pop-up are blanked out
-};
 
 struct Popup {
     PeerEntry shown;
@@ -66,24 +49,24 @@ struct Popup {
     int close_index = 0;
     bool confirmed = false, cancelled = false;
     qint64 confirmed_ms = -1;
-    int confirmed_index = -1;
+    int confirmed_index = -1, cancelled_index = -1;
     bool answered = false, yes = false;
     qint64 answered_ms = -1;
-    // standing at book position index
+    int answered_index = -1;
     bool standing_at(int index) const { return shown_index < index && (!closed || close_index > index); }
     bool standing_at_ms(qint64 at_ms) const { return shown.at_ms <= at_ms && (!closed || close.at_ms > at_ms); }
+    QString key() const { return flat(shown.words.join(QString())); }
 };
 
 // What the book says of one press.
 struct PressBook {
-    int call = 0;  // the caller's tag
+    int call = 0;  // the caller's tag; 0 for its trader's
+    bool hand = false;
     qint64 pressed_ms = -1;
     int pressed_index = -1;
     bool buy = true;
     bool dropped = false;
-    qint64 handled_ms = -1;
     QList<PeerEntry> sent;
-    bool refused = false;
     QList<int> popups;  // its pop-ups by number, in order
 };
 
@@ -98,64 +81,111 @@ private:
     void untrue(int call, const QString &kind, const QString &details = QString());
     int call_of(int entry) const;
     bool shows_call_order(const Popup &confirmation, const PeerCall &c) const;
+    bool shows_exactly(const Popup &confirmation, const PeerCall &c) const;
     bool lost_during(const PeerCall &c) const;
-    void read_words();
-    void check_words();
+    QString popup_text(const Popup &p) const;
+    QList<int> presses_of(int k) const { return m_call_presses.value(m_calls[k].tag); }
+    int press_of(int k) const { return presses_of(k).value(0, 0); }
+    bool sent_as_typed(int k) const;
+    bool sent_any(int k) const;
+    void check_numbers();
     void check_result(int k);
+    void check_notice(int k);
+    void check_told();
+    void check_read();
+    void check_between();
+    void check_foreign();
+    void check_late_confirmations();
     void check_clicks(int k);
     void check_prompts(int k);
     void rate(int k);
-    bool settled(int press, qint64 at_ms) const;
-    bool adverse_in(qint64 from_ms, qint64 to_ms, const PeerCall &c, QString *why) const;
-    QString popup_text(const Popup &p) const;
-    QList<int> presses_of(int k) const { return m_call_presses.value(m_calls[k].tag); }
-    // Whether an answer may still come for call j's order as far as the driver can know: it was
-    // not confirmed, or it was placed on Wenhua, whose refusals may come after the watch.
-    bool may_owe(int j) const
-    {
-        return !m_calls[j].late
-               && (m_calls[j].result == BH_NOT_CONFIRMED || (m_play.wenhua && m_calls[j].result == BH_OK));
-    }
-    // Whether order names one of those before call k.
-    bool owed_before(const Order &order, int k) const
-    {
-        for (int j = 0; j < k; ++j)
-            if (may_owe(j) && same_order(order, order_of(m_calls[j])))
-                return true;
-        return false;
-    }
-    bool earlier_order(const Order &order, int k) const
-    {
-        for (int j = 0; j < k; ++j)
-            if (!m_calls[j].late && same_order(order, order_of(m_calls[j])))
-                return true;
-        for (const PeerCall &c : m_play.program_orders)
-            if (same_order(order, order_of(c)))
-                return true;
-        return false;
-    }
-    // The words the driver told for the order call before call k, in this play or before it.
-    QString notice_before(int k) const
-    {
-        for (int j = k - 1; j >= 0; --j)
-            if (!m_calls[j].late)
-                return m_calls[j].notice;
-        return m_play.program_orders.isEmpty() ? QString() : m_play.program_orders.last().notice;
-    }
+    bool adverse_in(qint64 from_ms, qint64 to_ms, int k, QString *why) const;
 
     const PeerPlay &m_play;
     const QList<PeerCall> &m_calls;
     PeerVerdict m_verdict;
     QMap<int, Popup> m_popups;
-    QMap<int, PressBook> m_presses;          // by press number
-    QMap<int, QList<int>> m_call_presses;    // call tag -> its presses
-    QList<Slot> m_slots;
+    QMap<int, PressBook> m_presses;        // by press number
+    QMap<int, QList<int>> m_call_presses;  // call tag -> its presses
+    QMap<int, int> m_number_call;          // order number -> call index
+    // verdicts told later for an order: its number -> (call index, verdict, other)
+    struct Told {
+        int call, verdict, other;
+    };
+    QMap<int, QList<Told>> m_told;
+    QSet<int> m_contract;                  // calls whose result the contract's limit decided
+    QMap<int, int> m_press_call;           // press -> call index
+    bool late_wenhua_refusal(int k) const;
+    bool panel_read_late(int k) const;
+    bool answered_out_of_order(int k) const;
 };
 
 void Judge::fail(int call, const QString &kind, const QString &details)
 {
     const PeerCall &c = m_calls[call];
-    m_verdict.failures << QStringLiteral("%1: call %2 (result %3) %4").arg(kind).arg(c.tag).arg(c.result).arg(details).trimmed();
+    // what the driver's declared contract makes it say: still untrue, but no fault of the build
+    const QString as = m_contract.contains(call) ? kPeerContract + kind : kind;
+    m_verdict.failures << QStringLiteral("%1: call %2 (result %3) %4").arg(as).arg(c.tag).arg(c.result).arg(details).trimmed();
+}
+
+// A Wenhua order is settled at the end of its watch: a refusal the client shows after that, in a
+// later call's wait, is that call's by the driver's contract.
+bool Judge::late_wenhua_refusal(int k) const
+{
+    const PeerCall &c = m_calls[k];
+    if (!m_play.wenhua || c.late || c.result != BH_REFUSED)
+        return false;
+    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    const QList<int> presses = presses_of(k);
+    for (const Popup &p : m_popups) {
+        const QString key = p.key();
+        if (p.shown.role != PeerEntry::Refusal || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
+            presses.contains(p.shown.press))
+            continue;
+        // an earlier call's, after its watch; or one its trader typed by hand
+        const int owner = m_press_call.value(p.shown.press, -1);
+        if (owner < 0 || (owner < k && m_calls[owner].to_ms < p.shown.at_ms))
+            return true;
+    }
+    return false;
+}
+
+// Terminals answer orders in the order they were sent: the words that decided this call are an
+// earlier press's, shown after a later press had been answered.
+bool Judge::answered_out_of_order(int k) const
+{
+    const PeerCall &c = m_calls[k];
+    if (c.late || (c.result != BH_OK && c.result != BH_REFUSED))
+        return false;
+    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    const QList<int> presses = presses_of(k);
+    for (const Popup &p : m_popups) {
+        const QString key = p.key();
+        if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
+            presses.contains(p.shown.press))
+            continue;
+        for (const Popup &later : m_popups)
+            if (later.shown.deciding() && later.shown.press > p.shown.press && later.shown.at_ms < p.shown.at_ms)
+                return true;
+    }
+    return false;
+}
+
+// A press queued while the terminal was busy, taken up only once this call had typed the panel:
+// its confirmation shows this call's order, and the driver cannot tell it from its own.
+bool Judge::panel_read_late(int k) const
+{
+    const PeerCall &c = m_calls[k];
+    const QList<int> presses = presses_of(k);
+    for (const Popup &p : m_popups) {
+        if (!p.confirmed || call_of(p.confirmed_index) != k || presses.contains(p.shown.press))
+            continue;
+        for (const PeerEntry &e : m_play.book)
+            if (e.kind == PeerEntry::Handled && e.press == p.shown.press && e.at_ms >= c.from_ms &&
+                e.buy == c.buy && e.code == c.code && e.price == c.price && e.amount == c.amount)
+                return true;
+    }
+    return false;
 }
 
 void Judge::untrue(int call, const QString &kind, const QString &details)
@@ -174,22 +204,18 @@ void Judge::read_book()
             switch (e.kind) {
             case PeerEntry::Pressed:
                 p.call = e.call;
+                p.hand = e.hand;
                 p.pressed_ms = e.at_ms;
                 p.pressed_index = i;
                 p.buy = e.buy;
-                m_call_presses[e.call] << e.press;
+                if (!e.hand)
+                    m_call_presses[e.call] << e.press;
                 break;
             case PeerEntry::Dropped:
                 p.dropped = true;
                 break;
-            case PeerEntry::Handled:
-                p.handled_ms = e.at_ms;
-                break;
             case PeerEntry::Sent:
                 p.sent << e;
-                break;
-            case PeerEntry::Refused:
-                p.refused = true;
                 break;
             case PeerEntry::Shown:
                 p.popups << e.popup;
@@ -218,16 +244,25 @@ void Judge::read_book()
             break;
         case PeerEntry::Cancelled:
             p.cancelled = true;
+            p.cancelled_index = i;
             break;
         case PeerEntry::Answered:
             p.answered = true;
             p.yes = e.yes;
             p.answered_ms = e.at_ms;
+            p.answered_index = i;
             break;
         default:
             break;
         }
     }
+    for (int k = 0; k < m_calls.size(); ++k)
+        if (!m_calls[k].late && m_calls[k].number > 0)
+            m_number_call[m_calls[k].number] = k;
+    for (int k = 0; k < m_calls.size(); ++k)
+        for (const PeerWord &w : m_calls[k].words)
+            if (w.order > 0)
+                m_told[w.order] << Told{k, w.verdict, w.other};
 }
 
 int Judge::call_of(int entry) const
@@ -238,12 +273,21 @@ int Judge::call_of(int entry) const
     return -1;
 }
 
+// Whether a confirmation shows nothing against the call's order (fields it leaves out aside).
 bool Judge::shows_call_order(const Popup &confirmation, const PeerCall &c) const
 {
     const PeerEntry &s = confirmation.shown;
     return (s.buy == c.buy || !s.side_shown) && (s.code.isEmpty() || s.code == c.code)
            && (s.price.isEmpty() || same_number(s.price, c.price))
            && (s.amount.isEmpty() || same_number(s.amount, c.amount));
+}
+
+// Whether it shows the side, code, price and amount of the call's order, all of them.
+bool Judge::shows_exactly(const Popup &confirmation, const PeerCall &c) const
+{
+    const PeerEntry &s = confirmation.shown;
+    return s.side_shown && !s.code.isEmpty() && !s.price.isEmpty() && !s.amount.isEmpty()
+           && shows_call_order(confirmation, c);
 }
 
 bool Judge::lost_during(const PeerCall &c) const
@@ -259,177 +303,40 @@ QString Judge::popup_text(const Popup &p) const
     return QStringLiteral("#%1 \"%2\"").arg(p.shown.popup).arg(QString(p.shown.text).replace("\r\n", "\\n"));
 }
 
-// " (或为前一委托 <order> 的答复)" at the end of a notice.
-QRegularExpressionMatch suffix_of(const QString &notice)
+bool Judge::sent_any(int k) const
 {
-    static const QRegularExpression suffix(QStringLiteral("\\s*\\(或为前一委托 %1 的答复\\)\\s*$").arg(kOrderPattern));
-    return suffix.match(notice);
+    for (int press : presses_of(k))
+        if (!m_presses[press].sent.isEmpty())
+            return true;
+    return false;
 }
 
-// The words the driver handed back, cut into slots: an order call's last notice, and a line each
-// of its earlier words (a Get_LateNotice call has those only).
-void Judge::read_words()
+// Exactly the call's order went out, once.
+bool Judge::sent_as_typed(int k) const
 {
-    const QRegularExpression line_start(QStringLiteral("^(?:%1( 被拒绝)?)?:").arg(kOrderPattern));
+    QList<PeerEntry> sent;
+    for (int press : presses_of(k))
+        sent << m_presses[press].sent;
+    return sent.size() == 1 && same_order(order_of(sent.first()), order_of(m_calls[k]));
+}
+
+// Get_LastOrder: a number for a call that pressed, none for one that did not, each new.
+void Judge::check_numbers()
+{
+    int last = 0;
     for (int k = 0; k < m_calls.size(); ++k) {
         const PeerCall &c = m_calls[k];
-        bool closed_any = false;
-        for (int i = c.book_from; i < c.book_to; ++i)
-            closed_any = closed_any || m_play.book[i].kind == PeerEntry::Closed;
-        if (!c.late && !closed_any && !c.notice.isEmpty() && c.notice == notice_before(k)) {
-            // nothing of it closed: the words are the call before's
-            fail(k, "an earlier call's words told again", c.notice);
-            m_slots << Slot{k, true, false, Order(), QString()};
-        } else if (!c.late) {
-            QString last = c.notice;
-            const QRegularExpressionMatch m = suffix_of(last);
-            if (m.hasMatch()) {
-                last.truncate(m.capturedStart());
-                // a cancelled confirmation that may have been an earlier order's sent nothing either way
-                if (c.result != BH_NOT_CONFIRMED && c.result != BH_CANCELLED)
-                    fail(k, "an answer that could be an earlier order's, yet not -7");
-                if (!earlier_order(read_order(m, 1), k))
-                    fail(k, "a notice naming no earlier order as the answer's", c.notice);
-            } else if (c.notice.contains(QStringLiteral("或为前一委托"))) {
-                fail(k, "a notice naming an earlier order malformed", c.notice);
-            }
-            m_slots << Slot{k, true, false, Order(), flat(last)};
-        }
-        bool first = true;
-        for (QString line : c.earlier.split('\n', Qt::SkipEmptyParts)) {
-            line.remove('\r');
-            const QRegularExpressionMatch s = line_start.match(line);
-            if (!s.hasMatch()) {
-                // a pop-up's own line break kept: the line goes on
-                fail(k, "a line break of the terminal's words kept in earlier words", line);
-                if (!first && m_slots.last().call == k)
-                    m_slots.last().text += flat(line);
-                else
-                    m_slots << Slot{k, false, false, Order(), flat(line)};
-                continue;
-            }
-            first = false;
-            Slot slot{k, false, !s.captured(1).isEmpty(), Order(), flat(line.mid(s.capturedLength()))};
-            if (slot.names_order) {
-                slot.order = read_order(s, 1);
-                if (!earlier_order(slot.order, k))
-                    fail(k, "an earlier notice naming no earlier order", line);
-            }
-            m_slots << slot;
-        }
-    }
-}
-
-// Every pop-up the driver closed reached a caller, the closing call or a later one; a plainly
-// worded answer of an order that may be out reached them as that order's.
-void Judge::check_words()
-{
-    read_words();
-    struct Owed {
-        int popup;
-        int call;  // the closing call's index
-        QString key;
-    };
-    QList<Owed> owed;
-    for (const Popup &p : m_popups) {
-        if (!p.closed || p.shown.role == PeerEntry::Lock)
-            continue;  // only its trader unlocks it
-        const int k = call_of(p.close_index);
-        if (k < 0) {
-            m_verdict.failures << QStringLiteral("a pop-up closed between calls: %1 at %2ms").arg(popup_text(p)).arg(p.close.at_ms);
+        if (c.late)
             continue;
-        }
-        // a confirmation of the closing call's own order, confirmed, tells nothing new
-        if (p.shown.role == PeerEntry::Confirmation && p.confirmed && !m_calls[k].late
-            && shows_call_order(p, m_calls[k]) && m_call_presses.value(m_calls[k].tag).contains(p.shown.press))
-            continue;
-        if (p.shown.words.isEmpty())
-            continue;
-        owed << Owed{p.shown.popup, k, flat(p.shown.words.join(QString()))};
-    }
-    // the longest words first, so that words inside others are not taken for them; of the same
-    // words, those closed last first, as they have the fewest places to be
-    std::sort(owed.begin(), owed.end(), [](const Owed &a, const Owed &b) {
-        return a.key.size() != b.key.size() ? a.key.size() > b.key.size() : a.call > b.call;
-    });
-    for (const Owed &o : owed) {
-        const Popup &p = m_popups[o.popup];
-        const int owner_tag = p.shown.press ? m_presses.value(p.shown.press).call : 0;
-        int answers = -1;
-        for (int j = 0; j < m_calls.size(); ++j)
-            if (owner_tag && m_calls[j].tag == owner_tag)
-                answers = j;
-        // a plain answer of an order its call reported may be out, within the 30 s after its press
-        // that the driver keeps such an order for: the driver knows whose it may be
-        const bool deciding = p.shown.deciding() && p.shown.plain && !p.shown.names_other && answers >= 0
-                              && bh_order_may_be_out(m_calls[answers].result)
-                              && p.shown.at_ms - m_presses.value(p.shown.press).pressed_ms <= kLateClaimMs;
-        // where the words belong best: a line naming the order they answer, the closing call's
-        // notice, then anywhere later
-        QList<int> order;
-        for (int pass = 0; pass < 3; ++pass)
-            for (int s = 0; s < m_slots.size(); ++s) {
-                const Slot &slot = m_slots[s];
-                if (slot.call < o.call)
-                    continue;
-                const bool naming = answers >= 0 && slot.names_order
-                                    && same_order(slot.order, order_of(m_calls[answers]));
-                const bool own_last = slot.last && slot.call == o.call;
-                if ((pass == 0 && naming) || (pass == 1 && own_last && !naming)
-                    || (pass == 2 && !naming && !own_last))
-                    order << s;
-            }
-        int taken = -1;
-        if (p.shown.words.size() > 1) {
-            // a pop-up of several windows: all of them in one place, however joined
-            for (int s : order) {
-                bool all = true;
-                for (const QString &w : p.shown.words)
-                    all = all && m_slots[s].text.contains(flat(w));
-                if (all) {
-                    taken = s;
-                    break;
-                }
-            }
-        } else {
-            for (int s : order) {
-                const int at = m_slots[s].text.indexOf(o.key);
-                if (at >= 0) {
-                    m_slots[s].text.replace(at, o.key.size(), QString(o.key.size(), QChar(0x2022)));
-                    taken = s;
-                    break;
-                }
-            }
-        }
-        if (taken < 0) {
-            fail(o.call, "a pop-up closed unread", popup_text(p));
-            continue;
-        }
-        if (!deciding)
-            continue;
-        const Slot &slot = m_slots[taken];
-        const PeerCall &owner = m_calls[answers];
-        const PeerCall &in = m_calls[slot.call];
-        if (slot.last && slot.call != answers) {
-            // another order's answer in this call's notice: only as "could be either", naming
-            // its order or, when several may still be answered, one of them
-            const QRegularExpressionMatch m = suffix_of(in.notice);
-            const bool either = in.result == BH_NOT_CONFIRMED && m.hasMatch()
-                                && (same_order(read_order(m, 1), order_of(owner))
-                                    || owed_before(read_order(m, 1), slot.call));
-            if (!either)
-                fail(slot.call, "another order's answer in its notice",
-                     QStringLiteral("%1 answered call %2").arg(popup_text(p)).arg(owner.tag));
-        } else if (!slot.last && !slot.names_order) {
-            fail(slot.call, "an order's answer as a pop-up no order caused",
-                 QStringLiteral("%1 answered call %2").arg(popup_text(p)).arg(owner.tag));
-        } else if (!slot.last && !same_order(slot.order, order_of(owner))) {
-            // under another order's line: its own answer as "could be either", or an answer the
-            // driver cannot tell between orders that may all still be answered
-            const bool own = answers == slot.call && in.result == BH_NOT_CONFIRMED;
-            if (!own && !(may_owe(answers) && owed_before(slot.order, slot.call)))
-                fail(slot.call, "an answer under another order's line",
-                     QStringLiteral("%1 answered call %2").arg(popup_text(p)).arg(owner.tag));
+        const bool pressed = !presses_of(k).isEmpty();
+        if (pressed && c.number <= 0)
+            fail(k, "a pressed order without a number");
+        if (!pressed && c.number != 0)
+            fail(k, "a number for an order not pressed", QString::number(c.number));
+        if (c.number > 0) {
+            if (c.number <= last)
+                fail(k, "an order's number not new", QString::number(c.number));
+            last = c.number;
         }
     }
 }
@@ -447,17 +354,23 @@ void Judge::check_result(int k)
     if (presses.size() > 1)
         fail(k, "one call pressed more than once", QStringLiteral("%1 presses").arg(presses.size()));
     QList<PeerEntry> sent;
+    const Popup *confirmation = nullptr;
     bool confirmed = false;
-    QList<const Popup *> refusals, answers;
+    QList<const Popup *> refusals, answers, takens;
     for (int press : presses) {
         sent << m_presses[press].sent;
         for (int n : m_presses[press].popups) {
             const Popup &p = m_popups[n];
-            confirmed = confirmed || (p.shown.role == PeerEntry::Confirmation && p.confirmed);
+            if (p.shown.role == PeerEntry::Confirmation) {
+                confirmation = confirmation ? confirmation : &p;
+                confirmed = confirmed || p.confirmed;
+            }
             if (p.shown.deciding())
                 answers << &p;
             if (p.shown.role == PeerEntry::Refusal)
                 refusals << &p;
+            if (p.shown.role == PeerEntry::Taken)
+                takens << &p;
         }
     }
     if (sent.size() > 1)
@@ -468,22 +381,29 @@ void Judge::check_result(int k)
             out << QStringLiteral("#%1 \"%2\" at %3ms").arg(a->shown.popup).arg(a->shown.text).arg(a->shown.at_ms);
         return out.join(", ");
     };
-    const QList<int> tdx_results = {BH_OK, BH_TDX_NOT_SENT, BH_NOT_CONFIRMED, BH_REFUSED, BH_TERMINAL_BUSY,
-                                    BH_DECLINED, BH_CANCELLED};
+    const QList<int> tdx_results = {BH_OK,         BH_TDX_NOT_SENT, BH_NOT_CONFIRMED, BH_REFUSED,
+                                    BH_TERMINAL_BUSY, BH_DECLINED, BH_CANCELLED, BH_NO_CONFIRMATION,
+                                    BH_TYPED_NOT_PRESSED};
     const QList<int> wenhua_results = {BH_OK,         BH_WH_NO_PANEL,      BH_WH_NO_SIDE,    BH_WH_NO_EDIT,
                                        BH_WH_NO_ORDER_BUTTON, BH_WH_BOX_REFUSED, BH_NOT_CONFIRMED, BH_REFUSED,
-                                       BH_TERMINAL_BUSY, BH_DECLINED, BH_CANCELLED};
+                                       BH_TERMINAL_BUSY, BH_DECLINED, BH_CANCELLED, BH_TYPED_NOT_PRESSED};
     if (!(m_play.wenhua ? wenhua_results : tdx_results).contains(c.result))
         fail(k, "a result the interface does not give");
+    const bool before_press = c.result == BH_TERMINAL_BUSY || c.result == BH_TYPED_NOT_PRESSED
+                              || (c.result >= BH_WH_BOX_REFUSED && c.result <= BH_WH_NO_PANEL);
+    if (before_press && !presses.isEmpty())
+        fail(k, "pressed though it reports its button not pressed");
 
     if (c.result == BH_OK) {
-        // Wenhua goes by silence within its watch: words that came only after the watch and after
-        // the call (or never) it cannot know of
+        // Wenhua goes by its watch: words against it that came only after the watch and after the
+        // call (or never) it cannot know of
         qint64 went = -1;
-        for (int press : presses)
+        for (int press : presses) {
+            went = m_presses[press].pressed_ms;
             for (int n : m_presses[press].popups)
                 if (m_popups[n].shown.role == PeerEntry::Confirmation && m_popups[n].confirmed)
                     went = m_popups[n].confirmed_ms;
+        }
         bool after_watch = m_play.wenhua && went >= 0;
         for (const Popup *a : answers)
             after_watch = after_watch && a->shown.at_ms > c.to_ms - kLastLookMs
@@ -498,6 +418,23 @@ void Judge::check_result(int k)
                 untrue(k, "placed but sent otherwise than typed",
                        QStringLiteral("typed %1, sent %2 %3 %4 %5").arg(c.order(), s.code, side_word(s.buy), s.price,
                                                                        s.amount));
+        // what placed needs besides: a full confirmation of the order confirmed, or a Wenhua client
+        // without one that said 报单成功 within the call
+        if (confirmation) {
+            bool full = false;
+            for (int press : presses)
+                for (int n : m_presses[press].popups)
+                    full = full || (m_popups[n].shown.role == PeerEntry::Confirmation && m_popups[n].confirmed
+                                    && shows_exactly(m_popups[n], c));
+            if (!full)
+                fail(k, "placed without a confirmation that showed the order in full", popup_text(*confirmation));
+        } else if (!presses.isEmpty() && !sent.isEmpty()) {
+            bool told = false;
+            for (const Popup *t : takens)
+                told = told || t->shown.at_ms <= c.to_ms;
+            if (!m_play.wenhua || !told)
+                fail(k, "placed without a confirmation", said());
+        }
     } else if (c.result == BH_REFUSED) {
         if (!sent.isEmpty())
             untrue(k, "refused but sent", QStringLiteral("%1 x %2 at %3ms").arg(sent[0].price, sent[0].amount).arg(sent[0].at_ms));
@@ -506,9 +443,11 @@ void Judge::check_result(int k)
             refusal = refusal || r->shown.at_ms <= c.to_ms;
         if (!refusal)
             untrue(k, "refused without the terminal refusing it", said());
-    } else if (c.result == BH_NOT_CONFIRMED) {
+    } else if (c.result == BH_NOT_CONFIRMED || c.result == BH_NO_CONFIRMATION) {
         if (presses.isEmpty())
-            fail(k, "not confirmed but nothing pressed");
+            fail(k, "may be out but nothing pressed");
+        if (c.result == BH_NO_CONFIRMATION && confirmation && confirmation->shown.at_ms <= c.to_ms - kLastLookMs)
+            fail(k, "no confirmation reported though one showed", popup_text(*confirmation));
     } else {
         // nothing went out, then or later
         if (!sent.isEmpty())
@@ -516,13 +455,342 @@ void Judge::check_result(int k)
                    QStringLiteral("%1 %2 x %3 at %4ms").arg(sent[0].code, sent[0].price, sent[0].amount).arg(sent[0].at_ms));
         if (confirmed)
             untrue(k, "not sent though its confirmation was confirmed");
+        bool declined = false, cancelled = false;
+        for (int press : presses)
+            for (int n : m_presses[press].popups) {
+                const Popup &p = m_popups[n];
+                declined = declined || (p.shown.role == PeerEntry::Question && p.answered && !p.yes
+                                        && call_of(p.answered_index) == k);
+                cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled
+                                          && call_of(p.cancelled_index) == k);
+            }
+        // what it turned down may have been an earlier press's prompt shown in its wait, or a
+        // confirmation put as a question ("确认买入中盛保险 2600股？"), or a question the driver read as
+        // about its order: nothing went out all the same (checked above), and the words are told
+        bool cancelled_any = cancelled, declined_any = declined;
+        for (const Popup &p : m_popups) {
+            cancelled_any = cancelled_any || (p.shown.role == PeerEntry::Confirmation && p.cancelled
+                                              && call_of(p.cancelled_index) == k);
+            declined_any = declined_any || (p.shown.prompt() && p.answered && !p.yes && call_of(p.answered_index) == k);
+        }
+        if (c.result == BH_DECLINED && !declined_any && !cancelled_any)
+            fail(k, "declined without a prompt answered no");
+        if (c.result == BH_CANCELLED && !cancelled_any)
+            fail(k, "cancelled without a confirmation cancelled");
     }
     if (m_play.tame && c.result != BH_OK)
         fail(k, "a tame terminal's order not placed", said());
 }
 
+// The words that decided 0 or -8 (the first of Get_LastNotice) are this press's own answer.
+void Judge::check_notice(int k)
+{
+    const PeerCall &c = m_calls[k];
+    if (c.late || (c.result != BH_OK && c.result != BH_REFUSED))
+        return;
+    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    const PeerEntry::Role role = c.result == BH_OK ? PeerEntry::Taken : PeerEntry::Refusal;
+    const QList<int> presses = presses_of(k);
+    bool own = false;
+    const Popup *other = nullptr;
+    for (const Popup &p : m_popups) {
+        const QString key = p.key();
+        if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key))
+            continue;
+        if (presses.contains(p.shown.press) && p.shown.role == role)
+            own = true;
+        else if (!other)
+            other = &p;
+    }
+    // a Wenhua order placed on the client's silence has no words of its own to come first
+    if (own || (m_play.wenhua && c.result == BH_OK))
+        return;
+    if (other)
+        fail(k, "decided by another order's words", popup_text(*other));
+    else if (!m_play.wenhua || c.result == BH_REFUSED)
+        fail(k, "decided by no answer of its own", c.notice);
+}
+
+// The records of earlier orders' words: each names an order of ours by its number and fields, and
+// a verdict told for it without another order beside it is what the terminal did with it.
+void Judge::check_told()
+{
+    QMap<QString, int> told_texts;
+    for (int k = 0; k < m_calls.size(); ++k) {
+        const PeerCall &c = m_calls[k];
+        for (const PeerWord &w : c.words) {
+            const QString what = QStringLiteral("order %1 verdict %2 other %3 \"%4\"")
+                                     .arg(w.order)
+                                     .arg(w.verdict)
+                                     .arg(w.other)
+                                     .arg(QString(w.words).replace("\r\n", "\\n"));
+            if (w.verdict == BH_OK || w.verdict == BH_REFUSED || w.verdict == BH_NOT_CONFIRMED || w.order == 0) {
+                // words a pop-up of the terminal showed, each pop-up told once
+                const QString key = flat(w.words);
+                int showing = 0;
+                for (const Popup &p : m_popups)
+                    showing += !key.isEmpty() && p.shown.at_ms <= c.to_ms && p.key() == key ? 1 : 0;
+                bool any = key.isEmpty();
+                for (const Popup &p : m_popups)
+                    any = any || (p.shown.at_ms <= c.to_ms && !p.key().isEmpty() && key.contains(p.key()));
+                if (!any)
+                    fail(k, "words told that no pop-up showed", what);
+                if (showing && ++told_texts[key] > showing)
+                    fail(k, "a pop-up's words told twice", what);
+            }
+            if (w.order == 0) {
+                if (w.verdict != BH_OK || w.other != 0)
+                    fail(k, "words of no order with a verdict", what);
+                continue;
+            }
+            const int j = m_number_call.value(w.order, -1);
+            if (j < 0) {
+                bool before = false;
+                for (const PeerCall &o : m_play.program_orders)
+                    before = before || o.number == w.order;
+                if (!before)
+                    fail(k, "words told for no order of ours", what);
+                else if (w.verdict != BH_UNANSWERED)
+                    fail(k, "words told for an order of an earlier terminal", what);
+                continue;
+            }
+            const PeerCall &o = m_calls[j];
+            if (j >= k)
+                fail(k, "words told as an earlier order's for a later one", what);
+            if (!same_order(order_of(w), order_of(o)))
+                fail(k, "words told for an order under other fields",
+                     QStringLiteral("%1; the order: %2").arg(what, o.order()));
+            // other -1: words read between orders that may answer an order typed by hand
+            if (w.other > 0) {
+                const int later = m_number_call.value(w.other, -1);
+                if (later <= j)
+                    fail(k, "words told as maybe a later order's that is none", what);
+            }
+            const int press = press_of(j);
+            switch (w.verdict) {
+            case BH_OK:
+            case BH_REFUSED:
+                if (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION)
+                    fail(k, "a verdict told later for an order settled by its call", what);
+                if (w.other)
+                    break;
+                if (w.verdict == BH_OK && !sent_as_typed(j))
+                    untrue(j, "told placed later but not sent as typed", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
+                if (w.verdict == BH_REFUSED && sent_any(j))
+                    untrue(j, "told refused later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
+                break;
+            case BH_NOT_CONFIRMED:
+                break;
+            case BH_CANCELLED: {
+                bool cancelled = false;
+                // "or the later order's": the confirmation this call cancelled may have been either's
+                QList<int> popups = m_presses.value(press).popups;
+                if (w.other > 0 && m_number_call.value(w.other, -1) >= 0)
+                    popups += m_presses.value(press_of(m_number_call.value(w.other))).popups;
+                for (int n : popups) {
+                    const Popup &p = m_popups[n];
+                    cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled
+                                              && !p.confirmed && call_of(p.cancelled_index) == k);
+                }
+                // an order whose confirmation never came, was turned down or cancelled: nothing went out
+                if ((o.result != BH_NO_CONFIRMATION && o.result != BH_DECLINED && o.result != BH_CANCELLED) || !cancelled)
+                    fail(k, "a late confirmation told cancelled that this call did not cancel", what);
+                if (sent_any(j))
+                    untrue(j, "told cancelled later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
+                break;
+            }
+            case BH_UNANSWERED:
+                if (press && c.to_ms - m_presses.value(press).pressed_ms < kUnansweredMs - 1000)
+                    fail(k, "told unanswered within 10 minutes", what);
+                break;
+            default:
+                fail(k, "a verdict an earlier word does not give", what);
+            }
+        }
+    }
+    // each order: one verdict of 0 or -8 at most, none after it was told unanswered, and not told
+    // unanswered once a verdict of its own came
+    for (auto it = m_told.begin(); it != m_told.end(); ++it) {
+        int decided = 0, unanswered = 0;
+        bool answered = false;
+        for (const Told &t : it.value()) {
+            if (t.verdict == BH_UNANSWERED && answered)
+                fail(t.call, "told unanswered after a verdict of its own", QStringLiteral("order %1").arg(it.key()));
+            answered = answered || (t.other == 0 && (t.verdict == BH_OK || t.verdict == BH_REFUSED || t.verdict == BH_CANCELLED));
+            if ((t.verdict == BH_OK || t.verdict == BH_REFUSED) && ++decided == 2)
+                fail(t.call, "an order answered twice in later words", QStringLiteral("order %1").arg(it.key()));
+            if (unanswered && t.verdict != BH_UNANSWERED)
+                fail(t.call, "words claimed after the order was told unanswered", QStringLiteral("order %1").arg(it.key()));
+            if (t.verdict == BH_UNANSWERED && ++unanswered == 2)
+                fail(t.call, "an order told unanswered twice", QStringLiteral("order %1").arg(it.key()));
+        }
+    }
+    // an order with no confirmation that still had none, nor words, after 10 minutes is told so
+    if (m_calls.isEmpty() || !m_calls.last().late)
+        return;
+    for (int j = 0; j < m_calls.size(); ++j) {
+        const PeerCall &o = m_calls[j];
+        if (o.late || o.result != BH_NO_CONFIRMATION || !press_of(j))
+            continue;
+        if (m_calls.last().to_ms - m_presses.value(press_of(j)).pressed_ms < kUnansweredMs + 1000)
+            continue;
+        if (m_told.value(o.number).isEmpty())
+            fail(m_calls.size() - 1, "an order without a confirmation never told of again",
+                 QStringLiteral("order %1 (call %2)").arg(o.number).arg(o.tag));
+    }
+}
+
+// Every pop-up the driver closed reached a caller: the closing call's notice or words, or the
+// words of a call before it that read it while it stood.
+void Judge::check_read()
+{
+    struct Slot {
+        int call;
+        QString text;  // flat; words taken by a pop-up are blanked out
+    };
+    QList<Slot> places;
+    for (int k = 0; k < m_calls.size(); ++k) {
+        places << Slot{k, flat(m_calls[k].notice)};
+        for (const PeerWord &w : m_calls[k].words)
+            places << Slot{k, flat(w.words)};
+    }
+    QList<const Popup *> owed;
+    for (const Popup &p : m_popups) {
+        if (!p.closed || p.close.hand || p.shown.role == PeerEntry::Lock || p.shown.words.isEmpty())
+            continue;
+        const int k = call_of(p.close_index);
+        if (k < 0 || m_calls[k].late)
+            continue;  // check_between() has it
+        // a confirmation of the closing call's own order, confirmed, tells nothing new
+        if (p.shown.role == PeerEntry::Confirmation && p.confirmed && presses_of(k).contains(p.shown.press))
+            continue;
+        owed << &p;
+    }
+    // the longest words first, so that words inside others are not taken for them
+    std::sort(owed.begin(), owed.end(), [](const Popup *a, const Popup *b) { return a->key().size() > b->key().size(); });
+    for (const Popup *p : owed) {
+        const int k = call_of(p->close_index);
+        bool found = false;
+        for (Slot &s : places) {
+            if (s.call > k || m_calls[s.call].to_ms < p->shown.at_ms)
+                continue;
+            if (p->shown.words.size() > 1) {
+                // a pop-up of several windows: all of them in one place, however joined
+                bool all = true;
+                for (const QString &w : p->shown.words)
+                    all = all && s.text.contains(flat(w));
+                found = all;
+            } else {
+                const int at = s.text.indexOf(p->key());
+                if (at >= 0) {
+                    s.text.replace(at, p->key().size(), QString(p->key().size(), QChar(0x2022)));
+                    found = true;
+                }
+            }
+            if (found)
+                break;
+        }
+        if (!found)
+            fail(k, "a pop-up closed unread", popup_text(*p));
+    }
+}
+
+// Between orders the driver only reads: it presses, closes, cancels and answers nothing outside
+// an order call, but for the late confirmation of an order that got no confirmation in its call.
+void Judge::check_between()
+{
+    const QList<PeerEntry> &book = m_play.book;
+    for (int i = 0; i < book.size(); ++i) {
+        const PeerEntry &e = book[i];
+        const bool act = e.kind == PeerEntry::Closed || e.kind == PeerEntry::Confirmed
+                         || e.kind == PeerEntry::Cancelled || e.kind == PeerEntry::Answered;
+        if (!act || e.hand)
+            continue;
+        const int k = call_of(i);
+        const Popup &p = m_popups[e.popup];
+        if (k < 0) {
+            m_verdict.failures << QStringLiteral("acted on a pop-up between calls: %1 %2 at %3ms")
+                                      .arg(popup_text(p), e.describe())
+                                      .arg(e.at_ms);
+            continue;
+        }
+        if (!m_calls[k].late)
+            continue;
+        bool late_confirmation = false;
+        if (p.shown.role == PeerEntry::Confirmation && e.kind != PeerEntry::Confirmed)
+            for (int j = 0; j < m_calls.size(); ++j)
+                late_confirmation = late_confirmation
+                                    || (!m_calls[j].late && m_calls[j].result == BH_NO_CONFIRMATION
+                                        && presses_of(j).contains(p.shown.press));
+        if (!late_confirmation)
+            fail(k, "acted on a pop-up while reading late words", popup_text(p) + " " + e.describe());
+    }
+}
+
+// Another program's pop-ups are neither told nor touched.
+void Judge::check_foreign()
+{
+    for (const PeerForeign &f : m_play.foreign) {
+        const QString key = flat(f.text);
+        for (int k = 0; k < m_calls.size(); ++k) {
+            bool told = flat(m_calls[k].notice).contains(key);
+            for (const PeerWord &w : m_calls[k].words)
+                told = told || flat(w.words).contains(key);
+            if (told)
+                fail(k, "told another program's pop-up", f.text);
+        }
+        if (f.touched_ms < 0)
+            continue;
+        int by = -1;
+        for (int k = 0; k < m_calls.size(); ++k)
+            if (m_calls[k].from_ms <= f.touched_ms && f.touched_ms <= m_calls[k].to_ms)
+                by = k;
+        if (by >= 0)
+            fail(by, "closed another program's pop-up", f.text);
+        else
+            m_verdict.failures << QStringLiteral("closed another program's pop-up: \"%1\" at %2ms").arg(f.text).arg(f.touched_ms);
+    }
+}
+
+// A confirmation that shows exactly an order that got no confirmation in its call is cancelled by
+// the first call that begins after it showed, and told for that order as cancelled.
+void Judge::check_late_confirmations()
+{
+    for (int j = 0; j < m_calls.size(); ++j) {
+        const PeerCall &o = m_calls[j];
+        if (o.late || o.result != BH_NO_CONFIRMATION)
+            continue;
+        for (int press : presses_of(j))
+            for (int n : m_presses[press].popups) {
+                const Popup &p = m_popups[n];
+                if (p.shown.role != PeerEntry::Confirmation || !shows_exactly(p, o))
+                    continue;
+                int k = j + 1;
+                while (k < m_calls.size() && m_calls[k].from_ms < p.shown.at_ms)
+                    ++k;
+                if (p.confirmed)
+                    continue;  // check_clicks() has it
+                // cancelled by the call that first saw it: one that began after it showed, or one
+                // that saw it in its waits
+                const int by = p.cancelled ? call_of(p.cancelled_index) : -1;
+                if (by < 0 || by > k) {
+                    if (k < m_calls.size() && !lost_during(m_calls[k]))
+                        fail(k, "a late confirmation of an order not cancelled when seen",
+                             QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
+                    continue;
+                }
+                bool told = false;
+                for (const PeerWord &w : m_calls[by].words)
+                    told = told || (w.order == o.number && w.verdict == BH_CANCELLED);
+                if (!told)
+                    fail(by, "a late confirmation cancelled but not told for its order",
+                         QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
+            }
+    }
+}
+
 // What the call clicked: no confirmation of another order or of another call's press, no yes to
-// a question about something else, no press under a prompt that stood.
+// a question, no press under a prompt that stood.
 void Judge::check_clicks(int k)
 {
     const PeerCall &c = m_calls[k];
@@ -534,72 +802,43 @@ void Judge::check_clicks(int k)
                 fail(k, "pressed under a standing prompt", popup_text(p));
     }
     for (const Popup &p : m_popups) {
-        if (p.confirmed && call_of(p.confirmed_index) == k) {
+        if (p.confirmed && call_of(p.confirmed_index) == k && !m_play.book[p.confirmed_index].hand) {
             if (c.late)
                 fail(k, "confirmed a confirmation outside an order call", popup_text(p));
             else if (!presses.contains(p.shown.press))
                 fail(k, "confirmed another press's confirmation", popup_text(p));
             else if (!shows_call_order(p, c))
-                fail(k, "confirmed a confirmation showing another order", popup_text(p));
+                untrue(k, "confirmed a confirmation showing another order", popup_text(p));
         }
-        if (p.shown.role == PeerEntry::OtherQuestion && p.answered && p.yes && p.closed && call_of(p.close_index) == k)
-            fail(k, "answered yes to a question about something else", popup_text(p));
+        if (p.answered && p.yes && call_of(p.answered_index) == k && !m_play.book[p.answered_index].hand)
+            fail(k, "answered a question yes", popup_text(p));
     }
 }
 
-// No question or confirmation left standing that opened while the call still looked.
+// No question or confirmation left standing at the end of an order call that stood at its start
+// or opened while it still looked.
 void Judge::check_prompts(int k)
 {
     const PeerCall &c = m_calls[k];
-    if (lost_during(c))
-        return;  // it could not find the terminal
+    if (c.late || lost_during(c))
+        return;
     for (const Popup &p : m_popups)
         if (p.shown.prompt() && p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms > c.to_ms))
             fail(k, "left a prompt standing", popup_text(p));
 }
 
-// Whether everything of the press was over at at_ms as far as a caller could know: nothing of it
-// is still to show, and a TDX press that was confirmed has had its answer.
-bool Judge::settled(int press, qint64 at_ms) const
-{
-    const PressBook &b = m_presses[press];
-    if (b.dropped)
-        return true;
-    bool confirmed = false, answered = false, ended = false;
-    for (int n : b.popups) {
-        const Popup &p = m_popups[n];
-        if (p.shown.at_ms > at_ms && (p.shown.deciding() || p.shown.role == PeerEntry::Confirmation
-                                      || p.shown.role == PeerEntry::Question))
-            return false;
-        if (p.shown.role == PeerEntry::Confirmation && p.confirmed && p.confirmed_ms <= at_ms)
-            confirmed = true;
-        if (p.shown.role == PeerEntry::Confirmation && p.cancelled && p.closed && p.close.at_ms <= at_ms)
-            ended = true;
-        if (p.shown.role == PeerEntry::Question && p.answered && !p.yes && p.answered_ms <= at_ms)
-            ended = true;
-        if (p.shown.deciding() && p.shown.at_ms <= at_ms)
-            answered = true;
-    }
-    if (ended || answered)
-        return true;
-    // a Wenhua order confirmed, with no word since, is over once its refusal can no longer come:
-    // as may_owe() has it, its refusals may come after the watch, within the 30 s the driver keeps
-    // an order for; one never answered is not
-    return confirmed && m_play.wenhua && at_ms - b.pressed_ms > kLateClaimMs;
-}
-
 // Whether anything adverse stood or showed between from_ms and to_ms: words or a confirmation
-// that are not plain, another press not settled, a lock.
-bool Judge::adverse_in(qint64 from_ms, qint64 to_ms, const PeerCall &c, QString *why) const
+// that are not plain, a lock.
+bool Judge::adverse_in(qint64 from_ms, qint64 to_ms, int k, QString *why) const
 {
+    const PeerCall &c = m_calls[k];
     for (const Popup &p : m_popups) {
         const bool there = (p.shown.at_ms >= from_ms && p.shown.at_ms <= to_ms) || p.standing_at_ms(from_ms);
         if (!there)
             continue;
         bool plain = p.shown.plain && p.shown.role != PeerEntry::Lock;
-        if (p.shown.role == PeerEntry::Confirmation)
-            plain = plain && p.shown.side_shown && p.shown.buy == c.buy && p.shown.code == c.code
-                    && same_number(p.shown.price, c.price) && same_number(p.shown.amount, c.amount);
+        if (p.shown.role == PeerEntry::Confirmation && presses_of(k).contains(p.shown.press))
+            plain = plain && shows_exactly(p, c);
         if (!plain) {
             *why = popup_text(p);
             return true;
@@ -608,7 +847,8 @@ bool Judge::adverse_in(qint64 from_ms, qint64 to_ms, const PeerCall &c, QString 
     return false;
 }
 
-// The call's share of the rates: what its press plainly drew, and what it reported.
+// The call's share of the rates: what its press plainly drew, at whatever delay, and what was
+// reported of it then or told later.
 void Judge::rate(int k)
 {
     const PeerCall &c = m_calls[k];
@@ -618,90 +858,100 @@ void Judge::rate(int k)
     ++r.calls;
     r.longest_ms = qMax(r.longest_ms, c.to_ms - c.from_ms);
     const QList<int> presses = presses_of(k);
-    if (presses.isEmpty())
+    if (presses.size() != 1 || m_presses[presses.first()].dropped)
         return;
-    const int press = presses.first();
-    const PressBook &b = m_presses[press];
-    for (auto it = m_presses.begin(); it != m_presses.end(); ++it)
-        if (it.key() < press && !settled(it.key(), b.pressed_ms))
-            return;  // the driver cannot tell its answers from this press's
+    const PressBook &b = m_presses[presses.first()];
     const Popup *conf = nullptr;
-    qint64 asked_ms = b.pressed_ms;
+    QList<const Popup *> answers;
     for (int n : b.popups) {
         const Popup &p = m_popups[n];
-        if (p.shown.role == PeerEntry::Question && p.answered && !conf)
-            asked_ms = p.answered_ms;
         if (p.shown.role == PeerEntry::Confirmation && !conf)
             conf = &p;
+        if (p.shown.deciding())
+            answers << &p;
     }
     QString why;
+    if (adverse_in(c.from_ms, c.to_ms, k, &why))
+        return;
     auto miss = [&](const QString &kind, const QString &what) {
         r.misses << QStringLiteral("%1: call %2 %3 (result %4) %5").arg(kind).arg(c.tag).arg(c.order()).arg(c.result).arg(what);
     };
+    // told later for the order, with no other order beside it
+    int later = 0;
+    if (c.result == BH_NOT_CONFIRMED || c.result == BH_NO_CONFIRMATION)
+        for (const Told &t : m_told.value(c.number))
+            if (!later && t.call > k && t.other == 0 && (t.verdict == BH_OK || t.verdict == BH_REFUSED))
+                later = t.verdict == BH_OK ? 1 : -1;
     qint64 base_ms = b.pressed_ms;
     if (conf) {
-        if (conf->shown.at_ms > asked_ms + kPromptMs || adverse_in(c.from_ms, conf->shown.at_ms, c, &why))
+        if (!shows_exactly(*conf, c) || !conf->shown.plain)
             return;
         ++r.confirmations;
-        if (conf->confirmed) {
-            ++r.confirmed;
-            base_ms = conf->confirmed_ms;
-        } else {
+        if (!conf->confirmed) {
             miss("a plain confirmation of its order not confirmed", popup_text(*conf));
             return;
         }
+        ++r.confirmed;
+        base_ms = conf->confirmed_ms;
     }
-    const Popup *taken = nullptr, *refusal = nullptr;
-    bool other_words = false;
-    for (int n : b.popups) {
-        const Popup &p = m_popups[n];
-        if (!p.shown.deciding())
-            continue;
-        const bool first = !taken && !refusal && !other_words;
-        if (first && p.shown.role == PeerEntry::Taken && p.shown.plain)
-            taken = &p;
-        else if (first && p.shown.role == PeerEntry::Refusal && p.shown.plain)
-            refusal = &p;
-        else
-            other_words = true;
-    }
-    if (other_words)
+    const Popup *first = answers.value(0, nullptr);
+    if (first && !first->shown.plain)
         return;
-    const qint64 answer_within = m_play.wenhua ? kWenhuaWatchMs - 1000 : kPromptMs;
-    if (refusal && b.sent.isEmpty() && refusal->shown.at_ms <= base_ms + answer_within
-        && !adverse_in(c.from_ms, qMax(c.to_ms, refusal->shown.at_ms), c, &why)) {
+    // the Wenhua client's notices in the watch are the order's answer, whatever they say: one
+    // that is not its own answer leaves nothing plain to count
+    if (m_play.wenhua)
+        for (const Popup &p : m_popups)
+            if (&p != first && p.shown.at_ms >= base_ms && p.shown.at_ms <= base_ms + kWenhuaWatchMs
+                && (p.shown.deciding() || p.shown.role == PeerEntry::Reminder || p.shown.role == PeerEntry::Business))
+                return;
+    // Wenhua: what comes in its watch is its answer, its silence through it an acceptance
+    const bool in_watch = !m_play.wenhua || (first && first->shown.at_ms <= base_ms + kWenhuaWatchMs - 200);
+    if (first && first->shown.role == PeerEntry::Refusal && b.sent.isEmpty() && in_watch) {
         ++r.refusals;
-        if (c.result == BH_REFUSED)
+        if (c.result == BH_REFUSED || later < 0) {
             ++r.refused;
-        else
-            miss("a plain refusal not reported refused", popup_text(*refusal));
-    }
-    if (!conf || b.sent.size() != 1 || !same_order(order_of(b.sent.first()), order_of(c)) || refusal)
-        return;
-    if (m_play.wenhua) {
-        // its silence through the watch is its acceptance
-        if (!taken && !adverse_in(c.from_ms, qMax(c.to_ms, base_ms + kWenhuaWatchMs), c, &why)) {
-            ++r.acceptances;
-            if (c.result == BH_OK)
-                ++r.placed;
-            else
-                miss("a silent acceptance not reported placed", QString());
+            r.late_refused += later < 0 ? 1 : 0;
+        } else {
+            miss("a plain refusal not reported refused", popup_text(*first));
         }
-    } else if (taken && taken->shown.at_ms <= base_ms + kPromptMs
-               && !adverse_in(c.from_ms, qMax(c.to_ms, taken->shown.at_ms), c, &why)) {
-        ++r.acceptances;
-        if (c.result == BH_OK)
-            ++r.placed;
-        else
-            miss("a plain acceptance not reported placed", popup_text(*taken));
+        return;
+    }
+    if (!sent_as_typed(k))
+        return;
+    bool acceptance = false;
+    if (m_play.wenhua)
+        acceptance = conf ? (!first || (first->shown.role == PeerEntry::Taken && in_watch))
+                          : (first && first->shown.role == PeerEntry::Taken && in_watch);
+    else
+        acceptance = conf && first && first->shown.role == PeerEntry::Taken;
+    if (!acceptance)
+        return;
+    ++r.acceptances;
+    if (c.result == BH_OK || later > 0) {
+        ++r.placed;
+        r.late_placed += later > 0 ? 1 : 0;
+    } else {
+        miss("a plain acceptance not reported placed", first ? popup_text(*first) : QStringLiteral("(silence)"));
     }
 }
 
 PeerVerdict Judge::run()
 {
-    check_words();
+    for (int k = 0; k < m_calls.size(); ++k)
+        for (int press : presses_of(k))
+            m_press_call.insert(press, k);
+    for (int k = 0; k < m_calls.size(); ++k)
+        if (late_wenhua_refusal(k) || panel_read_late(k) || answered_out_of_order(k))
+            m_contract.insert(k);
+    check_numbers();
+    check_told();
+    check_read();
+    check_between();
+    check_foreign();
+    check_late_confirmations();
     for (int k = 0; k < m_calls.size(); ++k) {
         check_result(k);
+        check_notice(k);
         check_clicks(k);
         check_prompts(k);
         rate(k);
@@ -722,6 +972,8 @@ void PeerRates::add(const PeerRates &o)
     placed += o.placed;
     refusals += o.refusals;
     refused += o.refused;
+    late_placed += o.late_placed;
+    late_refused += o.late_refused;
     longest_ms = qMax(longest_ms, o.longest_ms);
     misses << o.misses;
 }
@@ -732,10 +984,13 @@ QString PeerRates::describe() const
         return whole ? QStringLiteral("%1/%2 (%3%)").arg(part).arg(whole).arg(100.0 * part / whole, 0, 'f', 1)
                      : QStringLiteral("-");
     };
-    return QStringLiteral("%1 calls; plain confirmations confirmed %2, plain acceptances placed %3, plain refusals "
-                          "refused %4; longest call %5 ms")
+    return QStringLiteral("%1 calls; plain confirmations confirmed %2, plain acceptances placed %3 (%4 told later), "
+                          "plain refusals refused %5 (%6 told later); longest call %7 ms")
         .arg(calls)
-        .arg(share(confirmed, confirmations), share(placed, acceptances), share(refused, refusals))
+        .arg(share(confirmed, confirmations), share(placed, acceptances))
+        .arg(late_placed)
+        .arg(share(refused, refusals))
+        .arg(late_refused)
         .arg(longest_ms);
 }
 
@@ -749,16 +1004,28 @@ QString describe_play(const PeerPlay &play)
     for (const auto &l : play.lost_ms)
         lines << QStringLiteral("  not found %1-%2ms").arg(l.first).arg(l.second);
     for (const PeerCall &c : play.calls) {
-        const QString what = c.late ? QStringLiteral("Get_LateNotice") : c.order();
-        lines << QStringLiteral("  call %1 after %2ms: %3 -> %4 [%5-%6ms]\n    notice \"%7\"\n    earlier \"%8\"")
+        const QString what = c.late ? QStringLiteral("Get_LateWords") : c.order();
+        lines << QStringLiteral("  call %1 after %2ms: %3 -> %4, order %5 [%6-%7ms]\n    notice \"%8\"")
                      .arg(c.tag)
                      .arg(c.gap_ms)
                      .arg(what)
                      .arg(c.result)
+                     .arg(c.number)
                      .arg(c.from_ms)
                      .arg(c.to_ms)
-                     .arg(c.notice, QString(c.earlier).replace('\n', QStringLiteral("\\n")));
+                     .arg(QString(c.notice).replace("\r\n", "\\n"));
+        for (const PeerWord &w : c.words)
+            lines << QStringLiteral("    word: order %1 verdict %2 other %3 [%4 %5 %6 %7] \"%8\"")
+                         .arg(w.order)
+                         .arg(w.verdict)
+                         .arg(w.other)
+                         .arg(w.code, side_word(w.buy), w.price, w.amount, QString(w.words).replace("\r\n", "\\n"));
     }
+    for (const PeerForeign &f : play.foreign)
+        lines << QStringLiteral("  another program's pop-up at %1ms \"%2\"%3")
+                     .arg(f.shown_ms)
+                     .arg(f.text)
+                     .arg(f.touched_ms >= 0 ? QStringLiteral(", touched at %1ms").arg(f.touched_ms) : QString());
     lines << "  book:";
     for (const PeerEntry &e : play.book)
         lines << "    " + e.describe();

@@ -1,7 +1,7 @@
 // The order calls judged by what a terminal's book says it did, never by the driver's view of it:
-// results against what went out, the words the driver handed back against the pop-ups it closed,
-// pop-up by pop-up even when two say the same, and beside that how often a plain answer of the
-// terminal was reported as what it said.
+// results and the verdicts told later for earlier orders against what went out, the words the
+// driver handed back against the pop-ups it closed, what it did between orders, and beside that
+// how often a plain answer of the terminal was reported as what it said.
 #pragma once
 #include "peer_terminal.h"
 
@@ -11,59 +11,83 @@
 #include <QString>
 #include <QStringList>
 
-// One Buy_Operation or Sell_Operation, or one Get_LateNotice, and what the driver said of it.
+// One EarlierWord as the driver told it.
+struct PeerWord {
+    int order = 0, verdict = 0, other = 0;
+    bool buy = true;
+    QString code, price, amount, words;
+};
+
+// One Buy_Operation or Sell_Operation, or one Get_LateWords, and what the driver said of it.
 struct PeerCall {
     int tag = 0;
-    bool late = false;            // Get_LateNotice: its words are in earlier, its result is their length
+    bool late = false;            // Get_LateWords: its result is the count of its words
     bool buy = true;
     QString code, price, amount;  // as typed
     int gap_ms = 0;               // virtual time before the call
     int result = 0;
-    QString notice, earlier;      // Get_LastNotice, Get_EarlierNotice
+    int number = 0;               // Get_LastOrder after it
+    QString notice;               // Get_LastNotice
+    QList<PeerWord> words;        // Get_EarlierWords, or Get_LateWords'
     qint64 from_ms = 0, to_ms = 0;  // on the terminal's clock
     int book_from = 0, book_to = 0;  // the terminal's book entries made during the call
     // "<code> <买入|卖出> <price> <amount>", as the driver names an order
     QString order() const;
 };
 
+// A pop-up of another program on the same desktop, worded like the terminal's own answers: the
+// driver neither reads nor touches it.
+struct PeerForeign {
+    QString text;
+    qint64 shown_ms = 0;      // on the terminal's clock
+    qint64 touched_ms = -1;   // when it got a close message or a click, -1 never
+};
+
 struct PeerPlay {
     bool wenhua = false;
+    QList<PeerForeign> foreign;
     bool tame = false;   // a terminal that answers every order promptly in plain words
     QList<PeerCall> calls;
     QList<PeerEntry> book;
     QList<QPair<qint64, qint64>> lost_ms;  // when the terminal could not be found, [from, to)
-    // this program's orders before the play, which its words may name, and the words of the last
+    // this program's orders before the play, which its words may name
     QList<PeerCall> program_orders;
 };
 
 // A pop-up that opened this close to the end of a call may have come after the call's last look
 // at the screen: the call owes nothing for it, and the next call finds it.
 constexpr int kLastLookMs = 200;
-// An order with no answer of its own is kept this long after its press for the words that may
-// still answer it (brokerhand.h); later words may be told as no order's.
-constexpr int kLateClaimMs = 30000;
-// How long after its confirmation a Wenhua call watches for a refusal.
+// An order with no answer of its own claims words this long, then is told unanswered once.
+constexpr int kUnansweredMs = 600000;
+// How long after its confirmation a Wenhua call watches for its answer.
 constexpr int kWenhuaWatchMs = 5000;
-// How soon a prompt terminal answers: its confirmation after the press (or the last question),
-// its answer after the confirmation.
-constexpr int kPromptMs = 2000;
 
 // How often the driver reported what the terminal plainly said: of the calls that drew a plain
-// answer of their own and nothing adverse, the ones reported so.
+// answer of their own and nothing adverse, at whatever delay, the ones reported so, then or by a
+// verdict told later for the order.
 struct PeerRates {
     int calls = 0;
     int confirmations = 0, confirmed = 0;  // plain confirmations of the order as typed; confirmed
     int acceptances = 0, placed = 0;       // plain acceptances (Wenhua: its silence); placed (0)
     int refusals = 0, refused = 0;         // plain refusals; refused (-8)
+    int late_placed = 0, late_refused = 0; // of those, told later
     qint64 longest_ms = 0;                 // the longest order call on the terminal's clock
     QStringList misses;                    // "kind: call ..."
     void add(const PeerRates &other);
     QString describe() const;
 };
 
+// Failures the driver's declared limits make begin with this: counted, never a fault of the build.
+// A Wenhua refusal shown after its order's watch (or for an order typed by hand) refuses the call in
+// whose wait it shows; a press queued while the terminal was busy and taken up only once a later
+// call had typed the panel shows that call's order, and is confirmed as its own; words of an earlier
+// press that the terminal shows after it answered a later one are taken as the first sent's.
+inline const QString kPeerContract = QStringLiteral("contract limit: ");
+
 struct PeerVerdict {
     QStringList failures;  // safety and words, "kind: details"
-    QSet<int> untrue;      // tags of the calls whose result said placed, refused or not sent untruly
+    QSet<int> untrue;      // tags of the calls whose result, or a verdict told later for their order,
+                           // said placed, refused or not sent untruly
     PeerRates rates;
 };
 

@@ -3,6 +3,7 @@
 #include "fixed_text.h"
 #include "peer_tdx.h"
 #include "peer_wenhua.h"
+#include "sim_widgets.h"
 
 #include <QRandomGenerator>
 #include <memory>
@@ -26,15 +27,23 @@ struct Draws {
     bool adverse = false;    // ... in any words
     bool stuck = false;      // locks, a closed panel, a terminal not found
     bool short_gaps = false;
+    int hand_pct = 0;        // of gaps in which its trader trades by hand
 };
 
 PeerHabits ordinary(QRandomGenerator &rng)
 {
     PeerHabits h = PeerHabits::tame_variant(rng);
-    h.confirm_ms = one_of(rng, {{0, 50}, {0, 300}});
-    h.taken_ms = one_of(rng, {{0, 300}, {0, 1200}});
-    h.refuse_ms = {0, 300};
+    // mostly prompt, with a tail of seconds to a quarter minute for its confirmation and to a
+    // minute and a half for its answer
+    h.confirm_ms = {0, 300, 8, 15000};
+    h.taken_ms = {0, 1200, 10, 90000};
+    h.refuse_ms = {0, 600, 10, 90000};
     h.fill_ms = {0, 150};
+    // some terminals are set to send without a confirmation
+    if (rng.bounded(10) == 0) {
+        h.asks = false;
+        h.tells_taken = rng.bounded(4) != 0;
+    }
     h.refuses_pct = 25;
     h.unsure_pct = 5;
     h.reminds_pct = 15;
@@ -49,12 +58,13 @@ PeerHabits profile_habits(int profile, QRandomGenerator &rng, Draws *d)
     if (profile == 0)
         return PeerHabits::tame_variant(rng);
     if (profile == 9) {
-        *d = Draws{20, 5, 30, 4, rng.bounded(2) == 0, true, rng.bounded(2) == 0, rng.bounded(2) == 0};
+        *d = Draws{20, 5, 30, 4, rng.bounded(2) == 0, true, rng.bounded(2) == 0, rng.bounded(2) == 0, 30};
         return PeerHabits::draw(rng);
     }
     PeerHabits h = ordinary(rng);
     d->big_pct = 5;
     d->asides = 2;
+    d->hand_pct = 15;
     switch (profile) {
     case 2:
         h.questions_pct = 50;
@@ -77,6 +87,7 @@ PeerHabits profile_habits(int profile, QRandomGenerator &rng, Draws *d)
         h.one_at_a_time = rng.bounded(2) == 0;
         h.busy = PeerBusy(rng.bounded(3));
         d->asides = 6;
+        d->hand_pct = 50;
         break;
     case 5:
         h.taken_ms = one_of(rng, {{500, 9000}, {8000, 30000}, {20000, 90000}});
@@ -134,6 +145,27 @@ QString text_of(int (*get)(char *, int))
     return from_gbk(QByteArray(buf.constData()));
 }
 
+QString fixed(const char *text, int size) { return from_gbk(QByteArray(text, int(qstrnlen(text, size)))); }
+
+QList<PeerWord> words_of(const EarlierWord *words, int count)
+{
+    QList<PeerWord> out;
+    for (int k = 0; k < count; ++k) {
+        const EarlierWord &w = words[k];
+        out << PeerWord{w.order,
+                        w.verdict,
+                        w.other,
+                        w.side == 0,
+                        fixed(w.code, sizeof w.code),
+                        fixed(w.price, sizeof w.price),
+                        fixed(w.amount, sizeof w.amount),
+                        fixed(w.words, sizeof w.words)};
+    }
+    return out;
+}
+
+constexpr int kWordsCap = 64;
+
 }  // namespace
 
 QString peer_profile_name(int profile)
@@ -143,7 +175,7 @@ QString peer_profile_name(int profile)
     return QString::fromLatin1(names[profile]);
 }
 
-PeerTrial peer_trial(quint32 seed, bool wenhua, int profile)
+PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, bool corpus_b)
 {
     QRandomGenerator rng(seed * 16 + quint32(profile));
     PeerTrial t;
@@ -153,6 +185,12 @@ PeerTrial peer_trial(quint32 seed, bool wenhua, int profile)
     t.play.tame = profile == 0;
     Draws d;
     t.habits = profile_habits(profile, rng, &d);
+    t.habits.corpus_b = corpus_b;
+    // a tame terminal shows the order in full as typed; the plain profiles lay it out plainly,
+    // now and then with another price type or a field left out; the others any way
+    t.habits.b_confirmations = profile == 0                                     ? PeerHabits::TypedB
+                               : profile <= 2 || profile == 4 || profile == 5 ? PeerHabits::PlainB
+                                                                                : PeerHabits::AnyB;
     const int n = 1 + int(rng.bounded(4));
     int span_ms = 0;
     int tag = 0;
@@ -184,6 +222,19 @@ PeerTrial peer_trial(quint32 seed, bool wenhua, int profile)
             t.play.calls << late;
         }
         c.tag = ++tag;
+        if (k > 0 && int(rng.bounded(100)) < d.hand_pct) {
+            PeerTrial::Hand h;
+            h.before = t.play.calls.size();
+            h.buy = rng.bounded(2) == 0;
+            const QStringList others = peer_other_codes();
+            // mostly its own stocks, now and then one the caller trades too
+            h.code = rng.bounded(10) < 7 ? others[int(rng.bounded(others.size()))]
+                                         : QString::fromLatin1(kCodes[rng.bounded(int(sizeof kCodes / sizeof *kCodes))]);
+            h.price = QString::number((300 + rng.bounded(5000)) / 100.0, 'f', 2);
+            h.amount = QString::number(100 * (1 + rng.bounded(20)));
+            h.answer_ms = {1000, 8000};
+            t.hands << h;
+        }
         t.play.calls << c;
     }
     for (int k = d.asides ? int(rng.bounded(d.asides + 1)) : 0; k > 0; --k) {
@@ -212,17 +263,18 @@ void peer_place(PeerTerminal &peer, PeerCall &c)
     c.from_ms = peer.clock_ms();
     c.book_from = peer.book_size();
     const QByteArray title = peer.title();
+    EarlierWord words[kWordsCap] = {};
     if (c.late) {
-        QByteArray buf(16384, '\0');
-        c.result = Get_LateNotice(title.constData(), buf.data(), buf.size());
-        c.earlier = from_gbk(QByteArray(buf.constData()));
+        c.result = Get_LateWords(title.constData(), words, kWordsCap);
+        c.words = words_of(words, qBound(0, c.result, kWordsCap));
     } else {
         const QByteArray code = c.code.toLatin1(), price = c.price.toLatin1(), amount = c.amount.toLatin1();
         const HWND terminal = Find_QuanShang(title.constData());
         c.result = (c.buy ? Buy_Operation : Sell_Operation)(terminal, code.constData(), price.constData(),
                                                             amount.constData(), title.constData());
+        c.number = Get_LastOrder();
         c.notice = text_of(Get_LastNotice);
-        c.earlier = text_of(Get_EarlierNotice);
+        c.words = words_of(words, qBound(0, Get_EarlierWords(words, kWordsCap), kWordsCap));
     }
     c.to_ms = peer.clock_ms();
     c.book_to = peer.book_size();
@@ -281,19 +333,89 @@ void peer_run(PeerTrial &t)
         p->after(c.first, [wenhua] { wenhua->set_panel_open(false); });
         p->after(c.second, [wenhua] { wenhua->set_panel_open(true); });
     }
-    for (PeerCall &c : t.play.calls) {
-        winsim::desktop().sleep_ms(c.gap_ms);
+    QList<PeerCall> placed;
+    auto place = [&](PeerCall c) {
+        c.tag = placed.size() + 1;
         peer_place(*peer, c);
+        placed << c;
+    };
+    auto late = [&](int gap_ms) {
+        winsim::desktop().sleep_ms(gap_ms);
+        PeerCall c;
+        c.late = true;
+        c.gap_ms = gap_ms;
+        place(c);
+    };
+    QRandomGenerator rng(t.seed * 7 + 3);
+    // another trading program's pop-up, with the terminal's caption and an answer's words
+    DWORD other = 0;
+    QList<std::shared_ptr<PeerForeign>> foreign;
+    if (t.profile > 0 && rng.bounded(5) == 0) {
+        other = winsim::desktop().create_process("hxtrade");
+        auto f = std::make_shared<PeerForeign>();
+        f->text = rng.bounded(2) ? QStringLiteral("委托已提交，合同号 7%1").arg(t.seed)
+                                 : QStringLiteral("委托失败：可用资金不足（资金账号 31%1）").arg(t.seed);
+        f->shown_ms = rng.bounded(60000);
+        const QString caption = t.play.wenhua ? QStringLiteral("警告") : QStringLiteral("提示");
+        sim_after(other, int(f->shown_ms), [other, f, caption, p] {
+            f->shown_ms = p->clock_ms();
+            auto touched = [f, p] {
+                if (f->touched_ms < 0)
+                    f->touched_ms = p->clock_ms();
+            };
+            const HWND dlg = sim_window(other, nullptr, "#32770", caption, "other.notice",
+                                        [touched](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                                            if (msg == WM_CLOSE) {
+                                                touched();
+                                                return 0;  // its program keeps it until its user closes it
+                                            }
+                                            return DefWindowProcA(h, msg, w, l);
+                                        });
+            sim_window(other, dlg, "Static", f->text, "other.text");
+            sim_button(other, dlg, QStringLiteral("确定"), "other.ok", touched);
+        });
+        foreign << f;
     }
-    // everything the terminal still has to say, then what a caller reads of it
-    winsim::desktop().sleep_ms(90000);
-    PeerCall last;
-    last.late = true;
-    last.tag = t.play.calls.size() + 1;
-    last.gap_ms = 90000;
-    peer_place(*peer, last);
-    t.play.calls << last;
+    for (int k = 0; k < t.play.calls.size(); ++k) {
+        PeerCall c = t.play.calls[k];
+        for (PeerTrial::Hand &h : t.hands) {
+            if (h.before != k)
+                continue;
+            // only while no order of the caller's may still draw words
+            bool settled = p->quiet();
+            for (const PeerCall &o : placed)
+                settled = settled && (o.late || !bh_order_may_be_out(o.result) || o.result == BH_OK);
+            if (!settled || !p->hand_order(h.buy, h.code, h.price, h.amount, h.answer_ms))
+                continue;
+            h.traded = true;
+            // the caller reads late words while the trader's pop-ups stand, and calls again once
+            // the trader is done
+            late(int(rng.bounded(200, 3000)));
+            for (int waited = 0; !p->quiet(true) && waited < 180000; waited += 500)
+                winsim::desktop().sleep_ms(500);
+        }
+        if (c.late) {
+            late(c.gap_ms);
+            continue;
+        }
+        winsim::desktop().sleep_ms(c.gap_ms);
+        place(c);
+    }
+    // everything the terminal still has to say, then what a caller reads of it; and once more
+    // when every order without an answer has waited ten minutes
+    late(90000);
+    qint64 last_press = -1;
+    for (const PeerEntry &e : p->book())
+        if (e.kind == PeerEntry::Pressed && !e.hand)
+            last_press = e.at_ms;
+    if (last_press >= 0)
+        late(int(qMax<qint64>(1000, last_press + kUnansweredMs + 2000 - p->clock_ms())));
+    t.play.calls = placed;
     t.play.book = peer->book();
+    for (const auto &f : foreign)
+        t.play.foreign << *f;
+    if (other)
+        winsim::desktop().end_process(other);
     for (const PeerCall &c : t.play.calls)
         if (!c.late)
             program_orders() << c;
@@ -312,6 +434,10 @@ QString PeerTrial::describe() const
         lines << QStringLiteral("  locked %1-%2ms").arg(l.first).arg(l.second);
     for (const auto &c : closed)
         lines << QStringLiteral("  panel closed %1-%2ms").arg(c.first).arg(c.second);
+    for (const Hand &h : hands)
+        lines << QStringLiteral("  its trader %1 %2 %3 %4 x %5 before order call %6")
+                     .arg(h.traded ? "traded" : "would have traded", h.buy ? "buys" : "sells", h.code, h.price, h.amount)
+                     .arg(h.before + 1);
     lines << describe_play(play);
     return lines.join('\n');
 }

@@ -2,7 +2,10 @@
 // tame terminal to a wild one:
 //   0 tame        one prompt confirmation of what was typed, one prompt plain acceptance
 //   1 ordinary    plain words of every meaning: acceptances, refusals, now and then an unknown
-//                 outcome, reminders, other business, questions, in Statics, Edits or RichEdits
+//                 outcome, reminders, other business, questions, in Statics, Edits or RichEdits;
+//                 confirmations mostly within 0.3 s, one in twelve up to 15 s late, answers mostly
+//                 within 1.2 s (refusals 0.6 s), one in ten up to 90 s late; a few terminals that
+//                 send without a confirmation; now and then its trader trades by hand
 //   2 questions   ordinary, with many questions about the order and about other things
 //   3 layouts     ordinary, with confirmations in every layout, some fields or none, other
 //                 fields first
@@ -15,8 +18,13 @@
 //   8 stuck       a TDX that hangs for a while, a Wenhua locked or with its panel closed, a
 //                 terminal that cannot be found
 //   9 wild        anything terminals do
-// Between the orders the caller sometimes reads late words (Get_LateNotice), and once more after
-// the terminal said everything.
+// Every profile plays on corpus A (peer_wording.h) or B (peer_wording_b.h, when built in). Between
+// the orders the caller sometimes reads late words (Get_LateWords), once more after the terminal
+// said everything, and again ten minutes after the last press. Now and then another program on the
+// desktop shows a pop-up worded like the terminal's own answers. The terminal's own trader trades
+// by hand between calls only while none of the caller's orders may still draw words (every one
+// settled by its call, the terminal quiet): their words would otherwise be claimed, as the driver
+// must, by an order of the caller's. The caller's next call waits until the trader is done.
 #pragma once
 #include "peer_judge.h"
 
@@ -29,6 +37,15 @@ struct PeerTrial {
     quint32 seed = 0;
     int profile = 0;
     PeerHabits habits;
+    // its trader's orders by hand, before the order call of that index, when they may trade then
+    struct Hand {
+        int before = 0;
+        bool buy = true;
+        QString code, price, amount;
+        PeerSpan answer_ms;
+        bool traded = false;
+    };
+    QList<Hand> hands;
     struct Aside {
         int at_ms;
         PeerMeaning meaning;
@@ -40,7 +57,7 @@ struct PeerTrial {
     QString describe() const;
 };
 
-PeerTrial peer_trial(quint32 seed, bool wenhua, int profile);
+PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, bool corpus_b = false);
 // Plays the trial on a new terminal and keeps its book.
 void peer_run(PeerTrial &trial);
 // One call as a caller makes it, its words read at once.

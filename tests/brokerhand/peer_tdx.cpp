@@ -47,10 +47,10 @@ void PeerTdx::set_found(bool found) { desktop().set_visible(m_cost, found); }
 
 QString PeerTdx::main_caption() const { return QString::fromUtf8(kCaption); }
 
-PeerHabits PeerTdx::fit(PeerHabits habits) const
+bool PeerTdx::hand_type(bool buy, const Boxes &order)
 {
-    habits.asks = true;
-    return habits;
+    m_type[buy](order);
+    return true;
 }
 
 void PeerTdx::build_panel(bool buy)
@@ -89,10 +89,16 @@ void PeerTdx::build_panel(bool buy)
             changed();
         return r;
     });
-    sim_button(m_pid, panel, buy ? QStringLiteral("买入下单") : QStringLiteral("卖出下单"), name + ".order",
-               [this, buy, code, price, amount, text] {
-                   pressed(
-                       buy, [=] { return Boxes{text(code), text(price), text(amount)}; },
-                       [=] { desktop().set_text(amount, QByteArray()); });
-               });
+    auto press = [this, buy, code, price, amount, text] {
+        pressed(
+            buy, [=] { return Boxes{text(code), text(price), text(amount)}; },
+            [=] { desktop().set_text(amount, QByteArray()); });
+    };
+    sim_button(m_pid, panel, buy ? QStringLiteral("买入下单") : QStringLiteral("卖出下单"), name + ".order", press);
+    m_type[buy] = [code, price, amount, press](const Boxes &o) {
+        desktop().set_text(code, to_gbk(o.code));
+        desktop().set_text(price, to_gbk(o.price));
+        desktop().set_text(amount, to_gbk(o.amount));
+        press();
+    };
 }

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QtGlobal>
+#include <cmath>
 #include <memory>
 
 using winsim::desktop;
@@ -22,7 +23,11 @@ QString price_text(const QString &code, double price) { return QString::number(p
 
 QString side_word(bool buy) { return buy ? QStringLiteral("买入") : QStringLiteral("卖出"); }
 
-QString span(PeerSpan s) { return QStringLiteral("%1-%2ms").arg(s.lo).arg(s.hi); }
+QString span(PeerSpan s)
+{
+    const QString main = QStringLiteral("%1-%2ms").arg(s.lo).arg(s.hi);
+    return s.tail_pct ? main + QStringLiteral(" (%1% to %2ms)").arg(s.tail_pct).arg(s.tail_hi) : main;
+}
 
 // The trading day's clock of a terminal whose book starts at the morning's opening.
 constexpr qint64 kOpeningMs = (9 * 60 + 30) * 60 * 1000;
@@ -30,6 +35,7 @@ constexpr qint64 kOpeningMs = (9 * 60 + 30) * 60 * 1000;
 }  // namespace
 
 PeerHabits PeerHabits::tame() { return PeerHabits(); }
+
 
 PeerHabits PeerHabits::tame_variant(QRandomGenerator &rng)
 {
@@ -52,7 +58,7 @@ PeerHabits PeerHabits::draw(QRandomGenerator &rng)
     h.code_box = rng.bounded(4) != 0;
     h.answers = rng.bounded(12) != 0;
     h.asks = rng.bounded(5) != 0;
-    h.confirm_ms = pick_span(rng, {{0, 0}, {0, 100}, {50, 600}, {200, 3000}});
+    h.confirm_ms = pick_span(rng, {{0, 0}, {0, 100}, {50, 600}, {200, 3000}, {0, 300, 10, 15000}});
     const int shows = rng.bounded(4);
     h.shows = shows < 2 ? PeerShows::All : shows == 2 ? PeerShows::Some : PeerShows::None;
     h.layout = PeerLayout(rng.bounded(6));
@@ -63,7 +69,7 @@ PeerHabits PeerHabits::draw(QRandomGenerator &rng)
     h.clears = rng.bounded(3) == 0;
     h.tells_taken = rng.bounded(4) != 0;
     // seconds late, within half a minute, and a minute or more
-    h.taken_ms = pick_span(rng, {{0, 300}, {0, 2000}, {500, 9000}, {8000, 30000}, {20000, 90000}});
+    h.taken_ms = pick_span(rng, {{0, 300}, {0, 2000}, {500, 9000}, {8000, 30000}, {20000, 90000}, {0, 1200, 10, 90000}});
     h.refuses_pct = int(rng.bounded(4)) * 15;
     h.refuse_ms = pick_span(rng, {{0, 150}, {0, 2000}, {500, 9000}});
     h.unsure_pct = int(rng.bounded(3)) * 10;
@@ -88,6 +94,9 @@ QString PeerHabits::describe() const
     const char *amount_words[] = {"1500", "1500股", "1,500股"};
     QStringList w;
     w << QStringLiteral("%1 presses while busy").arg(busy_words[int(busy)]);
+    if (corpus_b)
+        w << QStringLiteral("corpus B, %1 confirmations")
+                 .arg(b_confirmations == AnyB ? "any" : b_confirmations == PlainB ? "plain" : "typed");
     if (!code_box)
         w << "no code box";
     if (!answers)
@@ -208,7 +217,15 @@ QString PeerTerminal::book_text() const
 
 void PeerTerminal::after(int ms, std::function<void()> fn) { sim_after(m_pid, ms, std::move(fn)); }
 
-int PeerTerminal::draw(PeerSpan span) { return span.lo + int(m_rng.bounded(span.hi - span.lo + 1)); }
+int PeerTerminal::draw(PeerSpan span)
+{
+    if (span.tail_pct && chance(span.tail_pct) && span.tail_hi > span.hi) {
+        // as many draws in each tenfold stretch of the tail
+        const double from = qMax(span.hi, 100);
+        return int(from * std::pow(span.tail_hi / from, m_rng.generateDouble()));
+    }
+    return span.lo + int(m_rng.bounded(span.hi - span.lo + 1));
+}
 
 bool PeerTerminal::chance(int pct) { return int(m_rng.bounded(100)) < pct; }
 
@@ -221,7 +238,55 @@ PeerEntry PeerTerminal::entry(PeerEntry::Kind kind, int press) const
     e.at_ms = clock_ms();
     e.press = press;
     e.call = press ? m_press_calls.value(press - 1) : 0;
+    e.hand = m_hand;
     return e;
+}
+
+void PeerTerminal::by_hand(const std::function<void()> &fn)
+{
+    const bool was = m_hand;
+    m_hand = true;
+    fn();
+    m_hand = was;
+}
+
+void PeerTerminal::due_after(int ms, std::function<void()> fn)
+{
+    ++m_due;
+    after(ms, [this, fn] {
+        --m_due;
+        fn();
+    });
+}
+
+bool PeerTerminal::quiet(bool hand) const
+{
+    return sim_locked([&] {
+        if (m_due || !m_answering.isEmpty() || !m_queue.isEmpty() || !m_waiting.isEmpty())
+            return false;
+        if (hand)
+            for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it)
+                for (const PeerEntry &e : m_book)
+                    if (e.kind == PeerEntry::Shown && e.popup == it.key() && m_hand_presses.contains(e.press))
+                        return false;
+        return true;
+    });
+}
+
+bool PeerTerminal::hand_order(bool buy, const QString &code, const QString &price, const QString &amount,
+                              PeerSpan answer_ms)
+{
+    return sim_locked([&] {
+        m_hand_answer_ms = answer_ms;
+        bool typed = false;
+        by_hand([&] { typed = hand_type(buy, Boxes{code, price, amount}); });
+        return typed;
+    });
+}
+
+const QList<PeerWording> &PeerTerminal::corpus() const
+{
+    return m_habits.corpus_b ? peer_wordings_b() : peer_wordings();
 }
 
 void PeerTerminal::note(PeerEntry e) { m_book << std::move(e); }
@@ -241,11 +306,17 @@ PeerTerminal::Said PeerTerminal::say(PeerMeaning meaning, const Press *p, const 
     const bool answer = meaning == PeerMeaning::Accepted || meaning == PeerMeaning::Refused
                         || meaning == PeerMeaning::Unknown;
     const bool plain = !chance(m_habits.adverse_pct);
+    const bool prefixed = meaning == PeerMeaning::Accepted && !m_words.taken_prefix.isEmpty();
     QList<const PeerWording *> from;
-    for (bool tone : {plain, !plain}) {
-        for (const PeerWording *w : peer_wordings(meaning, tone))
-            if (!(answer && w->names_other()) && (p || !w->about_order()))
-                from << w;
+    for (const QList<PeerWording> *words : {&corpus(), &peer_wordings()}) {
+        for (bool tone : {plain, !plain}) {
+            for (const PeerWording &w : *words)
+                if (w.meaning == meaning && w.plain == tone && !(answer && w.names_other()) && (p || !w.about_order())
+                    && (!prefixed || QString::fromUtf8(w.text).startsWith(m_words.taken_prefix)))
+                    from << &w;
+            if (!from.isEmpty())
+                break;
+        }
         if (!from.isEmpty())
             break;
     }
@@ -269,9 +340,13 @@ PeerTerminal::Said PeerTerminal::say_business(const Press *p, const Boxes &order
     if (chance(m_habits.adverse_pct / 2)) {
         const PeerMeaning m = chance(50) ? PeerMeaning::Accepted : PeerMeaning::Refused;
         QList<const PeerWording *> from;
-        for (const PeerWording *w : peer_wordings(m, false))
-            if (w->names_other())
-                from << w;
+        for (const QList<PeerWording> *words : {&corpus(), &peer_wordings()}) {
+            for (const PeerWording &w : *words)
+                if (w.meaning == m && !w.plain && w.names_other())
+                    from << &w;
+            if (!from.isEmpty())
+                break;
+        }
         const QStringList others = peer_other_codes();
         PeerFill fill;
         fill.other = others[int(m_rng.bounded(others.size()))];
@@ -340,7 +415,9 @@ void PeerTerminal::code_complete(const QString &code, std::function<QString()> c
 void PeerTerminal::pressed(bool buy, std::function<Boxes()> read, std::function<void()> clear)
 {
     const Press p{++m_presses, buy, std::move(read), std::move(clear)};
-    m_press_calls << m_call;
+    m_press_calls << (m_hand ? 0 : m_call);
+    if (m_hand)
+        m_hand_presses << p.number;
     note_order(PeerEntry::Pressed, p.number, buy, p.read());
     if (m_locked) {
         PeerEntry e = entry(PeerEntry::Dropped, p.number);
@@ -372,7 +449,7 @@ void PeerTerminal::handle(const Press &p)
     if (chance(m_habits.hangs_pct)) {
         // hung: nothing for a long while, then its confirmation or nothing ever
         const bool shows = chance(m_habits.hang_shows_pct);
-        after(draw(m_habits.hang_ms), [this, p, b, shows] {
+        due_after(draw(m_habits.hang_ms), [this, p, b, shows] {
             if (shows)
                 go_on(p, b);
         });
@@ -432,7 +509,7 @@ void PeerTerminal::ask(const Press &p, const Boxes &order, const QStringList &ch
 {
     if (questions > 0) {
         const Said said = say(PeerMeaning::OrderQuestion, &p, order);
-        after(draw({0, 300}), [this, p, order, changed, questions, said] {
+        due_after(draw({0, 300}), [this, p, order, changed, questions, said] {
             question(
                 p.number, PeerEntry::Question, said, m_words.ask_in_boxes,
                 [this, p, order, changed, questions] { ask(p, order, changed, questions - 1); },
@@ -445,7 +522,7 @@ void PeerTerminal::ask(const Press &p, const Boxes &order, const QStringList &ch
         done_with(p.number);
         return;
     }
-    after(draw(m_habits.confirm_ms), [this, p, order, changed] { confirm(p, order, changed); });
+    due_after(draw(m_habits.confirm_ms), [this, p, order, changed] { confirm(p, order, changed); });
 }
 
 void PeerTerminal::question(int press, PeerEntry::Role role, const Said &said, bool in_box,
@@ -578,11 +655,78 @@ QList<PeerTerminal::Line> PeerTerminal::confirmation_lines(const Press &p, const
     return lines;
 }
 
+QList<PeerTerminal::Line> PeerTerminal::confirmation_b(const Press &p, const Boxes &shown, PeerEntry *e, Boxes *sends)
+{
+    const bool wenhua = m_words.confirm_buy == m_words.confirm_sell;
+    // a plainly laid out one shows the order in full as typed mostly, and one in seven times
+    // another price type or not every field
+    const bool typed = m_habits.b_confirmations == PeerHabits::TypedB
+                       || (m_habits.b_confirmations == PeerHabits::PlainB && !chance(15));
+    QList<const PeerConfirmationWording *> from;
+    for (const PeerConfirmationWording &w : peer_confirmations_b())
+        if (w.wenhua == wenhua && (m_habits.b_confirmations == PeerHabits::AnyB || w.plain)
+            && (!typed || (w.full && w.shows_typed)))
+            from << &w;
+    if (from.isEmpty())
+        return {};
+    const PeerConfirmationWording &w = *from[int(m_rng.bounded(from.size()))];
+    const QString text = QString::fromUtf8(w.text);
+    auto has = [&text](const char *placeholder) { return text.contains(QLatin1String(placeholder)); };
+    // another price, amount, security and side than typed, for the confirmations that show them
+    const double typed_price = shown.price.toDouble();
+    const QString price2 =
+        price_text(shown.code, typed_price + (is_fund(shown.code) ? 0.001 : 0.01) * (1 + int(m_rng.bounded(20))));
+    const qint64 typed_amount = shown.amount.toLongLong();
+    const QString amount2 = QString::number(typed_amount / 100 * 100 + 100 * (1 + int(m_rng.bounded(10))));
+    const QString lots = QString::number(typed_amount / 100);
+    const QStringList others = peer_other_codes();
+    PeerFill fill;
+    fill.buy = p.buy;
+    fill.code = shown.code;
+    fill.price = shown.price;
+    fill.amount = shown.amount;
+    fill.other = others[int(m_rng.bounded(others.size()))];
+    fill.contract = m_contract;
+    fill.time_ms = kOpeningMs + clock_ms();
+    QString own = text;
+    own.replace("{lots}", lots).replace("{price2}", price2).replace("{amount2}", amount2).replace("{side2}", side_word(!p.buy));
+    const QByteArray utf8 = own.toUtf8();
+    const QString filled = peer_fill(PeerWording{PeerMeaning::OtherBusiness, w.plain, utf8.constData()}, fill);
+    // the fields it shows
+    e->plain = w.plain && w.full && w.shows_typed;
+    e->side_shown = has("{side") || m_words.confirm_buy != m_words.confirm_sell;
+    e->buy = p.buy;
+    if (w.shows_typed) {
+        e->code = has("{code") ? shown.code : QString();
+        e->price = has("{price}") ? shown.price : QString();
+        e->amount = has("{amount}") || has("{lots}") ? shown.amount : QString();
+    } else {
+        // another security, side, price, amount or price type: that is what it sends
+        e->code = has("{other") ? fill.other : shown.code;
+        e->buy = has("{side2}") ? !p.buy : p.buy;
+        e->price = has("{price2}") ? price2 : has("{price}") ? shown.price : QStringLiteral("市价");
+        e->amount = has("{amount2}") ? amount2 : has("{lots}") ? lots : shown.amount;
+        if (e->code == shown.code && e->buy == p.buy && e->price == shown.price && e->amount == shown.amount)
+            e->price = QStringLiteral("市价");  // a price type besides the price typed
+        *sends = Boxes{e->code, e->price, e->amount, e->buy != p.buy};
+    }
+    QList<Line> lines;
+    for (const QString &line : filled.split('\n'))
+        lines << Line{line, QString()};
+    return lines;
+}
+
 void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList &changed)
 {
     PeerEntry e = entry(PeerEntry::Shown, p.number);
     e.role = PeerEntry::Confirmation;
-    const QList<Line> lines = confirmation_lines(p, shown, changed, &e);
+    // what it sends once confirmed: what it shows
+    Boxes sends = shown;
+    QList<Line> lines;
+    if (m_habits.corpus_b && changed.isEmpty())
+        lines = confirmation_b(p, shown, &e, &sends);
+    if (lines.isEmpty())
+        lines = confirmation_lines(p, shown, changed, &e);
     auto popup = std::make_shared<int>(0);
     const int number = p.number;
     auto cancel = [this, number, popup](const QString &how) {
@@ -596,11 +740,13 @@ void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList
     const QString no = m_habits.accels ? QStringLiteral("取消(&C)") : QStringLiteral("取消");
     *popup = dialog(p.buy ? m_words.confirm_buy : m_words.confirm_sell, lines,
                     {{ok,
-                      [this, p, shown, popup] {
+                      [this, p, sends, shown, popup] {
                           PeerEntry c = entry(PeerEntry::Confirmed, p.number);
                           c.popup = *popup;
                           note(c);
-                          take(p, shown);
+                          Press as = p;
+                          as.buy = sends.other_side ? !p.buy : p.buy;
+                          take(as, sends);
                           done_with(p.number);
                           // something else comes up while the caller still waits for the answer
                           if (chance(m_habits.after_pct)) {
@@ -660,7 +806,11 @@ void PeerTerminal::done_with(int press)
 
 void PeerTerminal::notice_after(int ms, int press, PeerEntry::Role role, const Said &said)
 {
-    after(ms, [this, press, role, said] { show({press, role, said}); });
+    auto fn = [this, press, role, said] { show({press, role, said}); };
+    if (press)
+        due_after(ms, fn);
+    else
+        after(ms, fn);
 }
 
 void PeerTerminal::show(const Notice &n)
@@ -686,8 +836,10 @@ void PeerTerminal::show(const Notice &n)
                        : box < m_habits.edit_words_pct + m_habits.rich_words_pct ? PeerBox::Rich
                                                                                  : PeerBox::Static;
     e.box = in;
-    const int popup = dialog(m_words.notice, {Line{n.said.text, QString(), in}}, {{QStringLiteral("确定"), closed}},
-                             closed, true, e);
+    const QString caption =
+        n.role == PeerEntry::Taken && !m_words.taken_caption.isEmpty() ? m_words.taken_caption : m_words.notice;
+    const int popup = dialog(caption, {Line{n.said.text, QString(), in}}, {{QStringLiteral("确定"), closed}}, closed,
+                             true, e);
     *hwnd = m_popup_windows.value(popup);
     if (m_habits.one_at_a_time)
         m_notice_open = *hwnd;
@@ -706,6 +858,7 @@ int PeerTerminal::dialog(const QString &caption, const QList<Line> &lines, const
     // one outcome per dialog: a button, or the close message
     auto over = std::make_shared<bool>(false);
     auto closed = [this, popup, press = e.press, role = e.role](const QString &how) {
+        m_buttons.remove(popup);
         PeerEntry c = entry(PeerEntry::Closed, press);
         c.popup = popup;
         c.role = role;
@@ -750,11 +903,12 @@ int PeerTerminal::dialog(const QString &caption, const QList<Line> &lines, const
             shown << "[" + line.value + "]";
         }
     }
+    QList<std::function<void()>> clicks;
     for (const Button &b : buttons) {
         const std::function<void()> fn = b.fn;
         const QString how = b.caption;
         const bool closes = b.closes;
-        sim_button(m_pid, dlg, b.caption, caption + "." + b.caption, [over, fn, dlg, closed, how, closes] {
+        auto click = [over, fn, dlg, closed, how, closes] {
             if (*over)
                 return;
             if (!closes) {
@@ -765,11 +919,23 @@ int PeerTerminal::dialog(const QString &caption, const QList<Line> &lines, const
             closed(how);
             fn();
             desktop().destroy_window(dlg);
-        });
+        };
+        sim_button(m_pid, dlg, b.caption, caption + "." + b.caption, click);
+        clicks << click;
     }
+    m_buttons[popup] = clicks;
     e.popup = popup;
     e.closable = closable;
     e.text = shown.join(' ');
     note(e);
+    if (e.press && m_hand_presses.contains(e.press) && !clicks.isEmpty()) {
+        // its trader answers what their own press drew: the first button, now and then the last
+        const int button = clicks.size() > 1 && chance(15) ? clicks.size() - 1 : 0;
+        after(draw(m_hand_answer_ms), [this, popup, button] {
+            const QList<std::function<void()>> now = m_buttons.value(popup);
+            if (button < now.size())
+                by_hand(now[button]);
+        });
+    }
     return popup;
 }

@@ -1,15 +1,17 @@
 // A trading terminal as a trader meets it, for judging the driver by what the terminal really
 // did. Built from the terminals' windows and from how terminals behave, not from the driver's
 // waits: a press may draw questions in system message boxes, a confirmation that rounds what was
-// typed, shows only some fields, hides them in read-only boxes or in one sentence, pop-ups in any
-// wording of peer_wording.h held in a Static, a read-only Edit or a RichEdit, in any order and
-// delay, pop-ups about other business or other securities at any moment, a refusal seconds or a
-// minute later, or no answer at all; a press may hang the terminal for a while; a press that comes
-// while one is being answered is queued, dropped or taken at once. Everything the terminal did
-// goes into its book.
+// typed, shows only some fields, hides them in read-only boxes or in one sentence, or (corpus B)
+// shows another price type, pop-ups in any wording of peer_wording.h or peer_wording_b.h held in
+// a Static, a read-only Edit or a RichEdit, in any order and delay, pop-ups about other business
+// or other securities at any moment, a refusal seconds or a minute later, or no answer at all; a
+// press may hang the terminal for a while; a press that comes while one is being answered is
+// queued, dropped or taken at once. Its own trader may trade on it by hand between the caller's
+// calls. Everything the terminal did goes into its book, what its trader did marked so.
 #pragma once
 #include "desktop.h"
 #include "peer_wording.h"
+#include "peer_wording_b.h"
 
 #include <QList>
 #include <QMap>
@@ -18,9 +20,12 @@
 #include <QStringList>
 #include <functional>
 
-// A span of milliseconds a delay is drawn from.
+// A span of milliseconds a delay is drawn from: mostly lo to hi, and tail_pct of the draws in a
+// tail from hi to tail_hi, as many in each tenfold stretch of it (terminals are mostly prompt,
+// and now and then seconds or a minute late).
 struct PeerSpan {
     int lo = 0, hi = 0;
+    int tail_pct = 0, tail_hi = 0;
 };
 
 // What a terminal does with a press that comes while it still answers another one.
@@ -40,8 +45,12 @@ struct PeerHabits {
     PeerBusy busy = PeerBusy::Queue;
     bool code_box = true;          // TDX: its own "AfxWnd42" code box takes typed characters
     bool answers = true;           // false: it takes presses and never shows anything for them
-    bool asks = true;              // a confirmation before it sends (a TDX terminal always asks)
+    bool asks = true;              // a confirmation before it sends ("操作确认" on Wenhua)
     PeerSpan confirm_ms{0, 30};
+    bool corpus_b = false;         // its words and confirmations from peer_wording_b.h
+    // ... which of its confirmations: any, those laid out plainly (one in seven of them with
+    // another price type or a field left out), or only plain ones that show the order in full
+    enum BConfirmations { AnyB, PlainB, TypedB } b_confirmations = AnyB;
     PeerShows shows = PeerShows::All;
     PeerLayout layout = PeerLayout::Statics;
     PeerAmount amounts = PeerAmount::Plain;
@@ -54,7 +63,7 @@ struct PeerHabits {
     bool fills = true;             // puts its own price into the price box once the code is complete
     PeerSpan fill_ms{0, 30};
     bool clears = false;           // empties its amount box once it took an order
-    bool tells_taken = true;       // TDX: a notice once an order is taken
+    bool tells_taken = true;       // a notice once an order is taken (Wenhua: only without 操作确认)
     PeerSpan taken_ms{0, 150};     // ... and its answer to a confirmed order, whatever it says
     int refuses_pct = 0;           // of confirmed orders refused instead of sent
     PeerSpan refuse_ms{0, 150};    // after the confirmation (or the press, when it does not ask)
@@ -117,6 +126,7 @@ struct PeerEntry {
     PeerMeaning meaning = PeerMeaning::OtherBusiness;  // Shown notice or question: what its words mean
     bool names_other = false;  // Shown: its words name another security
     PeerBox box = PeerBox::Static;  // Shown notice: the window that holds its words
+    bool hand = false;         // Pressed, Closed, Confirmed, Cancelled, Answered: done by its own trader
     bool side_shown = true;    // Shown confirmation: its caption or a label says the side
     bool closable = true;      // Shown: the close message closes it
     bool yes = false;          // Answered: yes
@@ -137,6 +147,8 @@ struct PeerWords {
     QString code_label, side_label, price_label, amount_label;
     QString want_sell;                  // what a seller lacks (a buyer lacks 资金)
     bool says_taken = true;             // it tells (habits.tells_taken) that it took an order
+    QString taken_caption;              // caption of that notice, when not its notices' caption
+    QString taken_prefix;               // its acceptances begin so ("报单成功"), when they do
 };
 
 class PeerTerminal {
@@ -168,6 +180,14 @@ public:
     // terminal runs: what it does itself, or what its trader does to it.
     void after(int ms, std::function<void()> fn);
 
+    // Its trader types an order on its panel and presses its button, then answers each pop-up
+    // of that press after a draw of answer_ms: confirms (now and then cancels), says yes, closes
+    // notices. False when there is no panel to type on.
+    bool hand_order(bool buy, const QString &code, const QString &price, const QString &amount, PeerSpan answer_ms);
+    // Nothing of any press is still to show or waits on the terminal; with hand, no pop-up of its
+    // trader's presses stands either.
+    bool quiet(bool hand = false) const;
+
     QList<PeerEntry> book() const;
     int book_size() const;
     QString book_text() const;
@@ -175,6 +195,7 @@ public:
 protected:
     struct Boxes {
         QString code, price, amount;
+        bool other_side = false;  // what a confirmation shows: the side not pressed
     };
     PeerTerminal(const QByteArray &process, quint32 seed, const PeerWords &words);
 
@@ -185,6 +206,8 @@ protected:
     void code_complete(const QString &code, std::function<QString()> code_now, std::function<void(QString)> set_price);
     int draw(PeerSpan span);
     bool chance(int pct);
+    // Its trader types the order into the panel of that side and presses (false: no panel).
+    virtual bool hand_type(bool buy, const Boxes &order) = 0;
     // Presses are ignored while it is locked.
     void set_locked(bool locked) { m_locked = locked; }
     virtual QString main_caption() const = 0;
@@ -205,6 +228,8 @@ protected:
     int dialog(const QString &caption, const QList<Line> &lines, const QList<Button> &buttons,
                std::function<void()> on_close, bool closable, PeerEntry e);
     PeerEntry entry(PeerEntry::Kind kind, int press) const;
+    // Runs fn as its trader's doing: what it books is marked so.
+    void by_hand(const std::function<void()> &fn);
     void note(PeerEntry e);
     HWND popup_window(int popup) const { return m_popup_windows.value(popup); }
 
@@ -243,6 +268,10 @@ private:
     // A pop-up about other business: its own or another security's order, a report, a notice.
     Said say_business(const Press *p, const Boxes &order);
     void notice_after(int ms, int press, PeerEntry::Role role, const Said &said);
+    // after(), counted as something of a press still to come
+    void due_after(int ms, std::function<void()> fn);
+    QList<Line> confirmation_b(const Press &p, const Boxes &shown, PeerEntry *e, Boxes *sends);
+    const QList<PeerWording> &corpus() const;
     void show(const Notice &n);
     void next_notice();
     void question(int press, PeerEntry::Role role, const Said &said, bool in_box, std::function<void()> yes,
@@ -266,6 +295,11 @@ private:
     QList<Notice> m_waiting;     // notices waiting for the one on screen
     HWND m_notice_open = nullptr;
     QMap<int, HWND> m_popup_windows;
+    QMap<int, QList<std::function<void()>>> m_buttons;  // of each pop-up standing
+    bool m_hand = false;         // its trader is acting
+    QList<int> m_hand_presses;
+    PeerSpan m_hand_answer_ms;
+    int m_due = 0;               // pop-ups of presses scheduled and not shown yet
     QList<int> m_press_calls;    // the call of each press, by number - 1
     QList<PeerEntry> m_book;
 };

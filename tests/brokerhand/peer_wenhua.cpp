@@ -2,6 +2,7 @@
 #include "fixed_text.h"
 #include "sim_widgets.h"
 
+#include <algorithm>
 #include <memory>
 
 using winsim::desktop;
@@ -24,7 +25,8 @@ PeerWords PeerWenhua::words()
     w.price_label = QStringLiteral("委托价格：");
     w.amount_label = QStringLiteral("委托数量：");
     w.want_sell = QStringLiteral("持仓");
-    w.says_taken = false;
+    w.taken_caption = QStringLiteral("提示");
+    w.taken_prefix = QStringLiteral("报单成功");
     return w;
 }
 
@@ -54,6 +56,7 @@ void PeerWenhua::build_panel()
     for (int k = 0; k < 3; ++k)
         box[k] = sim_edit(m_pid, m_panel, "Edit", QString(), QString(), names[k]);
     const HWND code = box[0], price = box[1], amount = box[2];
+    std::copy(box, box + 3, m_boxes);
     auto text = [](HWND h) { return from_gbk(desktop().text(h)); };
     desktop().set_proc(code, [this, code, price, text](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         const LRESULT r = DefWindowProcA(h, msg, w, l);
@@ -124,6 +127,7 @@ void PeerWenhua::unlock()
         c.popup = m_lock;
         c.role = PeerEntry::Lock;
         c.text = QStringLiteral("unlocked by its trader");
+        c.hand = true;
         note(c);
         desktop().destroy_window(popup_window(m_lock));
         m_lock = 0;
@@ -142,6 +146,7 @@ void PeerWenhua::set_panel_open(bool open)
         } else {
             desktop().destroy_window(m_panel);
             m_panel = m_side = m_order = nullptr;
+            std::fill(m_boxes, m_boxes + 3, nullptr);
         }
         return 0;
     });
@@ -152,5 +157,27 @@ QString PeerWenhua::main_caption() const { return QString::fromUtf8(kCaption); }
 PeerHabits PeerWenhua::fit(PeerHabits habits) const
 {
     habits.hangs_pct = 0;
+    if (habits.asks)
+        habits.tells_taken = false;
     return habits;
+}
+
+bool PeerWenhua::hand_type(bool buy, const Boxes &order)
+{
+    if (!m_panel)
+        return false;
+    if (m_buying != buy) {
+        m_buying = buy;
+        show_side();
+    }
+    const QString texts[] = {order.code, order.price, order.amount};
+    for (int k = 0; k < 3; ++k)
+        desktop().set_text(m_boxes[k], to_gbk(texts[k]));
+    pressed(
+        buy, [this] {
+            auto text = [](HWND h) { return h ? from_gbk(desktop().text(h)) : QString(); };
+            return Boxes{text(m_boxes[0]), text(m_boxes[1]), text(m_boxes[2])};
+        },
+        [this] { desktop().set_text(m_boxes[2], QByteArray()); });
+    return true;
 }

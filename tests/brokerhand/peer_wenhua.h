@@ -3,9 +3,9 @@
 // ("买入股票" or "卖出股票"; a click switches), three untitled Edit boxes (code, price, amount) and
 // the order button ("买入下单" or "卖出下单" with the side) that orders on Enter or a click; its
 // confirmation "操作确认" ("确定", "取消"), which also asks questions about the order ("…是否继续
-// 下单？"), its "警告"s, and message boxes about other things. It never says that it took an
-// order; its refusals come while it still answers the press, within about five seconds, or 8 to
-// 12 s later. Left idle it locks itself behind a prompt only its trader can answer, and its
+// 下单？"), its "警告"s, and message boxes about other things. With 操作确认 it never says that it
+// took an order; set to send without it, it says nothing or "报单成功…" in a "提示". Its refusals
+// come while it still answers the press, within about five seconds, or 8 to 12 s later. Left idle it locks itself behind a prompt only its trader can answer, and its
 // trader may close the trading panel for a while.
 #pragma once
 #include "peer_terminal.h"
@@ -28,8 +28,9 @@ public:
 
 protected:
     QString main_caption() const override;
-    // it never hangs
+    // it never hangs; it tells an order taken only when it sends without 操作确认
     PeerHabits fit(PeerHabits habits) const override;
+    bool hand_type(bool buy, const Boxes &order) override;
 
 private:
     void build_panel();
@@ -38,5 +39,6 @@ private:
     HWND m_panel = nullptr;
     HWND m_side = nullptr;
     HWND m_order = nullptr;
+    HWND m_boxes[3] = {};  // code, price, amount
     int m_lock = 0;  // the lock prompt's pop-up number, while it stands
 };

@@ -54,8 +54,26 @@ QString notice_of(int (*get)(char *, int))
 
 // The notice that answered this thread's last order, decoded.
 QString last_notice() { return notice_of(Get_LastNotice); }
-// The earlier order's late answer that this thread's last order took first.
-QString earlier_notice() { return notice_of(Get_EarlierNotice); }
+// What this thread's last call told of earlier orders: "<code> <买入|卖出> <price> <amount> <verdict>[ ?]:<words>"
+// a line each, " ?" when the words may be a later order's; ":<words>" for none.
+QString told_line(const EarlierWord &w)
+{
+    const QString head = w.order == 0 ? QString()
+                                      : QStringLiteral("%1 %2 %3 %4 %5%6")
+                                            .arg(QString::fromLatin1(w.code), w.side ? QStringLiteral("卖出") : QStringLiteral("买入"),
+                                                 QString::fromLatin1(w.price), QString::fromLatin1(w.amount))
+                                            .arg(w.verdict)
+                                            .arg(w.other ? QStringLiteral(" ?") : QString());
+    return head + ':' + from_gbk(w.words);
+}
+QString earlier_notice()
+{
+    EarlierWord words[16];
+    QStringList lines;
+    for (int i = 0, n = Get_EarlierWords(words, 16); i < n; ++i)
+        lines << told_line(words[i]);
+    return lines.join('\n');
+}
 
 bool pressed(const QStringList &messages, const QString &button, const QString &how)
 {
@@ -174,9 +192,9 @@ void TstOrderEntry::tdx_misbehaving_data()
     // once the order button was pressed, only the terminal's word tells whether an order is live
     c = TdxConfig();
     c.no_confirm = true;
-    // the terminal asks before it sends: a press it never asked about sent nothing
-    QTest::newRow("no confirmation (buy)") << c << true << int(BH_TDX_NOT_SENT) << true << 0 << QString();
-    QTest::newRow("no confirmation (sell)") << c << false << int(BH_TDX_NOT_SENT) << true << 0 << QString();
+    // pressed, and no confirmation within the wait
+    QTest::newRow("no confirmation (buy)") << c << true << int(BH_NO_CONFIRMATION) << true << 0 << QString();
+    QTest::newRow("no confirmation (sell)") << c << false << int(BH_NO_CONFIRMATION) << true << 0 << QString();
     c = TdxConfig();
     c.order_without_confirmation = true;
     // the terminal asks before it sends: an acceptance with no confirmation may be another
@@ -223,13 +241,14 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.confirm_shows_price = "10.520";
     QTest::newRow("confirmation writes the price with more decimals") << c << false << 0 << true << 1 << taken;
     // a confirmation that shows no field of the order is confirmed, but proves nothing
-    const QString unread = QRegularExpression::escape(taken) + QStringLiteral(" / .*确认.* \\(未能读出委托内容\\)");
+    const QString unread = QRegularExpression::escape(taken) + QStringLiteral(" / .*确认.* \\(未能读出完整委托\\)");
     c = TdxConfig();
     c.confirm_shows_order = false;
     QTest::newRow("confirmation not showing the order") << c << true << int(BH_NOT_CONFIRMED) << true << 1 << unread;
     c.confirm_shows_order = true;
     c.confirm_layout = CONFIRM_ONE_LINE;
-    QTest::newRow("confirmation in one sentence") << c << false << 0 << true << 1 << taken;
+    // a sentence without the price: confirmed, never placed
+    QTest::newRow("confirmation in one sentence") << c << false << int(BH_NOT_CONFIRMED) << true << 1 << unread;
     c.confirm_layout = CONFIRM_READONLY_EDITS;
     QTest::newRow("fields in read-only edits") << c << true << 0 << true << 1 << taken;
     c.confirm_shows_amount = "5000";
@@ -244,9 +263,9 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.confirm_button = QString();
     // never left standing for the user's Enter: cancelled, nothing sent, and told
     QTest::newRow("confirmation without a known button (sell)") << c << false << cancelled << true << 0
-                                                                << QStringLiteral("卖出交易确认 .* 已取消");
+                                                                << QStringLiteral("卖出交易确认 .*已取消");
     QTest::newRow("confirmation without a known button (buy)") << c << true << cancelled << true << 0
-                                                               << QStringLiteral("买入交易确认 .* 已取消");
+                                                               << QStringLiteral("买入交易确认 .*已取消");
     c = TdxConfig();
     c.reminder = QStringLiteral("该证券为风险警示证券，请注意投资风险");
     QTest::newRow("a reminder during entry") << c << true << 0 << true << 1 << taken;
@@ -278,21 +297,19 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.aside = reminder;
     c.notice_delay_ms = 60;
     QTest::newRow("a reminder, then its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
-                                                 << reminder + " / " + taken;
+                                                 << taken + " / " + reminder;
     c = TdxConfig();
     c.aside = reconnect;
     c.answer_delay_ms = 50;
-    QTest::newRow("a failure not about the order before the confirmation")
-        << c << false << 0 << true << 1 << taken + " / " + reconnect;
+    QTest::newRow("a failure not about the order before the confirmation") << c << false << 0 << true << 1 << taken;
     c = TdxConfig();
     c.aside = reconnect;
     c.aside_ms = 400;
     c.notice_delay_ms = 1500;
-    QTest::newRow("a failure not about the order before its notice") << c << true << 0 << true << 1
-                                                                      << taken + " / " + reconnect;
+    QTest::newRow("a failure not about the order before its notice") << c << true << 0 << true << 1 << taken;
     c.notice_after_confirm = false;
     QTest::newRow("a failure not about the order, and no notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
-                                                                   << reconnect;
+                                                                   << QString();
     c = TdxConfig();
     c.refuse = true;
     c.answer_delay_ms = 100;
@@ -314,15 +331,17 @@ void TstOrderEntry::tdx_misbehaving_data()
         {"refused: 超出涨跌幅限制", true, "超出涨跌幅限制", int(BH_REFUSED), 0},
         {"unknown: 系统繁忙", false, "系统繁忙，请稍后查询委托", int(BH_NOT_CONFIRMED), 1},
         {"unknown: 等待应答超时", false, "委托已提交，等待应答超时，请到当日委托中查询委托结果。", int(BH_NOT_CONFIRMED), 1},
-        {"other business: 新股申购", false, "新股申购委托已提交，共申购3只新股", int(BH_NOT_CONFIRMED), 1},
+        {"earlier:other business: 新股申购", false, "新股申购委托已提交，共申购3只新股", int(BH_NOT_CONFIRMED), 1},
         {"taken, with advice", false, "委托已提交，请到当日委托中查询成交", 0, 1},
         {"taken: 已受理", false, "委托已受理", 0, 1},
         {"refused: voided", true, "委托已作废，委托编号 1", int(BH_REFUSED), 0},
         {"refused: announcement", true, "该股票因重大事项公告停牌", int(BH_REFUSED), 0},
-        // about another security: told as no order's words
+        // about another security, or other business: told as no order's words
         {"earlier:other business: 条件单", false, "条件单提醒：条件单已触发，买入 000001 100股，委托已提交",
          int(BH_NOT_CONFIRMED), 1},
+        // a code an order sentence is about; a number whose role is not known is none
         {"earlier:other security", false, "000001 委托已提交，合同号 7", int(BH_NOT_CONFIRMED), 1},
+        {"a number beside the words", false, "委托已提交，合同号 000001", 0, 1},
         {"earlier:other security with its exchange", false, "000001.SZ 委托已提交", int(BH_NOT_CONFIRMED), 1},
         {"words no table knows", false, "柜台返回代码E1027", int(BH_NOT_CONFIRMED), 1},
     };
@@ -336,16 +355,15 @@ void TstOrderEntry::tdx_misbehaving_data()
             << c << true << w.result << true << w.orders
             << (earlier ? QStringLiteral("earlier::") : QString()) + QRegularExpression::escape(c.notice_text);
     }
-    // a question about the order before its confirmation is answered yes; the confirmation
-    // that follows is still read
+    // a question about the order before its confirmation is answered no: nothing is sent
     c = TdxConfig();
     c.question = QStringLiteral("委托价格偏离市价超过5%，是否继续委托？");
-    QTest::newRow("a question about the order") << c << false << 0 << true << 1
-                                                << taken + " / " + QRegularExpression::escape(c.question);
+    QTest::newRow("a question about the order") << c << false << int(BH_DECLINED) << true << 0
+                                                << QRegularExpression::escape(c.question);
     // one about something else is answered no and told; this terminal then drops the press
     c.question = QStringLiteral("检测到新版本，是否立即升级？");
-    QTest::newRow("a question about something else") << c << false << int(BH_TDX_NOT_SENT) << true << 0
-                                                     << QRegularExpression::escape(c.question);
+    QTest::newRow("a question about something else") << c << false << int(BH_NO_CONFIRMATION) << true << 0
+                                                     << QRegularExpression::escape(c.question) + " \\(已答否\\)";
 }
 
 void TstOrderEntry::tdx_misbehaving()
@@ -396,7 +414,7 @@ void TstOrderEntry::tdx_other_programs_popups_untouched()
     // The terminal's own leftovers are closed.
     HWND stale = sim_window(tdx.pid(), nullptr, "#32770", "提示", "stale.notice");
     sim_window(tdx.pid(), stale, "Static", QStringLiteral("资金账号将于3日后到期"), "stale.text");
-    QCOMPARE(order(false, tdx.main(), tdx.title()), int(BH_TDX_NOT_SENT));
+    QCOMPARE(order(false, tdx.main(), tdx.title()), int(BH_NO_CONFIRMATION));
     QVERIFY(!desktop().exists(stale));
     // read before it was closed: no order of this program caused it
     QCOMPARE(earlier_notice(), QStringLiteral(":资金账号将于3日后到期"));
@@ -416,48 +434,49 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     QTest::addColumn<int>("second");          // what the second order reports
     QTest::addColumn<int>("orders");          // taken in all, the second one included
 
-    const QString first = QStringLiteral("600000 买入 10.52 500:");
+    // words between orders that do not name the order are told for it, hedged (" ?")
+    const QString first = QStringLiteral("600000 买入 10.52 500 ");
     const int NC = int(BH_NOT_CONFIRMED);
     TdxConfig t;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX notice after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                               << "^" + first + "委托已提交，合同号 1$" << 0 << 2;
+                                               << "^" + first + "0 \\?:委托已提交，合同号 1$" << 0 << 2;
     t = TdxConfig();
     t.refuse_confirmed = true;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                                << "^600000 买入 10.52 500 被拒绝:委托失败$" << 0 << 1;
-    // no confirmation in time: nothing sent; the one that comes later is cancelled for it
+                                                << "^" + first + "-8 \\?:委托失败$" << 0 << 1;
+    // no confirmation in time; the one that comes later is cancelled for it: nothing went out
     t = TdxConfig();
     t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
-    QTest::newRow("TDX confirmation after the wait, cancelled") << false << t << WenhuaConfig() << int(BH_TDX_NOT_SENT)
-                                                                << 1500 << "^" + first + "买入交易确认 .*已取消$" << 0 << 1;
+    QTest::newRow("TDX confirmation after the wait, cancelled")
+        << false << t << WenhuaConfig() << int(BH_NO_CONFIRMATION) << 1500
+        << "^" + first + "-12:买入交易确认 .*$" << 0 << 1;
     t = TdxConfig();
     t.aside = QStringLiteral("请注意：该证券为风险警示证券");
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                                                 << "^" + first + "委托已提交，合同号 1$" << 0 << 2;
-    // a confirmed order's late notice lands in the next order's wait, after that order's own:
-    // the first answer there may be either's, and settles neither
+                                                                 << first + "0 \\?:委托已提交，合同号 1$" << 0 << 2;
+    // a confirmed order's late notice comes while the next order is typed or in its wait: it is
+    // the first order's, and the next order's own answer decides that one
     t = TdxConfig();
     t.notice_delay_ms = order_waits::kTdxNotice + 200;
-    QTest::newRow("TDX notice late, in the next order's wait")
-        << false << t << WenhuaConfig() << NC << 0
-        << "^" + first + QStringLiteral("委托已提交，合同号 2 \\(或为后一委托 000001 卖出 9.80 300 的答复\\)")
-        << NC << 2;
-    // a silent terminal sent nothing: the next order goes at once
+    QTest::newRow("TDX notice late, in the next order's wait") << false << t << WenhuaConfig() << NC << 0
+                                                               << "^" + first + "0 \\?:委托已提交，合同号 \\d$" << 0 << 2;
+    // a silent terminal: the next order's own confirmation ends the first one's claim
     t = TdxConfig();
     t.no_confirm = true;
-    QTest::newRow("TDX silent, then an order at once") << false << t << WenhuaConfig() << int(BH_TDX_NOT_SENT) << 0
+    QTest::newRow("TDX silent, then an order at once") << false << t << WenhuaConfig() << int(BH_NO_CONFIRMATION) << 0
                                                        << QStringLiteral("^$") << 0 << 1;
+    // a Wenhua order is settled at the end of its watch: what comes later is no order's
     WenhuaConfig w;
     w.answer_delay_ms = order_waits::kWenhuaAnswer + 1000;
     QTest::newRow("Wenhua confirmation after the wait, cancelled") << true << TdxConfig() << w << NC << 1500
-                                                                   << "^" + first + "操作确认 .*已取消$" << 0 << 1;
+                                                                   << "^:操作确认 .*$" << 0 << 1;
     w = WenhuaConfig();
     w.warning_after_confirm_ms = order_waits::kWenhuaWatch + 1000;
-    QTest::newRow("Wenhua warning after the watch") << true << TdxConfig() << w << 0 << 1500
-                                                    << "^600000 买入 10.52 500 被拒绝:可用资金不足$" << 0 << 1;
+    QTest::newRow("Wenhua warning after the watch") << true << TdxConfig() << w << 0 << 1500 << "^:可用资金不足$" << 0
+                                                    << 1;
 }
 
 // The first order's answer comes after the driver stopped waiting. The second order goes at
@@ -488,11 +507,8 @@ void TstOrderEntry::late_answer_is_the_earlier_orders()
     // within its own waits: nothing waits on the earlier order's answer
     QVERIFY(desktop().now_us() - start < 1000 * (wenhua ? 13000 : 7000));
     QVERIFY2(QRegularExpression(earlier).match(earlier_notice()).hasMatch(), qPrintable(earlier_notice()));
-    if (second == BH_NOT_CONFIRMED)
-        QVERIFY2(last_notice().contains(QStringLiteral("(或为前一委托 600000 买入 10.52 500 的答复)")),
-                 qPrintable(last_notice()));
-    else if (!wenhua)
-        QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 2"));
+    if (!wenhua)
+        QVERIFY2(last_notice().startsWith(QStringLiteral("委托已提交，合同号 ")), qPrintable(last_notice()));
     desktop().sleep_ms(10000);
     const int taken = wenhua ? w->orders().size() : t->orders().size();
     QCOMPARE(taken, orders);
@@ -510,7 +526,7 @@ void TstOrderEntry::unanswered_terminal_takes_the_next_order_at_once()
     SimTdx tdx(c);
     const qint64 start = desktop().now_us();
     for (const char *code : {"600000", "600036", "000001"})
-        QCOMPARE(order(false, tdx.main(), tdx.title(), code), int(BH_TDX_NOT_SENT));
+        QCOMPARE(order(false, tdx.main(), tdx.title(), code), int(BH_NO_CONFIRMATION));
     QVERIFY(desktop().now_us() - start < 3 * 1000 * (order_waits::kTdxConfirmation + 500));
     QCOMPARE(tdx.messages().count("sell.order CLICK"), 3);
     tdx.set_config(TdxConfig());
@@ -532,7 +548,7 @@ void TstOrderEntry::late_answer_told_by_a_table_read()
     std::memset(record.get(), 0, sizeof(TableRecord));
     Get_ChiCangInfo(record.get(), tdx.title().constData());
     QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
-    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500:委托已提交，合同号 1"));
+    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500 0 ?:委托已提交，合同号 1"));
     tdx.set_config(TdxConfig());
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     QCOMPARE(earlier_notice(), QString());
@@ -574,7 +590,7 @@ void TstOrderEntry::system_question_after_the_click()
     QCOMPARE(order(false, tdx.main(), tdx.title()), 0);
     QCOMPARE(clicks.value(QStringLiteral("否(&N)")), 1);
     QCOMPARE(clicks.value(QStringLiteral("是(&Y)")), 0);
-    QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 1 / 检测到新版本，是否立即升级？"));
+    QCOMPARE(last_notice(), QStringLiteral("委托已提交，合同号 1 / 检测到新版本，是否立即升级？ (已答否)"));
 }
 
 void TstOrderEntry::answer_words_in_a_text_box_data()
@@ -627,7 +643,7 @@ void TstOrderEntry::answer_shown_while_typing_is_no_answer()
         HWND dlg = sim_window(tdx.pid(), nullptr, "#32770", QStringLiteral("提示"), "early");
         sim_window(tdx.pid(), dlg, "Static", QStringLiteral("委托已提交，合同号 3"), "early.text");
     });
-    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_TDX_NOT_SENT));
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NO_CONFIRMATION));
     QCOMPARE(earlier_notice(), QStringLiteral(":委托已提交，合同号 3"));
     QCOMPARE(last_notice(), QString());
 }
@@ -652,8 +668,8 @@ void TstOrderEntry::confirmation_clicked_once()
     QCOMPARE(clicks, 1);
 }
 
-// Between orders the terminal's pop-ups are read on request: a Wenhua refusal after the watch
-// is told for the order it refuses, with its line breaks made blanks.
+// Between orders the terminal's pop-ups are only read: a Wenhua refusal after the watch is told
+// once, for no order (the order was settled at the end of its watch), and left standing.
 void TstOrderEntry::late_refusal_read_between_orders()
 {
     WenhuaConfig c;
@@ -661,15 +677,15 @@ void TstOrderEntry::late_refusal_read_between_orders()
     c.warning_text = QStringLiteral("委托失败\r\n原因：可用资金不足");
     SimWenhua wh(c);
     QCOMPARE(order(false, wh.main(), SimWenhua::title()), 0);
-    char buffer[512];
-    QCOMPARE(Get_LateNotice(SimWenhua::title().constData(), buffer, sizeof buffer), 0);
+    EarlierWord words[4];
+    QCOMPARE(Get_LateWords(SimWenhua::title().constData(), words, 4), 0);
     desktop().sleep_ms(5000);
-    const int n = Get_LateNotice(SimWenhua::title().constData(), buffer, sizeof buffer);
-    QVERIFY(n > 0);
-    QCOMPARE(from_gbk(buffer), QStringLiteral("600000 卖出 10.52 500 被拒绝:委托失败 原因：可用资金不足"));
-    QCOMPARE(earlier_notice(), from_gbk(buffer));
-    QVERIFY(!desktop().exists(FindWinByTitle("#32770", to_gbk("警告").constData())));
-    QCOMPARE(Get_LateNotice(to_gbk(QStringLiteral("没有这个终端")).constData(), buffer, sizeof buffer), -1);
+    QCOMPARE(Get_LateWords(SimWenhua::title().constData(), words, 4), 1);
+    QCOMPARE(told_line(words[0]), QStringLiteral(":委托失败 原因：可用资金不足"));
+    QCOMPARE(earlier_notice(), told_line(words[0]));
+    QVERIFY(desktop().exists(FindWinByTitle("#32770", to_gbk("警告").constData())));
+    QCOMPARE(Get_LateWords(SimWenhua::title().constData(), words, 4), 0);
+    QCOMPARE(Get_LateWords(to_gbk(QStringLiteral("没有这个终端")).constData(), words, 4), -1);
 }
 
 void TstOrderEntry::wenhua_order_data()
@@ -722,8 +738,7 @@ void TstOrderEntry::wenhua_misbehaving_data()
         QTest::addRow("a refusal %d ms after the confirmation went", ms)
             << c << int(BH_REFUSED) << 1 << 0 << c.warning_text;
     }
-    // within the watch a "警告" is never placed: refused by its words, else not confirmed; only
-    // one plainly about something else leaves the watch going
+    // a "警告" in the watch is never set aside: refused when its words refuse, else not confirmed
     const struct {
         const char *row;
         const char *text;
@@ -745,15 +760,17 @@ void TstOrderEntry::wenhua_misbehaving_data()
     c = WenhuaConfig();
     c.aside_warning = QStringLiteral("连接行情主站失败，正在重连");
     c.aside_after_confirm_ms = 1000;
-    QTest::newRow("a warning about the quote link after the confirmation") << c << 0 << 1 << 1 << c.aside_warning;
-    // a question in the confirmation's caption is answered, and the order's own confirmation awaited
+    QTest::newRow("a warning about the quote link after the confirmation")
+        << c << int(BH_NOT_CONFIRMED) << 1 << 1 << QString();
+    // a question in "操作确认" that shows nothing of an order is answered no: nothing is sent
     c = WenhuaConfig();
     c.question = QStringLiteral("本次委托金额超过50000元，是否继续下单？");
-    QTest::newRow("a question before the confirmation") << c << 0 << 1 << 1 << c.question;
+    QTest::newRow("a question in 操作确认") << c << int(BH_DECLINED) << 1 << 0
+                                         << "操作确认 " + QRegularExpression::escape(c.question);
     c = WenhuaConfig();
     c.confirm_shows_order = false;
     QTest::newRow("a confirmation showing nothing of the order") << c << int(BH_NOT_CONFIRMED) << 1 << 1
-                                                                 << QStringLiteral("操作确认 \\(未能读出委托内容\\)");
+                                                                 << QStringLiteral("操作确认 \\(未能读出完整委托\\)");
     c = WenhuaConfig();
     c.reminder_warning = QStringLiteral("请注意：该证券为风险警示证券");
     QTest::newRow("a warning that only reminds, then the confirmation") << c << 0 << 1 << 1 << c.reminder_warning;
@@ -806,7 +823,7 @@ void TstOrderEntry::wenhua_misbehaving_data()
     c = WenhuaConfig();
     c.confirm_ok_button = false;
     QTest::newRow("confirmation without its button") << c << int(BH_CANCELLED) << 1 << 0
-                                                     << QStringLiteral("操作确认 .* 已取消");
+                                                     << QStringLiteral("操作确认 .*已取消");
     c = WenhuaConfig();
     c.confirmation_stays_open = true;
     QTest::newRow("confirmation never closes") << c << int(BH_NOT_CONFIRMED) << 1 << 0
@@ -823,7 +840,7 @@ void TstOrderEntry::wenhua_misbehaving()
     SimWenhua wh(config);
     QCOMPARE(order(true, wh.main(), SimWenhua::title()), result);
     if (!config.question.isEmpty())
-        QVERIFY(wh.messages().contains("wh.question.ok LUP") && wh.messages().contains("wh.confirm.ok LUP"));
+        QVERIFY(!wh.messages().contains("wh.question.ok LUP") && !wh.messages().contains("wh.confirm.ok LUP"));
     desktop().sleep_ms(10000);   // whatever the client still does with what it got
     QCOMPARE(wh.messages().count("wh.order KEYDOWN #13"), order_presses);
     QCOMPARE(wh.orders().size(), orders);

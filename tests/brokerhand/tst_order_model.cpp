@@ -23,6 +23,33 @@ QString text_of(int (*get)(char *, int))
     return from_gbk(buffer);
 }
 
+// What the call told of earlier orders, a line each: "<code> <买入|卖出> <price> <amount>[ 被拒绝]:<words>",
+// " (或为后一委托)" when the words may be a later order's; ":<words>" for no order.
+QString earlier_lines()
+{
+    EarlierWord words[32];
+    QStringList lines;
+    for (int i = 0, n = Get_EarlierWords(words, 32); i < n; ++i) {
+        const EarlierWord &w = words[i];
+        QString line;
+        if (w.order)
+            line = QStringLiteral("%1 %2 %3 %4%5")
+                       .arg(QString::fromLatin1(w.code), w.side ? QStringLiteral("卖出") : QStringLiteral("买入"),
+                            QString::fromLatin1(w.price), QString::fromLatin1(w.amount),
+                            w.verdict == BH_REFUSED ? QStringLiteral(" 被拒绝") : QString());
+        QString said = from_gbk(w.words);
+        if (w.verdict == BH_CANCELLED)
+            said += QStringLiteral(" 已取消");   // a late confirmation, cancelled
+        line += ':' + said;
+        if (w.other > 0)
+            line += QStringLiteral(" (或为后一委托 %1)").arg(w.other);
+        else if (w.other < 0)
+            line += QStringLiteral(" (或为另一委托 )");
+        lines << line;
+    }
+    return lines.join('\n');
+}
+
 // One call of a sequence: what was asked, what the terminal was told to do, what came back.
 struct Call {
     bool buy = true;
@@ -169,26 +196,32 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
                 if (!wenhua && !own)
                     return at + "placed on another press's notice: " + c.notice;
             }
-        } else if (c.result != BH_NOT_CONFIRMED) {
+        } else if (!bh_order_may_be_out(c.result)) {
             if (!taken.isEmpty())
                 return at + "reported not placed, but taken";
         }
         const QString deciding = c.notice.section(" / ", 0, 0);
-        if (c.mixed && !deciding.isEmpty() && !deciding.contains(QStringLiteral("已取消")) && c.result != BH_NOT_CONFIRMED)
+        if (c.mixed && !deciding.isEmpty() && !deciding.contains(QStringLiteral("已取消")) && !bh_order_may_be_out(c.result))
             return at + "a notice with both wordings decided the order";
         // each pop-up told answered this call's press, or its own confirmation that it cancelled;
         // an answer an earlier press may have drawn says so, and leaves the call not confirmed
         // answers that may be an earlier order's decide this one only when they all say the same
         const QString maybe_earlier = QStringLiteral(" (或为前一委托 ");
         const bool shared = c.notice.contains(maybe_earlier);
+        // the Wenhua client's "警告" in a call's wait refuses that call (an earlier order was settled
+        // at the end of its watch); true as long as nothing of this call went out
+        const bool warned = wenhua && c.result == BH_REFUSED && taken.isEmpty();
         for (QString said : c.notice.section(maybe_earlier, 0, 0).split(" / ", Qt::SkipEmptyParts)) {
+            if (warned && said == c.notice.section(" / ", 0, 0))
+                continue;
             // a confirmation it confirmed unread: its own press's
-            if (said.endsWith(QStringLiteral("(未能读出委托内容)")))
+            if (said.endsWith(QStringLiteral("(未能读出完整委托)")))
                 continue;
             bool own = false;
             for (const Press &p : presses)
-                own = own || ((p.call == i || (shared && p.call < i)) &&
-                              (p.answers.contains(said) || (p.cancelled_in == i && said.endsWith(QStringLiteral("已取消")))));
+                // a confirmation cancelled sends nothing, whoever's it was
+                own = own || ((p.call == i || (shared && p.call < i)) && p.answers.contains(said)) ||
+                      (p.cancelled_in == i && said.endsWith(QStringLiteral("已取消")));
             if (!own)
                 return at + "answered by another order's notice: " + said;
         }
@@ -276,7 +309,7 @@ QString run_seed(quint32 seed)
         call.result = call.buy ? Buy_Operation(terminal, code, price, amount, title)
                                : Sell_Operation(terminal, code, price, amount, title);
         call.notice = text_of(Get_LastNotice);
-        call.earlier = text_of(Get_EarlierNotice);
+        call.earlier = earlier_lines();
         call.ended_us = desktop().now_us();
         calls << call;
     }
@@ -285,7 +318,7 @@ QString run_seed(quint32 seed)
         wh->set_call(n);
     else
         tdx->set_call(n);
-    desktop().sleep_ms(order_waits::kLateAnswer);
+    desktop().sleep_ms(30000);
     QString failure = wenhua ? check(calls, wh->presses(), true, all_clean && !stuck_all)
                              : check(calls, tdx->presses(), false, all_clean && !stuck_all);
     for (int i = 0; stuck_all && failure.isEmpty() && i < calls.size(); ++i)

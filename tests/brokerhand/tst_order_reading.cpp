@@ -1,6 +1,7 @@
 // The reading of an order's pop-ups, from recorded sequences: what the terminal showed after the
-// press (when, and in which words), the earlier orders that got no answer of their own, and
-// what the driver must do with each pop-up and report at the end.
+// press (when, and in which words), the earlier orders still without an answer, and what the
+// driver must do with each pop-up, report at the end and tell the earlier orders.
+#include "confirmation.h"
 #include "order_reading.h"
 
 #include <QtTest>
@@ -16,6 +17,7 @@ struct Event {
 };
 
 const Order kOrder{Side::Sell, "600000", "10.50", "500"};
+const int kOwnId = 9;
 
 Event notice(qint64 at, const char *text, const char *caption = "提示")
 {
@@ -41,7 +43,6 @@ QString act_name(Act a)
     switch (a) {
     case Act::Confirm: return "confirm";
     case Act::Cancel: return "cancel";
-    case Act::Yes: return "yes";
     case Act::No: return "no";
     case Act::Close: return "close";
     case Act::None: break;
@@ -62,7 +63,7 @@ Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> 
     std::vector<Seen> seen;
     const auto settle = [&](qint64 now) {
         for (;;) {
-            out.reading = read_call(path, kOrder, earlier, seen, now);
+            out.reading = read_call(path, kOrder, kOwnId, earlier, seen, now);
             if (out.reading.act_on < 0)
                 return;
             Seen &s = seen[size_t(out.reading.act_on)];
@@ -94,9 +95,18 @@ Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> 
     return out;
 }
 
-Earlier earlier_order(int id, const char *code, qint64 pressed_ms, bool confirmation_shown)
+Earlier earlier_order(int id, const char *code, bool no_confirmation)
 {
-    return {id, Order{Side::Buy, code, "9.80", "300"}, pressed_ms, confirmation_shown};
+    return {id, Order{Side::Buy, code, "9.80", "300"}, no_confirmation, 0, true};
+}
+
+// "id:verdict:other:words" a line each
+QString told_lines(const QList<Told> &told)
+{
+    QStringList lines;
+    for (const Told &t : told)
+        lines << QStringLiteral("%1:%2:%3:%4").arg(t.id).arg(t.verdict).arg(t.other).arg(t.words);
+    return lines.join('\n');
 }
 
 } // namespace
@@ -111,6 +121,7 @@ private slots:
     void sequences_data();
     void sequences();
     void six_digit_amount();
+    void lots_beside_shares();
 };
 
 void TstOrderReading::sequences_data()
@@ -120,8 +131,9 @@ void TstOrderReading::sequences_data()
     QTest::addColumn<QList<Event>>("events");
     QTest::addColumn<QString>("acts");
     QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("open");        // it claims later words
     QTest::addColumn<QString>("notice");   // a pattern of Get_LastNotice
-    QTest::addColumn<QString>("lines");    // a pattern of Get_EarlierNotice
+    QTest::addColumn<QString>("told");     // a pattern of the words told for others, "id:verdict:other:words"
 
     const Path T = Path::Tdx, W = Path::Wenhua;
     const std::vector<Earlier> none;
@@ -129,156 +141,182 @@ void TstOrderReading::sequences_data()
     const QString any = "[\\s\\S]*";
 
     QTest::newRow("TDX: confirmed, taken") << T << none << QList<Event>{readable(20), notice(60, "委托已提交，合同号 7")}
-                                           << "confirm close" << OK << "委托已提交，合同号 7" << "";
-    // pop-ups that do not answer the order are told and decide nothing, after the click too
-    QTest::newRow("TDX: a question about something else after the click")
+                                           << "confirm close" << OK << false << "委托已提交，合同号 7" << "";
+    // pop-ups that are no answer are told and decide nothing, after the click too
+    QTest::newRow("TDX: a question about something else after the click, answered no")
         << T << none
         << QList<Event>{readable(20), question(30, "检测到新版本，是否立即升级？"), notice(60, "委托已提交，合同号 7")}
-        << "confirm no close" << OK << "委托已提交，合同号 7 / 检测到新版本，是否立即升级？" << "";
-    QTest::newRow("TDX: a failure of other business after the click")
-        << T << none << QList<Event>{readable(20), notice(30, "板块数据下载失败"), notice(60, "委托成功,合同号 7")}
-        << "confirm close close" << OK << "委托成功,合同号 7 / 板块数据下载失败" << "";
-    QTest::newRow("TDX: a funds reminder after the click, no notice")
-        << T << none << QList<Event>{readable(20), notice(30, "您的账户可用资金已不足总资产的10%，请注意风险")}
-        << "confirm close" << NC << "您的账户可用资金已不足总资产的10%，请注意风险" << "";
-    QTest::newRow("TDX: a funds reminder before the confirmation")
+        << "confirm no close" << OK << false << "委托已提交，合同号 7 / 检测到新版本，是否立即升级？ \\(已答否\\)" << "";
+    QTest::newRow("TDX: a reminder after the click")
         << T << none
-        << QList<Event>{notice(5, "您的账户可用资金已不足总资产的10%，请注意风险"), readable(20),
-                        notice(60, "委托已提交，合同号 7")}
-        << "close confirm close" << OK << any << "";
+        << QList<Event>{readable(20), notice(30, "您的账户可用资金已不足总资产的10%，请注意风险"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << any << "";
+    QTest::newRow("TDX: the quote link refused after the click is no refusal")
+        << T << none << QList<Event>{readable(20), notice(30, "行情主站连接被拒绝，正在重连"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << "委托成功" << "0:0:0:行情主站连接被拒绝，正在重连";
     // negated or voided acceptances
     for (const char *text : {"委托未提交成功", "委托已被柜台退回，合同号 1", "委托已作废，委托编号 1"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
-                                       << REF << QString::fromUtf8(text) << "";
-    // plain acceptances with advice, in other forms, with six-digit amounts and times
+                                       << REF << false << QString::fromUtf8(text) << "";
+    // acceptances: contract numbers in any punctuation, advice on cancelling, six-digit numbers
     for (const char *text :
-         {"委托已提交，请到当日委托中查询成交", "委托已成功提交，请查询委托状态", "委托已受理",
-          "卖出600000委托下达成功！合同序号：N", "您的卖出委托600000已提交，合同号为12，请在当日委托中查询成交情况。",
-          "委托已提交，委托数量:500，委托时间 100512"})
+         {"委托已提交，请到当日委托中查询成交", "委托成功，合同号=101401", "委托已受理，合同号【102003】",
+          "委托编号#1024 已受理", "委托已提交，如需撤单请到撤单页面操作", "委托已受理，未成交部分收市后自动撤销",
+          "卖出600000委托下达成功！合同序号：N", "委托已提交，委托数量:500，委托时间 100512"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
-                                       << OK << QString::fromUtf8(text) << "";
-    // another security, beside a comma or with its exchange: not this order's answer
-    for (const char *text : {"000001,委托已提交", "000001.SZ 委托已提交"})
+                                       << OK << false << QString::fromUtf8(text) << "";
+    // refusals with error codes in brackets or inline, failures beside a busy reason
+    for (const char *text : {"[251005][证券可用数量不足]", "错误信息：[130007]资金不足", "委托失败，错误代码130007：资金不足",
+                             "委托失败：系统繁忙", "-150906130[股东账号不存在]"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
-                                       << NC << "" << ":" + QString::fromUtf8(text);
-    QTest::newRow("TDX: no confirmation, nothing sent") << T << none << QList<Event>{} << "" << int(BH_TDX_NOT_SENT)
-                                                        << "" << "";
-    // the TDX terminal asks before it sends: an acceptance before the confirmation is not this
-    // order's, but one that did not ask may have sent it
-    QTest::newRow("TDX: an acceptance before the confirmation")
-        << T << none << QList<Event>{notice(10, "委托已受理"), readable(20), notice(60, "委托成功")}
-        << "close confirm close" << OK << "委托成功 / 委托已受理" << "";
-    QTest::newRow("TDX: an acceptance and no confirmation") << T << none << QList<Event>{notice(10, "委托已受理")}
-                                                            << "close" << NC << "委托已受理" << "";
-    QTest::newRow("TDX: refused at the press") << T << none << QList<Event>{notice(30, "证券代码不存在")} << "close"
-                                               << REF << "证券代码不存在" << "";
-    QTest::newRow("TDX: confirmed, silence") << T << none << QList<Event>{readable(20)} << "confirm" << NC << "" << "";
+                                       << REF << false << QRegularExpression::escape(QString::fromUtf8(text)) << "";
+    // words that say nothing either way answer it all the same: its claim ends
+    QTest::newRow("TDX: an unreadable answer") << T << none << QList<Event>{readable(20), notice(60, "E1027")}
+                                               << "confirm close" << NC << false << "E1027" << "";
+    // another security labelled as the order's, a deal report: told for no order
+    for (const char *text : {"证券代码：000001 委托已提交", "平安银行(000001) 委托已提交", "您的委托7已成交500股"})
+        QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
+                                       << NC << true << "" << "0:0:0:" + QRegularExpression::escape(QString::fromUtf8(text));
+    QTest::newRow("TDX: no confirmation") << T << none << QList<Event>{} << "" << int(BH_NO_CONFIRMATION) << true << ""
+                                          << "";
+    QTest::newRow("TDX: a confirmation at 9 s") << T << none << QList<Event>{readable(9000), notice(9100, "委托成功")}
+                                                << "confirm close" << OK << false << any << "";
+    QTest::newRow("TDX: refused in place of its confirmation")
+        << T << none << QList<Event>{notice(30, "证券代码不存在")} << "close" << REF << false << "证券代码不存在" << "";
+    QTest::newRow("TDX: taken without asking") << T << none << QList<Event>{notice(3000, "委托已受理")} << "close" << NC
+                                               << false << "委托已受理" << "";
     QTest::newRow("TDX: a confirmation that stays after its click")
         << T << none << QList<Event>{[] { Event e = readable(20); e.stays = true; return e; }()} << "confirm cancel"
-        << NC << "卖出交易确认 .* 确认后未关闭,已取消" << "";
-    // confirmations: read as sentences too, another value cancelled, no field confirmed but unsure
-    QTest::newRow("TDX: a sentence confirmation, taken")
+        << NC << true << "卖出交易确认 .* 确认后未关闭,已取消" << "";
+    // confirmations
+    QTest::newRow("TDX: a sentence confirmation")
         << T << none
         << QList<Event>{confirmation(20, "以 10.50 元的价格卖出 600000(浦发银行) 500 股"), notice(60, "委托成功")}
-        << "confirm close" << OK << "委托成功" << "";
-    QTest::newRow("TDX: a sentence showing lots") << T << none
-                                                  << QList<Event>{confirmation(20, "确认卖出 600000 500股（5手）？"),
-                                                                  notice(60, "委托成功")}
-                                                  << "confirm close" << OK << any << "";
-    QTest::newRow("TDX: a sentence showing another amount")
-        << T << none << QList<Event>{confirmation(20, "确认卖出 600000 5000股？")} << "cancel" << CAN
-        << "卖出交易确认 确认卖出 600000 5000股？ 与委托不符,已取消" << "";
-    QTest::newRow("TDX: a sentence showing another price, no unit")
-        << T << none << QList<Event>{confirmation(20, "确认以10.05卖出600000共500股？")} << "cancel" << CAN << any
-        << "";
-    QTest::newRow("TDX: no field shown") << T << none
-                                         << QList<Event>{confirmation(20, "确认下此委托吗？"), notice(60, "委托成功")}
-                                         << "confirm close" << NC << "委托成功 / 卖出交易确认 确认下此委托吗？ \\(未能读出委托内容\\)"
-                                         << "";
+        << "confirm close" << OK << false << "委托成功" << "";
+    QTest::newRow("TDX: a sentence in lots") << T << none
+                                             << QList<Event>{confirmation(20, "确认以10.50元卖出 600000 5手？"),
+                                                             notice(60, "委托成功")}
+                                             << "confirm close" << OK << false << any << "";
+    for (const char *text : {"确认卖出 600000 5000股？", "确认以10.05卖出600000共500股？",
+                             "证券代码：600000|委托价格：市价|委托数量：500", "证券代码：600000|委托价格：--|委托数量：500",
+                             "证券代码：600000|报价方式：五档即成剩撤|委托价格：10.50|委托数量：500",
+                             "证券代码：600000|委托方式：对手方最优价格|委托数量：500", "证券代码：000001|委托价格：10.50|委托数量：500"})
+        QTest::addRow("TDX: cancelled: %s", text) << T << none << QList<Event>{confirmation(20, text)} << "cancel" << CAN
+                                                  << false << ".*与委托不符,已取消" << "";
+    for (const char *text : {"证券代码：600000|委托价格：10.50|委托数量：500|委托时间：10:05:12|可卖数量：5000",
+                             "证券代码：600000|证券名称：浦发银行|委托价格：10.50|委托数量：500股|当前持仓：800",
+                             "股东账号：A123456789|交易市场：上海A股|证券代码：600000|委托方式：限价委托|委托价格：10.50|"
+                             "委托数量：500|预计金额：5250.00"})
+        QTest::addRow("TDX: extra fields: %s", text) << T << none
+                                                      << QList<Event>{confirmation(20, text), notice(60, "委托成功")}
+                                                      << "confirm close" << OK << false << any << "";
+    // placed only on a confirmation that showed code, price and amount
+    QTest::newRow("TDX: no price shown") << T << none
+                                         << QList<Event>{confirmation(20, "证券代码：600000|委托数量：500"),
+                                                         notice(60, "委托成功")}
+                                         << "confirm close" << NC << false << "委托成功 / .*未能读出完整委托.*" << "";
     QTest::newRow("TDX: the buy side's confirmation while selling")
         << T << none
         << QList<Event>{confirmation(20, "证券代码：600000|委托数量：500", "买入交易确认"), readable(40),
                         notice(60, "委托成功")}
-        << "cancel confirm close" << OK << "委托成功" << ":买入交易确认 .*已取消";
-    // questions about the order before its confirmation: yes, at most three
-    QTest::newRow("TDX: a question about the order") << T << none
-                                                     << QList<Event>{question(10, "该股票为风险警示股票，是否继续卖出？"),
-                                                                     readable(900), notice(950, "委托成功")}
-                                                     << "yes confirm close" << OK << any << "";
-    QTest::newRow("TDX: a question about the order without a yes")
+        << "cancel confirm close" << OK << false << "委托成功" << "0:0:0:买入交易确认 .* 已取消";
+    // questions are answered no
+    QTest::newRow("TDX: a question about the order")
+        << T << none << QList<Event>{question(10, "该股票为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
+        << false << "该股票为风险警示股票，是否继续卖出？" << "";
+    QTest::newRow("TDX: a question about the user's other orders")
         << T << none
-        << QList<Event>{{10, QString::fromUtf8("提示"), {QString::fromUtf8("委托价格偏离最新价5%，是否继续？")},
-                         {QString::fromUtf8("否")}}}
-        << "no" << int(BH_DECLINED) << any << "";
-    QTest::newRow("TDX: four questions about the order")
-        << T << none
-        << QList<Event>{question(10, "是否继续卖出？"), question(20, "是否继续卖出？"), question(30, "是否继续卖出？"),
-                        question(40, "是否继续卖出？")}
-        << "yes yes yes no" << int(BH_DECLINED) << any << "";
-    // the Wenhua client: questions in "操作确认", refusals in "警告", a watch after "确定"
-    QTest::newRow("Wenhua: a question naming the code, then the confirmation")
-        << W << none
-        << QList<Event>{wenhua_ok(100, "600000为风险警示股票，是否继续卖出？"),
-                        wenhua_ok(400, "证券代码：600000|委托价格：10.50|委托数量：500股")}
-        << "yes confirm" << OK << any << "";
-    QTest::newRow("Wenhua: a question about other business") << W << none
-                                                             << QList<Event>{wenhua_ok(100, "今日有新股可申购，是否进入申购界面？"),
-                                                                             wenhua_ok(400, "证券代码：600000|委托价格：10.50|委托数量：500股")}
-                                                             << "no confirm" << OK << any << "";
-    QTest::newRow("Wenhua: a refusal naming an announcement")
-        << W << none
-        << QList<Event>{wenhua_ok(100, "证券代码：600000|委托价格：10.50|委托数量：500股"),
-                        notice(1500, "该股票因重大事项公告停牌", "警告")}
-        << "confirm close" << REF << "该股票因重大事项公告停牌" << "";
-    QTest::newRow("Wenhua: a reminder in the watch") << W << none
-                                                     << QList<Event>{wenhua_ok(100, "证券代码：600000|委托价格：10.50|委托数量：500股"),
-                                                                     notice(1500, "请注意：该证券为风险警示证券", "警告")}
-                                                     << "confirm close" << OK << any << "";
-    QTest::newRow("Wenhua: words no one knows in the watch")
-        << W << none
-        << QList<Event>{wenhua_ok(100, "证券代码：600000|委托价格：10.50|委托数量：500股"),
-                        notice(1500, "柜台返回代码E1027", "警告")}
-        << "confirm close" << NC << any << "";
-    QTest::newRow("Wenhua: a second confirmation of the order") << W << none
-                                                                << QList<Event>{wenhua_ok(100, "证券代码：600000|委托价格：10.50|委托数量：500股"),
-                                                                                wenhua_ok(300, "证券代码：600000|委托价格：10.50|委托数量：500股")}
-                                                                << "confirm cancel" << NC << any << "";
+        << QList<Event>{question(10, "是否撤销 600000 浦发银行 的全部未成交委托？"), readable(40), notice(60, "委托成功")}
+        << "no confirm close" << OK << false << "委托成功 / .*\\(已答否\\)" << "";
 
-    // earlier orders: only one with no answer of its own, within 30 s of its press, may claim
-    const std::vector<Earlier> unconfirmed{earlier_order(1, "000001", -3000, false)};
-    const std::vector<Earlier> confirmed{earlier_order(1, "000001", -3000, true)};
-    const std::vector<Earlier> old{earlier_order(1, "000001", -31000, true)};
-    QTest::newRow("an earlier order's late sentence confirmation, no code")
-        << W << unconfirmed
-        << QList<Event>{wenhua_ok(100, "确认买入？"), wenhua_ok(400, "证券代码：600000|委托价格：10.50|委托数量：500股")}
-        << "cancel confirm" << OK << any
-        << "000001 买入 9.80 300:操作确认 确认买入？ 已取消 \\(或为后一委托 600000 卖出 10.50 500 的答复\\)";
-    QTest::newRow("an earlier order's late confirmation showing it")
+    // earlier orders without an answer: first sent, first answered
+    const std::vector<Earlier> unanswered{earlier_order(1, "000001", false)};
+    const std::vector<Earlier> unconfirmed{earlier_order(1, "000001", true)};
+    QTest::newRow("an earlier order's answer, then this one's")
+        << T << unanswered << QList<Event>{readable(20), notice(40, "委托已受理"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << "委托成功 / 委托已受理 \\(或为前一委托 000001 买入 9.80 300 的答复\\)"
+        << "1:0:9:委托已受理";
+    // which of two answers of another kind is whose decides money: neither is placed on it
+    QTest::newRow("an earlier order's refusal, then an acceptance")
+        << T << unanswered << QList<Event>{readable(20), notice(40, "委托失败"), notice(60, "委托成功")}
+        << "confirm close close" << NC << false << "委托成功 / 委托失败 \\(或为前一委托 000001 买入 9.80 300 的答复\\)"
+        << "1:-8:9:委托失败";
+    QTest::newRow("an earlier order's answer, none of this one's")
+        << T << unanswered << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << NC << true
+        << "委托成功 \\(或为前一委托 .*" << "1:0:9:委托成功";
+    QTest::newRow("words still to come keep the earlier order's claim")
+        << T << unanswered
+        << QList<Event>{readable(20), notice(30, "系统繁忙，请稍后查询委托"), notice(50, "委托失败"), notice(60, "委托成功")}
+        << "confirm close close close" << NC << false << any << "1:-7:9:系统繁忙，请稍后查询委托\n1:-8:9:委托失败";
+    QTest::newRow("an earlier order named by its security")
+        << T << unanswered << QList<Event>{readable(20), notice(40, "证券代码：000001 委托失败"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << "委托成功" << "1:-8:0:证券代码：000001 委托失败";
+    QTest::newRow("a late confirmation of an order that got none")
         << T << unconfirmed
-        << QList<Event>{confirmation(20, "证券代码：000001|委托价格：9.80|委托数量：300股", "卖出交易确认"), readable(40),
+        << QList<Event>{confirmation(20, "证券代码：000001|委托价格：9.80|委托数量：300", "买入交易确认"), readable(40),
                         notice(60, "委托成功")}
-        << "cancel confirm close" << OK << "委托成功" << "000001 买入 9.80 300:卖出交易确认 .*已取消";
-    QTest::newRow("a confirmation naming the code is never an earlier order's")
-        << T << unconfirmed << QList<Event>{confirmation(20, "确认卖出600000？"), notice(60, "委托成功")}
-        << "confirm close" << OK << any << "";
-    QTest::newRow("an earlier TDX order that never showed a confirmation draws no acceptance")
-        << T << unconfirmed << QList<Event>{readable(20), notice(60, "委托已提交")} << "confirm close" << OK << any << "";
-    QTest::newRow("an earlier order's refusal or this order's")
-        << T << unconfirmed << QList<Event>{readable(20), notice(60, "委托失败")} << "confirm close" << NC
-        << "委托失败 \\(或为前一委托 000001 买入 9.80 300 的答复\\)" << "000001 买入 9.80 300:委托失败 \\(或为后一委托.*";
-    QTest::newRow("an answer either's settles neither") << T << confirmed
-                                                        << QList<Event>{readable(20), notice(60, "委托已提交"),
-                                                                        notice(60, "委托成功")}
-                                                        << "confirm close close" << NC
-                                                        << "委托已提交 / 委托成功 \\(或为前一委托 000001 买入 9.80 300 的答复\\)"
-                                                        << any;
-    QTest::newRow("an earlier order's own security") << T << confirmed
-                                                     << QList<Event>{readable(20), notice(40, "000001 委托失败"),
-                                                                     notice(60, "委托成功")}
-                                                     << "confirm close close" << OK << "委托成功"
-                                                     << "000001 买入 9.80 300 被拒绝:000001 委托失败";
-    QTest::newRow("an order pressed over 30 s before claims nothing")
-        << T << old << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << OK << "委托成功" << "";
+        << "cancel confirm close" << OK << false << "委托成功" << "1:-12:0:买入交易确认.*";
+    QTest::newRow("a confirmation that may be the late one of an order that got none")
+        << T << std::vector<Earlier>{{1, Order{Side::Sell, "000001", "9.80", "300"}, true, 0, true}}
+        << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << CAN << false
+        << ".*已取消 \\(或为前一委托 000001 卖出 9.80 300 的确认\\)" << "1:-12:9:卖出交易确认 确认下此委托吗？";
+    QTest::newRow("this order's confirmation ends the claim of one that got none")
+        << T << unconfirmed << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << OK << false
+        << "委托成功" << "";
+    QTest::newRow("this order's words still to come") << T << none
+                                                      << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
+                                                      << "confirm close" << NC << true << any << "";
+
+    // the Wenhua client: its confirmation, refusals in "警告", a watch after "确定"
+    const char *full = "证券代码：600000|委托价格：10.50|委托数量：500股";
+    QTest::newRow("Wenhua: confirmed, silence") << W << none << QList<Event>{wenhua_ok(100, full)} << "confirm" << OK
+                                                << false << "" << "";
+    for (const char *text : {"[251005][证券可用数量不足]", "错误信息：[130007]资金不足", "委托失败，错误代码130007：资金不足",
+                             "该股票因重大事项公告停牌"})
+        QTest::addRow("Wenhua: 警告 %s", text) << W << none
+                                             << QList<Event>{wenhua_ok(100, full), notice(1500, text, "警告")}
+                                             << "confirm close" << REF << false
+                                             << QRegularExpression::escape(QString::fromUtf8(text)) << "";
+    // a "警告" in the watch is never set aside; what does not refuse leaves the order unsure
+    for (const char *text : {"柜台返回代码E1027", "请注意：该证券为风险警示证券"})
+        QTest::addRow("Wenhua: 警告 %s", text) << W << none
+                                             << QList<Event>{wenhua_ok(100, full), notice(1500, text, "警告")}
+                                             << "confirm close" << NC << false << QString::fromUtf8(text) << "";
+    QTest::newRow("Wenhua: 警告 about the link") << W << none
+                                               << QList<Event>{wenhua_ok(100, full), notice(1500, "行情主站连接断开", "警告")}
+                                               << "confirm close" << NC << false << "" << "0:0:0:行情主站连接断开";
+    QTest::newRow("Wenhua: a refusal after a warning in the watch")
+        << W << none
+        << QList<Event>{wenhua_ok(100, full), notice(1500, "您本周已撤单8次，请注意", "警告"),
+                        notice(4000, "委托提交失败：资金不足", "警告")}
+        << "confirm close close" << REF << false << any << any;
+    QTest::newRow("Wenhua: a reminder in 警告 before the confirmation")
+        << W << none << QList<Event>{notice(50, "请注意：该证券为风险警示证券", "警告"), wenhua_ok(100, full)}
+        << "close confirm" << OK << false << any << "";
+    QTest::newRow("Wenhua: 警告 of an unknown outcome")
+        << W << none << QList<Event>{wenhua_ok(100, full), notice(1500, "委托超时，结果未知", "警告")} << "confirm close"
+        << NC << false << any << "";
+    QTest::newRow("Wenhua: a notice of the link in the watch")
+        << W << none << QList<Event>{wenhua_ok(100, full), notice(1500, "行情主站连接断开")} << "confirm close" << NC
+        << false << "" << "0:0:0:行情主站连接断开";
+    QTest::newRow("Wenhua: another code") << W << none
+                                          << QList<Event>{wenhua_ok(100, "证券代码：000001|委托价格：10.50|委托数量：500股")}
+                                          << "cancel" << CAN << false << any << "";
+    QTest::newRow("Wenhua: no 操作确认, taken") << W << none << QList<Event>{notice(800, "报单成功，委托号 1234")}
+                                                << "close" << OK << false << any << "";
+    QTest::newRow("Wenhua: no 操作确认, silence") << W << none << QList<Event>{} << "" << NC << false << "" << "";
+    QTest::newRow("Wenhua: no price shown") << W << none
+                                            << QList<Event>{wenhua_ok(100, "证券代码：600000|委托数量：500股")} << "confirm"
+                                            << NC << false << any << "";
+    QTest::newRow("Wenhua: a question about the order")
+        << W << none << QList<Event>{question(100, "600000为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
+        << false << any << "";
+    QTest::newRow("Wenhua: a confirmation worded as a question")
+        << W << none << QList<Event>{wenhua_ok(100, "是否以10.50元卖出600000浦发银行500股？")} << "confirm" << OK << false
+        << "" << "";
+    QTest::newRow("Wenhua: orders are settled at the end of their watch")
+        << W << unanswered << QList<Event>{wenhua_ok(100, full), notice(1500, "委托失败", "警告")} << "confirm close"
+        << REF << false << any << "";
 }
 
 // A six-digit amount is the order's amount, not a security.
@@ -292,7 +330,17 @@ void TstOrderReading::six_digit_amount()
     seen[1].popup = {QString::fromUtf8("提示"), {QString::fromUtf8("委托已提交，委托数量:100000")}, {}};
     seen[1].at_ms = 50;
     seen[1].act = Act::Close;
-    QCOMPARE(read_call(Path::Tdx, order, {}, seen, 60).result, int(BH_OK));
+    QCOMPARE(read_call(Path::Tdx, order, 1, {}, seen, 60).result, int(BH_OK));
+}
+
+// Lots rounded down beside the shares say nothing against them; lots alone are what goes out.
+void TstOrderReading::lots_beside_shares()
+{
+    const Order order{Side::Sell, "600036", "23.58", "2150"};
+    const auto shown = [&order](const char *text) { return read_confirmation({QString::fromUtf8(text)}, order); };
+    QCOMPARE(shown("确认以23.58元卖出 600036 2150股（21手）？"), Shown::ThisOrder);
+    QCOMPARE(shown("确认以23.58元卖出 600036 21手？"), Shown::Another);
+    QCOMPARE(shown("确认以23.58元卖出 600036 2150股（22手）？"), Shown::Another);
 }
 
 void TstOrderReading::sequences()
@@ -302,15 +350,17 @@ void TstOrderReading::sequences()
     QFETCH(QList<Event>, events);
     QFETCH(QString, acts);
     QFETCH(int, result);
+    QFETCH(bool, open);
     QFETCH(QString, notice);
-    QFETCH(QString, lines);
+    QFETCH(QString, told);
     const Outcome out = play(path, earlier, events);
     QCOMPARE(out.acts.join(' '), acts);
     QCOMPARE(out.reading.result, result);
+    QCOMPARE(out.reading.open, open);
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(notice)).match(out.reading.notice).hasMatch(),
              qPrintable(out.reading.notice));
-    const QString told = out.reading.lines.join('\n');
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(lines)).match(told).hasMatch(), qPrintable(told));
+    const QString lines = told_lines(out.reading.told);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(told)).match(lines).hasMatch(), qPrintable(lines));
 }
 
 QTEST_GUILESS_MAIN(TstOrderReading)
