@@ -147,7 +147,9 @@ QString earlier_line(const EarlierNews &news, const QString &other_naming)
     case BH_REFUSED: line += QStringLiteral(",被拒绝:") + news.words; break;
     case BH_NOT_CONFIRMED:
         line += QStringLiteral(",未确认") + said;
-        if (news.other != 0)
+        if (news.other == -1)
+            line += QStringLiteral(" (或为手工委托的答复)");
+        else if (news.other != 0)
             line += QStringLiteral(" (或为后一委托%1的答复)")
                         .arg(other_naming.isEmpty() ? QStringLiteral("(编号%1)").arg(news.other) : other_naming);
         break;

@@ -31,7 +31,7 @@ enum OrderResult : int {
 struct EarlierNews {
     int order = 0;    // the driver's number of the order; 0: the words answer no order of ours
     int verdict = 0;  // BH_OK, BH_REFUSED, BH_NOT_CONFIRMED, BH_CANCELLED, BH_UNANSWERED
-    int other = 0;    // a later order of ours the words may answer instead, 0 none
+    int other = 0;    // a later order of ours the words may answer instead, -1 one typed by hand, 0 none
     QString naming;   // the order as the monitor names it, empty with order 0
     QString words;    // the pop-up's words on one line
 };
@@ -79,8 +79,9 @@ QString order_outcome_text(const OrderOutcome &o);
 // An order as the monitor's lines name it: "卖出600000,price=10.50,count=500".
 QString order_naming(const QString &side, const QString &code, const QString &price, const QString &count);
 // The log line of what the terminal said of an earlier order: taken, refused, not confirmed
-// (other_naming: the later order of ours it may answer instead, when known), its late
-// confirmation cancelled, unanswered for 10 minutes; or words that answer no order.
+// (other_naming: the later order of ours it may answer instead, when known; or one typed by
+// hand), its late confirmation cancelled, unanswered for 10 minutes; or words that answer no
+// order.
 QString earlier_line(const EarlierNews &news, const QString &other_naming = QString());
 
 // The code an order is for: a code of 8 characters loses its market prefix.

@@ -290,6 +290,18 @@ EarlierWord driver_word(int order, int verdict, bool sell, const char *code, con
 
 QVector<EarlierNews> news_of(const QVector<EarlierWord> &words) { return earlier_news(words.constData(), words.size()); }
 
+// Whether line is expected, where "<cancelled>" stands for the words the driver tells of a
+// confirmation it cancelled: what it showed (shown), then anything up to "已取消".
+bool is_line(const QString &line, const QString &expected, const QString &shown)
+{
+    const int at = expected.indexOf(QStringLiteral("<cancelled>"));
+    if (at < 0)
+        return line == expected;
+    const QString pattern = QRegularExpression::escape(expected.left(at) + shown) + QStringLiteral(".*已取消") +
+                            QRegularExpression::escape(expected.mid(at + int(qstrlen("<cancelled>"))));
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(line).hasMatch();
+}
+
 bool has_line(const QStringList &lines, const QString &part)
 {
     for (const QString &line : lines)
@@ -502,12 +514,13 @@ void TstMonitorThread::row_fates_data()
     QTest::newRow("TDX: a question about something else")
         << false << tdx([](TdxConfig &c) { c.question = QStringLiteral("是否保存当前版面设置？"); }) << "500"
         << "失败:委托未确认：未见确认窗口，请在终端核对,%1" << int(FATE_USED_UP) << 0;
-    // the user asked for this order: a question about it is answered yes
+    // the driver answers no: the trader answers such questions at the terminal, and the row stops
+    // with the question on its line
     QTest::newRow("TDX: a question about this order") << false << TerminalStep([](Terminal &t) {
         TdxConfig c;
         c.question = QStringLiteral("%1为风险警示证券，是否继续卖出？").arg(t.code);
         t.tdx->set_config(c);
-    }) << "500" << "%1,终端提示:委托已提交" << int(FATE_USED_UP) << 1;
+    }) << "500" << "失败:终端询问后放弃委托,%1,终端提示:" << int(FATE_DROP) << 0;
     QTest::newRow("Wenhua: placed") << true << plain << "500" << "%1" << int(FATE_USED_UP) << 1;
     QTest::newRow("Wenhua: refused within its answer window")
         << true << wenhua([](WenhuaConfig &c) { c.warnings = 1; }) << "500" << "失败:委托未成功,%1,终端提示:可用资金不足"
@@ -680,10 +693,12 @@ void TstMonitorThread::earlier_answers_logged_data()
         << int(BH_NOT_CONFIRMED) << QString()
         << QVector<EarlierWord>{driver_word(3, BH_NOT_CONFIRMED, false, "600000", "10.01", "100", "委托已提交，合同号 3",
                                             kStubNumber),
-                                driver_word(4, BH_NOT_CONFIRMED, true, "600000", "10.50", "500", "委托已提交，合同号 4", 99)}
+                                driver_word(4, BH_NOT_CONFIRMED, true, "600000", "10.50", "500", "委托已提交，合同号 4", 99),
+                                driver_word(5, BH_NOT_CONFIRMED, true, "600000", "10.50", "500", "委托已提交，合同号 5", -1)}
         << QStringList{"条件卖出失败:委托未确认," + kStubOrder,
                        buy + ",未确认,终端提示:委托已提交，合同号 3 (或为后一委托卖出" + kStubOrder + "的答复)",
-                       "前一委托卖出600000,price=10.50,count=500,未确认,终端提示:委托已提交，合同号 4 (或为后一委托(编号99)的答复)"};
+                       "前一委托卖出600000,price=10.50,count=500,未确认,终端提示:委托已提交，合同号 4 (或为后一委托(编号99)的答复)",
+                       "前一委托卖出600000,price=10.50,count=500,未确认,终端提示:委托已提交，合同号 5 (或为手工委托的答复)"};
     QTest::newRow("unanswered for 10 minutes, a late confirmation of no row cancelled")
         << int(BH_OK) << QString()
         << QVector<EarlierWord>{driver_word(3, BH_UNANSWERED, false, "600000", "10.01", "100", ""),
@@ -857,19 +872,19 @@ void TstMonitorThread::late_words_told_when_they_come_data()
     QTest::addColumn<bool>("wenhua");
     QTest::addColumn<TerminalStep>("terminal");
     QTest::addColumn<QString>("placed");  // how its own line starts after 条件卖出, %1 the order
-    QTest::addColumn<QString>("late");  // how the late line ends
+    QTest::addColumn<QString>("late");  // the words of the late line
     QTest::newRow("Wenhua: refused after its answer window")
         << true << TerminalStep([](Terminal &t) {
                WenhuaConfig c;
                c.warning_after_confirm_ms = 6000;
                t.wenhua->set_config(c);
            })
-        << "%1" << ",被拒绝:可用资金不足";
+        << "%1" << "可用资金不足";
     QTest::newRow("TDX: its notice after the wait") << false << TerminalStep([](Terminal &t) {
         TdxConfig c;
         c.notice_delay_ms = 6000;
         t.tdx->set_config(c);
-    }) << "失败:委托未确认,%1" << ",终端提示:委托已提交，合同号 1";
+    }) << "失败:委托未确认,%1" << "委托已提交，合同号 1";
 }
 
 // An answer that comes after the order call ended reaches the log (and the day's history) for
@@ -897,10 +912,12 @@ void TstMonitorThread::late_words_told_when_they_come()
     // the terminal answers a few seconds later
     winsim::desktop().sleep_ms(3000);
     clock.shift(LateNoticeWatch::ASK_MS);
-    // its line names the order, and ends with its words (taken or not confirmed, as the driver reads them)
+    // one line that ends with its words: for the order, or for none when the driver cannot tell
+    // (a Wenhua order placed on silence claims no words)
     auto told = [&] {
-        return m.lines.filter(QRegularExpression("^" + QRegularExpression::escape("前一委托卖出" + order) +
-                                                 ".*" + QRegularExpression::escape(late) + "$"))
+        return m.lines.filter(QRegularExpression("^(" + QRegularExpression::escape("前一委托卖出" + order) + ",|" +
+                                                 QRegularExpression::escape("终端提示(无对应委托)") + ").*" +
+                                                 QRegularExpression::escape(late) + "$"))
             .size();
     };
     QTRY_VERIFY2_WITH_TIMEOUT(told() == 1, qPrintable(m.lines.join('\n')), 30000);
@@ -998,10 +1015,10 @@ void TstMonitorThread::order_failures_logged()
     QTRY_VERIFY_WITH_TIMEOUT(has_line(log, QStringLiteral("条件买入失败:")), 30000);
     const int quotes = hub.hub().requestLog().count(CTL_NEW_DATA);
     // the firing first, then the order's outcome
-    const QString cancelled = QStringLiteral("买入交易确认 证券代码：%1 委托价格：10.01 委托数量：500股 已取消").arg(code);
-    QCOMPARE(log, (QStringList{QStringLiteral("%1,500,大于:9.5,最新价:10  条件买入").arg(code),
-                               failure.arg(QStringLiteral("%1,price=10.01,count=500").arg(code))
-                                   .replace(QStringLiteral("<cancelled>"), cancelled)}));
+    const QString shown = QStringLiteral("买入交易确认 证券代码：%1 委托价格：10.01 委托数量：500股").arg(code);
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0], QStringLiteral("%1,500,大于:9.5,最新价:10  条件买入").arg(code));
+    QVERIFY2(is_line(log[1], failure.arg(QStringLiteral("%1,price=10.01,count=500").arg(code)), shown), qPrintable(log[1]));
     QCOMPARE(m.checked.size(), armed ? 0 : 1);
     QCOMPARE(m.model.rows()[0].enabled, armed ? 1 : 0);
     QCOMPARE(tdx.orders().size(), orders);
@@ -1059,14 +1076,14 @@ void TstMonitorThread::immediate_orders()
         QStringLiteral("%1,price=%2,count=300").arg(code, QString::number(pin + (buy ? 0.01 : 0), 'f', 2));
     // a taken order's line carries the terminal's notice of it
     const QString price = QString::number(pin + (buy ? 0.01 : 0), 'f', 2);
-    const QString cancelled = QStringLiteral("%1交易确认 证券代码：%2 委托价格：%3 委托数量：300股 已取消")
-                                  .arg(buy ? QStringLiteral("买入") : QStringLiteral("卖出"), code, price);
+    const QString shown = QStringLiteral("%1交易确认 证券代码：%2 委托价格：%3 委托数量：300股")
+                              .arg(buy ? QStringLiteral("买入") : QStringLiteral("卖出"), code, price);
     const QString line = failure.isEmpty() ? word + order + QStringLiteral(",终端提示:委托已提交，合同号 1")
-                                           : word + QStringLiteral("失败:") +
-                                                 failure.arg(order).replace(QStringLiteral("<cancelled>"), cancelled);
+                                           : word + QStringLiteral("失败:") + failure.arg(order);
     Immediate now;
     QVERIFY(now.order(buy, code, "300"));
-    QCOMPARE(now.lines, QStringList{line});
+    QCOMPARE(now.lines.size(), 1);
+    QVERIFY2(is_line(now.lines[0], line, shown), qPrintable(now.lines[0]));
     QCOMPARE(o.tdx.orders().size(), orders);
     QVERIFY(o.hub.pin(code, "off"));
 }
