@@ -465,15 +465,23 @@ void TstMonitorModel::rows_against_terminal_habits_data()
         c.answer_delay_ms = rng.bounded(3) == 0 ? 0 : int(rng.bounded(15001));
     };
     QTest::newRow("prompt") << prompt << false << true;
-    QTest::newRow("its first confirmation 2.5 s late")
-        << Habit([](TdxConfig &c, QRandomGenerator &, int press) { c.answer_delay_ms = press == 0 ? 2500 : 0; })
+    // Past the driver's wait: a retry would send it twice; the late one cancelled, the row goes
+    // again. The other row's press, made while the terminal still waits to answer, goes nowhere
+    // and draws no confirmation: it may be out as far as the driver can tell.
+    QTest::newRow("its first confirmation 12 s late")
+        << Habit([](TdxConfig &c, QRandomGenerator &, int press) { c.answer_delay_ms = press == 0 ? 12000 : 0; })
         << false << false;
     QTest::newRow("confirmations 0-15 s late") << late_0_15s << false << false;
-    // the second row's press comes while the terminal still answers the first: it drops it, and
-    // the notice of the first may be the answer of either
+    // Sent without asking, an order the driver saw no confirmation of may be out: a retry would
+    // send one more every 10 s. The second row's press comes while the terminal still answers the
+    // first: it drops it, and the notice of the first may be the answer of either.
     QTest::newRow("sends without asking, answers after 3 s") << Habit([](TdxConfig &c, QRandomGenerator &, int) {
         c.order_without_confirmation = true;
         c.notice_delay_ms = 3000;
+    }) << false << false;
+    QTest::newRow("sends without asking, answers after 12 s") << Habit([](TdxConfig &c, QRandomGenerator &, int) {
+        c.order_without_confirmation = true;
+        c.notice_delay_ms = 12000;
     }) << false << false;
     QTest::newRow("sends without asking, answers at once")
         << Habit([](TdxConfig &c, QRandomGenerator &, int) { c.order_without_confirmation = true; }) << false << true;
@@ -481,6 +489,7 @@ void TstMonitorModel::rows_against_terminal_habits_data()
         c.order_without_confirmation = true;
         c.notice_after_confirm = false;
     }) << false << true;
+    // the late words read between orders leave the trader's confirmations and notices alone
     QTest::newRow("a trader orders by hand, slow to confirm") << prompt << true << true;
     QTest::newRow("a trader orders by hand, confirmations 0-15 s late") << late_0_15s << true << false;
 }
@@ -573,15 +582,16 @@ void TstMonitorModel::late_confirmation_sent_once_data()
 {
     QTest::addColumn<int>("late_ms");  // how late the confirmation of the row's first press shows
     QTest::addColumn<int>("busy");     // PeerBusy: what the terminal does with a press meanwhile
-    for (int late : {2500, 9000, 15000})
+    for (int late : {2500, 9000, 12000, 15000})
         for (PeerBusy busy : {PeerBusy::Queue, PeerBusy::Drop, PeerBusy::Accept})
             QTest::addRow("%d ms, %s", late, busy == PeerBusy::Queue ? "queued" : busy == PeerBusy::Drop ? "dropped" : "taken")
                 << late << int(busy);
 }
 
-// A row whose first confirmation shows seconds late, into a peer TDX terminal that is prompt
-// afterwards: the order goes out once at most, whatever the terminal does with a press that
-// comes meanwhile.
+// A row whose first confirmation shows seconds late, before or after the driver's wait, into a
+// peer TDX terminal that is prompt afterwards: the order goes out once, whatever the terminal
+// does with a press that comes meanwhile. Past the wait the press gets no confirmation: a retry
+// then would send the order again once the late one is confirmed.
 void TstMonitorModel::late_confirmation_sent_once()
 {
     QFETCH(int, late_ms);
@@ -622,7 +632,8 @@ void TstMonitorModel::late_confirmation_sent_once()
     int sent = 0;
     for (const PeerEntry &e : tdx.book())
         sent += e.kind == PeerEntry::Sent ? 1 : 0;
-    QVERIFY2(sent <= 1, qPrintable(QStringLiteral("%1 orders sent\n").arg(sent) + w.lines.join('\n') + "\n" +
+    // once, and not never: a late confirmation the driver cancelled arms the row again
+    QVERIFY2(sent == 1, qPrintable(QStringLiteral("%1 orders sent\n").arg(sent) + w.lines.join('\n') + "\n" +
                                    tdx.book_text()));
     QCOMPARE(w.model.rows()[0].enabled, 0);
 }
