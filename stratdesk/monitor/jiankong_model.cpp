@@ -132,12 +132,12 @@ void JianKongModel::end_immediate(const QString &code, bool buy)
     m_immediate.remove(immediate_key(code, buy));
 }
 
-void JianKongModel::placed(int order, quint64 row, const QString &naming)
+void JianKongModel::placed(int order, quint64 row, const QString &naming, bool rearmable)
 {
     if (order == 0)
         return;
     std::lock_guard<std::mutex> lk(m_orders_mutex);
-    m_placed.insert(order, Placed{row, naming});
+    m_placed.insert(order, Placed{row, naming, rearmable});
 }
 
 int JianKongModel::count_cancel(quint64 id)
@@ -155,7 +155,7 @@ void JianKongModel::clear_cancels(quint64 id)
 void JianKongModel::tell(const QVector<EarlierNews> &news)
 {
     for (const EarlierNews &n : news) {
-        Placed placed{0, QString()};
+        Placed placed{0, QString(), false};
         QString other;
         {
             std::lock_guard<std::mutex> lk(m_orders_mutex);
@@ -164,9 +164,10 @@ void JianKongModel::tell(const QVector<EarlierNews> &news)
         }
         QString line = earlier_line(n, other);
         bool rearmed = false;
-        if (n.verdict == BH_CANCELLED && placed.row != 0) {
-            // the driver proved that nothing went out for the row: it is armed again, unless its
-            // confirmations keep coming wrong
+        if (n.verdict == BH_CANCELLED && n.other == 0 && placed.row != 0 && placed.rearmable) {
+            // the driver proved that nothing went out for the row used up by a press without a
+            // confirmation: it is armed again, unless its confirmations keep coming wrong (a row
+            // the terminal asked about stays stopped; words that may be another order's prove nothing)
             std::lock_guard<std::mutex> lk(m_mutex);
             const int i = find(placed.row);
             if (i >= 0 && m_rows[size_t(i)].enabled == 0) {

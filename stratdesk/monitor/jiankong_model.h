@@ -74,7 +74,7 @@ public:
 
     // Any thread: an order whose button was pressed, by the driver's number (Get_LastOrder): the
     // row it was for (0 for an immediate order) and its naming ("卖出600000,price=10.50,count=500").
-    void placed(int order, quint64 row, const QString &naming);
+    void placed(int order, quint64 row, const QString &naming, bool rearmable);
     // Monitor thread: counts a cancelled confirmation of the row's order; how many came in a row.
     int count_cancel(quint64 id);
     // Monitor thread: the row's order met something other than a cancelled confirmation.
@@ -102,6 +102,7 @@ private:
     struct Placed {
         quint64 row;
         QString naming;
+        bool rearmable;   // used up by a press that drew no confirmation
     };
     std::mutex m_orders_mutex;
     QHash<int, Placed> m_placed;    // by the driver's order number

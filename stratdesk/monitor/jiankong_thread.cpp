@@ -96,7 +96,8 @@ OrderOutcome jiankongThread::order(bool buy, const QString &code, int count, con
     // Any press may draw words after the call, even one the driver says sent nothing: a TDX
     // confirmation that comes late is cancelled only when the driver reads it between orders.
     if (o.order != 0) {
-        m_pModel->placed(o.order, row, (buy ? QStringLiteral("买入") : QStringLiteral("卖出")) + o.text);
+        m_pModel->placed(o.order, row, (buy ? QStringLiteral("买入") : QStringLiteral("卖出")) + o.text,
+                         o.result == ORDER_NO_CONFIRMATION);
         m_pModel->late_watch().pressed(step_clock()->now_ms());
     }
     return o;

@@ -145,18 +145,18 @@ QString earlier_line(const EarlierNews &news, const QString &other_naming)
     switch (news.verdict) {
     case BH_OK: line += QStringLiteral(",已受理") + said; break;
     case BH_REFUSED: line += QStringLiteral(",被拒绝:") + news.words; break;
-    case BH_NOT_CONFIRMED:
-        line += QStringLiteral(",未确认") + said;
-        if (news.other == -1)
-            line += QStringLiteral(" (或为手工委托的答复)");
-        else if (news.other != 0)
-            line += QStringLiteral(" (或为后一委托%1的答复)")
-                        .arg(other_naming.isEmpty() ? QStringLiteral("(编号%1)").arg(news.other) : other_naming);
-        break;
+    case BH_NOT_CONFIRMED: line += QStringLiteral(",未确认") + said; break;
     case BH_CANCELLED: line += QStringLiteral(",确认窗口迟到，已取消，未下单") + said; break;
     case BH_UNANSWERED: line += QStringLiteral(",10分钟内未见终端答复,请在终端核对") + said; break;
     default: line += said; break;
     }
+    // words that may be another order's say so, whatever they say
+    const QString what = news.verdict == BH_CANCELLED ? QStringLiteral("确认") : QStringLiteral("答复");
+    if (news.other == -1)
+        line += QStringLiteral(" (或为手工委托的%1)").arg(what);
+    else if (news.other != 0)
+        line += QStringLiteral(" (或为后一委托%1的%2)")
+                    .arg(other_naming.isEmpty() ? QStringLiteral("(编号%1)").arg(news.other) : other_naming, what);
     return line;
 }
 

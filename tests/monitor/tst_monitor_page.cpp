@@ -345,8 +345,8 @@ void TstMonitorPage::late_cancel_checks_the_row_again()
     const quint64 other = m_page->append_row(monitor_row("600001", "卖出", "小于:1"));
     const quint64 id = m_page->append_row(monitor_row("600000", "卖出", "小于:1"));
     // both used up by presses that drew no confirmation
-    m_page->model()->placed(7, id, order);
-    m_page->model()->placed(8, other, QStringLiteral("卖出600001,price=9.99,count=500"));
+    m_page->model()->placed(7, id, order, true);
+    m_page->model()->placed(8, other, QStringLiteral("卖出600001,price=9.99,count=500"), true);
     m_page->update_check(id);
     m_page->update_check(other);
     EarlierNews n;
@@ -354,7 +354,12 @@ void TstMonitorPage::late_cancel_checks_the_row_again()
     n.verdict = BH_CANCELLED;
     n.naming = order;
     n.words = QStringLiteral("卖出交易确认 证券代码：600000");
-    std::thread([this, n] { m_page->model()->tell({n}); }).join();
+    // a confirmation that may have been order 8's or a later one's proves nothing of 8
+    EarlierNews maybe = n;
+    maybe.order = 8;
+    maybe.other = 7;
+    maybe.naming = QStringLiteral("卖出600001,price=9.99,count=500");
+    std::thread([this, n, maybe] { m_page->model()->tell({n, maybe}); }).join();
     auto box = [this](int r) { return qobject_cast<QCheckBox *>(m_page->m_tableWidget->cellWidget(r, 0)); };
     QTRY_VERIFY(box(1)->isChecked());
     QVERIFY(!box(0)->isChecked());
@@ -362,6 +367,7 @@ void TstMonitorPage::late_cancel_checks_the_row_again()
     QCOMPARE(m_page->model()->rows()[0].enabled, 0);
     const QString told = QStringLiteral("前一委托%1,确认窗口迟到，已取消，未下单,终端提示:卖出交易确认 证券代码：600000,恢复监控").arg(order);
     QTRY_COMPARE(m_page->m_listWidget->findItems(told, Qt::MatchEndsWith).size(), 1);
+    QTRY_COMPARE(m_page->m_listWidget->findItems(QStringLiteral("(或为后一委托%1的确认)").arg(order), Qt::MatchEndsWith).size(), 1);
     QFile file(history_txt_path(QStringLiteral("history"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(from_gbk(file.readAll()).split(QLatin1Char('\n')).filter(told).size(), 1);
@@ -531,7 +537,8 @@ void TstMonitorPage::sync_tells_what_it_closed()
     QSignalSpy synced(w, &addjiankong::positions_synced);
     w->findChild<QPushButton *>("pushButton")->click();
     QVERIFY(synced.wait(20000));
-    const QString told = QStringLiteral("前一委托%1,被拒绝:委托失败 原因：可用资金不足").arg(order);
+    // words read between orders that do not name the order may be an order typed by hand
+    const QString told = QStringLiteral("前一委托%1,被拒绝:委托失败 原因：可用资金不足 (或为手工委托的答复)").arg(order);
     auto shown = [this] {
         QStringList all;
         for (int i = 0; i < m_page->m_listWidget->count(); ++i)

@@ -917,7 +917,7 @@ void TstMonitorThread::late_words_told_when_they_come()
     auto told = [&] {
         return m.lines.filter(QRegularExpression("^(" + QRegularExpression::escape("前一委托卖出" + order) + ",|" +
                                                  QRegularExpression::escape("终端提示(无对应委托)") + ").*" +
-                                                 QRegularExpression::escape(late) + "$"))
+                                                 QRegularExpression::escape(late) + "( \\(或为手工委托的答复\\))?$"))
             .size();
     };
     QTRY_VERIFY2_WITH_TIMEOUT(told() == 1, qPrintable(m.lines.join('\n')), 30000);
