@@ -35,7 +35,7 @@ SimTdx::SimTdx(const TdxConfig &config) : m_cfg(config), m_state(std::make_share
     m_editor_pid = desktop().create_process("notepad");
     State &s = *m_state;
 
-    m_main = sim_window(m_pid, nullptr, "TdxW_MainFrame_Class", m_cfg.caption, "tdx");
+    m_main = sim_window(m_pid, nullptr, m_cfg.main_class.constData(), m_cfg.caption, "tdx");
     HWND view = sim_window(m_pid, m_main, "AfxFrameOrView42s", QString(), "view");
     // An untitled dialog without order buttons, which the panel matchers pass over.
     HWND toolbar = sim_window(m_pid, view, "#32770", QString(), "toolbar");

@@ -22,6 +22,7 @@ enum ConfirmLayout {
 struct TdxConfig {
     bool simulated = false;            // the "通达信模拟交易终端" variant
     QString caption;                   // main caption; default from the variant
+    QByteArray main_class = "TdxW_MainFrame_Class";  // some builds make their main window a dialog
     bool buy_panel = true, sell_panel = true, positions_panel = true;
     bool positions_visible = true;     // the positions page is the one shown
     bool code_box = true;              // the terminal's own "AfxWnd42" code box

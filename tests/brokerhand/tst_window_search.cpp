@@ -20,6 +20,7 @@ private slots:
     void wenhua_terminal();
     void longer_wenhua_title_takes_tdx_path();
     void impostors_are_passed_over();
+    void dialog_main_window_found_by_its_panels();
     void wenhua_panel_matcher_skips_untitled_dialogs();
     void debug_lines_read_as_utf8();
 };
@@ -177,6 +178,20 @@ void TstWindowSearch::impostors_are_passed_over()
     foreign_window("QWidget", "文华交易客户端 设置", "own", nullptr, desktop().caller_pid());
     QCOMPARE(Find_QuanShang(tdx.title().constData()), tdx.main());
     QCOMPARE(Find_QuanShang(SimWenhua::title().constData()), wh.main());
+}
+
+// A terminal whose main window is a dialog is found by its panels, an order goes through it, and a
+// message box of its own titled like it is passed over.
+void TstWindowSearch::dialog_main_window_found_by_its_panels()
+{
+    TdxConfig c;
+    c.main_class = "#32770";
+    SimTdx tdx(c);
+    foreign_window("#32770", from_gbk(tdx.title()), "tdx.box", nullptr, tdx.pid());
+    QCOMPARE(Find_QuanShang(tdx.title().constData()), tdx.main());
+    QCOMPARE(Sell_Operation(tdx.main(), "600000", "10.52", "500", tdx.title().constData()), 0);
+    QCOMPARE(tdx.orders().size(), 1);
+    QVERIFY(desktop().exists(tdx.main()));
 }
 
 void TstWindowSearch::wenhua_panel_matcher_skips_untitled_dialogs()
