@@ -77,7 +77,7 @@ const Earlier *claimant(const std::vector<const Earlier *> &fifo, const QString 
                         bool *named_alone)
 {
     const std::vector<const Earlier *> named = named_in(fifo, words);
-    *named_alone = named.size() == 1;
+    *named_alone = named.size() == 1 && !names(words, order);
     if (!named.empty())
         return named.front();
     return fifo.empty() || names(words, order) ? nullptr : fifo.front();
@@ -260,7 +260,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 }
             } else if (const Earlier *e = claimant(fifo, words, order, &alone)) {
                 // first sent, first answered, unless the words name an order
-                r.told << Told{e->id, e->order, verdict_of(said), decided || alone ? 0 : id, told(p)};
+                r.told << Told{e->id, e->order, verdict_of(said), alone ? 0 : id, told(p)};
                 claimed << verdict_of(said);
                 add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
                 if (said != Said::Pending) {

@@ -251,6 +251,10 @@ void TstOrderReading::sequences_data()
     QTest::newRow("an earlier order named by its security")
         << T << unanswered << QList<Event>{readable(20), notice(40, "证券代码：000001 委托失败"), notice(60, "委托成功")}
         << "confirm close close" << OK << false << "委托成功" << "1:-8:0:证券代码：000001 委托失败";
+    QTest::newRow("words naming a code this order shares are hedged")
+        << T << std::vector<Earlier>{earlier_order(1, "600000", false)}
+        << QList<Event>{readable(20), notice(40, "委托失败 证券代码：600000")} << "confirm close" << NC << true
+        << any << "1:-8:9:委托失败 证券代码：600000";
     QTest::newRow("a late confirmation of an order that got none")
         << T << unconfirmed
         << QList<Event>{confirmation(20, "证券代码：000001|委托价格：9.80|委托数量：300", "买入交易确认"), readable(40),
