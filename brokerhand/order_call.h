@@ -1,6 +1,6 @@
 // One order call: typed, pressed once, and its pop-ups answered until the order's result is
-// known. Between calls the driver keeps, per terminal, only the orders still without an answer
-// and the pop-ups it has told.
+// known. Between calls the driver keeps, per terminal, only the orders still without an answer,
+// those whose confirmation was never confirmed, and the pop-ups it has told.
 #pragma once
 #include "order_reading.h"
 #include "winapi.h"

@@ -43,7 +43,7 @@ int verdict_of(Said said)
     return said == Said::Accepted ? BH_OK : said == Said::Refused ? BH_REFUSED : BH_NOT_CONFIRMED;
 }
 
-// The earlier order whose press drew no confirmation and which a confirmation shows exactly.
+// The earlier order whose confirmation was never confirmed and which a confirmation shows exactly.
 const Earlier *late_confirmation_of(Path path, const Popup &p, const std::vector<Earlier> &earlier,
                                     const QList<int> &answered)
 {
