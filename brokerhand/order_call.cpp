@@ -144,7 +144,7 @@ int OrderCall::await()
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
     bool last_look = false;
-    bool acted = true;
+    bool changed = true;
     for (;;) {
         bool fresh = false;
         for (HWND popup : popups_of(m_pid, m_terminal))
@@ -153,7 +153,7 @@ int OrderCall::await()
                 windows.push_back(popup);
                 fresh = true;
             }
-        bool changed = fresh || acted;
+        changed = changed || fresh;
         for (size_t i = 0; i < seen.size(); ++i)
             if (seen[i].act == Act::Confirm && !seen[i].went && !IsWindow(windows[i]))
                 seen[i].went = changed = true;
@@ -162,7 +162,7 @@ int OrderCall::await()
             Sleep(step);
             continue;
         }
-        acted = false;
+        changed = false;
         m_reading = read_call(m_path, m_order, m_id, earlier, seen, since_press());
         if (m_reading.act_on >= 0) {
             Seen &s = seen[size_t(m_reading.act_on)];
@@ -180,7 +180,7 @@ int OrderCall::await()
                     s.went = s.act == Act::Confirm ? !IsWindow(popup) : done;
             }
             s.acted_ms = since_press();
-            acted = true;
+            changed = true;
             continue;
         }
         // once decided, one more look: nothing that opened meanwhile is left unread

@@ -108,6 +108,24 @@ QString told(const Popup &popup)
     return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
+// Words read aside, told for the earlier order they may answer: hedged (-1, perhaps an order typed
+// by hand) unless they name it alone; *answers when they end its wait.
+Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool *answers)
+{
+    const QString words = p.words();
+    std::vector<const Earlier *> open;
+    for (const Earlier *e : waiting)
+        if (about(words, e->order) == About::Answer)
+            open.push_back(e);
+    bool alone = false;
+    const Earlier *e = claimant(open, words, Order{}, &alone);
+    if (!e)
+        return {0, {}, 0, 0, told(p)};
+    const Said said = read_said(words);
+    *answers = said != Said::Pending;
+    return {e->id, e->order, verdict_of(said), alone ? 0 : -1, told(p)};
+}
+
 Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
 {
     Aside a;
@@ -126,18 +144,11 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
     case Kind::Notice:
         break;
     }
-    // words between orders may be the user's own order's, unless they name ours
-    const QString words = p.words();
-    std::vector<const Earlier *> open;
+    std::vector<const Earlier *> waiting;
     for (const Earlier &e : earlier)
-        if (e.claims && about(words, e.order) == About::Answer)
-            open.push_back(&e);
-    bool alone = false;
-    if (const Earlier *e = claimant(open, words, Order{}, &alone)) {
-        const Said said = read_said(words);
-        a.told = {e->id, e->order, verdict_of(said), alone ? 0 : -1, told(p)};
-        a.answers = said != Said::Pending;
-    }
+        if (e.claims)
+            waiting.push_back(&e);
+    a.told = aside_told(waiting, p, &a.answers);
     return a;
 }
 
@@ -247,15 +258,12 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 add(&others, told(p));
             } else if (what == About::Elsewhere) {
                 // another security's words may answer an earlier order of it
-                std::vector<Earlier> waiting;
-                for (const Earlier *e : fifo)
-                    waiting.push_back(*e);
-                const Aside a = read_aside(path, p, waiting);
-                r.told << a.told;
-                if (a.answers) {
-                    r.answered << a.told.id;
-                    fifo.erase(std::remove_if(fifo.begin(), fifo.end(),
-                                              [&a](const Earlier *e) { return e->id == a.told.id; }),
+                bool answers = false;
+                const Told t = aside_told(fifo, p, &answers);
+                r.told << t;
+                if (answers) {
+                    r.answered << t.id;
+                    fifo.erase(std::remove_if(fifo.begin(), fifo.end(), [&t](const Earlier *e) { return e->id == t.id; }),
                                fifo.end());
                 }
             } else if (const Earlier *e = claimant(fifo, words, order, &alone)) {

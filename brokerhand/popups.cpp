@@ -148,8 +148,8 @@ bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side)
                                                        : QStringList{QString::fromUtf8("确认"), QString::fromUtf8(own)};
         for (const QString &caption : tries) {
             Sleep(2);
-            if (popup_button(popup, caption, pid))
-                return ClickConfirmButton(popup, caption, pid) == 0;
+            if (ClickConfirmButton(popup, caption, pid) == 0)
+                return true;
         }
         diag("brokerhand::act_on no button of the confirmation could be clicked\n");
         return false;
