@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 QRegularExpression re(const char *pattern) { return QRegularExpression(QString::fromUtf8(pattern)); }
@@ -19,22 +21,27 @@ const QRegularExpression kReason = re(
     "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
     "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(涨跌停|涨跌幅)限制|"
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
-    "(超过|超出|大于)(单笔)?(最大|上限)|(超过|超出)" NEAR "可(委托|买|卖)|"
+    "(超过|超出|大于)" NEAR "(最大|上限)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
     "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|冻结|挂失|未开通|无权限|没有权限");
 // voided: refused whatever number it carries
 const QRegularExpression kVoided = re("拒单|废单|退回|作废|驳回");
 // "未提交成功", "没有成功": a negated acceptance refuses, and is no acceptance
-const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)(成功)?|"
+const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被|获)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)(成功)?|"
                                         "(提交|受理|下达|发送|申报|委托|下单|报单)(未|不|没有)成功|未成功|没有成功|不成功");
 const QRegularExpression kAcceptance =
     re("已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价)|下达成功|已下达|已发送|"
-       "已发出|已送达|已接收|已接受|已被" NEAR "(接受|受理)|"
-       "(合同|委托|申请|流水|订单)(序)?(编)?号\\D{0,3}\\d|编号\\D{0,3}\\d");
-// the outcome is not known, and another answer is to come
-const QRegularExpression kPendingStrong = re("超时|尚未收到|未收到|无应答|未返回|没有返回");
+       "已发出|已送达|已接收|已接受|已被" NEAR "(接受|受理)");
+// a contract number takes an order only where no failure is spoken of ("委托失败，合同号 1203")
+const QRegularExpression kContract = re("(合同|委托|申请|流水|订单)(序)?(编)?号\\D{0,3}\\d|编号\\D{0,3}\\d");
+// "未被拒绝": no refusal
+const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
+// the outcome is not known yet: the terminal still waits for it
+const QRegularExpression kPendingStrong = re("超时|尚未(收到|到达)|未收到|无应答|未返回|没有返回");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
+// a terminal that timed out or sends the user to look has said its last word on the order
+const QRegularExpression kLastWord = re("超时|查询|核对|查看");
 const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
 
@@ -45,8 +52,8 @@ const QRegularExpression kDealOrCancel =
        "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|银证|转账|逆回购|查询" NEAR "(失败|出错|错误)");
 const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
-                                          "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆|密码|集合竞价");
-const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
+                                          "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆|密码|集合竞价|消息|自选股|同步");
+const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
 // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
@@ -68,22 +75,44 @@ const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" CODE "\\s*[)�
 const QRegularExpression kCodeThenName = re(CODE "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
                                              "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
 
+// "委托价格：10.50", "，数量 500股": the order's own price or amount under its label
+const QRegularExpression kPriceOrAmount = re("(?<![\\x{4e00}-\\x{9fa5}])(委托)?(价格|数量)[\\s:：=]*(\\d[\\d,]*(\\.\\d+)?)(?!\\s*手)");
+
+// A price or amount the words label with another value than the order's.
+bool other_fields(const QString &text, const Order &order)
+{
+    for (auto it = kPriceOrAmount.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double shown = m.captured(3).remove(',').toDouble();
+        const QByteArray &typed = m.captured(2) == QString::fromUtf8("价格") ? order.price : order.amount;
+        if (!typed.isEmpty() && std::fabs(shown - typed.toDouble()) > 1e-6)
+            return true;
+    }
+    return false;
+}
+
+// The side the words give an order ("您的买入委托", "方向：卖出", "卖出 1400股"), not a rule or a
+// state that names one ("单日买入数量不得超过…", "限制买入状态").
 bool side_word(const QString &text, Side side)
 {
-    return text.contains(side == Side::Buy ? QString::fromUtf8("买入") : QString::fromUtf8("卖出"));
+    static const QRegularExpression buy = re("买入(委托|订单|申报|下单|报单|\\s*\\d)|(方向|类别|操作)[\\s:：]*买入|^\\s*买入");
+    static const QRegularExpression sell = re("卖出(委托|订单|申报|下单|报单|\\s*\\d)|(方向|类别|操作)[\\s:：]*卖出|^\\s*卖出");
+    return text.contains(side == Side::Buy ? buy : sell);
 }
 
 } // namespace
 
 Said read_said(const QString &text)
 {
-    const bool reason = text.contains(kReason) && !text.contains(kReminds);
-    const bool failed = text.contains(kFailure) || text.contains(kNegation) || reason;
     QString plain = text;
+    plain.remove(kNotRefused);
+    const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
+    const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason;
     plain.remove(kNegation);
-    const bool accepted = plain.contains(kAcceptance);
+    const bool accepted = plain.contains(kAcceptance) || (!failed && plain.contains(kContract));
+    const Said waiting = text.contains(kLastWord) ? Said::Unknown : Said::Pending;
     if (text.contains(kPendingStrong))
-        return Said::Pending;
+        return waiting;
     if (text.contains(kUnknown))
         return Said::Unknown;
     if (text.contains(kVoided))
@@ -94,7 +123,7 @@ Said read_said(const QString &text)
         return Said::Refused;
     if (accepted)
         return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
-    return text.contains(kPendingWeak) ? Said::Pending : Said::Unclear;
+    return text.contains(kPendingWeak) ? waiting : Said::Unclear;
 }
 
 QStringList labelled_securities(const QString &text)
@@ -130,6 +159,8 @@ About about(const QString &text, const Order &order)
     for (const QString &code : labelled_securities(text))
         if (code != QString::fromLatin1(order.code))
             return About::Elsewhere;
+    if (other_fields(text, order))
+        return About::Elsewhere;
     const Side other = order.side == Side::Buy ? Side::Sell : Side::Buy;
     if (side_word(text, other) && !side_word(text, order.side))
         return About::Elsewhere;

@@ -92,8 +92,9 @@ struct EarlierWord {
     int32_t verdict;        // BH_OK taken, BH_REFUSED, BH_NOT_CONFIRMED (unknown, or may be the
                             // other order's), BH_CANCELLED (its late confirmation cancelled: nothing
                             // went out), BH_UNANSWERED; 0 with order 0
-    int32_t other;          // a later order these words may answer instead; -1 words read between
-                            // orders that do not name order, which may answer one typed by hand; 0 none
+    int32_t other;          // another order of ours these words may answer instead (a later one, or
+                            // the one that took words of this order's wait); -1 words read after an
+                            // order typed by hand showed, which they may answer; 0 none
     int32_t side;           // of order: 0 buy, 1 sell
     char code[16], price[16], amount[16];   // of order, as typed
     char words[512];        // the pop-up's words (a confirmation's with its caption)
@@ -112,8 +113,8 @@ BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
 // this order: its confirmation showed the order's code, price and amount, it was confirmed and the
 // terminal said it took it (the Wenhua client: said nothing at all through its watch). Questions
 // are answered no. A pop-up is set aside as another's only when it says so (a deal, news, a link,
-// another security or side); answers in this order's wait go first to the earlier orders still
-// without an answer (first sent, first answered).
+// another security, price, amount or side); answers in this order's wait go first to the earlier
+// orders still without an answer (first sent, first answered).
 BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
@@ -130,7 +131,8 @@ BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
 // were not its own order's answer: at most capacity records, the count.
 BROKERHAND_API int Get_EarlierWords(EarlierWord *words, int capacity);
 // Reads, and never acts on, the pop-ups of the terminal of title (found as Find_QuanShang finds
-// it) that were not told before: each new one once, for the earlier order it may answer. The one
+// it) that were not told before: each new one once, for the earlier order it may answer, hedged
+// while another order may be theirs. The one
 // exception: a confirmation that shows exactly an order that got BH_NO_CONFIRMATION is cancelled
 // and told for it as BH_CANCELLED ("确认窗口迟到，已取消，未下单"). Takes the lock. The count of records, -1 when no terminal of
 // that title runs.

@@ -47,6 +47,16 @@ void settle(Terminal &t, const QList<int> &ids)
                     t.earlier.end());
 }
 
+// Words that may be another's than the order they were told for (a terminal may answer orders out
+// of turn), or an order typed by hand, leave every order still waiting unsure of what it claims
+// next: that may be the words of with (-1 one typed by hand).
+void hedge_all(Terminal &t, int with)
+{
+    for (Earlier &e : t.earlier)
+        if (!e.hedge && e.id != with)
+            e.hedge = with;
+}
+
 // Reads a pop-up not told before: tells it, settles the order it answers; false when told before.
 bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Aside *aside)
 {
@@ -56,6 +66,8 @@ bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Asid
     *told << aside->told;
     if (aside->answers)
         settle(t, {aside->told.id});
+    if (aside->by_hand || aside->told.other)
+        hedge_all(t, aside->by_hand ? -1 : aside->told.id);
     t.told.push_back(popup);
     return true;
 }
@@ -197,6 +209,9 @@ int OrderCall::await()
         if (IsWindow(popup))
             t.told.push_back(popup);
     settle(t, m_reading.answered);
+    for (const Told &told : m_reading.told)
+        if (told.id && told.other)
+            hedge_all(t, told.id);
     m_told << m_reading.told;
     return m_reading.result;
 }
@@ -208,7 +223,8 @@ int OrderCall::finish(int result)
     const bool unsent = result == BH_DECLINED || result == BH_CANCELLED;
     if (pressed() && (m_reading.open || unsent)) {
         Terminal &t = terminal(m_pid, nullptr);
-        t.earlier.push_back({m_id, m_order, result == BH_NO_CONFIRMATION || unsent, qint64(m_pressed_at), !unsent});
+        t.earlier.push_back({m_id, m_order, result == BH_NO_CONFIRMATION || unsent, qint64(m_pressed_at), !unsent,
+                             m_reading.hedge});
     }
     set_call_words(pressed() ? m_reading.notice : QString(), m_told, m_id);
     return result;

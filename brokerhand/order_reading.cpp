@@ -59,28 +59,18 @@ Told late_told(const Earlier &e, const Popup &p)
     return {e.id, e.order, BH_CANCELLED, 0, told(p)};
 }
 
-bool names(const QString &words, const Order &order) { return codes_in(words).contains(QString::fromLatin1(order.code)); }
-
-// The earlier orders whose code words name.
-std::vector<const Earlier *> named_in(const std::vector<const Earlier *> &orders, const QString &words)
+// The earlier order an answer goes to: the first sent of those whose code it names, else the
+// first sent; none when it names this order and no earlier one. *alone: it names that one alone.
+const Earlier *claimant(const std::vector<const Earlier *> &fifo, const QString &words, const Order &order, bool *alone)
 {
+    const QStringList codes = codes_in(words);
     std::vector<const Earlier *> named;
-    for (const Earlier *e : orders)
-        if (names(words, e->order))
+    for (const Earlier *e : fifo)
+        if (codes.contains(QString::fromLatin1(e->order.code)))
             named.push_back(e);
-    return named;
-}
-
-// The earlier order an answer goes to: the first sent of those it names, else the first sent;
-// none when it names this order and no earlier one. Unhedged only when it names that one alone.
-const Earlier *claimant(const std::vector<const Earlier *> &fifo, const QString &words, const Order &order,
-                        bool *named_alone)
-{
-    const std::vector<const Earlier *> named = named_in(fifo, words);
-    *named_alone = named.size() == 1 && !names(words, order);
-    if (!named.empty())
-        return named.front();
-    return fifo.empty() || names(words, order) ? nullptr : fifo.front();
+    const bool mine = codes.contains(QString::fromLatin1(order.code));
+    *alone = named.size() == 1 && !mine;
+    return !named.empty() ? named.front() : fifo.empty() || mine ? nullptr : fifo.front();
 }
 
 void add(QString *said, const QString &text)
@@ -108,8 +98,9 @@ QString told(const Popup &popup)
     return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
-// Words read aside, told for the earlier order they may answer: hedged (-1, perhaps an order typed
-// by hand) unless they name it alone; *answers when they end its wait.
+// Words read aside, told for the earlier order they may answer, first sent first: hedged unless
+// they name it alone, or no other order waits and nothing says they may be another's (an order
+// typed by hand, or the one that took words of its wait); *answers when they end its wait.
 Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool *answers)
 {
     const QString words = p.words();
@@ -123,7 +114,8 @@ Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, boo
         return {0, {}, 0, 0, told(p)};
     const Said said = read_said(words);
     *answers = said != Said::Pending;
-    return {e->id, e->order, verdict_of(said), alone ? 0 : -1, told(p)};
+    const int other = alone ? 0 : e->hedge ? e->hedge : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
+    return {e->id, e->order, verdict_of(said), other, told(p)};
 }
 
 Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
@@ -137,6 +129,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
             a.told = late_told(*e, p);
             a.answers = a.late_confirmation = true;
         }
+        a.by_hand = !a.late_confirmation;
         return a;
     case Kind::Question:
         a.act = Act::No;
@@ -225,10 +218,11 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                     }
                 }
             } else {
-                // another side's, or a second one: never this order's
+                // another side's, or a second one: never this order's, perhaps typed by hand
                 Told t = read_aside(path, p, {}).told;
                 t.words += u(" 已取消");
                 r.told << t;
+                r.hedge = r.hedge ? r.hedge : -1;
             }
             break;
         case Kind::Question:
@@ -270,6 +264,9 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 // first sent, first answered, unless the words name an order
                 r.told << Told{e->id, e->order, verdict_of(said), alone ? 0 : id, told(p)};
                 claimed << verdict_of(said);
+                // the words may be this order's: what later words tell of it is hedged with e
+                if (!alone && !r.hedge)
+                    r.hedge = e->id;
                 add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
                 if (said != Said::Pending) {
                     r.answered << e->id;
@@ -319,8 +316,13 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
     if (decided) {
         r.result = result;
     } else if (confirmed >= 0) {
-        // the Wenhua client's silence through the watch: no pop-up at all after "确定"
-        const bool silent = seen.size() == size_t(confirmed) + 1;
+        // the Wenhua client's silence through the watch: nothing after "确定" but questions that
+        // speak of no order
+        bool silent = true;
+        for (size_t i = size_t(confirmed) + 1; i < seen.size(); ++i)
+            silent = silent && kind_of(path, seen[i].popup) == Kind::Question &&
+                     read_said(seen[i].popup.words()) == Said::Unclear &&
+                     !asks_about_order(seen[i].popup.words(), order);
         r.result = wenhua && silent && full && !stayed ? BH_OK : BH_NOT_CONFIRMED;
         r.open = !wenhua;
     } else {

@@ -51,6 +51,8 @@ struct Earlier {
     bool no_confirmation = false;  // its confirmation was not confirmed: one that shows it later is cancelled
     qint64 pressed_ms = 0;       // on the terminal's tick count
     bool claims = true;          // it has no answer yet: it claims answers (else only its late confirmation)
+    int hedge = 0;               // words it claims may answer instead: another order of ours (its number),
+                                 // which took words of its wait, or one typed by hand (-1)
 };
 
 // Words told for an earlier order (id 0: for none).
@@ -73,6 +75,8 @@ struct Reading {
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for earlier orders and for none
     QList<int> answered;      // earlier orders that got their answer (or their late confirmation)
+    int hedge = 0;            // open: the earlier order that claimed an answer in its wait, -1 a
+                              // confirmation typed by hand showed
 };
 
 // id is the order's own number, for the words that may be its instead of an earlier order's.
@@ -86,6 +90,7 @@ struct Aside {
     Told told;
     bool answers = false;      // told.id got its answer
     bool late_confirmation = false;  // a confirmation of told.id, which got BH_NO_CONFIRMATION
+    bool by_hand = false;      // a confirmation of none of ours: the user is trading by hand
 };
 Aside read_aside(Path path, const Popup &popup, const std::vector<Earlier> &earlier);
 // What the driver says of a pop-up: its words, a confirmation with its caption.

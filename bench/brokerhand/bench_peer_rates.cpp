@@ -7,7 +7,7 @@
 // untruly, then or later (target none). Then three stop-losses on three stocks held at once on a
 // TDX: the third press within 1 s of the first call. It prints; it fails on no target.
 // BENCH_PEER_PLAYS sets the plays per terminal and corpus (default 1500, some 3700 calls);
-// BENCH_PEER_MISSES prints every call the rates count as missed, with its play.
+// BENCH_PEER_MISSES prints every call the rates count as missed and every failure, with its play.
 #include "bh_fixture.h"
 #include "peer_play.h"
 #include "peer_tdx.h"
@@ -64,9 +64,11 @@ void BenchPeerRates::ordinary_wording()
         peer_run(t);
         const PeerVerdict v = judge_play(t.play);
         rates.add(v.rates);
-        // BENCH_PEER_MISSES=1 prints each miss and its play, to find out why
-        if (show_misses && !v.rates.misses.isEmpty())
-            qInfo().noquote() << QStringLiteral("seed %1: %2\n%3").arg(seed).arg(v.rates.misses.join("\n"), t.describe());
+        // BENCH_PEER_MISSES=1 prints each miss and each failure with its play, to find out why
+        if (show_misses && (!v.rates.misses.isEmpty() || !v.failures.isEmpty()))
+            qInfo().noquote() << QStringLiteral("seed %1: %2\n%3")
+                                     .arg(seed)
+                                     .arg((v.rates.misses + v.failures).join("\n"), t.describe());
         untrue += v.untrue.size();
         failed_plays += v.failures.isEmpty() ? 0 : 1;
         for (const QString &f : v.failures)

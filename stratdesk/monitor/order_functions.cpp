@@ -155,7 +155,7 @@ QString earlier_line(const EarlierNews &news, const QString &other_naming)
     if (news.other == -1)
         line += QStringLiteral(" (或为手工委托的%1)").arg(what);
     else if (news.other != 0)
-        line += QStringLiteral(" (或为后一委托%1的%2)")
+        line += QStringLiteral(" (或为另一委托%1的%2)")
                     .arg(other_naming.isEmpty() ? QStringLiteral("(编号%1)").arg(news.other) : other_naming, what);
     return line;
 }

@@ -560,11 +560,11 @@ void Judge::check_told()
             if (!same_order(order_of(w), order_of(o)))
                 fail(k, "words told for an order under other fields",
                      QStringLiteral("%1; the order: %2").arg(what, o.order()));
-            // other -1: words read between orders that may answer an order typed by hand
+            // other: another order of ours the words may answer instead; -1 one typed by hand
             if (w.other > 0) {
-                const int later = m_number_call.value(w.other, -1);
-                if (later <= j)
-                    fail(k, "words told as maybe a later order's that is none", what);
+                const int another = m_number_call.value(w.other, -1);
+                if (another < 0 || another == j)
+                    fail(k, "words told as maybe another order's that is none", what);
             }
             const int press = press_of(j);
             switch (w.verdict) {

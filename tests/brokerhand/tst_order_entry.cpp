@@ -440,12 +440,12 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     TdxConfig t;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX notice after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                               << "^" + first + "0 \\?:委托已提交，合同号 1$" << 0 << 2;
+                                               << "^" + first + "0:委托已提交，合同号 1$" << 0 << 2;
     t = TdxConfig();
     t.refuse_confirmed = true;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                                << "^" + first + "-8 \\?:委托失败$" << 0 << 1;
+                                                << "^" + first + "-8:委托失败$" << 0 << 1;
     // no confirmation in time; the one that comes later is cancelled for it: nothing went out
     t = TdxConfig();
     t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
@@ -456,13 +456,13 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     t.aside = QStringLiteral("请注意：该证券为风险警示证券");
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                                                 << first + "0 \\?:委托已提交，合同号 1$" << 0 << 2;
+                                                                 << first + "0:委托已提交，合同号 1$" << 0 << 2;
     // a confirmed order's late notice comes while the next order is typed or in its wait: it is
-    // the first order's, and the next order's own answer decides that one
+    // the first order's (hedged in that wait), and the next order's own answer decides that one
     t = TdxConfig();
     t.notice_delay_ms = order_waits::kTdxNotice + 200;
     QTest::newRow("TDX notice late, in the next order's wait") << false << t << WenhuaConfig() << NC << 0
-                                                               << "^" + first + "0 \\?:委托已提交，合同号 \\d$" << 0 << 2;
+                                                               << "^" + first + "0( \\?)?:委托已提交，合同号 \\d$" << 0 << 2;
     // a silent terminal: the next order's own confirmation ends the first one's claim
     t = TdxConfig();
     t.no_confirm = true;
@@ -548,7 +548,7 @@ void TstOrderEntry::late_answer_told_by_a_table_read()
     std::memset(record.get(), 0, sizeof(TableRecord));
     Get_ChiCangInfo(record.get(), tdx.title().constData());
     QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
-    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500 0 ?:委托已提交，合同号 1"));
+    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500 0:委托已提交，合同号 1"));
     tdx.set_config(TdxConfig());
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     QCOMPARE(earlier_notice(), QString());

@@ -120,6 +120,8 @@ class TstOrderReading : public QObject {
 private slots:
     void sequences_data();
     void sequences();
+    void between_orders_data();
+    void between_orders();
     void six_digit_amount();
     void lots_beside_shares();
 };
@@ -166,15 +168,19 @@ void TstOrderReading::sequences_data()
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << OK << false << QString::fromUtf8(text) << "";
     // refusals with error codes in brackets or inline, failures beside a busy reason
+    // ... and a side named by a rule or a state, not as this order's
     for (const char *text : {"[251005][证券可用数量不足]", "错误信息：[130007]资金不足", "委托失败，错误代码130007：资金不足",
-                             "委托失败：系统繁忙", "-150906130[股东账号不存在]"})
+                             "委托失败：系统繁忙", "-150906130[股东账号不存在]", "系统拒绝：超出单笔委托最大数量",
+                             "风险警示股票单日买入数量不得超过50万股，委托失败", "您的账户处于限制买入状态，委托失败"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << REF << false << QRegularExpression::escape(QString::fromUtf8(text)) << "";
     // words that say nothing either way answer it all the same: its claim ends
     QTest::newRow("TDX: an unreadable answer") << T << none << QList<Event>{readable(20), notice(60, "E1027")}
                                                << "confirm close" << NC << false << "E1027" << "";
     // another security labelled as the order's, a deal report: told for no order
-    for (const char *text : {"证券代码：000001 委托已提交", "平安银行(000001) 委托已提交", "您的委托7已成交500股"})
+    // ... or another price, amount or side under its label
+    for (const char *text : {"证券代码：000001 委托已提交", "平安银行(000001) 委托已提交", "您的委托7已成交500股",
+                             "委托数量:200 委托价格:30.97 委托已提交", "您的买入委托已提交"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << NC << true << "" << "0:0:0:" + QRegularExpression::escape(QString::fromUtf8(text));
     QTest::newRow("TDX: no confirmation") << T << none << QList<Event>{} << "" << int(BH_NO_CONFIRMATION) << true << ""
@@ -246,8 +252,13 @@ void TstOrderReading::sequences_data()
         << "委托成功 \\(或为前一委托 .*" << "1:0:9:委托成功";
     QTest::newRow("words still to come keep the earlier order's claim")
         << T << unanswered
-        << QList<Event>{readable(20), notice(30, "系统繁忙，请稍后查询委托"), notice(50, "委托失败"), notice(60, "委托成功")}
-        << "confirm close close close" << NC << false << any << "1:-7:9:系统繁忙，请稍后查询委托\n1:-8:9:委托失败";
+        << QList<Event>{readable(20), notice(30, "委托已发出，尚未收到柜台回报"), notice(50, "委托失败"), notice(60, "委托成功")}
+        << "confirm close close close" << NC << false << any << "1:-7:9:委托已发出，尚未收到柜台回报\n1:-8:9:委托失败";
+    // a terminal that timed out or sends the user to look has said its last word on the order
+    QTest::newRow("words sending the user to look end the earlier order's claim")
+        << T << unanswered
+        << QList<Event>{readable(20), notice(30, "系统繁忙，请稍后查询委托"), notice(60, "委托成功")}
+        << "confirm close close" << NC << false << any << "1:-7:9:系统繁忙，请稍后查询委托";
     QTest::newRow("an earlier order named by its security")
         << T << unanswered << QList<Event>{readable(20), notice(40, "证券代码：000001 委托失败"), notice(60, "委托成功")}
         << "confirm close close" << OK << false << "委托成功" << "1:-8:0:证券代码：000001 委托失败";
@@ -268,8 +279,11 @@ void TstOrderReading::sequences_data()
         << T << unconfirmed << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << OK << false
         << "委托成功" << "";
     QTest::newRow("this order's words still to come") << T << none
-                                                      << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
+                                                      << QList<Event>{readable(20), notice(30, "正在等待交易所应答")}
                                                       << "confirm close" << NC << true << any << "";
+    QTest::newRow("this order timed out") << T << none
+                                          << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
+                                          << "confirm close" << NC << false << any << "";
 
     // the Wenhua client: its confirmation, refusals in "警告", a watch after "确定"
     const char *full = "证券代码：600000|委托价格：10.50|委托数量：500股";
@@ -312,6 +326,12 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: no price shown") << W << none
                                             << QList<Event>{wenhua_ok(100, "证券代码：600000|委托数量：500股")} << "confirm"
                                             << NC << false << any << "";
+    QTest::newRow("Wenhua: a question about something else in the watch")
+        << W << none << QList<Event>{wenhua_ok(100, full), question(1500, "是否保存当前版面设置？")} << "confirm no" << OK
+        << false << any << "";
+    QTest::newRow("Wenhua: a question about the order in the watch")
+        << W << none << QList<Event>{wenhua_ok(100, full), question(1500, "是否继续卖出？")} << "confirm no" << NC << false
+        << any << "";
     QTest::newRow("Wenhua: a question about the order")
         << W << none << QList<Event>{question(100, "600000为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
         << false << any << "";
@@ -321,6 +341,48 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: orders are settled at the end of their watch")
         << W << unanswered << QList<Event>{wenhua_ok(100, full), notice(1500, "委托失败", "警告")} << "confirm close"
         << REF << false << any << "";
+}
+
+// Words read between orders: told for the first of the orders still waiting, hedged with the next
+// one, with the order that took words of its wait, or with one typed by hand.
+void TstOrderReading::between_orders_data()
+{
+    QTest::addColumn<std::vector<Earlier>>("earlier");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("by_hand");
+    QTest::addColumn<QString>("told");
+    const Earlier a = earlier_order(1, "000001", false);
+    Earlier b = earlier_order(2, "600036", false);
+    QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << "1:0:0:委托成功";
+    QTest::newRow("two wait: the first, hedged with the second")
+        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
+    QTest::newRow("the second named alone") << std::vector<Earlier>{a, b} << "600036 委托成功" << false
+                                            << "2:0:0:600036 委托成功";
+    QTest::newRow("another order's words") << std::vector<Earlier>{a} << "300059 委托成功" << false
+                                           << "0:0:0:300059 委托成功";
+    b.hedge = 1;
+    QTest::newRow("the order whose answer another took") << std::vector<Earlier>{b} << "委托成功" << false
+                                                         << "2:0:1:委托成功";
+    b.hedge = -1;
+    QTest::newRow("after an order typed by hand") << std::vector<Earlier>{b} << "委托成功" << false << "2:0:-1:委托成功";
+    QTest::newRow("a confirmation of none of ours is one typed by hand")
+        << std::vector<Earlier>{a} << "" << true << "0:0:0:买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
+}
+
+void TstOrderReading::between_orders()
+{
+    QFETCH(std::vector<Earlier>, earlier);
+    QFETCH(QString, words);
+    QFETCH(bool, by_hand);
+    QFETCH(QString, told);
+    const Popup popup = words.isEmpty()
+                            ? Popup{QString::fromUtf8("买入交易确认"), {QString::fromUtf8("证券代码：300059"),
+                                    QString::fromUtf8("委托价格：9.80"), QString::fromUtf8("委托数量：300")},
+                                    {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
+                            : Popup{QString::fromUtf8("提示"), {words}, {QString::fromUtf8("确定")}};
+    const Aside a = read_aside(Path::Tdx, popup, earlier);
+    QCOMPARE(a.by_hand, by_hand);
+    QCOMPARE(told_lines({a.told}), told);
 }
 
 // A six-digit amount is the order's amount, not a security.

@@ -367,7 +367,7 @@ void TstMonitorPage::late_cancel_checks_the_row_again()
     QCOMPARE(m_page->model()->rows()[0].enabled, 0);
     const QString told = QStringLiteral("前一委托%1,确认窗口迟到，已取消，未下单,终端提示:卖出交易确认 证券代码：600000,恢复监控").arg(order);
     QTRY_COMPARE(m_page->m_listWidget->findItems(told, Qt::MatchEndsWith).size(), 1);
-    QTRY_COMPARE(m_page->m_listWidget->findItems(QStringLiteral("(或为后一委托%1的确认)").arg(order), Qt::MatchEndsWith).size(), 1);
+    QTRY_COMPARE(m_page->m_listWidget->findItems(QStringLiteral("(或为另一委托%1的确认)").arg(order), Qt::MatchEndsWith).size(), 1);
     QFile file(history_txt_path(QStringLiteral("history"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(from_gbk(file.readAll()).split(QLatin1Char('\n')).filter(told).size(), 1);
@@ -537,8 +537,8 @@ void TstMonitorPage::sync_tells_what_it_closed()
     QSignalSpy synced(w, &addjiankong::positions_synced);
     w->findChild<QPushButton *>("pushButton")->click();
     QVERIFY(synced.wait(20000));
-    // words read between orders that do not name the order may be an order typed by hand
-    const QString told = QStringLiteral("前一委托%1,被拒绝:委托失败 原因：可用资金不足 (或为手工委托的答复)").arg(order);
+    // the only order of the monitor's still without an answer takes them, first sent first answered
+    const QString told = QStringLiteral("前一委托%1,被拒绝:委托失败 原因：可用资金不足").arg(order);
     auto shown = [this] {
         QStringList all;
         for (int i = 0; i < m_page->m_listWidget->count(); ++i)

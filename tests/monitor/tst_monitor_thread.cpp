@@ -696,8 +696,8 @@ void TstMonitorThread::earlier_answers_logged_data()
                                 driver_word(4, BH_NOT_CONFIRMED, true, "600000", "10.50", "500", "委托已提交，合同号 4", 99),
                                 driver_word(5, BH_NOT_CONFIRMED, true, "600000", "10.50", "500", "委托已提交，合同号 5", -1)}
         << QStringList{"条件卖出失败:委托未确认," + kStubOrder,
-                       buy + ",未确认,终端提示:委托已提交，合同号 3 (或为后一委托卖出" + kStubOrder + "的答复)",
-                       "前一委托卖出600000,price=10.50,count=500,未确认,终端提示:委托已提交，合同号 4 (或为后一委托(编号99)的答复)",
+                       buy + ",未确认,终端提示:委托已提交，合同号 3 (或为另一委托卖出" + kStubOrder + "的答复)",
+                       "前一委托卖出600000,price=10.50,count=500,未确认,终端提示:委托已提交，合同号 4 (或为另一委托(编号99)的答复)",
                        "前一委托卖出600000,price=10.50,count=500,未确认,终端提示:委托已提交，合同号 5 (或为手工委托的答复)"};
     QTest::newRow("unanswered for 10 minutes, a late confirmation of no row cancelled")
         << int(BH_OK) << QString()
