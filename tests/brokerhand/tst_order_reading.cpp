@@ -332,6 +332,8 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: a question about the order in the watch")
         << W << none << QList<Event>{wenhua_ok(100, full), question(1500, "是否继续卖出？")} << "confirm no" << NC << false
         << any << "";
+    QTest::newRow("Wenhua: a question about looking at the positions first")
+        << W << none << QList<Event>{question(100, "委托前是否先查看持仓？")} << "no" << NC << false << any << "";
     QTest::newRow("Wenhua: a question about the order")
         << W << none << QList<Event>{question(100, "600000为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
         << false << any << "";
