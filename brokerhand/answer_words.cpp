@@ -1,8 +1,8 @@
 #include "answer_words.h"
 
-#include <QRegularExpression>
+#include "confirmation.h"
 
-#include <cmath>
+#include <QRegularExpression>
 
 namespace {
 
@@ -75,28 +75,12 @@ const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" CODE "\\s*[)�
 const QRegularExpression kCodeThenName = re(CODE "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
                                              "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
 
-// "委托价格：10.50", "，数量 500股": the order's own price or amount under its label
-const QRegularExpression kPriceOrAmount = re("(?<![\\x{4e00}-\\x{9fa5}])(委托)?(价格|数量)[\\s:：=]*(\\d[\\d,]*(\\.\\d+)?)(?!\\s*手)");
-
-// A price or amount the words label with another value than the order's.
-bool other_fields(const QString &text, const Order &order)
-{
-    for (auto it = kPriceOrAmount.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const double shown = m.captured(3).remove(',').toDouble();
-        const QByteArray &typed = m.captured(2) == QString::fromUtf8("价格") ? order.price : order.amount;
-        if (!typed.isEmpty() && std::fabs(shown - typed.toDouble()) > 1e-6)
-            return true;
-    }
-    return false;
-}
-
-// The side the words give an order ("您的买入委托", "方向：卖出", "卖出 1400股"), not a rule or a
-// state that names one ("单日买入数量不得超过…", "限制买入状态").
+// The side the words give an order ("您的买入委托", "卖出 1400股"), not a rule or a state that
+// names one ("单日买入数量不得超过…", "限制买入状态"); a labelled side is read as a field.
 bool side_word(const QString &text, Side side)
 {
-    static const QRegularExpression buy = re("买入(委托|订单|申报|下单|报单|\\s*\\d)|(方向|类别|操作)[\\s:：]*买入|^\\s*买入");
-    static const QRegularExpression sell = re("卖出(委托|订单|申报|下单|报单|\\s*\\d)|(方向|类别|操作)[\\s:：]*卖出|^\\s*卖出");
+    static const QRegularExpression buy = re("买入(委托|订单|申报|下单|报单|\\s*\\d)|^\\s*买入");
+    static const QRegularExpression sell = re("卖出(委托|订单|申报|下单|报单|\\s*\\d)|^\\s*卖出");
     return text.contains(side == Side::Buy ? buy : sell);
 }
 
@@ -159,7 +143,7 @@ About about(const QString &text, const Order &order)
     for (const QString &code : labelled_securities(text))
         if (code != QString::fromLatin1(order.code))
             return About::Elsewhere;
-    if (other_fields(text, order))
+    if (labels_another(text, order))
         return About::Elsewhere;
     const Side other = order.side == Side::Buy ? Side::Sell : Side::Buy;
     if (side_word(text, other) && !side_word(text, order.side))

@@ -230,3 +230,12 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
     const bool full = seen[Code] == Read::Same && seen[Price] == Read::Same && seen[Amount] == Read::Same;
     return full && seen[SideField] != Read::Unread ? Shown::ThisOrder : any ? Shown::Partial : Shown::NoField;
 }
+
+bool labels_another(const QString &words, const Order &order)
+{
+    QString rest;
+    for (const Pair &p : pairs_of({words}, &rest))
+        if (read_field(field_of(p.label), p.value, order) == Read::Other)
+            return true;
+    return false;
+}

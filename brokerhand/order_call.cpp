@@ -33,7 +33,7 @@ Terminal &terminal(DWORD pid, QList<Told> *told)
             ++it;
             continue;
         }
-        if (told && it->claims)
+        if (told && it->claims())
             *told << Told{it->id, it->order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
         it = t.earlier.erase(it);
     }
@@ -47,14 +47,17 @@ void settle(Terminal &t, const QList<int> &ids)
                     t.earlier.end());
 }
 
-// Words that may be another's than the order they were told for (a terminal may answer orders out
-// of turn), or an order typed by hand, leave every order still waiting unsure of what it claims
-// next: that may be the words of with (-1 one typed by hand).
-void hedge_all(Terminal &t, int with)
+// Words told as perhaps another order's (a terminal may answer orders out of turn), or a
+// confirmation typed by hand, leave every order still waiting unsure of what it claims next.
+void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand)
 {
-    for (Earlier &e : t.earlier)
-        if (!e.hedge && e.id != with)
-            e.hedge = with;
+    for (Earlier &e : t.earlier) {
+        for (const Told &w : told)
+            if (!e.hedge && w.id && w.id != e.id && w.other)
+                e.hedge = w.id;
+        if (!e.hedge && by_hand)
+            e.hedge = -1;
+    }
 }
 
 // Reads a pop-up not told before: tells it, settles the order it answers; false when told before.
@@ -66,8 +69,7 @@ bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Asid
     *told << aside->told;
     if (aside->answers)
         settle(t, {aside->told.id});
-    if (aside->by_hand || aside->told.other)
-        hedge_all(t, aside->by_hand ? -1 : aside->told.id);
+    hedge_all(t, {aside->told}, aside->by_hand);
     t.told.push_back(popup);
     return true;
 }
@@ -209,22 +211,19 @@ int OrderCall::await()
         if (IsWindow(popup))
             t.told.push_back(popup);
     settle(t, m_reading.answered);
-    for (const Told &told : m_reading.told)
-        if (told.id && told.other)
-            hedge_all(t, told.id);
     m_told << m_reading.told;
     return m_reading.result;
 }
 
 int OrderCall::finish(int result)
 {
-    // an order without an answer claims later words; one whose confirmation was turned down or
-    // never seen has that confirmation cancelled should it show later
-    const bool unsent = result == BH_DECLINED || result == BH_CANCELLED;
-    if (pressed() && (m_reading.open || unsent)) {
+    if (pressed()) {
         Terminal &t = terminal(m_pid, nullptr);
-        t.earlier.push_back({m_id, m_order, result == BH_NO_CONFIRMATION || unsent, qint64(m_pressed_at), !unsent,
-                             m_reading.hedge});
+        // an order without an answer claims later words; one whose confirmation was turned down or
+        // never seen has that confirmation cancelled should it show later
+        if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED)
+            t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at)});
+        hedge_all(t, m_reading.told, m_reading.by_hand);
     }
     set_call_words(pressed() ? m_reading.notice : QString(), m_told, m_id);
     return result;

@@ -48,7 +48,7 @@ const Earlier *late_confirmation_of(Path path, const Popup &p, const std::vector
                                     const QList<int> &answered)
 {
     for (const Earlier &e : earlier)
-        if (e.no_confirmation && !answered.contains(e.id) && confirmation_of(p, path, e.order.side) &&
+        if (e.unconfirmed() && !answered.contains(e.id) && confirmation_of(p, path, e.order.side) &&
             read_confirmation(p.lines, e.order) == Shown::ThisOrder)
             return &e;
     return nullptr;
@@ -139,7 +139,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
     }
     std::vector<const Earlier *> waiting;
     for (const Earlier &e : earlier)
-        if (e.claims)
+        if (e.claims())
             waiting.push_back(&e);
     a.told = aside_told(waiting, p, &a.answers);
     return a;
@@ -151,143 +151,115 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
     using namespace order_waits;
     const bool wenhua = path == Path::Wenhua;
     Reading r;
-    std::vector<const Earlier *> fifo;   // earlier orders that claim this wait's answers first
-    if (!wenhua)
-        for (const Earlier &e : earlier)
-            if (e.claims)
-                fifo.push_back(&e);
-    int confirmed = -1;
+    int confirmed = -1, result = BH_NOT_CONFIRMED;
     bool full = false, stayed = false, decided = false, own_words = false, confirmation_shown = false;
-    bool maybe_earlier = false;   // a confirmation cancelled as perhaps an earlier order's
+    bool silent = true;           // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
-    QList<int> suspected;         // orders without a confirmation whose it may have been
-    bool alone = false;           // words name one earlier order only
+    QList<int> suspected;         // orders without a confirmation whose late one a confirmation may be
     qint64 other_shown = -1;      // when a confirmation showing another order was cancelled
-    int result = BH_NOT_CONFIRMED;
     QString deciding, others;
+    const auto decide = [&](int res, const QString &text) {
+        decided = true;
+        result = res;
+        add(&deciding, text);
+    };
+    // the earlier TDX orders that claim this wait's answers first; one whose press drew no
+    // confirmation no longer does once this order's was confirmed
+    const auto waiting = [&] {
+        std::vector<const Earlier *> w;
+        for (const Earlier &e : earlier)
+            if (!wenhua && e.claims() && !r.answered.contains(e.id) && !(confirmed >= 0 && e.unconfirmed()))
+                w.push_back(&e);
+        return w;
+    };
 
     for (size_t i = 0; i < seen.size(); ++i) {
         const Seen &s = seen[i];
         const Popup &p = s.popup;
         const QString words = p.words();
+        const Kind kind = kind_of(path, p);
+        if (confirmed >= 0)
+            silent = silent && kind == Kind::Question && read_said(words) == Said::Unclear && !asks_about_order(words, order);
         Act want = Act::Close;
-        switch (kind_of(path, p)) {
-        case Kind::Confirmation:
+        switch (kind) {
+        case Kind::Confirmation: {
             want = Act::Cancel;
-            if (const Earlier *e = late_confirmation_of(path, p, earlier, r.answered);
-                e && read_confirmation(p.lines, order) != Shown::ThisOrder) {
+            const Shown shown = read_confirmation(p.lines, order);
+            const auto unconfirmed = std::find_if(earlier.begin(), earlier.end(), [&](const Earlier &e) {
+                return e.unconfirmed() && e.claims() && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
+                       confirmation_of(p, path, e.order.side);
+            });
+            if (const Earlier *e = late_confirmation_of(path, p, earlier, r.answered); e && shown != Shown::ThisOrder) {
                 r.told << late_told(*e, p);
                 r.answered << e->id;
-                fifo.erase(std::remove(fifo.begin(), fifo.end(), e), fifo.end());
-            } else if (!decided && confirmed < 0 && confirmation_of(p, path, order.side)) {
-                confirmation_shown = true;
-                const Shown shown = read_confirmation(p.lines, order);
-                const Earlier *unconfirmed = nullptr;
-                for (const Earlier &e : earlier)
-                    if (!unconfirmed && e.no_confirmation && e.claims && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
-                        confirmation_of(p, path, e.order.side))
-                        unconfirmed = &e;
-                if (shown != Shown::ThisOrder && unconfirmed) {
-                    // it may be the late one of an order that got none: neither is sent
-                    r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p)};
-                    add(&others, told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)"));
-                    maybe_earlier = true;
-                    suspected << unconfirmed->id;
-                } else if (shown == Shown::Another) {
-                    // the terminal would send what it shows; an earlier press's may come before
-                    // this one's, which is then still awaited a while
-                    add(&others, told(p) + u(" 与委托不符,已取消"));
-                    other_shown = std::max(other_shown, s.at_ms);
-                } else if (s.act == Act::Cancel) {
-                    // no button to confirm it with: cancelled, nothing sent
-                    decided = true;
-                    result = BH_CANCELLED;
-                    add(&deciding, told(p) + u(" 无确认按钮,已取消"));
-                } else {
-                    want = Act::Confirm;
-                    if (s.act == Act::Confirm) {
-                        confirmed = int(i);
-                        full = shown == Shown::ThisOrder;
-                        stayed = s.stayed;
-                        if (!full)
-                            add(&others, told(p) + u(" (未能读出完整委托)"));
-                        // a press taken up after this one's confirmation was dropped
-                        fifo.erase(std::remove_if(fifo.begin(), fifo.end(),
-                                                  [](const Earlier *e) { return e->no_confirmation; }),
-                                   fifo.end());
-                    }
-                }
-            } else {
+            } else if (decided || confirmed >= 0 || !confirmation_of(p, path, order.side)) {
                 // another side's, or a second one: never this order's, perhaps typed by hand
-                Told t = read_aside(path, p, {}).told;
-                t.words += u(" 已取消");
-                r.told << t;
-                r.hedge = r.hedge ? r.hedge : -1;
+                r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消")};
+                r.by_hand = true;
+            } else if (confirmation_shown = true; shown != Shown::ThisOrder && unconfirmed != earlier.end()) {
+                // it may be the late one of an order that got none: neither is sent
+                r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p)};
+                add(&others, told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)"));
+                suspected << unconfirmed->id;
+            } else if (shown == Shown::Another) {
+                // the terminal would send what it shows; an earlier press's may come before this
+                // one's, which is then still awaited a while
+                add(&others, told(p) + u(" 与委托不符,已取消"));
+                other_shown = std::max(other_shown, s.at_ms);
+            } else if (s.act == Act::Cancel) {
+                decide(BH_CANCELLED, told(p) + u(" 无确认按钮,已取消"));   // no button to confirm it with
+            } else if (want = Act::Confirm; s.act == Act::Confirm) {
+                confirmed = int(i);
+                full = shown == Shown::ThisOrder;
+                stayed = s.stayed;
+                if (!full)
+                    add(&others, told(p) + u(" (未能读出完整委托)"));
             }
             break;
+        }
         case Kind::Question:
             want = Act::No;
-            if (!decided && confirmed < 0 && asks_about_order(words, order)) {
-                decided = true;
-                result = BH_DECLINED;
-                add(&deciding, told(p));
-            } else {
+            if (!decided && confirmed < 0 && asks_about_order(words, order))
+                decide(BH_DECLINED, told(p));
+            else
                 add(&others, told(p) + u(" (已答否)"));
-            }
             break;
         case Kind::Notice: {
             const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
             const About what = about(words, order);
             const Said said = read_said(words);
+            bool alone = false;   // the words name one earlier order only
             if (warning && what != About::Elsewhere) {
                 // the client's refusal when its words refuse; any other warning leaves it unsure
-                if (!decided && said == Said::Refused) {
-                    decided = true;
-                    result = BH_REFUSED;
-                    add(&deciding, told(p));
-                } else {
+                if (!decided && said == Said::Refused)
+                    decide(BH_REFUSED, told(p));
+                else
                     add(&others, told(p));
-                }
             } else if (what == About::Reminder) {
                 add(&others, told(p));
             } else if (what == About::Elsewhere) {
                 // another security's words may answer an earlier order of it
                 bool answers = false;
-                const Told t = aside_told(fifo, p, &answers);
-                r.told << t;
-                if (answers) {
-                    r.answered << t.id;
-                    fifo.erase(std::remove_if(fifo.begin(), fifo.end(), [&t](const Earlier *e) { return e->id == t.id; }),
-                               fifo.end());
-                }
-            } else if (const Earlier *e = claimant(fifo, words, order, &alone)) {
+                r.told << aside_told(waiting(), p, &answers);
+                if (answers)
+                    r.answered << r.told.last().id;
+            } else if (const Earlier *e = claimant(waiting(), words, order, &alone)) {
                 // first sent, first answered, unless the words name an order
                 r.told << Told{e->id, e->order, verdict_of(said), alone ? 0 : id, told(p)};
                 claimed << verdict_of(said);
-                // the words may be this order's: what later words tell of it is hedged with e
-                if (!alone && !r.hedge)
-                    r.hedge = e->id;
                 add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
-                if (said != Said::Pending) {
+                if (said != Said::Pending)
                     r.answered << e->id;
-                    fifo.erase(std::remove(fifo.begin(), fifo.end(), e), fifo.end());
-                }
             } else if (decided) {
                 r.told << Told{0, {}, 0, 0, told(p)};
-            } else {
+            } else if (own_words = true; said == Said::Pending) {
                 add(&deciding, told(p));
-                own_words = true;
-                if (said != Said::Pending) {
-                    decided = true;
-                    const bool taken = said == Said::Accepted &&
-                                       (confirmed >= 0 ? full : wenhua && !confirmation_shown);
-                    result = said == Said::Refused ? BH_REFUSED : taken ? BH_OK : BH_NOT_CONFIRMED;
-                    // an earlier order took an answer of another kind in this wait: terminals
-                    // answer in order, but which of the two is whose is then worth money
-                    for (int v : claimed)
-                        if (v != result)
-                            result = BH_NOT_CONFIRMED;
-                }
+            } else {
+                const bool taken = said == Said::Accepted && (confirmed >= 0 ? full : wenhua && !confirmation_shown);
+                // an earlier order took an answer of another kind in this wait: terminals answer
+                // in order, but which of the two is whose is then worth money
+                const int res = said == Said::Refused ? BH_REFUSED : taken ? BH_OK : BH_NOT_CONFIRMED;
+                decide(claimed.count(res) == claimed.size() ? res : BH_NOT_CONFIRMED, told(p));
             }
             break;
         }
@@ -299,9 +271,10 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
         }
     }
 
+    const qint64 gone = confirmed >= 0 ? seen[confirmed].acted_ms + (wenhua ? kWenhuaGone : kTdxNotice) : 0;
+    const bool standing = confirmed >= 0 && !seen[confirmed].went && !stayed;
     // a confirmed confirmation that stands past the wait is not left for the user's Enter
-    if (confirmed >= 0 && !seen[confirmed].went && !stayed &&
-        now_ms - seen[confirmed].acted_ms >= (wenhua ? kWenhuaGone : kTdxNotice)) {
+    if (standing && now_ms >= gone) {
         r.act_on = confirmed;
         r.act = Act::Cancel;
         return r;
@@ -310,27 +283,16 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                    : other_shown >= 0 ? other_shown + kAfterOther
                                       : (wenhua ? kWenhuaAnswer : kTdxConfirmation);
     r.done = decided || now_ms >= r.wait_until;
-    const bool standing = confirmed >= 0 && !seen[confirmed].went && !stayed;
-    r.recheck_ms = standing ? std::min(r.wait_until, seen[confirmed].acted_ms + (wenhua ? kWenhuaGone : kTdxNotice))
-                            : r.wait_until;
-    if (decided) {
+    r.recheck_ms = standing ? std::min(r.wait_until, gone) : r.wait_until;
+    if (decided)
         r.result = result;
-    } else if (confirmed >= 0) {
-        // the Wenhua client's silence through the watch: nothing after "确定" but questions that
-        // speak of no order
-        bool silent = true;
-        for (size_t i = size_t(confirmed) + 1; i < seen.size(); ++i)
-            silent = silent && kind_of(path, seen[i].popup) == Kind::Question &&
-                     read_said(seen[i].popup.words()) == Said::Unclear &&
-                     !asks_about_order(seen[i].popup.words(), order);
+    else if (confirmed >= 0)
         r.result = wenhua && silent && full && !stayed ? BH_OK : BH_NOT_CONFIRMED;
-        r.open = !wenhua;
-    } else {
-        r.result = other_shown >= 0 || maybe_earlier ? BH_CANCELLED
-                   : wenhua || own_words       ? BH_NOT_CONFIRMED
-                                               : BH_NO_CONFIRMATION;
-        r.open = !wenhua && r.result != BH_CANCELLED;
-    }
+    else
+        r.result = other_shown >= 0 || !suspected.isEmpty() ? BH_CANCELLED
+                   : wenhua || own_words                    ? BH_NOT_CONFIRMED
+                                                            : BH_NO_CONFIRMATION;
+    r.open = !wenhua && !decided && r.result != BH_CANCELLED;
     if (stayed)
         add(&others, told(seen[confirmed].popup) + u(" 确认后未关闭,已取消"));
     r.notice = deciding;

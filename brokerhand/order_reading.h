@@ -44,15 +44,17 @@ struct Seen {
     bool stayed = false;   // confirmed, it stood past the wait and was cancelled
 };
 
-// An earlier order of this program that has no answer yet.
+// An order of this program kept after its call: one without an answer claims later words; one
+// whose confirmation never showed, or was turned down, has it cancelled should it show later.
 struct Earlier {
     int id = 0;                  // its number (Get_LastOrder)
     Order order;
-    bool no_confirmation = false;  // its confirmation was not confirmed: one that shows it later is cancelled
+    int result = BH_NOT_CONFIRMED;  // what its call gave
     qint64 pressed_ms = 0;       // on the terminal's tick count
-    bool claims = true;          // it has no answer yet: it claims answers (else only its late confirmation)
     int hedge = 0;               // words it claims may answer instead: another order of ours (its number),
                                  // which took words of its wait, or one typed by hand (-1)
+    bool claims() const { return result == BH_NOT_CONFIRMED || result == BH_NO_CONFIRMATION; }
+    bool unconfirmed() const { return result != BH_NOT_CONFIRMED; }
 };
 
 // Words told for an earlier order (id 0: for none).
@@ -60,7 +62,7 @@ struct Told {
     int id = 0;
     Order order;          // of id
     int verdict = 0;
-    int other = 0;        // a later order they may answer instead
+    int other = 0;        // another order of ours they may answer instead
     QString words;
 };
 
@@ -75,8 +77,7 @@ struct Reading {
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for earlier orders and for none
     QList<int> answered;      // earlier orders that got their answer (or their late confirmation)
-    int hedge = 0;            // open: the earlier order that claimed an answer in its wait, -1 a
-                              // confirmation typed by hand showed
+    bool by_hand = false;     // a confirmation of none of ours showed: the user is trading by hand
 };
 
 // id is the order's own number, for the words that may be its instead of an earlier order's.

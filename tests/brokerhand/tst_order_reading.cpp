@@ -97,7 +97,7 @@ Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> 
 
 Earlier earlier_order(int id, const char *code, bool no_confirmation)
 {
-    return {id, Order{Side::Buy, code, "9.80", "300"}, no_confirmation, 0, true};
+    return {id, Order{Side::Buy, code, "9.80", "300"}, no_confirmation ? BH_NO_CONFIRMATION : BH_NOT_CONFIRMED};
 }
 
 // "id:verdict:other:words" a line each
@@ -272,7 +272,7 @@ void TstOrderReading::sequences_data()
                         notice(60, "委托成功")}
         << "cancel confirm close" << OK << false << "委托成功" << "1:-12:0:买入交易确认.*";
     QTest::newRow("a confirmation that may be the late one of an order that got none")
-        << T << std::vector<Earlier>{{1, Order{Side::Sell, "000001", "9.80", "300"}, true, 0, true}}
+        << T << std::vector<Earlier>{{1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION}}
         << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << CAN << false
         << ".*已取消 \\(或为前一委托 000001 卖出 9.80 300 的确认\\)" << "1:-12:9:卖出交易确认 确认下此委托吗？";
     QTest::newRow("this order's confirmation ends the claim of one that got none")
