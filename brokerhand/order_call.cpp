@@ -153,7 +153,6 @@ qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickC
 int OrderCall::await()
 {
     Terminal &t = terminal(m_pid, &m_told);
-    const std::vector<Earlier> earlier = t.earlier;
     std::vector<Seen> seen;
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
@@ -177,7 +176,7 @@ int OrderCall::await()
             continue;
         }
         changed = false;
-        m_reading = read_call(m_path, m_order, m_id, earlier, seen, since_press());
+        m_reading = read_call(m_path, m_order, m_id, t.earlier, seen, since_press());
         if (m_reading.act_on >= 0) {
             Seen &s = seen[size_t(m_reading.act_on)];
             const HWND popup = windows[size_t(m_reading.act_on)];

@@ -95,6 +95,26 @@ QList<Stock> stocks_to_sell(int n)
     return out;
 }
 
+// What a test of the monitor runs on: the local server with n stocks that can fall, the desktop's
+// clock as the monitor's, quiet debug output; at the end the clock is let go and the stocks unpinned.
+struct Stage {
+    MonitorHub hub;
+    const QList<Stock> stocks;
+    DesktopClock clock;
+    const QuietDebug quiet;
+    explicit Stage(int n) : stocks(hub.ready() ? stocks_to_sell(n) : QList<Stock>())
+    {
+        set_step_clock(&clock);
+        clock.restart();
+    }
+    ~Stage()
+    {
+        set_step_clock(nullptr);
+        for (const Stock &s : stocks)
+            hub.pin(s.code, "off");
+    }
+};
+
 struct Plan {
     quint32 seed = 0;
     bool wenhua = false;
@@ -433,25 +453,17 @@ void TstMonitorModel::rows_ordered_once()
 {
     QFETCH(bool, wenhua);
     const SeedRange seeds = seed_range("MONITOR_MODEL_SEEDS", 1, 20);
-    MonitorHub hub;
-    QVERIFY(hub.ready());
-    const QList<Stock> stocks = stocks_to_sell(4);
-    QCOMPARE(stocks.size(), 4);
-    DesktopClock clock;
-    set_step_clock(&clock);
-    const QuietDebug quiet;
+    Stage stage(4);
+    QCOMPARE(stage.stocks.size(), 4);
     SeedTally tally;
     for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
         winsim::desktop().clear_log();
-        clock.restart();
-        const Plan plan = draw_plan(seed, wenhua, stocks);
+        stage.clock.restart();
+        const Plan plan = draw_plan(seed, wenhua, stage.stocks);
         QString record;
-        const QStringList failures = run_plan(hub, plan, &record);
+        const QStringList failures = run_plan(stage.hub, plan, &record);
         tally.add(seed, failures, [&record] { return record; });
     }
-    set_step_clock(nullptr);
-    for (const Stock &s : stocks)
-        hub.pin(s.code, "off");
     QVERIFY2(tally.empty(), qPrintable(tally.report(seeds.count)));
 }
 
@@ -504,14 +516,9 @@ void TstMonitorModel::rows_against_terminal_habits()
     QFETCH(Habit, habit);
     QFETCH(bool, trader);
     QFETCH(bool, sent);
-    MonitorHub hub;
-    QVERIFY(hub.ready());
-    const QList<Stock> stocks = stocks_to_sell(3);
-    QCOMPARE(stocks.size(), 3);
-    DesktopClock clock;
-    set_step_clock(&clock);
-    clock.restart();
-    const QuietDebug quiet;
+    Stage stage(3);
+    QCOMPARE(stage.stocks.size(), 3);
+    const QList<Stock> &stocks = stage.stocks;
     SimTdx tdx;
     set_quanshang_name(from_gbk(tdx.title()));
     g_nTiJiaoSell = 1;
@@ -533,7 +540,7 @@ void TstMonitorModel::rows_against_terminal_habits()
     });
     // two rows that fire at once; the trader buys the third stock
     for (int k = 0; k < 2; ++k) {
-        QVERIFY(hub.pin(stocks[k].code, stocks[k].low));
+        QVERIFY(stage.hub.pin(stocks[k].code, stocks[k].low));
         JIANKONG_DATA row = monitor_row(stocks[k].code, QStringLiteral("卖出"), QStringLiteral("小于:") + stocks[k].bound);
         row.latest = stocks[k].high;
         w.model.add(row);
@@ -543,12 +550,9 @@ void TstMonitorModel::rows_against_terminal_habits()
     for (int s = 0; s < 300; ++s) {
         w.thread.run_cycle();
         if (trader && s < 150)
-            hand.act(clock.now_ms(), calls, next_press);
+            hand.act(stage.clock.now_ms(), calls, next_press);
         winsim::desktop().sleep_ms(1000);
     }
-    set_step_clock(nullptr);
-    for (const Stock &st : stocks)
-        hub.pin(st.code, "off");
 
     QStringList faults = hand.faults();
     for (int k = 0; k < 2; ++k) {
@@ -596,14 +600,9 @@ void TstMonitorModel::late_confirmation_sent_once()
 {
     QFETCH(int, late_ms);
     QFETCH(int, busy);
-    MonitorHub hub;
-    QVERIFY(hub.ready());
-    const QList<Stock> stocks = stocks_to_sell(1);
-    QCOMPARE(stocks.size(), 1);
-    DesktopClock clock;
-    set_step_clock(&clock);
-    clock.restart();
-    const QuietDebug quiet;
+    Stage stage(1);
+    QCOMPARE(stage.stocks.size(), 1);
+    const Stock &stock = stage.stocks[0];
     PeerHabits h = PeerHabits::tame();
     h.busy = PeerBusy(busy);
     PeerTdx tdx(1, h);
@@ -619,16 +618,14 @@ void TstMonitorModel::late_confirmation_sent_once()
         tdx.set_call(calls);
         return place_order(buy, code, count, quote);
     });
-    QVERIFY(hub.pin(stocks[0].code, stocks[0].low));
-    JIANKONG_DATA row = monitor_row(stocks[0].code, QStringLiteral("卖出"), QStringLiteral("小于:") + stocks[0].bound);
-    row.latest = stocks[0].high;
+    QVERIFY(stage.hub.pin(stock.code, stock.low));
+    JIANKONG_DATA row = monitor_row(stock.code, QStringLiteral("卖出"), QStringLiteral("小于:") + stock.bound);
+    row.latest = stock.high;
     w.model.add(row);
     for (int s = 0; s < 240; ++s) {
         w.thread.run_cycle();
         winsim::desktop().sleep_ms(1000);
     }
-    set_step_clock(nullptr);
-    hub.pin(stocks[0].code, "off");
     int sent = 0;
     for (const PeerEntry &e : tdx.book())
         sent += e.kind == PeerEntry::Sent ? 1 : 0;
