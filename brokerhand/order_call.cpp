@@ -61,11 +61,15 @@ void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand)
 }
 
 // Reads a pop-up not told before: tells it, settles the order it answers; false when told before.
-bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Aside *aside)
+// Between orders a late confirmation of an order not sent is left alone: the next order's start
+// cancels it and tells it then.
+bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Aside *aside, bool between = false)
 {
     if (told_before(t, popup))
         return false;
     *aside = read_aside(path, read_popup(popup, pid), t.earlier);
+    if (between && aside->told.verdict == BH_CANCELLED && !aside->late_confirmation)
+        return false;
     *told << aside->told;
     if (aside->answers)
         settle(t, {aside->told.id});
@@ -85,7 +89,7 @@ bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
             Aside a;
             if (!tell(t, path, popup, pid, told, &a))
                 a = read_aside(path, read_popup(popup, pid), {});
-            else if (a.act == Act::Cancel && !a.late_confirmation)
+            else if (a.act == Act::Cancel && !a.answers)
                 told->last().words += QString::fromUtf8(" 已取消");
             if (!act_on(popup, pid, a.act, path, Side::Buy)) {
                 diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
@@ -109,7 +113,7 @@ void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
     Terminal &t = terminal(pid, told);
     for (HWND popup : popups_of(pid, main)) {
         Aside a;
-        if (tell(t, path, popup, pid, told, &a) && a.late_confirmation)
+        if (tell(t, path, popup, pid, told, &a, true) && a.late_confirmation)
             act_on(popup, pid, Act::Cancel, path, a.told.order.side);
     }
 }

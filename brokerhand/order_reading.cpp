@@ -127,9 +127,11 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
         a.act = Act::Cancel;
         if (const Earlier *e = late_confirmation_of(path, p, earlier, {})) {
             a.told = late_told(*e, p);
-            a.answers = a.late_confirmation = true;
+            a.answers = true;
+            a.late_confirmation = e->result == BH_NO_CONFIRMATION;
+        } else {
+            a.by_hand = true;
         }
-        a.by_hand = !a.late_confirmation;
         return a;
     case Kind::Question:
         a.act = Act::No;
