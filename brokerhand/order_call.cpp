@@ -227,6 +227,10 @@ int OrderCall::finish(int result)
         if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED)
             t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at)});
         hedge_all(t, m_reading.told, m_reading.by_hand);
+        // words an earlier press that drew no confirmation claims may be this order's
+        for (Earlier &e : t.earlier)
+            if (m_reading.confirmed && e.result == BH_NO_CONFIRMATION && !e.hedge)
+                e.hedge = m_id;
     }
     set_call_words(pressed() ? m_reading.notice : QString(), m_told, m_id);
     return result;

@@ -98,9 +98,9 @@ QString told(const Popup &popup)
     return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
-// Words read aside, told for the earlier order they may answer, first sent first: hedged unless
-// they name it alone, or no other order waits and nothing says they may be another's (an order
-// typed by hand, or the one that took words of its wait); *answers when they end its wait.
+// Words read aside, told for the earlier order they may answer, first sent first: hedged while
+// something says they may be another's (an order typed by hand, or the one that took words of its
+// wait), else unless they name it alone or no other order waits; *answers when they end its wait.
 Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool *answers)
 {
     const QString words = p.words();
@@ -114,7 +114,7 @@ Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, boo
         return {0, {}, 0, 0, told(p)};
     const Said said = read_said(words);
     *answers = said != Said::Pending;
-    const int other = alone ? 0 : e->hedge ? e->hedge : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
+    const int other = e->hedge ? e->hedge : alone ? 0 : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
     return {e->id, e->order, verdict_of(said), other, told(p)};
 }
 
@@ -221,7 +221,12 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
         }
         case Kind::Question:
             want = Act::No;
-            if (!decided && confirmed < 0 && asks_about_order(words, order))
+            // one about an order asks about this one, unless an earlier press that drew nothing yet
+            // may be the one asked about (this one may then go out without asking)
+            if (!decided && confirmed < 0 && asks_about_order(words, order) &&
+                std::none_of(earlier.begin(), earlier.end(), [&](const Earlier &e) {
+                    return e.result == BH_NO_CONFIRMATION && !r.answered.contains(e.id);
+                }))
                 decide(BH_DECLINED, told(p));
             else
                 add(&others, told(p) + u(" (已答否)"));
@@ -247,7 +252,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                     r.answered << r.told.last().id;
             } else if (const Earlier *e = claimant(waiting(), words, order, &alone)) {
                 // first sent, first answered, unless the words name an order
-                r.told << Told{e->id, e->order, verdict_of(said), alone ? 0 : id, told(p)};
+                r.told << Told{e->id, e->order, verdict_of(said), alone && !e->hedge ? 0 : id, told(p)};
                 claimed << verdict_of(said);
                 add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
                 if (said != Said::Pending)
@@ -295,6 +300,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                    : wenhua || own_words                    ? BH_NOT_CONFIRMED
                                                             : BH_NO_CONFIRMATION;
     r.open = !wenhua && !decided && r.result != BH_CANCELLED;
+    r.confirmed = confirmed >= 0;
     if (stayed)
         add(&others, told(seen[confirmed].popup) + u(" 确认后未关闭,已取消"));
     r.notice = deciding;

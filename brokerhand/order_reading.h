@@ -74,6 +74,7 @@ struct Reading {
     qint64 recheck_ms = 0;    // with no new pop-up the reading stays the same until then
     int result = BH_NOT_CONFIRMED;
     bool open = false;        // no answer of its own: it claims later words
+    bool confirmed = false;   // its confirmation was confirmed: an earlier press that drew none had its turn
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for earlier orders and for none
     QList<int> answered;      // earlier orders that got their answer (or their late confirmation)

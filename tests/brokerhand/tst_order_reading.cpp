@@ -275,6 +275,9 @@ void TstOrderReading::sequences_data()
         << T << std::vector<Earlier>{{1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION}}
         << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << CAN << false
         << ".*已取消 \\(或为前一委托 000001 卖出 9.80 300 的确认\\)" << "1:-12:9:卖出交易确认 确认下此委托吗？";
+    QTest::newRow("a question that may be a press's that got no confirmation")
+        << T << unconfirmed << QList<Event>{question(40, "是否继续？")} << "no" << int(BH_NO_CONFIRMATION) << true
+        << any << "";
     QTest::newRow("this order's confirmation ends the claim of one that got none")
         << T << unconfirmed << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << OK << false
         << "委托成功" << "";
