@@ -233,8 +233,10 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
 
 bool labels_another(const QString &words, const Order &order)
 {
+    // "，价格 2.332": a label its number follows after a space
+    static const QRegularExpression spaced(QString::fromUtf8("(?<![\\x{4e00}-\\x{9fa5}])((委托)?(价格|数量))\\s+(?=\\d)"));
     QString rest;
-    for (const Pair &p : pairs_of({words}, &rest))
+    for (const Pair &p : pairs_of({QString(words).replace(spaced, QString::fromUtf8("\\1："))}, &rest))
         if (read_field(field_of(p.label), p.value, order) == Read::Other)
             return true;
     return false;

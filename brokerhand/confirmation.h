@@ -20,5 +20,5 @@ enum class Shown {
 // is no field of the order says nothing. priced, when given, tells whether it showed a price or
 // an amount at all.
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced = nullptr);
-// Whether words label a field of order with another value ("委托价格：30.97", "方向：买入").
+// Whether words label a field of order with another value ("委托价格：30.97", "方向：买入", "，价格 2.332").
 bool labels_another(const QString &words, const Order &order);

@@ -180,7 +180,7 @@ void TstOrderReading::sequences_data()
     // another security labelled as the order's, a deal report: told for no order
     // ... or another price, amount or side under its label
     for (const char *text : {"证券代码：000001 委托已提交", "平安银行(000001) 委托已提交", "您的委托7已成交500股",
-                             "委托数量:200 委托价格:30.97 委托已提交", "您的买入委托已提交"})
+                             "委托数量:200 委托价格:30.97 委托已提交", "报单成功！卖出 600000 2600股，价格 2.332", "您的买入委托已提交"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << NC << true << "" << "0:0:0:" + QRegularExpression::escape(QString::fromUtf8(text));
     QTest::newRow("TDX: no confirmation") << T << none << QList<Event>{} << "" << int(BH_NO_CONFIRMATION) << true << ""
