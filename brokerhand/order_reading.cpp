@@ -189,7 +189,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             const Shown shown = read_confirmation(p.lines, order);
             const auto unconfirmed = std::find_if(earlier.begin(), earlier.end(), [&](const Earlier &e) {
                 return e.unconfirmed() && e.claims() && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
-                       confirmation_of(p, path, e.order.side);
+                       confirmation_of(p, path, e.order.side) && read_confirmation(p.lines, e.order) != Shown::Another;
             });
             if (const Earlier *e = late_confirmation_of(path, p, earlier, r.answered); e && shown != Shown::ThisOrder) {
                 r.told << late_told(*e, p);

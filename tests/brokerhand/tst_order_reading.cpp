@@ -278,6 +278,10 @@ void TstOrderReading::sequences_data()
     QTest::newRow("a question that may be a press's that got no confirmation")
         << T << unconfirmed << QList<Event>{question(40, "是否继续？")} << "no" << int(BH_NO_CONFIRMATION) << true
         << any << "";
+    QTest::newRow("a confirmation showing another code than the order that got none is no late one of it")
+        << T << std::vector<Earlier>{{1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION}}
+        << QList<Event>{confirmation(20, "证券代码：600000|委托价格：10.50"), notice(60, "委托成功")} << "confirm close"
+        << NC << false << any << "";
     QTest::newRow("this order's confirmation ends the claim of one that got none")
         << T << unconfirmed << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << OK << false
         << "委托成功" << "";
