@@ -22,20 +22,26 @@ qint64 ms_between(DWORD from, DWORD to) { return qint64(int32_t(to - from)); }
 
 bool told_before(const Terminal &t, HWND popup) { return std::find(t.told.begin(), t.told.end(), popup) != t.told.end(); }
 
-// The terminal's state: windows gone are forgotten, orders unanswered for long are told so.
+// The terminal's state: windows gone are forgotten, orders unanswered for long are told so (when
+// there is a call to tell them to).
 Terminal &terminal(DWORD pid, QList<Told> *told)
 {
     Terminal &t = g_terminals[pid];
     t.told.erase(std::remove_if(t.told.begin(), t.told.end(), [](HWND h) { return !IsWindow(h); }), t.told.end());
     const DWORD now = GetTickCount();
     for (auto it = t.earlier.begin(); it != t.earlier.end();) {
-        if (ms_between(DWORD(it->pressed_ms), now) < order_waits::kUnanswered) {
+        if (!told || it->result == BH_UNANSWERED || ms_between(DWORD(it->pressed_ms), now) < order_waits::kUnanswered) {
             ++it;
             continue;
         }
-        if (told && it->claims())
+        if (it->claims())
             *told << Told{it->id, it->order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
-        it = t.earlier.erase(it);
+        // a press that drew no confirmation claims nothing more, but its confirmation, should it
+        // ever show, is still cancelled
+        if (it->result == BH_NO_CONFIRMATION)
+            (it++)->result = BH_UNANSWERED;
+        else
+            it = t.earlier.erase(it);
     }
     return t;
 }

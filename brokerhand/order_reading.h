@@ -49,7 +49,8 @@ struct Seen {
 struct Earlier {
     int id = 0;                  // its number (Get_LastOrder)
     Order order;
-    int result = BH_NOT_CONFIRMED;  // what its call gave
+    int result = BH_NOT_CONFIRMED;  // what its call gave; BH_UNANSWERED once a press that drew no
+                                    // confirmation went 10 minutes without one
     qint64 pressed_ms = 0;       // on the terminal's tick count
     int hedge = 0;               // words it claims may answer instead: another order of ours (its number),
                                  // which took words of its wait, or one typed by hand (-1)

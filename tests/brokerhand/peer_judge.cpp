@@ -608,8 +608,8 @@ void Judge::check_told()
             }
         }
     }
-    // each order: one verdict of 0 or -8 at most, none after it was told unanswered, and not told
-    // unanswered once a verdict of its own came
+    // each order: one verdict of 0 or -8 at most, none but its late confirmation cancelled after it
+    // was told unanswered, and not told unanswered once a verdict of its own came
     for (auto it = m_told.begin(); it != m_told.end(); ++it) {
         int decided = 0, unanswered = 0;
         bool answered = false;
@@ -619,7 +619,8 @@ void Judge::check_told()
             answered = answered || (t.other == 0 && (t.verdict == BH_OK || t.verdict == BH_REFUSED || t.verdict == BH_CANCELLED));
             if ((t.verdict == BH_OK || t.verdict == BH_REFUSED) && ++decided == 2)
                 fail(t.call, "an order answered twice in later words", QStringLiteral("order %1").arg(it.key()));
-            if (unanswered && t.verdict != BH_UNANSWERED)
+            // its late confirmation, cancelled, is no words claimed
+            if (unanswered && t.verdict != BH_UNANSWERED && t.verdict != BH_CANCELLED)
                 fail(t.call, "words claimed after the order was told unanswered", QStringLiteral("order %1").arg(it.key()));
             if (t.verdict == BH_UNANSWERED && ++unanswered == 2)
                 fail(t.call, "an order told unanswered twice", QStringLiteral("order %1").arg(it.key()));

@@ -380,6 +380,9 @@ void TstOrderReading::between_orders_data()
     const QString shown = "买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
     QTest::newRow("the late confirmation of an order that got none")
         << std::vector<Earlier>{unconfirmed} << "" << false << true << "3:-12:0:" + shown;
+    QTest::newRow("the late confirmation of an order that got none, unanswered for 10 minutes")
+        << std::vector<Earlier>{{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_UNANSWERED}} << "" << false << true
+        << "3:-12:0:" + shown;
     QTest::newRow("the late confirmation of an order not sent waits for the next order")
         << std::vector<Earlier>{unsent} << "" << false << false << "3:-12:0:" + shown;
     QTest::newRow("a confirmation of none of ours is one typed by hand")
