@@ -25,7 +25,6 @@ public:
     const Order &order() const { return m_order; }
     DWORD pid() const { return m_pid; }
     bool pressed() const { return m_id != 0; }
-    int id() const { return m_id; }
 
     // Before typing: reads and closes what the terminal shows; false when a pop-up would not go.
     bool clear();

@@ -54,11 +54,6 @@ const Earlier *late_confirmation_of(Path path, const Popup &p, const std::vector
     return nullptr;
 }
 
-Told late_told(const Earlier &e, const Popup &p)
-{
-    return {e.id, e.order, BH_CANCELLED, 0, told(p)};
-}
-
 // The earlier order an answer goes to: the first sent of those whose code it names, else the
 // first sent; none when it names this order and no earlier one. *alone: it names that one alone.
 const Earlier *claimant(const std::vector<const Earlier *> &fifo, const QString &words, const Order &order, bool *alone)
@@ -126,7 +121,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
     case Kind::Confirmation:
         a.act = Act::Cancel;
         if (const Earlier *e = late_confirmation_of(path, p, earlier, {})) {
-            a.told = late_told(*e, p);
+            a.told = {e->id, e->order, BH_CANCELLED, 0, told(p)};
             a.answers = true;
             a.late_confirmation = e->result == BH_NO_CONFIRMATION || e->result == BH_UNANSWERED;
         } else {
@@ -153,16 +148,16 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
     using namespace order_waits;
     const bool wenhua = path == Path::Wenhua;
     Reading r;
-    int confirmed = -1, result = BH_NOT_CONFIRMED;
+    int confirmed = -1;
     bool full = false, stayed = false, decided = false, own_words = false, confirmation_shown = false;
     bool silent = true;           // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
     QList<int> suspected;         // orders without a confirmation whose late one a confirmation may be
     qint64 other_shown = -1;      // when a confirmation showing another order was cancelled
     QString deciding, others;
-    const auto decide = [&](int res, const QString &text) {
+    const auto decide = [&](int result, const QString &text) {
         decided = true;
-        result = res;
+        r.result = result;
         add(&deciding, text);
     };
     // the earlier TDX orders that claim this wait's answers first; one whose press drew no
@@ -192,7 +187,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                        confirmation_of(p, path, e.order.side) && read_confirmation(p.lines, e.order) != Shown::Another;
             });
             if (const Earlier *e = late_confirmation_of(path, p, earlier, r.answered); e && shown != Shown::ThisOrder) {
-                r.told << late_told(*e, p);
+                r.told << Told{e->id, e->order, BH_CANCELLED, 0, told(p)};
                 r.answered << e->id;
             } else if (decided || confirmed >= 0 || !confirmation_of(p, path, order.side)) {
                 // another side's, or a second one: never this order's, perhaps typed by hand
@@ -265,8 +260,8 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                 const bool taken = said == Said::Accepted && (confirmed >= 0 ? full : wenhua && !confirmation_shown);
                 // an earlier order took an answer of another kind in this wait: terminals answer
                 // in order, but which of the two is whose is then worth money
-                const int res = said == Said::Refused ? BH_REFUSED : taken ? BH_OK : BH_NOT_CONFIRMED;
-                decide(claimed.count(res) == claimed.size() ? res : BH_NOT_CONFIRMED, told(p));
+                const int result = said == Said::Refused ? BH_REFUSED : taken ? BH_OK : BH_NOT_CONFIRMED;
+                decide(claimed.count(result) == claimed.size() ? result : BH_NOT_CONFIRMED, told(p));
             }
             break;
         }
@@ -291,12 +286,9 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                                       : (wenhua ? kWenhuaAnswer : kTdxConfirmation);
     r.done = decided || now_ms >= r.wait_until;
     r.recheck_ms = standing ? std::min(r.wait_until, gone) : r.wait_until;
-    if (decided)
-        r.result = result;
-    else if (confirmed >= 0)
-        r.result = wenhua && silent && full && !stayed ? BH_OK : BH_NOT_CONFIRMED;
-    else
-        r.result = other_shown >= 0 || !suspected.isEmpty() ? BH_CANCELLED
+    if (!decided)
+        r.result = confirmed >= 0 ? (wenhua && silent && full && !stayed ? BH_OK : BH_NOT_CONFIRMED)
+                   : other_shown >= 0 || !suspected.isEmpty() ? BH_CANCELLED
                    : wenhua || own_words                    ? BH_NOT_CONFIRMED
                                                             : BH_NO_CONFIRMATION;
     r.open = !wenhua && !decided && r.result != BH_CANCELLED;

@@ -78,6 +78,20 @@ Collector collect_into(HWND parent, WNDENUMPROC collector, int limit, const QByt
     return c;
 }
 
+// A descendant of the class whose caption is the one sought, whole or in part.
+BOOL match_class_caption(HWND hwnd, LPARAM lparam, bool part)
+{
+    WndFindContext *ctx = ctx_of(lparam);
+    char cls[256] = {}, cap[256] = {};
+    read_class(hwnd, cls);
+    read_caption(hwnd, cap);
+    const bool caption = part ? std::strstr(cap, ctx->caption) != nullptr : std::strcmp(cap, ctx->caption) == 0;
+    if (!owned(hwnd, ctx->pid) || std::strcmp(cls, ctx->cls) != 0 || !caption)
+        return 1;
+    ctx->found = hwnd;
+    return 0;
+}
+
 } // namespace
 
 DWORD window_pid(HWND hwnd)
@@ -87,31 +101,9 @@ DWORD window_pid(HWND hwnd)
     return pid;
 }
 
-BOOL Match_ClassTitle(HWND hwnd, LPARAM lparam)
-{
-    WndFindContext *ctx = ctx_of(lparam);
-    char cls[256] = {}, cap[256] = {};
-    read_class(hwnd, cls);
-    read_caption(hwnd, cap);
-    if (owned(hwnd, ctx->pid) && std::strcmp(cls, ctx->cls) == 0 && std::strcmp(cap, ctx->caption) == 0) {
-        ctx->found = hwnd;
-        return 0;
-    }
-    return 1;
-}
+BOOL Match_ClassTitle(HWND hwnd, LPARAM lparam) { return match_class_caption(hwnd, lparam, false); }
 
-BOOL Match_ClassTitlePart(HWND hwnd, LPARAM lparam)
-{
-    WndFindContext *ctx = ctx_of(lparam);
-    char cls[256] = {}, cap[256] = {};
-    read_class(hwnd, cls);
-    read_caption(hwnd, cap);
-    if (owned(hwnd, ctx->pid) && std::strcmp(cls, ctx->cls) == 0 && std::strstr(cap, ctx->caption)) {
-        ctx->found = hwnd;
-        return 0;
-    }
-    return 1;
-}
+BOOL Match_ClassTitlePart(HWND hwnd, LPARAM lparam) { return match_class_caption(hwnd, lparam, true); }
 
 BOOL Match_Class(HWND hwnd, LPARAM lparam)
 {
