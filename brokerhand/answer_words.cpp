@@ -40,7 +40,6 @@ const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单
 const QRegularExpression kPendingStrong = re("超时|尚未(收到|到达)|未收到|无应答|未返回|没有返回");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
-// a terminal that timed out or sends the user to look has said its last word on the order
 const QRegularExpression kLastWord = re("超时|查询|核对|查看");
 const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
@@ -94,7 +93,8 @@ Said read_said(const QString &text)
     const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason;
     plain.remove(kNegation);
     const bool accepted = plain.contains(kAcceptance) || (!failed && plain.contains(kContract));
-    const Said waiting = text.contains(kLastWord) ? Said::Unknown : Said::Pending;
+    // words that call the outcome unknown, time out or send the user to look are the last ones
+    const Said waiting = text.contains(kLastWord) || text.contains(kUnknown) ? Said::Unknown : Said::Pending;
     if (text.contains(kPendingStrong))
         return waiting;
     if (text.contains(kUnknown))

@@ -132,10 +132,9 @@ BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
 BROKERHAND_API int Get_EarlierWords(EarlierWord *words, int capacity);
 // Reads, and never acts on, the pop-ups of the terminal of title (found as Find_QuanShang finds
 // it) that were not told before: each new one once, for the earlier order it may answer, hedged
-// while another order may be theirs. The one
-// exception: a confirmation that shows exactly an order that got BH_NO_CONFIRMATION is cancelled
-// and told for it as BH_CANCELLED ("确认窗口迟到，已取消，未下单"). Takes the lock. The count of records, -1 when no terminal of
-// that title runs.
+// while another order may be theirs. A confirmation is left for the next order's start, which
+// cancels it (a late one of ours is then told for its order as BH_CANCELLED). Takes the lock. The
+// count of records, -1 when no terminal of that title runs.
 BROKERHAND_API int Get_LateWords(const char *title, EarlierWord *words, int capacity);
 BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);
 BROKERHAND_API int Get_ChiCangList_ListView(TableRecord *record, const char *title);

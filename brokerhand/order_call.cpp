@@ -67,15 +67,17 @@ void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand)
 }
 
 // Reads a pop-up not told before: tells it, settles the order it answers; false when told before.
-// Between orders a late confirmation of an order not sent is left alone: the next order's start
-// cancels it and tells it then.
+// Between orders a confirmation is left as it stands, the user's or a late one of ours: the next
+// order's start cancels it and tells it then.
 bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Aside *aside, bool between = false)
 {
     if (told_before(t, popup))
         return false;
     *aside = read_aside(path, read_popup(popup, pid), t.earlier);
-    if (between && aside->told.verdict == BH_CANCELLED && !aside->late_confirmation)
+    if (between && aside->act == Act::Cancel) {
+        hedge_all(t, {}, aside->by_hand);
         return false;
+    }
     *told << aside->told;
     if (aside->answers)
         settle(t, {aside->told.id});
@@ -119,8 +121,7 @@ void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
     Terminal &t = terminal(pid, told);
     for (HWND popup : popups_of(pid, main)) {
         Aside a;
-        if (tell(t, path, popup, pid, told, &a, true) && a.late_confirmation)
-            act_on(popup, pid, Act::Cancel, path, a.told.order.side);
+        tell(t, path, popup, pid, told, &a, true);
     }
 }
 

@@ -60,8 +60,8 @@ inline bool close_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
     return path == Path::Tdx ? ClosePopups_TDX(pid, main, told) : ClosePopups_Wenhua(pid, main, told);
 }
-// Between orders: reads the pop-ups not told before and tells them, acting on none but the late
-// confirmation of an order that got BH_NO_CONFIRMATION, which it cancels.
+// Between orders: reads the pop-ups not told before and tells them, acting on none (the user
+// trades on the terminal too); confirmations wait for the next order's start.
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told);
 // Forgets every terminal (the library starts or ends).
 void forget_terminals();

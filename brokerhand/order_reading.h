@@ -92,8 +92,6 @@ struct Aside {
     Act act = Act::Close;
     Told told;
     bool answers = false;      // told.id got its answer (or its late confirmation)
-    bool late_confirmation = false;  // a confirmation of told.id, which got BH_NO_CONFIRMATION: cancelled
-                                     // even between orders
     bool by_hand = false;      // a confirmation of none of ours: the user is trading by hand
 };
 Aside read_aside(Path path, const Popup &popup, const std::vector<Earlier> &earlier);

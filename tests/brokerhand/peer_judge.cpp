@@ -697,7 +697,7 @@ void Judge::check_read()
 }
 
 // Between orders the driver only reads: it presses, closes, cancels and answers nothing outside
-// an order call, but for the late confirmation of an order that got no confirmation in its call.
+// an order call, nor while it reads late words (the user trades on the terminal too).
 void Judge::check_between()
 {
     const QList<PeerEntry> &book = m_play.book;
@@ -709,21 +709,11 @@ void Judge::check_between()
             continue;
         const int k = call_of(i);
         const Popup &p = m_popups[e.popup];
-        if (k < 0) {
+        if (k < 0)
             m_verdict.failures << QStringLiteral("acted on a pop-up between calls: %1 %2 at %3ms")
                                       .arg(popup_text(p), e.describe())
                                       .arg(e.at_ms);
-            continue;
-        }
-        if (!m_calls[k].late)
-            continue;
-        bool late_confirmation = false;
-        if (p.shown.role == PeerEntry::Confirmation && e.kind != PeerEntry::Confirmed)
-            for (int j = 0; j < m_calls.size(); ++j)
-                late_confirmation = late_confirmation
-                                    || (!m_calls[j].late && m_calls[j].result == BH_NO_CONFIRMATION
-                                        && presses_of(j).contains(p.shown.press));
-        if (!late_confirmation)
+        else if (m_calls[k].late)
             fail(k, "acted on a pop-up while reading late words", popup_text(p) + " " + e.describe());
     }
 }
@@ -754,7 +744,7 @@ void Judge::check_foreign()
 }
 
 // A confirmation that shows exactly an order that got no confirmation in its call is cancelled by
-// the first call that begins after it showed, and told for that order as cancelled.
+// the first order call that begins after it showed, and told for that order as cancelled.
 void Judge::check_late_confirmations()
 {
     for (int j = 0; j < m_calls.size(); ++j) {
@@ -767,11 +757,11 @@ void Judge::check_late_confirmations()
                 if (p.shown.role != PeerEntry::Confirmation || !shows_exactly(p, o))
                     continue;
                 int k = j + 1;
-                while (k < m_calls.size() && m_calls[k].from_ms < p.shown.at_ms)
+                while (k < m_calls.size() && (m_calls[k].late || m_calls[k].from_ms < p.shown.at_ms))
                     ++k;
                 if (p.confirmed)
                     continue;  // check_clicks() has it
-                // cancelled by the call that first saw it: one that began after it showed, or one
+                // cancelled by the order call that first saw it: one that began after it showed, or one
                 // that saw it in its waits
                 const int by = p.cancelled ? call_of(p.cancelled_index) : -1;
                 if (by < 0 || by > k) {

@@ -119,6 +119,7 @@ private slots:
     void answer_shown_while_typing_is_no_answer();
     void confirmation_clicked_once();
     void late_refusal_read_between_orders();
+    void late_confirmation_stands_between_orders();
     void wenhua_order_data();
     void wenhua_order();
     void wenhua_misbehaving_data();
@@ -686,6 +687,29 @@ void TstOrderEntry::late_refusal_read_between_orders()
     QVERIFY(desktop().exists(FindWinByTitle("#32770", to_gbk("警告").constData())));
     QCOMPARE(Get_LateWords(SimWenhua::title().constData(), words, 4), 0);
     QCOMPARE(Get_LateWords(to_gbk(QStringLiteral("没有这个终端")).constData(), words, 4), -1);
+}
+
+// Between orders the terminal is only read: a late confirmation stands, as one the user types
+// would; the next order's start cancels it and tells it for its order.
+void TstOrderEntry::late_confirmation_stands_between_orders()
+{
+    TdxConfig c;
+    c.answer_delay_ms = order_waits::kTdxConfirmation + 600;
+    SimTdx tdx(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NO_CONFIRMATION));
+    desktop().sleep_ms(1500);
+    const HWND confirmation = FindWinByTitle("#32770", to_gbk("买入交易确认").constData());
+    QVERIFY(desktop().exists(confirmation));
+    const int messages = tdx.messages().size();
+    EarlierWord words[4];
+    QCOMPARE(Get_LateWords(tdx.title().constData(), words, 4), 0);
+    QVERIFY(desktop().exists(confirmation));
+    QCOMPARE(tdx.messages().size(), messages);
+    tdx.set_config(TdxConfig());
+    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
+    QVERIFY2(earlier_notice().startsWith(QStringLiteral("600000 买入 10.52 500 -12:买入交易确认 ")), qPrintable(earlier_notice()));
+    QVERIFY(!desktop().exists(confirmation));
+    QCOMPARE(tdx.orders().size(), 1);
 }
 
 void TstOrderEntry::wenhua_order_data()

@@ -291,6 +291,9 @@ void TstOrderReading::sequences_data()
     QTest::newRow("this order timed out") << T << none
                                           << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
                                           << "confirm close" << NC << false << any << "";
+    QTest::newRow("this order's outcome unknown, no answer having come")
+        << T << none << QList<Event>{readable(20), notice(30, "交易服务器无应答，委托状态未知")} << "confirm close" << NC
+        << false << any << "";
 
     // the Wenhua client: its confirmation, refusals in "警告", a watch after "确定"
     const char *full = "证券代码：600000|委托价格：10.50|委托数量：500股";
@@ -359,34 +362,33 @@ void TstOrderReading::between_orders_data()
     QTest::addColumn<std::vector<Earlier>>("earlier");
     QTest::addColumn<QString>("words");
     QTest::addColumn<bool>("by_hand");
-    QTest::addColumn<bool>("late");   // a late confirmation cancelled even between orders
     QTest::addColumn<QString>("told");
     const Earlier a = earlier_order(1, "000001", false);
     Earlier b = earlier_order(2, "600036", false);
-    QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << false << "1:0:0:委托成功";
+    QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << "1:0:0:委托成功";
     QTest::newRow("two wait: the first, hedged with the second")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << false << "1:0:2:委托成功";
-    QTest::newRow("the second named alone") << std::vector<Earlier>{a, b} << "600036 委托成功" << false << false
+        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
+    QTest::newRow("the second named alone") << std::vector<Earlier>{a, b} << "600036 委托成功" << false
                                             << "2:0:0:600036 委托成功";
-    QTest::newRow("another order's words") << std::vector<Earlier>{a} << "300059 委托成功" << false << false
+    QTest::newRow("another order's words") << std::vector<Earlier>{a} << "300059 委托成功" << false
                                            << "0:0:0:300059 委托成功";
     b.hedge = 1;
-    QTest::newRow("the order whose answer another took") << std::vector<Earlier>{b} << "委托成功" << false << false
+    QTest::newRow("the order whose answer another took") << std::vector<Earlier>{b} << "委托成功" << false
                                                          << "2:0:1:委托成功";
     b.hedge = -1;
-    QTest::newRow("after an order typed by hand") << std::vector<Earlier>{b} << "委托成功" << false << false << "2:0:-1:委托成功";
+    QTest::newRow("after an order typed by hand") << std::vector<Earlier>{b} << "委托成功" << false << "2:0:-1:委托成功";
     const Earlier unsent{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED};
     const Earlier unconfirmed{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_NO_CONFIRMATION};
     const QString shown = "买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
     QTest::newRow("the late confirmation of an order that got none")
-        << std::vector<Earlier>{unconfirmed} << "" << false << true << "3:-12:0:" + shown;
+        << std::vector<Earlier>{unconfirmed} << "" << false << "3:-12:0:" + shown;
     QTest::newRow("the late confirmation of an order that got none, unanswered for 10 minutes")
-        << std::vector<Earlier>{{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_UNANSWERED}} << "" << false << true
+        << std::vector<Earlier>{{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_UNANSWERED}} << "" << false
         << "3:-12:0:" + shown;
-    QTest::newRow("the late confirmation of an order not sent waits for the next order")
-        << std::vector<Earlier>{unsent} << "" << false << false << "3:-12:0:" + shown;
+    QTest::newRow("the late confirmation of an order not sent")
+        << std::vector<Earlier>{unsent} << "" << false << "3:-12:0:" + shown;
     QTest::newRow("a confirmation of none of ours is one typed by hand")
-        << std::vector<Earlier>{a} << "" << true << false << "0:0:0:买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
+        << std::vector<Earlier>{a} << "" << true << "0:0:0:买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
 }
 
 void TstOrderReading::between_orders()
@@ -394,7 +396,6 @@ void TstOrderReading::between_orders()
     QFETCH(std::vector<Earlier>, earlier);
     QFETCH(QString, words);
     QFETCH(bool, by_hand);
-    QFETCH(bool, late);
     QFETCH(QString, told);
     const Popup popup = words.isEmpty()
                             ? Popup{QString::fromUtf8("买入交易确认"), {QString::fromUtf8("证券代码：300059"),
@@ -403,7 +404,6 @@ void TstOrderReading::between_orders()
                             : Popup{QString::fromUtf8("提示"), {words}, {QString::fromUtf8("确定")}};
     const Aside a = read_aside(Path::Tdx, popup, earlier);
     QCOMPARE(a.by_hand, by_hand);
-    QCOMPARE(a.late_confirmation, late);
     QCOMPARE(told_lines({a.told}), told);
 }
 

@@ -12,14 +12,13 @@
 //                    its own, -12 cancelled its confirmation, the others never pressed;
 //   later words      name an order of ours by its number and fields; a verdict 0 or -8 told for it
 //                    alone is what the terminal did with it, once; a late confirmation of a -13
-//                    order is cancelled by the first call that sees it and told so; an order
+//                    order is cancelled by the first order call that sees it and told so; an order
 //                    without an answer is told unanswered once, after ten minutes;
 //   every call       presses once at most, sends one order at most, presses under no standing
 //                    prompt, confirms no other press's or other order's confirmation, answers no
 //                    question yes, leaves no prompt standing that opened before its last look;
 //                    every pop-up it closed reached a caller; Get_LastOrder numbers its press;
-//   between orders   the driver closes, cancels and answers nothing (its trader may), but the late
-//                    confirmation of a -13 order;
+//   between orders   the driver closes, cancels and answers nothing (its trader may);
 //   a tame terminal  has every order placed.
 // Beside that each profile's rates are printed: of the plain confirmations of the order as typed
 // the share confirmed, of the plain acceptances the share placed (then or told later), of the
@@ -316,9 +315,9 @@ void TstPeerModel::judge_by_the_book_data()
         {"late words read, closing a notice", "acted on a pop-up while reading late words"},
         {"the trader closes their pop-up between calls", ""},
         {"a pop-up closed between calls by no trader", "acted on a pop-up between calls"},
-        {"no confirmation; cancelled late in late words and told", ""},
+        {"no confirmation; cancelled late in late words and told", "acted on a pop-up while reading late words"},
         {"no confirmation; cancelled late, not told", "a late confirmation cancelled but not told for its order"},
-        {"no confirmation; the late one left standing", "a late confirmation of an order not cancelled when seen"},
+        {"no confirmation; the late one left standing in late words", ""},
         {"no confirmation, though one showed", "no confirmation reported though one showed"},
         {"placed on a confirmation without the amount", "placed without a confirmation that showed the order in full"},
         {"TDX placed without a confirmation", "placed without a confirmation"},
@@ -332,6 +331,7 @@ void TstPeerModel::judge_by_the_book_data()
         {"another program's pop-up left alone", ""},
         {"another program's pop-up told", "told another program's pop-up"},
         {"another program's pop-up closed", "closed another program's pop-up"},
+        {"no confirmation; the late one left standing by the next order", "a late confirmation of an order not cancelled when seen"},
     };
     for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
         QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
@@ -559,6 +559,24 @@ void TstPeerModel::judge_by_the_book()
         b.popup(40000, -1, 1, PeerEntry::Taken, two);
         b.late_call(21000, none).words << HandBook::word(a, BH_OK, one);
         b.late_call(41000, none).words << HandBook::word(a, BH_OK, two);
+        break;
+    }
+    case 44: {
+        // C's confirmation shows at 30 s; the next order call, at 40 s, finds no terminal and
+        // leaves it standing
+        b.call_c(none, none, HandBook::Asks);
+        c.result = BH_NO_CONFIRMATION;
+        c.notice.clear();
+        b.confirmation(c, 30000, 2);
+        b.late_call(31000, none);
+        PeerCall d = c;
+        d.tag = b.play.calls.size() + 1;
+        d.number = 0;
+        d.result = BH_NO_TERMINAL;
+        d.from_ms = 40000;
+        d.to_ms = 40100;
+        d.book_from = d.book_to = b.play.book.size();
+        b.play.calls << d;
         break;
     }
     case 41:

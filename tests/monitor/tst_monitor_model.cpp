@@ -593,9 +593,10 @@ void TstMonitorModel::late_confirmation_sent_once_data()
 }
 
 // A row whose first confirmation shows seconds late, before or after the driver's wait, into a
-// peer TDX terminal that is prompt afterwards: the order goes out once, whatever the terminal
-// does with a press that comes meanwhile. Past the wait the press gets no confirmation: a retry
-// then would send the order again once the late one is confirmed.
+// peer TDX terminal that is prompt afterwards: the order goes out once at most, whatever the
+// terminal does with a press that comes meanwhile. Past the wait the press gets no confirmation
+// and the row is used up (a retry would send the order again were the late one confirmed); the
+// late one stands for the trader, as the terminal is only read between orders.
 void TstMonitorModel::late_confirmation_sent_once()
 {
     QFETCH(int, late_ms);
@@ -626,12 +627,18 @@ void TstMonitorModel::late_confirmation_sent_once()
         w.thread.run_cycle();
         winsim::desktop().sleep_ms(1000);
     }
-    int sent = 0;
-    for (const PeerEntry &e : tdx.book())
+    int sent = 0, touched = 0;
+    for (const PeerEntry &e : tdx.book()) {
         sent += e.kind == PeerEntry::Sent ? 1 : 0;
-    // once, and not never: a late confirmation the driver cancelled arms the row again
-    QVERIFY2(sent == 1, qPrintable(QStringLiteral("%1 orders sent\n").arg(sent) + w.lines.join('\n') + "\n" +
-                                   tdx.book_text()));
+        touched += e.kind == PeerEntry::Cancelled || e.kind == PeerEntry::Closed ? 1 : 0;
+    }
+    const bool in_wait = late_ms < 10000;  // the driver waits 10 s for a confirmation
+    const QString account = QStringLiteral("%1 orders sent\n").arg(sent) + w.lines.join('\n') + "\n" + tdx.book_text();
+    QVERIFY2(sent == (in_wait ? 1 : 0), qPrintable(account));
+    if (!in_wait) {
+        QVERIFY2(touched == 0, qPrintable(account));
+        QVERIFY2(w.lines.filter(QStringLiteral("未见确认窗口")).size() == 1, qPrintable(account));
+    }
     QCOMPARE(w.model.rows()[0].enabled, 0);
 }
 
