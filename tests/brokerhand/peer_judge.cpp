@@ -115,7 +115,7 @@ private:
     QMap<int, QList<Told>> m_told;
     QSet<int> m_contract;                  // calls whose result the contract's limit decided
     QMap<int, int> m_press_call;           // press -> call index
-    bool late_wenhua_refusal(int k) const;
+    bool late_wenhua_answer(int k) const;
     bool panel_read_late(int k) const;
     bool answered_out_of_order(int k) const;
 };
@@ -128,18 +128,19 @@ void Judge::fail(int call, const QString &kind, const QString &details)
     m_verdict.failures << QStringLiteral("%1: call %2 (result %3) %4").arg(as).arg(c.tag).arg(c.result).arg(details).trimmed();
 }
 
-// A Wenhua order is settled at the end of its watch: a refusal the client shows after that, in a
-// later call's wait, is that call's by the driver's contract.
-bool Judge::late_wenhua_refusal(int k) const
+// A Wenhua order is settled at the end of its watch: an answer the client shows after that, in a
+// later call's watch, is that call's by the driver's contract.
+bool Judge::late_wenhua_answer(int k) const
 {
     const PeerCall &c = m_calls[k];
-    if (!m_play.wenhua || c.late || c.result != BH_REFUSED)
+    if (!m_play.wenhua || c.late || (c.result != BH_REFUSED && c.result != BH_OK))
         return false;
+    const PeerEntry::Role role = c.result == BH_OK ? PeerEntry::Taken : PeerEntry::Refusal;
     const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
     const QList<int> presses = presses_of(k);
     for (const Popup &p : m_popups) {
         const QString key = p.key();
-        if (p.shown.role != PeerEntry::Refusal || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
+        if (p.shown.role != role || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
             presses.contains(p.shown.press))
             continue;
         // an earlier call's, after its watch; or one its trader typed by hand
@@ -932,7 +933,7 @@ PeerVerdict Judge::run()
         for (int press : presses_of(k))
             m_press_call.insert(press, k);
     for (int k = 0; k < m_calls.size(); ++k)
-        if (late_wenhua_refusal(k) || panel_read_late(k) || answered_out_of_order(k))
+        if (late_wenhua_answer(k) || panel_read_late(k) || answered_out_of_order(k))
             m_contract.insert(k);
     check_numbers();
     check_told();

@@ -78,7 +78,7 @@ struct PeerRates {
 };
 
 // Failures the driver's declared limits make begin with this: counted, never a fault of the build.
-// A Wenhua refusal shown after its order's watch (or for an order typed by hand) refuses the call in
+// A Wenhua answer shown after its order's watch (or for an order typed by hand) decides the call in
 // whose wait it shows; a press queued while the terminal was busy and taken up only once a later
 // call had typed the panel shows that call's order, and is confirmed as its own; words of an earlier
 // press that the terminal shows after it answered a later one are taken as the first sent's.
