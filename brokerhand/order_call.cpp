@@ -231,8 +231,13 @@ int OrderCall::finish(int result)
         Terminal &t = terminal(m_pid, nullptr);
         // an order without an answer claims later words; one whose confirmation was turned down or
         // never seen has that confirmation cancelled should it show later
-        if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED)
-            t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at)});
+        if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED) {
+            // while an order waits unsure of whose its words are, so does one pressed after it
+            const auto unsure = std::find_if(t.earlier.begin(), t.earlier.end(),
+                                             [](const Earlier &e) { return e.claims() && e.hedge; });
+            t.earlier.push_back(
+                {m_id, m_order, result, qint64(m_pressed_at), unsure == t.earlier.end() ? 0 : unsure->hedge});
+        }
         hedge_all(t, m_reading.told, m_reading.by_hand);
         // words an earlier press that drew no confirmation claims may be this order's
         for (Earlier &e : t.earlier)

@@ -195,6 +195,8 @@ private slots:
     void rates_by_the_book();
     void orders_judged_by_the_terminal_data();
     void orders_judged_by_the_terminal();
+    void plays_once_judged_untrue_data();
+    void plays_once_judged_untrue();
     void stop_losses_pressed_on_a_silent_terminal_data();
     void stop_losses_pressed_on_a_silent_terminal();
 };
@@ -736,6 +738,29 @@ void TstPeerModel::orders_judged_by_the_terminal()
     if (!summary.isEmpty())
         qInfo().noquote() << "failures by kind:\n" + summary;
     QVERIFY2(tally.empty(), qPrintable(summary));
+}
+
+// Plays beyond the seeds above that once drew an untrue report.
+void TstPeerModel::plays_once_judged_untrue_data()
+{
+    QTest::addColumn<bool>("wenhua");
+    QTest::addColumn<int>("profile");
+    QTest::addColumn<int>("seed");
+    // an order named in a refusal that was the one of an earlier order with its code, whose words
+    // an order between them had taken as perhaps its own
+    QTest::newRow("TDX, layouts, 1093") << false << 3 << 1093;
+}
+
+void TstPeerModel::plays_once_judged_untrue()
+{
+    QFETCH(bool, wenhua);
+    QFETCH(int, profile);
+    QFETCH(int, seed);
+    const QuietDebug quiet;
+    PeerTrial t = peer_trial(quint32(seed), wenhua, profile, seed % 2 == 0);
+    peer_run(t);
+    const PeerVerdict v = judge_play(t.play);
+    QVERIFY2(v.untrue.isEmpty(), qPrintable(v.failures.join('\n') + '\n' + t.describe()));
 }
 
 void TstPeerModel::stop_losses_pressed_on_a_silent_terminal_data()
