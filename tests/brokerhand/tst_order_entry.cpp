@@ -340,6 +340,7 @@ void TstOrderEntry::tdx_misbehaving_data()
         // about another security, or other business: told as no order's words
         {"earlier:other business: 条件单", false, "条件单提醒：条件单已触发，买入 000001 100股，委托已提交",
          int(BH_NOT_CONFIRMED), 1},
+        {"earlier:other business: 批量下单", false, "委托失败 3 笔，已提交 12 笔（批量下单）", int(BH_NOT_CONFIRMED), 1},
         // a code an order sentence is about; a number whose role is not known is none
         {"earlier:other security", false, "000001 委托已提交，合同号 7", int(BH_NOT_CONFIRMED), 1},
         {"a number beside the words", false, "委托已提交，合同号 000001", 0, 1},

@@ -749,6 +749,8 @@ void TstPeerModel::plays_once_judged_untrue_data()
     // an order named in a refusal that was the one of an earlier order with its code, whose words
     // an order between them had taken as perhaps its own
     QTest::newRow("TDX, layouts, 1093") << false << 3 << 1093;
+    // a batch of orders' tally after the confirmation click taken for the order's answer
+    QTest::newRow("TDX, wild, 1161") << false << 9 << 1161;
 }
 
 void TstPeerModel::plays_once_judged_untrue()
