@@ -119,10 +119,9 @@ bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return close_
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
     Terminal &t = terminal(pid, told);
-    for (HWND popup : popups_of(pid, main)) {
-        Aside a;
+    Aside a;
+    for (HWND popup : popups_of(pid, main))
         tell(t, path, popup, pid, told, &a, true);
-    }
 }
 
 void forget_terminals() { g_terminals.clear(); }
