@@ -55,6 +55,9 @@ const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|�
 const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
+// a condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败",
+// "若需撤单，…")
+const QRegularExpression kConditional = re("[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有)[^。！!；;]*");
 // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
 const QRegularExpression kTrouble = re("失败|错误|出错|异常");
 
@@ -85,8 +88,9 @@ bool side_word(const QString &text, Side side)
 
 } // namespace
 
-Said read_said(const QString &text)
+Said read_said(const QString &words)
 {
+    const QString text = QString(words).remove(kConditional);
     QString plain = text;
     plain.remove(kNotRefused);
     const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
@@ -148,7 +152,8 @@ About about(const QString &text, const Order &order)
     const Side other = order.side == Side::Buy ? Side::Sell : Side::Buy;
     if (side_word(text, other) && !side_word(text, order.side))
         return About::Elsewhere;
-    return !speaks_of_outcome && text.contains(kReminder) ? About::Reminder : About::Answer;
+    return !speaks_of_outcome && (text.contains(kReminder) || text.contains(kConditional)) ? About::Reminder
+                                                                                          : About::Answer;
 }
 
 bool is_question(const QString &text)

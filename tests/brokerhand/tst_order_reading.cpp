@@ -291,6 +291,11 @@ void TstOrderReading::sequences_data()
     QTest::newRow("this order timed out") << T << none
                                           << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
                                           << "confirm close" << NC << false << any << "";
+    // a condition says what may happen: no answer, the order's own comes after it
+    QTest::newRow("a reminder put as a condition")
+        << T << none
+        << QList<Event>{readable(20), notice(30, "可用资金不足以支付手续费时，委托可能失败"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << "委托成功 / 可用资金不足以支付手续费时，委托可能失败" << "";
     QTest::newRow("this order's outcome unknown, no answer having come")
         << T << none << QList<Event>{readable(20), notice(30, "交易服务器无应答，委托状态未知")} << "confirm close" << NC
         << false << any << "";

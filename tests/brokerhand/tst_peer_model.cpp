@@ -751,6 +751,9 @@ void TstPeerModel::plays_once_judged_untrue_data()
     QTest::newRow("TDX, layouts, 1093") << false << 3 << 1093;
     // a batch of orders' tally after the confirmation click taken for the order's answer
     QTest::newRow("TDX, wild, 1161") << false << 9 << 1161;
+    // a reminder put as a condition ("…时，委托可能失败") taken for an order's unknown outcome
+    QTest::newRow("TDX, hard words, 3411") << false << 6 << 3411;
+    QTest::newRow("TDX, hard words, 3725") << false << 6 << 3725;
 }
 
 void TstPeerModel::plays_once_judged_untrue()
