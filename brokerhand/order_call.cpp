@@ -54,15 +54,19 @@ void settle(Terminal &t, const QList<int> &ids)
 }
 
 // Words told as perhaps another order's (a terminal may answer orders out of turn), or a
-// confirmation typed by hand, leave every order still waiting unsure of what it claims next.
+// confirmation typed by hand, leave every order still waiting unsure of what it claims next; and
+// while one waits unsure, so do those pressed after it.
 void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand)
 {
+    int unsure = 0;
     for (Earlier &e : t.earlier) {
         for (const Told &w : told)
             if (!e.hedge && w.id && w.id != e.id && w.other)
                 e.hedge = w.id;
-        if (!e.hedge && by_hand)
-            e.hedge = -1;
+        if (!e.hedge)
+            e.hedge = by_hand ? -1 : unsure == e.id ? 0 : unsure;
+        if (!unsure && e.claims())
+            unsure = e.hedge;
     }
 }
 
@@ -230,13 +234,8 @@ int OrderCall::finish(int result)
         Terminal &t = terminal(m_pid, nullptr);
         // an order without an answer claims later words; one whose confirmation was turned down or
         // never seen has that confirmation cancelled should it show later
-        if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED) {
-            // while an order waits unsure of whose its words are, so does one pressed after it
-            const auto unsure = std::find_if(t.earlier.begin(), t.earlier.end(),
-                                             [](const Earlier &e) { return e.claims() && e.hedge; });
-            t.earlier.push_back(
-                {m_id, m_order, result, qint64(m_pressed_at), unsure == t.earlier.end() ? 0 : unsure->hedge});
-        }
+        if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED)
+            t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at)});
         hedge_all(t, m_reading.told, m_reading.by_hand);
         // words an earlier press that drew no confirmation claims may be this order's
         for (Earlier &e : t.earlier)
