@@ -55,8 +55,9 @@ void settle(Terminal &t, const QList<int> &ids)
 
 // Words told as perhaps another order's (a terminal may answer orders out of turn), or a
 // confirmation typed by hand, leave every order still waiting unsure of what it claims next; and
-// while one waits unsure, so do those pressed after it.
-void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand)
+// while one waits unsure, so do those pressed after it. A press that drew no confirmation may
+// claim the words of the order confirmed after it (confirmed).
+void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand, int confirmed = 0)
 {
     int unsure = 0;
     for (Earlier &e : t.earlier) {
@@ -67,6 +68,8 @@ void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand)
             e.hedge = by_hand ? -1 : unsure == e.id ? 0 : unsure;
         if (!unsure && e.claims())
             unsure = e.hedge;
+        if (!e.hedge && e.result == BH_NO_CONFIRMATION)
+            e.hedge = confirmed;
     }
 }
 
@@ -236,11 +239,7 @@ int OrderCall::finish(int result)
         // never seen has that confirmation cancelled should it show later
         if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED)
             t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at)});
-        hedge_all(t, m_reading.told, m_reading.by_hand);
-        // words an earlier press that drew no confirmation claims may be this order's
-        for (Earlier &e : t.earlier)
-            if (m_reading.confirmed && e.result == BH_NO_CONFIRMATION && !e.hedge)
-                e.hedge = m_id;
+        hedge_all(t, m_reading.told, m_reading.by_hand, m_reading.confirmed ? m_id : 0);
     }
     set_call_words(pressed() ? m_reading.notice : QString(), m_told, m_id);
     return result;
