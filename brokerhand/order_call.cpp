@@ -82,13 +82,13 @@ bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Asid
         return false;
     *aside = read_aside(path, read_popup(popup, pid), t.earlier);
     if (between && aside->act == Act::Cancel) {
-        hedge_all(t, {}, aside->by_hand);
+        hedge_all(t, {}, aside->by_hand());
         return false;
     }
     *told << aside->told;
     if (aside->answers)
         settle(t, {aside->told.id});
-    hedge_all(t, {aside->told}, aside->by_hand);
+    hedge_all(t, {aside->told}, aside->by_hand());
     t.told.push_back(popup);
     return true;
 }
@@ -104,7 +104,7 @@ bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
             Aside a;
             if (!tell(t, path, popup, pid, told, &a))
                 a = read_aside(path, read_popup(popup, pid), {});
-            else if (a.act == Act::Cancel && !a.answers)
+            else if (a.by_hand())
                 told->last().words += QString::fromUtf8(" 已取消");
             if (!act_on(popup, pid, a.act, path, Side::Buy)) {
                 diag("brokerhand::close_popups a pop-up of the terminal would not go\n");

@@ -123,8 +123,6 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
         if (const Earlier *e = late_confirmation_of(path, p, earlier, {})) {
             a.told = {e->id, e->order, BH_CANCELLED, 0, told(p)};
             a.answers = true;
-        } else {
-            a.by_hand = true;
         }
         return a;
     case Kind::Question:

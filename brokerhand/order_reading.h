@@ -92,7 +92,8 @@ struct Aside {
     Act act = Act::Close;
     Told told;
     bool answers = false;      // told.id got its answer (or its late confirmation)
-    bool by_hand = false;      // a confirmation of none of ours: the user is trading by hand
+    // a confirmation of none of ours: the user is trading by hand
+    bool by_hand() const { return act == Act::Cancel && !answers; }
 };
 Aside read_aside(Path path, const Popup &popup, const std::vector<Earlier> &earlier);
 // What the driver says of a pop-up: its words, a confirmation with its caption.

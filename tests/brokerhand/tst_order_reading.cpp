@@ -408,7 +408,7 @@ void TstOrderReading::between_orders()
                                     {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
                             : Popup{QString::fromUtf8("提示"), {words}, {QString::fromUtf8("确定")}};
     const Aside a = read_aside(Path::Tdx, popup, earlier);
-    QCOMPARE(a.by_hand, by_hand);
+    QCOMPARE(a.by_hand(), by_hand);
     QCOMPARE(told_lines({a.told}), told);
 }
 
