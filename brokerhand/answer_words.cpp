@@ -40,7 +40,7 @@ const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单
 const QRegularExpression kPendingStrong = re("超时|尚未(收到|到达)|未收到|无应答|未返回|没有返回");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
-const QRegularExpression kLastWord = re("超时|查询|核对|查看");
+const QRegularExpression kLastWord = re("超时|查询|核对|核实|查看|刷新");
 const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
 
@@ -50,6 +50,8 @@ const QRegularExpression kDealOrCancel =
     re("(已|全部|部分|完全)成交|成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了|"
        "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|批量|银证|转账|逆回购|查询" NEAR "(失败|出错|错误)");
+// ... but an order revoked for a reason only an order has is refused ("委托被撤销：超出涨停价")
+const QRegularExpression kRevoked = re("被(撤销|撤单|撤回)");
 const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
                                           "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆|密码|集合竞价|消息|自选股|同步");
 const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
@@ -142,7 +144,8 @@ About about(const QString &text, const Order &order)
 {
     const Said said = read_said(text);
     const bool speaks_of_outcome = said != Said::Unclear;
-    if (text.contains(kDealOrCancel) || (!speaks_of_outcome && text.contains(kNewsOrLink)))
+    const bool revoked = said == Said::Refused && text.contains(kRevoked);
+    if ((text.contains(kDealOrCancel) && !revoked) || (!speaks_of_outcome && text.contains(kNewsOrLink)))
         return About::Elsewhere;
     for (const QString &code : labelled_securities(text))
         if (code != QString::fromLatin1(order.code))

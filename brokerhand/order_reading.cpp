@@ -93,10 +93,11 @@ QString told(const Popup &popup)
     return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
-// Words read aside, told for the earlier order they may answer, first sent first: hedged while
-// something says they may be another's (an order typed by hand, or the one that took words of its
-// wait), else unless they name it alone or no other order waits; *answers when they end its wait.
-Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool *answers)
+// Words read aside, told for the earlier order they may answer: the first sent of those they
+// name, else the first sent. Hedged while something says they may be another's (an order typed by
+// hand, or one that took words of its wait), or while another order waits and this one's answer is
+// not sure to come first; *answers when they end its wait.
+Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool answers_all, bool *answers)
 {
     const QString words = p.words();
     std::vector<const Earlier *> open;
@@ -109,11 +110,12 @@ Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, boo
         return {0, {}, 0, 0, told(p)};
     const Said said = read_said(words);
     *answers = said != Said::Pending;
-    const int other = e->hedge ? e->hedge : alone ? 0 : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
+    const bool first = alone || (answers_all && e->in_turn);
+    const int other = e->hedge ? e->hedge : first ? 0 : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
     return {e->id, e->order, verdict_of(said), other, told(p)};
 }
 
-Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
+Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier, bool answers_all)
 {
     Aside a;
     a.told.words = told(p);
@@ -135,7 +137,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier)
     for (const Earlier &e : earlier)
         if (e.claims())
             waiting.push_back(&e);
-    a.told = aside_told(waiting, p, &a.answers);
+    a.told = aside_told(waiting, p, answers_all, &a.answers);
     return a;
 }
 
@@ -239,7 +241,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             } else if (what == About::Elsewhere) {
                 // another security's words may answer an earlier order of it
                 bool answers = false;
-                r.told << aside_told(waiting(), p, &answers);
+                r.told << aside_told(waiting(), p, false, &answers);
                 if (answers)
                     r.answered << r.told.last().id;
             } else if (const Earlier *e = claimant(waiting(), words, order, &alone)) {
@@ -290,6 +292,7 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                                                             : BH_NO_CONFIRMATION;
     r.open = !wenhua && !decided && r.result != BH_CANCELLED;
     r.confirmed = confirmed >= 0;
+    r.in_turn = r.confirmed && !own_words;
     if (stayed)
         add(&others, told(seen[confirmed].popup) + u(" 确认后未关闭,已取消"));
     r.notice = deciding;

@@ -1,6 +1,6 @@
 // How the driver reports what ordinary terminals plainly say, over thousands of calls of the
 // ordinary profile (peer_play.h: answers mostly prompt, with a tail of up to 15 s for
-// confirmations and 90 s for answers), on a TDX terminal and a Wenhua client, in the words of
+// confirmations and 90 s for answers, given in the order of the orders), on a TDX terminal and a Wenhua client, in the words of
 // corpus A and of corpus B: of the plain acceptances of the order the share reported placed, then
 // or by a verdict told later for it (target at least 98%), of the plain refusals the share
 // reported refused (target at least 95%), and the calls reported placed, refused or not sent

@@ -778,12 +778,17 @@ void PeerTerminal::take(const Press &p, const Boxes &order)
     } else {
         note(entry(PeerEntry::Refused, p.number));
     }
+    // it answers orders in the order it sent them: a late answer holds up those after it
+    const auto answer_after = [this](int ms) {
+        m_last_answer_ms = qMax(m_last_answer_ms, clock_ms() + ms);
+        return int(m_last_answer_ms - clock_ms());
+    };
     if (unsure)
-        notice_after(qMin(draw(m_habits.taken_ms), m_refusal_within_ms), p.number, PeerEntry::Unsure, said);
+        notice_after(answer_after(qMin(draw(m_habits.taken_ms), m_refusal_within_ms)), p.number, PeerEntry::Unsure, said);
     else if (refuse)
-        notice_after(qMin(draw(m_habits.refuse_ms), m_refusal_within_ms), p.number, PeerEntry::Refusal, said);
+        notice_after(answer_after(qMin(draw(m_habits.refuse_ms), m_refusal_within_ms)), p.number, PeerEntry::Refusal, said);
     else if (m_habits.tells_taken && m_words.says_taken)
-        notice_after(draw(m_habits.taken_ms), p.number, PeerEntry::Taken, said);
+        notice_after(answer_after(draw(m_habits.taken_ms)), p.number, PeerEntry::Taken, said);
     if (chance(m_habits.business_pct)) {
         const Said business = say_business(&p, order);
         notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Business, business);

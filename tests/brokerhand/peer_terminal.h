@@ -4,7 +4,8 @@
 // typed, shows only some fields, hides them in read-only boxes or in one sentence, or (corpus B)
 // shows another price type, pop-ups in any wording of peer_wording.h or peer_wording_b.h held in
 // a Static, a read-only Edit or a RichEdit, in any order and delay, pop-ups about other business
-// or other securities at any moment, a refusal seconds or a minute later, or no answer at all; a
+// or other securities at any moment, a refusal seconds or a minute later (answers to orders come
+// in the order it sent them, a late one holding up those after it), or no answer at all; a
 // press may hang the terminal for a while; a press that comes while one is being answered is
 // queued, dropped or taken at once. Its own trader may trade on it by hand between the caller's
 // calls. Everything the terminal did goes into its book, what its trader did marked so.
@@ -300,6 +301,7 @@ private:
     QList<int> m_hand_presses;
     PeerSpan m_hand_answer_ms;
     int m_due = 0;               // pop-ups of presses scheduled and not shown yet
+    qint64 m_last_answer_ms = 0; // when its last answer to an order is due, on its clock
     QList<int> m_press_calls;    // the call of each press, by number - 1
     QList<PeerEntry> m_book;
 };

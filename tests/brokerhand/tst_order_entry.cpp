@@ -120,6 +120,8 @@ private slots:
     void confirmation_clicked_once();
     void late_refusal_read_between_orders();
     void late_confirmation_stands_between_orders();
+    void late_answers_in_turn_data();
+    void late_answers_in_turn();
     void wenhua_order_data();
     void wenhua_order();
     void wenhua_misbehaving_data();
@@ -711,6 +713,48 @@ void TstOrderEntry::late_confirmation_stands_between_orders()
     QVERIFY2(earlier_notice().startsWith(QStringLiteral("600000 买入 10.52 500 -12:买入交易确认 ")), qPrintable(earlier_notice()));
     QVERIFY(!desktop().exists(confirmation));
     QCOMPARE(tdx.orders().size(), 1);
+}
+
+void TstOrderEntry::late_answers_in_turn_data()
+{
+    QTest::addColumn<bool>("refused");      // both orders refused: no order seen taken
+    QTest::addColumn<QString>("aside");     // a notice of no order, read before the answers
+    QTest::addColumn<QString>("told");
+    QTest::newRow("an order seen taken: each its own")
+        << false << QString() << "600000 买入 10.52 500 0:委托已提交，合同号 1\n000001 卖出 9.80 300 0:委托已提交，合同号 2";
+    QTest::newRow("none seen taken: a silent acceptance may come first")
+        << true << QString() << "600000 买入 10.52 500 -8 \\?:委托失败\n000001 卖出 9.80 300 -8( \\?)?:委托失败";
+    QTest::newRow("a notice set aside first: it may have been the first's answer")
+        << false << QStringLiteral("行情主站连接中断，正在重连")
+        << ":行情主站连接中断，正在重连\n600000 买入 10.52 500 0 \\?:委托已提交，合同号 1\n000001 卖出 9.80 300 0( \\?)?:委托已提交，合同号 2";
+}
+
+// Two confirmed orders both go unanswered in their waits; the terminal answers them later, in
+// turn. The first answer is the first order's, unhedged, when the terminal is seen to answer every
+// order it takes and nothing set aside may have been that answer.
+void TstOrderEntry::late_answers_in_turn()
+{
+    QFETCH(bool, refused);
+    QFETCH(QString, aside);
+    QFETCH(QString, told);
+    TdxConfig c;
+    c.refuse_confirmed = refused;
+    c.notice_delay_ms = 10000;
+    SimTdx tdx(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    c.notice_delay_ms = 7000;
+    c.aside = aside;
+    c.aside_ms = 4500;
+    tdx.set_config(c);
+    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001", "9.80", "300"), int(BH_NOT_CONFIRMED));
+    QStringList lines;
+    EarlierWord words[8];
+    for (int wait : {1000, 4000}) {
+        desktop().sleep_ms(wait);
+        for (int i = 0, n = Get_LateWords(tdx.title().constData(), words, 8); i < n; ++i)
+            lines << told_line(words[i]);
+    }
+    QVERIFY2(QRegularExpression("^" + told + "$").match(lines.join('\n')).hasMatch(), qPrintable(lines.join('\n')));
 }
 
 void TstOrderEntry::wenhua_order_data()

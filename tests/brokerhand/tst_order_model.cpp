@@ -84,7 +84,8 @@ const QString kMixedRefused = QStringLiteral("委托已提交(%1)，申报失败
 const QString kStuck = QStringLiteral("委托已提交，合同号 99");
 const QString kReminder = QStringLiteral("该证券为风险警示证券，请注意投资风险");
 
-TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
+// tells_taken: the terminal's setting for the whole sequence, a notice after every order it takes
+TdxConfig draw_tdx(QRandomGenerator &rng, Call &call, bool tells_taken)
 {
     using namespace order_waits;
     TdxConfig c;
@@ -96,7 +97,8 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call)
     c.refuse_confirmed = kind == 16 || kind == 17;
     c.no_confirm = kind >= 18;
     c.keep_boxes = rng.bounded(3) == 0;
-    c.notice_after_confirm = rng.bounded(10) != 0;
+    rng.bounded(10);   // the draw that once set it per order, kept so that each seed draws the rest as before
+    c.notice_after_confirm = tells_taken;
     c.notice_modal = rng.bounded(4) != 0;
     // a terminal that orders silently and keeps its boxes cannot be told from one that missed the
     // press: no driver may press again and stay safe, so it is not drawn
@@ -285,6 +287,7 @@ QString run_seed(quint32 seed)
         sim_window(pid, stuck, "Static", kStuck, "stuck.text");
         stuck_all = true;
     }
+    const bool tells_taken = QRandomGenerator(seed ^ 0x5eedu).bounded(10) != 0;
     QList<Call> calls;
     bool all_clean = true;
     const int n = 1 + rng.bounded(4);
@@ -298,7 +301,7 @@ QString run_seed(quint32 seed)
         if (wenhua)
             wh->set_config(draw_wenhua(rng, call));
         else
-            tdx->set_config(draw_tdx(rng, call));
+            tdx->set_config(draw_tdx(rng, call, tells_taken));
         all_clean = all_clean && call.clean;
         desktop().sleep_ms(pick(rng, {0, 0, 300, 2500, 7000}));
         if (wenhua)
