@@ -13,6 +13,7 @@ namespace {
 struct Terminal {
     std::vector<Earlier> earlier;   // without an answer, oldest first; pressed_ms a GetTickCount
     std::vector<HWND> told;         // pop-ups told already, not told again
+    bool answers_all = false;       // it showed an order taken: it answers every order it takes
 };
 
 std::map<DWORD, Terminal> g_terminals;
@@ -58,10 +59,12 @@ void settle(Terminal &t, const QList<int> &ids)
 // while one waits unsure, so do those pressed after it. A press that drew no confirmation may
 // claim the words of the order confirmed after it (confirmed). An answer is no longer sure to come
 // first once words told for its order said it is still to come, or words told for none may have
-// been it, misread.
+// been it, misread; an order taken shows the terminal answers every order it takes.
 void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand, int confirmed = 0)
 {
     int unsure = 0;
+    for (const Told &w : told)
+        t.answers_all = t.answers_all || (w.id && w.verdict == BH_OK);
     for (Earlier &e : t.earlier) {
         for (const Told &w : told) {
             if (!e.hedge && w.id && w.id != e.id && w.other)
@@ -84,7 +87,7 @@ bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Asid
 {
     if (told_before(t, popup))
         return false;
-    *aside = read_aside(path, read_popup(popup, pid), t.earlier);
+    *aside = read_aside(path, read_popup(popup, pid), t.earlier, t.answers_all);
     if (between && aside->act == Act::Cancel) {
         hedge_all(t, {}, aside->by_hand());
         return false;
@@ -98,17 +101,30 @@ bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Asid
     return true;
 }
 
+// Pop-ups that stand together are all read before one is told: an order taken among them shows
+// that the terminal answers every order it takes.
+std::vector<HWND> standing(Terminal &t, Path path, DWORD pid, HWND main)
+{
+    std::vector<HWND> popups = popups_of(pid, main);
+    for (HWND popup : popups)
+        if (!told_before(t, popup)) {
+            const Told w = read_aside(path, read_popup(popup, pid), t.earlier, false).told;
+            t.answers_all = t.answers_all || (w.id && w.verdict == BH_OK);
+        }
+    return popups;
+}
+
 bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
 {
     Terminal &t = terminal(pid, told);
     bool all_gone = true;
     for (int pass = 0; pass < passes; ++pass) {
-        const std::vector<HWND> popups = popups_of(pid, main);
+        const std::vector<HWND> popups = standing(t, path, pid, main);
         all_gone = true;
         for (HWND popup : popups) {
             Aside a;
             if (!tell(t, path, popup, pid, told, &a))
-                a = read_aside(path, read_popup(popup, pid), {});
+                a = read_aside(path, read_popup(popup, pid), {}, false);
             else if (a.by_hand())
                 told->last().words += QString::fromUtf8(" 已取消");
             if (!act_on(popup, pid, a.act, path, Side::Buy)) {
@@ -132,7 +148,7 @@ void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
     Terminal &t = terminal(pid, told);
     Aside a;
-    for (HWND popup : popups_of(pid, main))
+    for (HWND popup : standing(t, path, pid, main))
         tell(t, path, popup, pid, told, &a, true);
 }
 
@@ -244,6 +260,7 @@ int OrderCall::finish(int result)
         // never seen has that confirmation cancelled should it show later
         if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED)
             t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at)});
+        t.answers_all = t.answers_all || (result == BH_OK && m_path == Path::Tdx);
         hedge_all(t, m_reading.told, m_reading.by_hand, m_reading.confirmed ? m_id : 0);
         // what its own wait set aside was read beside its confirmation, not in place of its answer
         if (m_reading.open)

@@ -717,12 +717,12 @@ void TstOrderEntry::late_confirmation_stands_between_orders()
 
 void TstOrderEntry::late_answers_in_turn_data()
 {
-    QTest::addColumn<bool>("refused");      // both orders refused
+    QTest::addColumn<bool>("refused");      // both orders refused: no order seen taken
     QTest::addColumn<QString>("aside");     // a notice of no order, read before the answers
     QTest::addColumn<QString>("told");
-    QTest::newRow("acceptances: each its own")
+    QTest::newRow("an order seen taken: each its own")
         << false << QString() << "600000 买入 10.52 500 0:委托已提交，合同号 1\n000001 卖出 9.80 300 0:委托已提交，合同号 2";
-    QTest::newRow("refusals: a silent acceptance may have come first")
+    QTest::newRow("none seen taken: a silent acceptance may come first")
         << true << QString() << "600000 买入 10.52 500 -8 \\?:委托失败\n000001 卖出 9.80 300 -8( \\?)?:委托失败";
     QTest::newRow("a notice set aside first: it may have been the first's answer")
         << false << QStringLiteral("行情主站连接中断，正在重连")
@@ -730,8 +730,8 @@ void TstOrderEntry::late_answers_in_turn_data()
 }
 
 // Two confirmed orders both go unanswered in their waits; the terminal answers them later, in
-// turn. An acceptance is the first order's, unhedged, unless something set aside may have been
-// that order's answer; a refusal may come after a silent acceptance, and is hedged.
+// turn. The first answer is the first order's, unhedged, when the terminal is seen to answer every
+// order it takes and nothing set aside may have been that answer.
 void TstOrderEntry::late_answers_in_turn()
 {
     QFETCH(bool, refused);

@@ -368,42 +368,42 @@ void TstOrderReading::between_orders_data()
     QTest::addColumn<QString>("words");
     QTest::addColumn<bool>("by_hand");
     QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("answers_all");
     Earlier a = earlier_order(1, "000001", false);
     Earlier b = earlier_order(2, "600036", false);
-    QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << "1:0:0:委托成功";
-    QTest::newRow("two wait, the first not confirmed: hedged with the second")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
-    // terminals answer in turn: an acceptance is the first's when the terminal took it, since a
-    // terminal that shows acceptances showed nothing of it yet; a refusal may follow a silent acceptance
+    QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << "1:0:0:委托成功" << false;
+    QTest::newRow("two wait: the first, hedged with the second")
+        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功" << false;
+    // its answer comes first when the terminal took it and answers every order it takes
     a.in_turn = true;
-    QTest::newRow("two wait, the first confirmed: an acceptance is its own")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:0:委托成功";
-    QTest::newRow("two wait, the first confirmed: a refusal, hedged")
-        << std::vector<Earlier>{a, b} << "委托失败" << false << "1:-8:2:委托失败";
+    QTest::newRow("two wait, the first taken by a terminal that answers all: the first's")
+        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:0:委托成功" << true;
+    QTest::newRow("two wait, the first taken by a terminal not seen to answer all: hedged")
+        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功" << false;
     a.in_turn = false;
     QTest::newRow("two wait, the first's answer said to be still to come: hedged")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
+        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功" << true;
     QTest::newRow("the second named alone") << std::vector<Earlier>{a, b} << "600036 委托成功" << false
-                                            << "2:0:0:600036 委托成功";
+                                            << "2:0:0:600036 委托成功" << false;
     QTest::newRow("another order's words") << std::vector<Earlier>{a} << "300059 委托成功" << false
-                                           << "0:0:0:300059 委托成功";
+                                           << "0:0:0:300059 委托成功" << false;
     b.hedge = 1;
     QTest::newRow("the order whose answer another took") << std::vector<Earlier>{b} << "委托成功" << false
-                                                         << "2:0:1:委托成功";
+                                                         << "2:0:1:委托成功" << false;
     b.hedge = -1;
-    QTest::newRow("after an order typed by hand") << std::vector<Earlier>{b} << "委托成功" << false << "2:0:-1:委托成功";
+    QTest::newRow("after an order typed by hand") << std::vector<Earlier>{b} << "委托成功" << false << "2:0:-1:委托成功" << false;
     const Earlier unsent{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED};
     const Earlier unconfirmed{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_NO_CONFIRMATION};
     const QString shown = "买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
     QTest::newRow("the late confirmation of an order that got none")
-        << std::vector<Earlier>{unconfirmed} << "" << false << "3:-12:0:" + shown;
+        << std::vector<Earlier>{unconfirmed} << "" << false << "3:-12:0:" + shown << false;
     QTest::newRow("the late confirmation of an order that got none, unanswered for 10 minutes")
         << std::vector<Earlier>{{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_UNANSWERED}} << "" << false
-        << "3:-12:0:" + shown;
+        << "3:-12:0:" + shown << false;
     QTest::newRow("the late confirmation of an order not sent")
-        << std::vector<Earlier>{unsent} << "" << false << "3:-12:0:" + shown;
+        << std::vector<Earlier>{unsent} << "" << false << "3:-12:0:" + shown << false;
     QTest::newRow("a confirmation of none of ours is one typed by hand")
-        << std::vector<Earlier>{a} << "" << true << "0:0:0:买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
+        << std::vector<Earlier>{a} << "" << true << "0:0:0:买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300" << false;
 }
 
 void TstOrderReading::between_orders()
@@ -412,12 +412,13 @@ void TstOrderReading::between_orders()
     QFETCH(QString, words);
     QFETCH(bool, by_hand);
     QFETCH(QString, told);
+    QFETCH(bool, answers_all);
     const Popup popup = words.isEmpty()
                             ? Popup{QString::fromUtf8("买入交易确认"), {QString::fromUtf8("证券代码：300059"),
                                     QString::fromUtf8("委托价格：9.80"), QString::fromUtf8("委托数量：300")},
                                     {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
                             : Popup{QString::fromUtf8("提示"), {words}, {QString::fromUtf8("确定")}};
-    const Aside a = read_aside(Path::Tdx, popup, earlier);
+    const Aside a = read_aside(Path::Tdx, popup, earlier, answers_all);
     QCOMPARE(a.by_hand(), by_hand);
     QCOMPARE(told_lines({a.told}), told);
 }
