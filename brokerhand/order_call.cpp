@@ -80,38 +80,38 @@ void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand, int confirmed
     }
 }
 
-// Reads a pop-up not told before: tells it, settles the order it answers; false when told before.
-// Between orders a confirmation is left as it stands, the user's or a late one of ours: the next
-// order's start cancels it and tells it then.
-bool tell(Terminal &t, Path path, HWND popup, DWORD pid, QList<Told> *told, Aside *aside, bool between = false)
+// Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;
+// what to do with each. All are read before one is told: an order taken among them shows that the
+// terminal answers every order it takes. Between orders a confirmation is left as it stands, the
+// user's or a late one of ours: the next order's start cancels it and tells it then.
+std::vector<std::pair<HWND, Act>> tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool between)
 {
-    if (told_before(t, popup))
-        return false;
-    *aside = read_aside(path, read_popup(popup, pid), t.earlier, t.answers_all);
-    if (between && aside->act == Act::Cancel) {
-        hedge_all(t, {}, aside->by_hand());
-        return false;
+    std::vector<std::pair<HWND, Act>> acts;
+    std::vector<std::pair<HWND, Popup>> fresh;
+    for (HWND popup : popups_of(pid, main)) {
+        const Popup p = read_popup(popup, pid);
+        const Aside a = read_aside(path, p, told_before(t, popup) ? std::vector<Earlier>{} : t.earlier, false);
+        acts.push_back({popup, a.act});
+        if (!told_before(t, popup))
+            fresh.push_back({popup, p});
+        t.answers_all = t.answers_all || (a.told.id && a.told.verdict == BH_OK);
     }
-    *told << aside->told;
-    if (aside->answers)
-        settle(t, {aside->told.id});
-    // a question or a confirmation is no order's answer
-    hedge_all(t, aside->act == Act::Close ? QList<Told>{aside->told} : QList<Told>{}, aside->by_hand());
-    t.told.push_back(popup);
-    return true;
-}
-
-// Pop-ups that stand together are all read before one is told: an order taken among them shows
-// that the terminal answers every order it takes.
-std::vector<HWND> standing(Terminal &t, Path path, DWORD pid, HWND main)
-{
-    std::vector<HWND> popups = popups_of(pid, main);
-    for (HWND popup : popups)
-        if (!told_before(t, popup)) {
-            const Told w = read_aside(path, read_popup(popup, pid), t.earlier, false).told;
-            t.answers_all = t.answers_all || (w.id && w.verdict == BH_OK);
+    for (const auto &[popup, p] : fresh) {
+        Aside a = read_aside(path, p, t.earlier, t.answers_all);
+        if (between && a.act == Act::Cancel) {
+            hedge_all(t, {}, a.by_hand());
+            continue;
         }
-    return popups;
+        *told << a.told;
+        if (a.by_hand())
+            told->last().words += QString::fromUtf8(" 已取消");
+        if (a.answers)
+            settle(t, {a.told.id});
+        // a question or a confirmation is no order's answer
+        hedge_all(t, a.act == Act::Close ? QList<Told>{a.told} : QList<Told>{}, a.by_hand());
+        t.told.push_back(popup);
+    }
+    return acts;
 }
 
 bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
@@ -119,20 +119,14 @@ bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
     Terminal &t = terminal(pid, told);
     bool all_gone = true;
     for (int pass = 0; pass < passes; ++pass) {
-        const std::vector<HWND> popups = standing(t, path, pid, main);
+        const std::vector<std::pair<HWND, Act>> acts = tell_all(t, path, pid, main, told, false);
         all_gone = true;
-        for (HWND popup : popups) {
-            Aside a;
-            if (!tell(t, path, popup, pid, told, &a))
-                a = read_aside(path, read_popup(popup, pid), {}, false);
-            else if (a.by_hand())
-                told->last().words += QString::fromUtf8(" 已取消");
-            if (!act_on(popup, pid, a.act, path, Side::Buy)) {
+        for (const auto &[popup, act] : acts)
+            if (!act_on(popup, pid, act, path, Side::Buy)) {
                 diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
                 all_gone = false;
             }
-        }
-        if (popups.empty())
+        if (acts.empty())
             break;
     }
     return all_gone;
@@ -146,10 +140,7 @@ bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return close_
 
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
-    Terminal &t = terminal(pid, told);
-    Aside a;
-    for (HWND popup : standing(t, path, pid, main))
-        tell(t, path, popup, pid, told, &a, true);
+    tell_all(terminal(pid, told), path, pid, main, told, true);
 }
 
 void forget_terminals() { g_terminals.clear(); }
@@ -171,10 +162,7 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
         return BH_TYPED_NOT_PRESSED;
     // a terminal that puts its own price in late gets ours typed again
     for (const TypedBox &b : boxes)
-        if (read_box(b.box, 32) != b.text)
-            set_box_verified(b.box, b.text, kBoxTries);
-    for (const TypedBox &b : boxes)
-        if (read_box(b.box, 32) != b.text) {
+        if (read_box(b.box, 32) != b.text && !set_box_verified(b.box, b.text, kBoxTries)) {
             diag("OrderCall::press boxes changed before the order\n");
             return -1;
         }
