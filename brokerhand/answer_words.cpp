@@ -37,17 +37,20 @@ const QRegularExpression kContract = re("(合同|委托|申请|流水|订单)(�
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
 // the outcome is not known yet: the terminal still waits for it
-const QRegularExpression kPendingStrong = re("超时|尚未(收到|到达)|未收到|无应答|未返回|没有返回");
+// ... but no deal yet is no answer still to come ("委托已提交，尚未收到成交回报")
+const QRegularExpression kPendingStrong = re("超时|尚未到达|未收到(?!成交)|无应答|未返回|没有返回");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
 const QRegularExpression kLastWord = re("超时|查询|核对|核实|查看|刷新");
+// words that only send the user to look at the orders: the outcome is not known ("…，请重新登录后查询委托")
+const QRegularExpression kLookUp = re("(查询|核实|核对|查看)" NEAR "(委托|订单)");
 const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
 
 // Positive evidence of something else: deals, cancels and other business whatever else the words
 // say; news, updates and the link only where no order's outcome is spoken of.
 const QRegularExpression kDealOrCancel =
-    re("(已|全部|部分|完全)成交|成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了|"
+    re("(已|全部|部分|完全)成交|(?<!未|没有|未收到)成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了|"
        "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|批量|银证|转账|逆回购|查询" NEAR "(失败|出错|错误)");
 // ... but an order revoked for a reason only an order has is refused ("委托被撤销：超出涨停价")
@@ -113,7 +116,7 @@ Said read_said(const QString &words)
         return Said::Refused;
     if (accepted)
         return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
-    return text.contains(kPendingWeak) ? waiting : Said::Unclear;
+    return text.contains(kPendingWeak) ? waiting : text.contains(kLookUp) ? Said::Unknown : Said::Unclear;
 }
 
 QStringList labelled_securities(const QString &text)

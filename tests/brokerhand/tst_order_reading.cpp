@@ -296,6 +296,12 @@ void TstOrderReading::sequences_data()
         << T << none
         << QList<Event>{readable(20), notice(30, "可用资金不足以支付手续费时，委托可能失败"), notice(60, "委托成功")}
         << "confirm close close" << OK << false << "委托成功 / 可用资金不足以支付手续费时，委托可能失败" << "";
+    QTest::newRow("an acceptance with no deal yet")
+        << T << none << QList<Event>{readable(20), notice(30, "委托已提交，但尚未收到成交回报，请勿重复下单")} << "confirm close"
+        << OK << false << any << "";
+    QTest::newRow("words that only send the user to look at the orders")
+        << T << unanswered << QList<Event>{readable(20), notice(30, "委托提交后连接中断，请重新登录后查询委托"), notice(60, "委托成功")}
+        << "confirm close close" << NC << false << any << "1:-7:9:委托提交后连接中断，请重新登录后查询委托";
     QTest::newRow("this order's outcome unknown, no answer having come")
         << T << none << QList<Event>{readable(20), notice(30, "交易服务器无应答，委托状态未知")} << "confirm close" << NC
         << false << any << "";

@@ -196,12 +196,14 @@ void TstZongHeXiaoLv::todayThreadRefreshesAtMostEvery30s()
     const qint64 first = server->sent().last().at_ms;
     // A wake 10 s later finds less than 30 s passed: no request.
     clock.advance_ms(10000);
+    const qint64 woken = clock.now_ms();
     thread.wake();
-    // Without wakes the next look comes after the 40 s wait and fetches again.
+    // Without wakes the next look comes after the 40 s wait and fetches again. The thread's own
+    // sleeps move the clock too, however long this thread took to wake it.
     QVERIFY(updates.waitFor(2));
     QCOMPARE(server->count(CTL_ZONGHE_XIAOLV_TODAY), 2);
-    const qint64 gap = server->sent().last().at_ms - first;
-    QVERIFY2(gap > 30000 && gap <= 51000, qPrintable(QString::number(gap)));
+    const qint64 gap = server->sent().last().at_ms - first, after_wake = server->sent().last().at_ms - woken;
+    QVERIFY2(gap > 30000 && after_wake <= 41000, qPrintable(QStringLiteral("%1 %2").arg(gap).arg(after_wake)));
 
     // Offline the thread still announces each look, without a request.
     server->setOnline(false);
