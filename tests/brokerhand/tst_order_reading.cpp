@@ -302,6 +302,10 @@ void TstOrderReading::sequences_data()
     QTest::newRow("words that only send the user to look at the orders")
         << T << unanswered << QList<Event>{readable(20), notice(30, "委托提交后连接中断，请重新登录后查询委托"), notice(60, "委托成功")}
         << "confirm close close" << NC << false << any << "1:-7:9:委托提交后连接中断，请重新登录后查询委托";
+    QTest::newRow("a reminder to check the orders is no answer")
+        << T << unanswered
+        << QList<Event>{readable(20), notice(30, "提醒：您的账户今日委托失败次数较多，请核对委托信息"), notice(60, "委托成功")}
+        << "confirm close close" << NC << true << any << "1:0:9:委托成功";
     QTest::newRow("this order's outcome unknown, no answer having come")
         << T << none << QList<Event>{readable(20), notice(30, "交易服务器无应答，委托状态未知")} << "confirm close" << NC
         << false << any << "";
