@@ -116,9 +116,9 @@ Said read_said(const QString &words)
         return Said::Refused;
     if (accepted)
         return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
-    if (text.contains(kPendingWeak))
-        return waiting;
-    return text.contains(kLookUp) && !text.contains(kReminds) ? Said::Unknown : Said::Unclear;
+    return text.contains(kPendingWeak)                           ? waiting
+           : text.contains(kLookUp) && !text.contains(kReminds) ? Said::Unknown
+                                                                 : Said::Unclear;
 }
 
 QStringList labelled_securities(const QString &text)

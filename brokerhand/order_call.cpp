@@ -54,12 +54,11 @@ void settle(Terminal &t, const QList<int> &ids)
                     t.earlier.end());
 }
 
-// Words told as perhaps another order's (a terminal may answer orders out of turn), or a
-// confirmation typed by hand, leave every order still waiting unsure of what it claims next; and
-// while one waits unsure, so do those pressed after it. A press that drew no confirmation may
-// claim the words of the order confirmed after it (confirmed). An answer is no longer sure to come
-// first once words told for its order said it is still to come, or words told for none may have
-// been it, misread; an order taken shows the terminal answers every order it takes.
+// Words told as perhaps another order's, or a confirmation typed by hand, leave every order still
+// waiting unsure of what it claims next, and so those pressed after one that waits unsure. A press
+// that drew no confirmation may claim the words of the order confirmed after it (confirmed). An
+// answer is no longer sure to come first once words for its order said it is still to come, or
+// words for none may have been it, misread; an order taken shows the terminal answers all it takes.
 void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand, int confirmed = 0)
 {
     int unsure = 0;
