@@ -13,7 +13,6 @@ namespace {
 struct Terminal {
     std::vector<Earlier> earlier;   // without an answer, oldest first; pressed_ms a GetTickCount
     std::vector<HWND> told;         // pop-ups told already, not told again
-    bool answers_all = false;       // it showed an order taken: it answers every order it takes
 };
 
 std::map<DWORD, Terminal> g_terminals;
@@ -57,18 +56,16 @@ void settle(Terminal &t, const QList<int> &ids)
 // Words told as perhaps another order's, or a confirmation typed by hand, leave every order still
 // waiting unsure of what it claims next, and so those pressed after one that waits unsure. A press
 // that drew no confirmation may claim the words of the order confirmed after it (confirmed). An
-// answer is no longer sure to come first once words for its order said it is still to come, or
-// words for none may have been it, misread; an order taken shows the terminal answers all it takes.
+// answer is no longer sure to come once words for its order said it is still to come, or words for
+// none, outside its own wait, may have been it, misread.
 void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand, int confirmed = 0)
 {
     int unsure = 0;
-    for (const Told &w : told)
-        t.answers_all = t.answers_all || (w.id && w.verdict == BH_OK);
     for (Earlier &e : t.earlier) {
         for (const Told &w : told) {
             if (!e.hedge && w.id && w.id != e.id && w.other)
                 e.hedge = w.id;
-            e.in_turn = e.in_turn && w.id && w.id != e.id;
+            e.in_turn = e.in_turn && (e.id == confirmed || (w.id && w.id != e.id));
         }
         if (!e.hedge)
             e.hedge = by_hand ? -1 : unsure == e.id ? 0 : unsure;
@@ -80,23 +77,32 @@ void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand, int confirmed
 }
 
 // Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;
-// what to do with each. All are read before one is told: an order taken among them shows that the
-// terminal answers every order it takes. Between orders a confirmation is left as it stands, the
-// user's or a late one of ours: the next order's start cancels it and tells it then.
+// what to do with each. All are read before one is told. Between orders a confirmation is left as
+// it stands, the user's or a late one of ours: the next order's start cancels it and tells it then.
 std::vector<std::pair<HWND, Act>> tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool between)
 {
     std::vector<std::pair<HWND, Act>> acts;
     std::vector<std::pair<HWND, Popup>> fresh;
+    QList<int> verdicts;
     for (HWND popup : popups_of(pid, main)) {
         const Popup p = read_popup(popup, pid);
         const Aside a = read_aside(path, p, told_before(t, popup) ? std::vector<Earlier>{} : t.earlier, false);
         acts.push_back({popup, a.act});
         if (!told_before(t, popup))
             fresh.push_back({popup, p});
-        t.answers_all = t.answers_all || (a.told.id && a.told.verdict == BH_OK);
+        if (a.told.id && a.answers)
+            verdicts << a.told.verdict;
     }
+    // whichever waiting order words answer, its verdict is theirs when all those waiting, sure to be
+    // answered, are taken here
+    int waiting = 0;
+    bool alike = true;
+    for (const Earlier &e : t.earlier)
+        if (e.claims())
+            ++waiting, alike = alike && e.in_turn;
+    alike = alike && verdicts.size() >= waiting && verdicts.count(BH_OK) == verdicts.size();
     for (const auto &[popup, p] : fresh) {
-        Aside a = read_aside(path, p, t.earlier, t.answers_all);
+        Aside a = read_aside(path, p, t.earlier, alike);
         if (between && a.act == Act::Cancel) {
             hedge_all(t, {}, a.by_hand());
             continue;
@@ -246,12 +252,8 @@ int OrderCall::finish(int result)
         // an order without an answer claims later words; one whose confirmation was turned down or
         // never seen has that confirmation cancelled should it show later
         if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED)
-            t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at)});
-        t.answers_all = t.answers_all || (result == BH_OK && m_path == Path::Tdx);
+            t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at), m_reading.in_turn});
         hedge_all(t, m_reading.told, m_reading.by_hand, m_reading.confirmed ? m_id : 0);
-        // what its own wait set aside was read beside its confirmation, not in place of its answer
-        if (m_reading.open)
-            t.earlier.back().in_turn = m_reading.in_turn;
     }
     set_call_words(pressed() ? m_reading.notice : QString(), m_told, m_id);
     return result;

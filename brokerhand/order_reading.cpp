@@ -95,9 +95,9 @@ QString told(const Popup &popup)
 
 // Words read aside, told for the earlier order they may answer: the first sent of those they
 // name, else the first sent. Hedged while something says they may be another's (an order typed by
-// hand, or one that took words of its wait), or while another order waits and this one's answer is
-// not sure to come first; *answers when they end its wait.
-Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool answers_all, bool *answers)
+// hand, or one that took words of its wait), or while another order waits, unless the verdict is
+// its own whichever order they answer; *answers when they end its wait.
+Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool alike, bool *answers)
 {
     const QString words = p.words();
     std::vector<const Earlier *> open;
@@ -110,12 +110,11 @@ Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, boo
         return {0, {}, 0, 0, told(p)};
     const Said said = read_said(words);
     *answers = said != Said::Pending;
-    const bool first = alone || (answers_all && e->in_turn);
-    const int other = e->hedge ? e->hedge : first ? 0 : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
+    const int other = e->hedge ? e->hedge : alone || alike ? 0 : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
     return {e->id, e->order, verdict_of(said), other, told(p)};
 }
 
-Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier, bool answers_all)
+Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier, bool alike)
 {
     Aside a;
     a.told.words = told(p);
@@ -137,7 +136,7 @@ Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier,
     for (const Earlier &e : earlier)
         if (e.claims())
             waiting.push_back(&e);
-    a.told = aside_told(waiting, p, answers_all, &a.answers);
+    a.told = aside_told(waiting, p, alike, &a.answers);
     return a;
 }
 

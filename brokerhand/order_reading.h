@@ -52,8 +52,7 @@ struct Earlier {
     int result = BH_NOT_CONFIRMED;  // what its call gave; BH_UNANSWERED once a press that drew no
                                     // confirmation went 10 minutes without one
     qint64 pressed_ms = 0;       // on the terminal's tick count
-    bool in_turn = false;        // confirmed, and no words said its answer is still to come: on a terminal
-                                 // that answers all it takes, answered before the orders pressed after it
+    bool in_turn = false;        // confirmed, and no words said its answer is still to come: sure to be answered
     int hedge = 0;               // words it claims may answer instead: another order of ours (its number),
                                  // which took words of its wait, or one typed by hand (-1)
     bool claims() const { return result == BH_NOT_CONFIRMED || result == BH_NO_CONFIRMATION; }
@@ -98,7 +97,7 @@ struct Aside {
     // a confirmation of none of ours: the user is trading by hand
     bool by_hand() const { return act == Act::Cancel && !answers; }
 };
-// answers_all: the terminal has shown an order taken, so it answers every order it takes.
-Aside read_aside(Path path, const Popup &popup, const std::vector<Earlier> &earlier, bool answers_all);
+// alike: the orders waiting, sure to be answered, are all taken by the pop-ups read with this one.
+Aside read_aside(Path path, const Popup &popup, const std::vector<Earlier> &earlier, bool alike);
 // What the driver says of a pop-up: its words, a confirmation with its caption.
 QString told(const Popup &popup);

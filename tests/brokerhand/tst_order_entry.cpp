@@ -717,39 +717,49 @@ void TstOrderEntry::late_confirmation_stands_between_orders()
 
 void TstOrderEntry::late_answers_in_turn_data()
 {
-    QTest::addColumn<bool>("refused");      // both orders refused: no order seen taken
+    QTest::addColumn<bool>("first_refused");
+    QTest::addColumn<bool>("second_refused");
+    QTest::addColumn<int>("second_ms");     // from the second confirmation to its answer
     QTest::addColumn<QString>("aside");     // a notice of no order, read before the answers
     QTest::addColumn<QString>("told");
-    QTest::newRow("an order seen taken: each its own")
-        << false << QString() << "600000 买入 10.52 500 0:委托已提交，合同号 1\n000001 卖出 9.80 300 0:委托已提交，合同号 2";
-    QTest::newRow("none seen taken: a silent acceptance may come first")
-        << true << QString() << "600000 买入 10.52 500 -8 \\?:委托失败\n000001 卖出 9.80 300 -8( \\?)?:委托失败";
+    const QString first = "600000 买入 10.52 500 ", second = "000001 卖出 9.80 300 ";
+    QTest::newRow("acceptances read together: each its own")
+        << false << false << 7000 << QString() << first + "0:委托已提交，合同号 1\n" + second + "0:委托已提交，合同号 2";
+    QTest::newRow("refusals, no order seen taken: a silent acceptance may have come first")
+        << true << true << 7000 << QString() << first + "-8 \\?:委托失败\n" + second + "-8( \\?)?:委托失败";
+    QTest::newRow("answers of two kinds read together: either may be either's")
+        << true << false << 7000 << QString() << first + "-8 \\?:委托失败\n" + second + "0 \\?:委托已提交，合同号 \\d";
+    QTest::newRow("the answers read in two looks: either may be either's")
+        << false << false << 12000 << QString() << first + "0 \\?:委托已提交，合同号 1\n" + second + "0 \\?:委托已提交，合同号 2";
     QTest::newRow("a notice set aside first: it may have been the first's answer")
-        << false << QStringLiteral("行情主站连接中断，正在重连")
-        << ":行情主站连接中断，正在重连\n600000 买入 10.52 500 0 \\?:委托已提交，合同号 1\n000001 卖出 9.80 300 0( \\?)?:委托已提交，合同号 2";
+        << false << false << 7000 << QStringLiteral("行情主站连接中断，正在重连")
+        << ":行情主站连接中断，正在重连\n" + first + "0 \\?:委托已提交，合同号 1\n" + second + "0( \\?)?:委托已提交，合同号 2";
 }
 
-// Two confirmed orders both go unanswered in their waits; the terminal answers them later, in
-// turn. The first answer is the first order's, unhedged, when the terminal is seen to answer every
-// order it takes and nothing set aside may have been that answer.
+// Two confirmed orders both go unanswered in their waits; the terminal answers them later. Words
+// read between orders are the first order's own only when its verdict is sure whichever order they
+// answer: all the orders waiting, sure to be answered (nothing set aside before), taken in one look.
 void TstOrderEntry::late_answers_in_turn()
 {
-    QFETCH(bool, refused);
+    QFETCH(bool, first_refused);
+    QFETCH(bool, second_refused);
+    QFETCH(int, second_ms);
     QFETCH(QString, aside);
     QFETCH(QString, told);
     TdxConfig c;
-    c.refuse_confirmed = refused;
+    c.refuse_confirmed = first_refused;
     c.notice_delay_ms = 10000;
     SimTdx tdx(c);
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
-    c.notice_delay_ms = 7000;
+    c.refuse_confirmed = second_refused;
+    c.notice_delay_ms = second_ms;
     c.aside = aside;
     c.aside_ms = 4500;
     tdx.set_config(c);
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001", "9.80", "300"), int(BH_NOT_CONFIRMED));
     QStringList lines;
     EarlierWord words[8];
-    for (int wait : {1000, 4000}) {
+    for (int wait : {1000, 4000, 9000}) {
         desktop().sleep_ms(wait);
         for (int i = 0, n = Get_LateWords(tdx.title().constData(), words, 8); i < n; ++i)
             lines << told_line(words[i]);

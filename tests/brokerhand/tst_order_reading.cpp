@@ -378,21 +378,19 @@ void TstOrderReading::between_orders_data()
     QTest::addColumn<QString>("words");
     QTest::addColumn<bool>("by_hand");
     QTest::addColumn<QString>("told");
-    QTest::addColumn<bool>("answers_all");
+    QTest::addColumn<bool>("alike");
     Earlier a = earlier_order(1, "000001", false);
     Earlier b = earlier_order(2, "600036", false);
     QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << "1:0:0:委托成功" << false;
     QTest::newRow("two wait: the first, hedged with the second")
         << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功" << false;
-    // its answer comes first when the terminal took it and answers every order it takes
+    // the first's when the terminal took it and both are answered alike in the same look
     a.in_turn = true;
-    QTest::newRow("two wait, the first taken by a terminal that answers all: the first's")
+    QTest::newRow("two wait, the first taken, both answered alike: the first's")
         << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:0:委托成功" << true;
-    QTest::newRow("two wait, the first taken by a terminal not seen to answer all: hedged")
+    QTest::newRow("two wait, the first taken, not both answered alike: hedged")
         << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功" << false;
     a.in_turn = false;
-    QTest::newRow("two wait, the first's answer said to be still to come: hedged")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功" << true;
     QTest::newRow("the second named alone") << std::vector<Earlier>{a, b} << "600036 委托成功" << false
                                             << "2:0:0:600036 委托成功" << false;
     QTest::newRow("another order's words") << std::vector<Earlier>{a} << "300059 委托成功" << false
@@ -422,13 +420,13 @@ void TstOrderReading::between_orders()
     QFETCH(QString, words);
     QFETCH(bool, by_hand);
     QFETCH(QString, told);
-    QFETCH(bool, answers_all);
+    QFETCH(bool, alike);
     const Popup popup = words.isEmpty()
                             ? Popup{QString::fromUtf8("买入交易确认"), {QString::fromUtf8("证券代码：300059"),
                                     QString::fromUtf8("委托价格：9.80"), QString::fromUtf8("委托数量：300")},
                                     {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
                             : Popup{QString::fromUtf8("提示"), {words}, {QString::fromUtf8("确定")}};
-    const Aside a = read_aside(Path::Tdx, popup, earlier, answers_all);
+    const Aside a = read_aside(Path::Tdx, popup, earlier, alike);
     QCOMPARE(a.by_hand(), by_hand);
     QCOMPARE(told_lines({a.told}), told);
 }
