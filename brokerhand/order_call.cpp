@@ -86,21 +86,19 @@ std::vector<std::pair<HWND, Act>> tell_all(Terminal &t, Path path, DWORD pid, HW
     QList<int> verdicts;
     for (HWND popup : popups_of(pid, main)) {
         const Popup p = read_popup(popup, pid);
-        const Aside a = read_aside(path, p, told_before(t, popup) ? std::vector<Earlier>{} : t.earlier, false);
+        const bool before = told_before(t, popup);
+        const Aside a = read_aside(path, p, before ? std::vector<Earlier>{} : t.earlier, false);
         acts.push_back({popup, a.act});
-        if (!told_before(t, popup))
+        if (!before)
             fresh.push_back({popup, p});
         if (a.told.id && a.answers)
             verdicts << a.told.verdict;
     }
     // whichever waiting order words answer, its verdict is theirs when all those waiting, sure to be
     // answered, are taken here
-    int waiting = 0;
-    bool alike = true;
-    for (const Earlier &e : t.earlier)
-        if (e.claims())
-            ++waiting, alike = alike && e.in_turn;
-    alike = alike && verdicts.size() >= waiting && verdicts.count(BH_OK) == verdicts.size();
+    const auto waiting = std::count_if(t.earlier.begin(), t.earlier.end(), [](const Earlier &e) { return e.claims(); });
+    const bool alike = verdicts.size() >= waiting && verdicts.count(BH_OK) == verdicts.size() &&
+                       std::none_of(t.earlier.begin(), t.earlier.end(), [](const Earlier &e) { return e.claims() && !e.in_turn; });
     for (const auto &[popup, p] : fresh) {
         Aside a = read_aside(path, p, t.earlier, alike);
         if (between && a.act == Act::Cancel) {
