@@ -42,7 +42,7 @@ const QRegularExpression kPendingStrong = re("超时|尚未到达|未收到(?!�
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
 const QRegularExpression kLastWord = re("超时|查询|核对|核实|查看|刷新");
-// words that only send the user to look up the orders: the outcome is not known ("…，请重新登录后查询委托")
+// words that only send the user to look up the orders: their last word ("…，请重新登录后查询委托")
 const QRegularExpression kLookUp = re("(查询|核实)" NEAR "(委托|订单)");
 const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
@@ -116,9 +116,7 @@ Said read_said(const QString &words)
         return Said::Refused;
     if (accepted)
         return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
-    return text.contains(kPendingWeak)                           ? waiting
-           : text.contains(kLookUp) && !text.contains(kReminds) ? Said::Unknown
-                                                                 : Said::Unclear;
+    return text.contains(kPendingWeak) || (text.contains(kLookUp) && !text.contains(kReminds)) ? waiting : Said::Unclear;
 }
 
 QStringList labelled_securities(const QString &text)
