@@ -46,92 +46,52 @@ Terminal &terminal(DWORD pid, QList<Told> *told)
     return t;
 }
 
-void settle(Terminal &t, const QList<int> &ids)
+// Pop-ups read in a call or between calls, not told again while they stand: all but a
+// confirmation that stands after its cancel, told once it goes.
+void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND> &windows)
 {
-    t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(),
-                                   [&ids](const Earlier &e) { return ids.contains(e.id); }),
-                    t.earlier.end());
-}
-
-// Words told as perhaps another order's, or a confirmation typed by hand, leave every order still
-// waiting unsure of what it claims next, and so those pressed after one that waits unsure. A press
-// that drew no confirmation may claim the words of the order confirmed after it (confirmed). An
-// answer is no longer sure to come once words for its order said it is still to come, or words for
-// none, outside its own wait, may have been it, misread.
-void hedge_all(Terminal &t, const QList<Told> &told, bool by_hand, int confirmed = 0)
-{
-    int unsure = 0;
-    for (Earlier &e : t.earlier) {
-        for (const Told &w : told) {
-            if (!e.hedge && w.id && w.id != e.id && w.other)
-                e.hedge = w.id;
-            e.in_turn = e.in_turn && (e.id == confirmed || (w.id && w.id != e.id));
-        }
-        if (!e.hedge)
-            e.hedge = by_hand ? -1 : unsure == e.id ? 0 : unsure;
-        if (!unsure && e.claims())
-            unsure = e.hedge;
-        if (!e.hedge && e.result == BH_NO_CONFIRMATION)
-            e.hedge = confirmed;
-    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (IsWindow(windows[i]) && !(seen[i].act == Act::Cancel && !seen[i].went))
+            t.told.push_back(windows[i]);
 }
 
 // Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;
-// what to do with each. All are read before one is told. Between orders a confirmation is left as
-// it stands, the user's or a late one of ours: the next order's start cancels it and tells it then.
-std::vector<std::pair<HWND, Act>> tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool between)
+// closing, does to each what the closers do and says whether all went. Else it only reads: a
+// confirmation then stands, the user's or a late one of ours, for the next order's start.
+bool tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool closing)
 {
-    std::vector<std::pair<HWND, Act>> acts;
-    std::vector<std::pair<HWND, Popup>> fresh;
-    QList<int> verdicts;
+    std::vector<Seen> seen;
+    std::vector<HWND> windows;
+    bool all_gone = true;
     for (HWND popup : popups_of(pid, main)) {
         const Popup p = read_popup(popup, pid);
-        const bool before = told_before(t, popup);
-        const Aside a = read_aside(path, p, before ? std::vector<Earlier>{} : t.earlier, false);
-        acts.push_back({popup, a.act});
-        if (!before)
-            fresh.push_back({popup, p});
-        if (a.told.id && a.answers)
-            verdicts << a.told.verdict;
+        if (!told_before(t, popup))
+            seen.push_back({p}), windows.push_back(popup);
+        else if (closing)
+            all_gone = act_on(popup, pid, closing_act(path, p), path, Side::Buy) && all_gone;
     }
-    // whichever waiting order words answer, its verdict is theirs when all those waiting, sure to be
-    // answered, are taken here
-    const auto waiting = std::count_if(t.earlier.begin(), t.earlier.end(), [](const Earlier &e) { return e.claims(); });
-    const bool alike = verdicts.size() >= waiting && verdicts.count(BH_OK) == verdicts.size() &&
-                       std::none_of(t.earlier.begin(), t.earlier.end(), [](const Earlier &e) { return e.claims() && !e.in_turn; });
-    for (const auto &[popup, p] : fresh) {
-        Aside a = read_aside(path, p, t.earlier, alike);
-        if (between && a.act == Act::Cancel) {
-            hedge_all(t, {}, a.by_hand());
-            continue;
-        }
-        *told << a.told;
-        if (a.by_hand())
-            told->last().words += QString::fromUtf8(" 已取消");
-        if (a.answers)
-            settle(t, {a.told.id});
-        // a question or a confirmation is no order's answer
-        hedge_all(t, a.act == Act::Close ? QList<Told>{a.told} : QList<Told>{}, a.by_hand());
-        t.told.push_back(popup);
+    Reading r;
+    while ((r = decide(path, nullptr, t.earlier, seen, 0)).act_on >= 0) {
+        Seen &s = seen[size_t(r.act_on)];
+        s.act = r.act;
+        s.went = closing && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
+        all_gone = all_gone && (s.went || !closing);
     }
-    return acts;
+    if (!all_gone)
+        diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
+    *told << r.told;
+    t.earlier = r.kept;
+    remember(t, seen, windows);
+    return all_gone;
 }
 
 bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
 {
     Terminal &t = terminal(pid, told);
+    // all went once none stands, or once the last pass closed those it found
     bool all_gone = true;
-    for (int pass = 0; pass < passes; ++pass) {
-        const std::vector<std::pair<HWND, Act>> acts = tell_all(t, path, pid, main, told, false);
-        all_gone = true;
-        for (const auto &[popup, act] : acts)
-            if (!act_on(popup, pid, act, path, Side::Buy)) {
-                diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
-                all_gone = false;
-            }
-        if (acts.empty())
-            break;
-    }
+    for (int pass = 0; pass < passes && !(all_gone = popups_of(pid, main).empty()); ++pass)
+        all_gone = tell_all(t, path, pid, main, told, true);
     return all_gone;
 }
 
@@ -143,7 +103,7 @@ bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return close_
 
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
-    tell_all(terminal(pid, told), path, pid, main, told, true);
+    tell_all(terminal(pid, told), path, pid, main, told, false);
 }
 
 void forget_terminals() { g_terminals.clear(); }
@@ -182,6 +142,7 @@ qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickC
 int OrderCall::await()
 {
     Terminal &t = terminal(m_pid, &m_told);
+    const Earlier placing{m_id, m_order, BH_NOT_CONFIRMED, qint64(m_pressed_at)};
     std::vector<Seen> seen;
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
@@ -205,7 +166,7 @@ int OrderCall::await()
             continue;
         }
         changed = false;
-        m_reading = read_call(m_path, m_order, m_id, t.earlier, seen, since_press());
+        m_reading = decide(m_path, &placing, t.earlier, seen, since_press());
         if (m_reading.act_on >= 0) {
             Seen &s = seen[size_t(m_reading.act_on)];
             const HWND popup = windows[size_t(m_reading.act_on)];
@@ -234,25 +195,14 @@ int OrderCall::await()
         }
         Sleep(step);
     }
-    // what stands still was told with this call
-    for (HWND popup : windows)
-        if (IsWindow(popup))
-            t.told.push_back(popup);
-    settle(t, m_reading.answered);
+    remember(t, seen, windows);
+    t.earlier = m_reading.kept;
     m_told << m_reading.told;
     return m_reading.result;
 }
 
 int OrderCall::finish(int result)
 {
-    if (pressed()) {
-        Terminal &t = terminal(m_pid, nullptr);
-        // an order without an answer claims later words; one whose confirmation was turned down or
-        // never seen has that confirmation cancelled should it show later
-        if (m_reading.open || result == BH_DECLINED || result == BH_CANCELLED)
-            t.earlier.push_back({m_id, m_order, result, qint64(m_pressed_at), m_reading.in_turn});
-        hedge_all(t, m_reading.told, m_reading.by_hand, m_reading.confirmed ? m_id : 0);
-    }
     set_call_words(pressed() ? m_reading.notice : QString(), m_told, m_id);
     return result;
 }

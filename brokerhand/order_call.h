@@ -32,10 +32,11 @@ public:
     // second order), after closing what opened while the order was typed. 0 when pressed;
     // BH_TYPED_NOT_PRESSED when a pop-up would not go, -1 when a box no longer shows its text.
     int press(HWND button, UINT msg, WPARAM wparam, const std::vector<TypedBox> &boxes);
-    // Answers the terminal's pop-ups after the press until the order's result is known.
+    // Answers the terminal's pop-ups after the press until the order's result is known; keeps
+    // the orders as they then stand, this one among them while it has no answer.
     int await();
     // Ends the call with its result: Get_LastNotice, Get_EarlierWords and Get_LastOrder of this
-    // thread, and the order kept while it has no answer.
+    // thread.
     int finish(int result);
 
 private:

@@ -77,22 +77,6 @@ void add(QString *said, const QString &text)
     *said += text;
 }
 
-} // namespace
-
-QString Order::naming() const
-{
-    return QString::fromLatin1(code) + ' ' + (side == Side::Buy ? u("买入") : u("卖出")) + ' ' +
-           QString::fromLatin1(price) + ' ' + QString::fromLatin1(amount);
-}
-
-QString told(const Popup &popup)
-{
-    const QString words = popup.words().simplified();
-    const bool confirmation = confirmation_of(popup, Path::Wenhua, Side::Buy) ||
-                              confirmation_of(popup, Path::Tdx, Side::Buy) || confirmation_of(popup, Path::Tdx, Side::Sell);
-    return confirmation ? (popup.caption + ' ' + words).simplified() : words;
-}
-
 // Words read aside, told for the earlier order they may answer: the first sent of those they
 // name, else the first sent. Hedged while something says they may be another's (an order typed by
 // hand, or one that took words of its wait), or while another order waits, unless the verdict is
@@ -114,40 +98,86 @@ Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, boo
     return {e->id, e->order, verdict_of(said), other, told(p)};
 }
 
-Aside read_aside(Path path, const Popup &p, const std::vector<Earlier> &earlier, bool alike)
+// Words told as perhaps another order's, or a confirmation typed by hand, leave every order still
+// waiting unsure of what it claims next, and so those pressed after one that waits unsure. A press
+// that drew no confirmation may claim the words of the order confirmed after it (confirmed). An
+// answer is no longer sure to come once words for its order said it is still to come, or words for
+// none, outside its own wait, may have been it, misread.
+void hedge_all(std::vector<Earlier> &kept, const QList<Told> &told, bool by_hand, int confirmed)
 {
-    Aside a;
-    a.told.words = told(p);
-    switch (kind_of(path, p)) {
-    case Kind::Confirmation:
-        a.act = Act::Cancel;
-        if (const Earlier *e = late_confirmation_of(path, p, earlier, {})) {
-            a.told = {e->id, e->order, BH_CANCELLED, 0, told(p)};
-            a.answers = true;
+    int unsure = 0;
+    for (Earlier &e : kept) {
+        for (const Told &w : told) {
+            if (!e.hedge && w.id && w.id != e.id && w.other)
+                e.hedge = w.id;
+            e.in_turn = e.in_turn && (e.id == confirmed || (w.id && w.id != e.id));
         }
-        return a;
-    case Kind::Question:
-        a.act = Act::No;
-        return a;
-    case Kind::Notice:
-        break;
+        if (!e.hedge)
+            e.hedge = by_hand ? -1 : unsure == e.id ? 0 : unsure;
+        if (!unsure && e.claims())
+            unsure = e.hedge;
+        if (!e.hedge && e.result == BH_NO_CONFIRMATION)
+            e.hedge = confirmed;
     }
-    std::vector<const Earlier *> waiting;
-    for (const Earlier &e : earlier)
-        if (e.claims())
-            waiting.push_back(&e);
-    a.told = aside_told(waiting, p, alike, &a.answers);
-    return a;
 }
 
-Reading read_call(Path path, const Order &order, int id, const std::vector<Earlier> &earlier,
-                  const std::vector<Seen> &seen, qint64 now_ms)
+// Outside a wait: whichever waiting order words answer, its verdict is theirs when all those
+// waiting, sure to be answered, are taken by the pop-ups read together.
+bool answered_alike(Path path, const std::vector<Earlier> &kept, const std::vector<Seen> &seen)
+{
+    std::vector<const Earlier *> waiting;
+    for (const Earlier &e : kept)
+        if (e.claims())
+            waiting.push_back(&e);
+    QList<int> verdicts;
+    for (const Seen &s : seen) {
+        const Kind kind = kind_of(path, s.popup);
+        bool answers = false;
+        const Told t = kind == Kind::Notice ? aside_told(waiting, s.popup, false, &answers) : Told{};
+        if (kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept, {}))
+            verdicts << BH_CANCELLED;
+        else if (t.id && answers)
+            verdicts << t.verdict;
+    }
+    return verdicts.size() >= int(waiting.size()) && verdicts.count(BH_OK) == verdicts.size() &&
+           std::all_of(waiting.begin(), waiting.end(), [](const Earlier *e) { return e->in_turn; });
+}
+
+} // namespace
+
+QString Order::naming() const
+{
+    return QString::fromLatin1(code) + ' ' + (side == Side::Buy ? u("买入") : u("卖出")) + ' ' +
+           QString::fromLatin1(price) + ' ' + QString::fromLatin1(amount);
+}
+
+QString told(const Popup &popup)
+{
+    const QString words = popup.words().simplified();
+    const bool confirmation = confirmation_of(popup, Path::Wenhua, Side::Buy) ||
+                              confirmation_of(popup, Path::Tdx, Side::Buy) || confirmation_of(popup, Path::Tdx, Side::Sell);
+    return confirmation ? (popup.caption + ' ' + words).simplified() : words;
+}
+
+Act closing_act(Path path, const Popup &popup)
+{
+    const Kind kind = kind_of(path, popup);
+    return kind == Kind::Confirmation ? Act::Cancel : kind == Kind::Question ? Act::No : Act::Close;
+}
+
+Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,
+               qint64 now_ms)
 {
     using namespace order_waits;
     const bool wenhua = path == Path::Wenhua;
+    const Order order = placing ? placing->order : Order{};
+    const int id = placing ? placing->id : 0;
+    const bool alike = !placing && answered_alike(path, earlier, seen);
     Reading r;
+    r.kept = earlier;
     int confirmed = -1;
-    bool full = false, stayed = false, decided = false, own_words = false, confirmation_shown = false;
+    bool full = false, stayed = false, own_words = false, confirmation_shown = false, by_hand = false;
+    bool decided = !placing;      // outside a wait there is no result to find
     bool silent = true;           // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
     QList<int> suspected;         // orders without a confirmation whose late one a confirmation may be
@@ -158,12 +188,16 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
         r.result = result;
         add(&deciding, text);
     };
-    // the earlier TDX orders that claim this wait's answers first; one whose press drew no
+    const auto settle = [&r](int answered) {
+        r.kept.erase(std::remove_if(r.kept.begin(), r.kept.end(), [answered](const Earlier &e) { return e.id == answered; }),
+                     r.kept.end());
+    };
+    // the earlier orders that claim answers first (TDX only); one whose press drew no
     // confirmation no longer does once this order's was confirmed
     const auto waiting = [&] {
         std::vector<const Earlier *> w;
-        for (const Earlier &e : earlier)
-            if (!wenhua && e.claims() && !r.answered.contains(e.id) && !(confirmed >= 0 && e.unconfirmed()))
+        for (const Earlier &e : r.kept)
+            if (!wenhua && e.claims() && !(confirmed >= 0 && e.unconfirmed()))
                 w.push_back(&e);
         return w;
     };
@@ -173,25 +207,30 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
         const Popup &p = s.popup;
         const QString words = p.words();
         const Kind kind = kind_of(path, p);
+        const int told_before = r.told.size();
         if (confirmed >= 0)
             silent = silent && kind == Kind::Question && read_said(words) == Said::Unclear && !asks_about_order(words, order);
         Act want = Act::Close;
         switch (kind) {
         case Kind::Confirmation: {
             want = Act::Cancel;
+            const bool stands = s.act == Act::Cancel && !s.went;
             const Shown shown = read_confirmation(p.lines, order);
-            const auto unconfirmed = std::find_if(earlier.begin(), earlier.end(), [&](const Earlier &e) {
-                return e.unconfirmed() && e.claims() && !r.answered.contains(e.id) && !suspected.contains(e.id) &&
-                       confirmation_of(p, path, e.order.side) && read_confirmation(p.lines, e.order) != Shown::Another;
+            const auto unconfirmed = std::find_if(r.kept.begin(), r.kept.end(), [&](const Earlier &e) {
+                return e.unconfirmed() && e.claims() && !suspected.contains(e.id) && confirmation_of(p, path, e.order.side) &&
+                       read_confirmation(p.lines, e.order) != Shown::Another;
             });
-            if (const Earlier *e = late_confirmation_of(path, p, earlier, r.answered); e && shown != Shown::ThisOrder) {
-                r.told << Told{e->id, e->order, BH_CANCELLED, 0, told(p)};
-                r.answered << e->id;
+            if (const Earlier *e = late_confirmation_of(path, p, r.kept, {}); e && shown != Shown::ThisOrder) {
+                if (!stands) {
+                    r.told << Told{e->id, e->order, BH_CANCELLED, 0, told(p)};
+                    settle(e->id);
+                }
             } else if (decided || confirmed >= 0 || !confirmation_of(p, path, order.side)) {
                 // another side's, or a second one: never this order's, perhaps typed by hand
-                r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消")};
-                r.by_hand = true;
-            } else if (confirmation_shown = true; shown != Shown::ThisOrder && unconfirmed != earlier.end()) {
+                if (!stands)
+                    r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消")};
+                by_hand = true;
+            } else if (confirmation_shown = true; shown != Shown::ThisOrder && unconfirmed != r.kept.end()) {
                 // it may be the late one of an order that got none: neither is sent
                 r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p)};
                 add(&others, told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)"));
@@ -216,10 +255,10 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             want = Act::No;
             // one about an order asks about this one, unless an earlier press that drew nothing yet
             // may be the one asked about (this one may then go out without asking)
-            if (!decided && confirmed < 0 && asks_about_order(words, order) &&
-                std::none_of(earlier.begin(), earlier.end(), [&](const Earlier &e) {
-                    return e.result == BH_NO_CONFIRMATION && !r.answered.contains(e.id);
-                }))
+            if (!placing)
+                r.told << Told{0, {}, 0, 0, told(p)};
+            else if (!decided && confirmed < 0 && asks_about_order(words, order) &&
+                     std::none_of(r.kept.begin(), r.kept.end(), [](const Earlier &e) { return e.result == BH_NO_CONFIRMATION; }))
                 decide(BH_DECLINED, told(p));
             else
                 add(&others, told(p) + u(" (已答否)"));
@@ -229,7 +268,13 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             const About what = about(words, order);
             const Said said = read_said(words);
             bool alone = false;   // the words name one earlier order only
-            if (warning && what != About::Elsewhere) {
+            if (!placing || what == About::Elsewhere) {
+                // words outside a wait, or another security's, may answer an earlier order
+                bool answers = false;
+                r.told << aside_told(waiting(), p, alike, &answers);
+                if (answers)
+                    settle(r.told.last().id);
+            } else if (warning) {
                 // the client's refusal when its words refuse; any other warning leaves it unsure
                 if (!decided && said == Said::Refused)
                     decide(BH_REFUSED, told(p));
@@ -237,19 +282,13 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                     add(&others, told(p));
             } else if (what == About::Reminder) {
                 add(&others, told(p));
-            } else if (what == About::Elsewhere) {
-                // another security's words may answer an earlier order of it
-                bool answers = false;
-                r.told << aside_told(waiting(), p, false, &answers);
-                if (answers)
-                    r.answered << r.told.last().id;
             } else if (const Earlier *e = claimant(waiting(), words, order, &alone)) {
                 // first sent, first answered, unless the words name an order
                 r.told << Told{e->id, e->order, verdict_of(said), alone && !e->hedge ? 0 : id, told(p)};
                 claimed << verdict_of(said);
                 add(&others, told(p) + u(" (或为前一委托 ") + e->order.naming() + u(" 的答复)"));
                 if (said != Said::Pending)
-                    r.answered << e->id;
+                    settle(e->id);
             } else if (decided) {
                 r.told << Told{0, {}, 0, 0, told(p)};
             } else if (own_words = true; said == Said::Pending) {
@@ -264,6 +303,8 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
             break;
         }
         }
+        // a question is no order's answer
+        hedge_all(r.kept, kind == Kind::Question ? QList<Told>{} : r.told.mid(told_before), by_hand, 0);
         if (s.act == Act::None) {
             r.act_on = int(i);
             r.act = want;
@@ -289,12 +330,17 @@ Reading read_call(Path path, const Order &order, int id, const std::vector<Earli
                    : other_shown >= 0 || !suspected.isEmpty() ? BH_CANCELLED
                    : wenhua || own_words                    ? BH_NOT_CONFIRMED
                                                             : BH_NO_CONFIRMATION;
-    r.open = !wenhua && !decided && r.result != BH_CANCELLED;
-    r.confirmed = confirmed >= 0;
-    r.in_turn = r.confirmed && !own_words;
+    r.open = placing && !wenhua && !decided && r.result != BH_CANCELLED;
     if (stayed)
         add(&others, told(seen[confirmed].popup) + u(" 确认后未关闭,已取消"));
     r.notice = deciding;
     add(&r.notice, others);
+    // an order without an answer claims later words; one whose confirmation was turned down or
+    // never seen has that confirmation cancelled should it show later
+    if (placing) {
+        if (r.open || r.result == BH_DECLINED || r.result == BH_CANCELLED)
+            r.kept.push_back({id, order, r.result, placing->pressed_ms, confirmed >= 0 && !own_words});
+        hedge_all(r.kept, r.told, by_hand, confirmed >= 0 ? id : 0);
+    }
     return r;
 }

@@ -1,5 +1,6 @@
-// What the terminal's pop-ups after an order's press say of it: one pure function of the order,
-// the pop-ups seen since its press and the earlier orders still waiting for an answer. The answer
+// What the terminal's pop-ups say, in an order's wait or outside one: one pure function of the
+// order placed (if any), the pop-ups seen and the orders kept, giving what to do with each pop-up,
+// the order's result, the words told for the others and the orders kept after. An order's answer
 // is the pop-up the terminal shows at the step the order is at; its words only say which answer
 // it is. Terminals answer orders in the order they were sent: an answer in this order's wait goes
 // first to the earlier orders without one.
@@ -76,28 +77,18 @@ struct Reading {
     qint64 recheck_ms = 0;    // with no new pop-up the reading stays the same until then
     int result = BH_NOT_CONFIRMED;
     bool open = false;        // no answer of its own: it claims later words
-    bool confirmed = false;   // its confirmation was confirmed: an earlier press that drew none had its turn
-    bool in_turn = false;     // ... and no words said its answer is still to come
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for earlier orders and for none
-    QList<int> answered;      // earlier orders that got their answer (or their late confirmation)
-    bool by_hand = false;     // a confirmation of none of ours showed: the user is trading by hand
+    std::vector<Earlier> kept;  // the orders kept after these pop-ups, the order placed among them
 };
 
-// id is the order's own number, for the words that may be its instead of an earlier order's.
-Reading read_call(Path path, const Order &order, int id, const std::vector<Earlier> &earlier,
-                  const std::vector<Seen> &seen, qint64 now_ms);
-
-// A pop-up that answers no order being placed (it stood before a press, or turned up between
-// orders): what it tells the earlier orders, and how it is closed when closing is due.
-struct Aside {
-    Act act = Act::Close;
-    Told told;
-    bool answers = false;      // told.id got its answer (or its late confirmation)
-    // a confirmation of none of ours: the user is trading by hand
-    bool by_hand() const { return act == Act::Cancel && !answers; }
-};
-// alike: the orders waiting, sure to be answered, are all taken by the pop-ups read with this one.
-Aside read_aside(Path path, const Popup &popup, const std::vector<Earlier> &earlier, bool alike);
+// What the pop-ups seen say: in the wait of the order placed (placing, with its number, order and
+// press), or outside any wait (none: pop-ups that stood before a press or turned up between
+// orders). Every pop-up is read in turn and changes the orders kept as it is read. A confirmation
+// cancelled is told once it has gone.
+Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,
+               qint64 now_ms);
+// What the closers do with a pop-up told before.
+Act closing_act(Path path, const Popup &popup);
 // What the driver says of a pop-up: its words, a confirmation with its caption.
 QString told(const Popup &popup);

@@ -112,6 +112,7 @@ private slots:
     void unanswered_terminal_takes_the_next_order_at_once();
     void late_answer_told_by_a_table_read();
     void pop_up_that_will_not_go_holds_the_order();
+    void confirmation_that_will_not_go_is_told_once_gone();
     void system_question_after_the_click();
     void answer_words_in_a_text_box_data();
     void answer_words_in_a_text_box();
@@ -576,6 +577,29 @@ void TstOrderEntry::pop_up_that_will_not_go_holds_the_order()
     QCOMPARE(earlier_notice(), QString());
     desktop().destroy_window(stuck);
     QCOMPARE(order(true, tdx.main(), tdx.title()), 0);
+    QCOMPARE(tdx.orders().size(), 1);
+}
+
+// A confirmation of none of ours that will not be cancelled holds the order back and is not told
+// as cancelled while it stands; a later call's cancel takes it away and tells it.
+void TstOrderEntry::confirmation_that_will_not_go_is_told_once_gone()
+{
+    SimTdx tdx;
+    bool deaf = true;
+    HWND shown = sim_window(tdx.pid(), nullptr, "#32770", QStringLiteral("买入交易确认"), "hand",
+                            [](HWND h, UINT msg, WPARAM w, LPARAM l) {
+                                return msg == WM_CLOSE ? LRESULT(0) : DefWindowProcA(h, msg, w, l);
+                            });
+    sim_window(tdx.pid(), shown, "Static", QStringLiteral("证券代码：300059"), "hand.text");
+    sim_button(tdx.pid(), shown, QStringLiteral("取消"), "hand.cancel", [&deaf, shown] {
+        if (!deaf)
+            desktop().destroy_window(shown);
+    });
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_TERMINAL_BUSY));
+    QCOMPARE(earlier_notice(), QString());
+    deaf = false;
+    QCOMPARE(order(true, tdx.main(), tdx.title()), 0);
+    QCOMPARE(earlier_notice(), QStringLiteral(":买入交易确认 证券代码：300059 已取消"));
     QCOMPARE(tdx.orders().size(), 1);
 }
 

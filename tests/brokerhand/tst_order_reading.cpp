@@ -18,6 +18,7 @@ struct Event {
 
 const Order kOrder{Side::Sell, "600000", "10.50", "500"};
 const int kOwnId = 9;
+const Earlier kPlacing{kOwnId, kOrder};
 
 Event notice(qint64 at, const char *text, const char *caption = "提示")
 {
@@ -63,7 +64,7 @@ Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> 
     std::vector<Seen> seen;
     const auto settle = [&](qint64 now) {
         for (;;) {
-            out.reading = read_call(path, kOrder, kOwnId, earlier, seen, now);
+            out.reading = decide(path, &kPlacing, earlier, seen, now);
             if (out.reading.act_on < 0)
                 return;
             Seen &s = seen[size_t(out.reading.act_on)];
@@ -262,6 +263,11 @@ void TstOrderReading::sequences_data()
     QTest::newRow("an earlier order named by its security")
         << T << unanswered << QList<Event>{readable(20), notice(40, "证券代码：000001 委托失败"), notice(60, "委托成功")}
         << "confirm close close" << OK << false << "委托成功" << "1:-8:0:证券代码：000001 委托失败";
+    // what words of this wait leave unsure holds for the words after them in it
+    QTest::newRow("words naming an earlier order alone, after words another may have had")
+        << T << std::vector<Earlier>{earlier_order(1, "000001", false), earlier_order(2, "600036", false)}
+        << QList<Event>{readable(20), notice(40, "委托已受理"), notice(50, "证券代码：600036 委托已受理"), notice(60, "委托成功")}
+        << "confirm close close close" << OK << false << any << "1:0:9:委托已受理\n2:0:1:证券代码：600036 委托已受理";
     QTest::newRow("words naming a code this order shares are hedged")
         << T << std::vector<Earlier>{earlier_order(1, "600000", false)}
         << QList<Event>{readable(20), notice(40, "委托失败 证券代码：600000")} << "confirm close" << NC << true
@@ -371,47 +377,52 @@ void TstOrderReading::sequences_data()
 }
 
 // Words read between orders: told for the first of the orders still waiting, hedged with the next
-// one, with the order that took words of its wait, or with one typed by hand.
+// one, with the order that took words of its wait, or with one typed by hand; unhedged when every
+// order waiting is sure to be answered and all are taken in the same look. Pop-ups of one look are
+// split by '|'; none: a confirmation.
 void TstOrderReading::between_orders_data()
 {
     QTest::addColumn<std::vector<Earlier>>("earlier");
     QTest::addColumn<QString>("words");
     QTest::addColumn<bool>("by_hand");
     QTest::addColumn<QString>("told");
-    QTest::addColumn<bool>("alike");
     Earlier a = earlier_order(1, "000001", false);
     Earlier b = earlier_order(2, "600036", false);
-    QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << "1:0:0:委托成功" << false;
+    QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << "1:0:0:委托成功";
     QTest::newRow("two wait: the first, hedged with the second")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功" << false;
-    // the first's when the terminal took it and both are answered alike in the same look
-    a.in_turn = true;
-    QTest::newRow("two wait, the first taken, both answered alike: the first's")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:0:委托成功" << true;
-    QTest::newRow("two wait, the first taken, not both answered alike: hedged")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功" << false;
+        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
+    a.in_turn = b.in_turn = true;
+    QTest::newRow("two wait, both sure, taken in one look: each its own")
+        << std::vector<Earlier>{a, b} << "委托成功|委托成功" << false << "1:0:0:委托成功\n2:0:0:委托成功";
+    QTest::newRow("two wait, both sure, one taken in the look: hedged")
+        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
+    QTest::newRow("two wait, both sure, a refusal in the look: hedged")
+        << std::vector<Earlier>{a, b} << "委托成功|委托失败" << false << "1:0:2:委托成功\n2:-8:1:委托失败";
+    b.in_turn = false;
+    QTest::newRow("two wait, the second not sure: hedged")
+        << std::vector<Earlier>{a, b} << "委托成功|委托成功" << false << "1:0:2:委托成功\n2:0:1:委托成功";
     a.in_turn = false;
     QTest::newRow("the second named alone") << std::vector<Earlier>{a, b} << "600036 委托成功" << false
-                                            << "2:0:0:600036 委托成功" << false;
+                                            << "2:0:0:600036 委托成功";
     QTest::newRow("another order's words") << std::vector<Earlier>{a} << "300059 委托成功" << false
-                                           << "0:0:0:300059 委托成功" << false;
+                                           << "0:0:0:300059 委托成功";
     b.hedge = 1;
     QTest::newRow("the order whose answer another took") << std::vector<Earlier>{b} << "委托成功" << false
-                                                         << "2:0:1:委托成功" << false;
+                                                         << "2:0:1:委托成功";
     b.hedge = -1;
-    QTest::newRow("after an order typed by hand") << std::vector<Earlier>{b} << "委托成功" << false << "2:0:-1:委托成功" << false;
+    QTest::newRow("after an order typed by hand") << std::vector<Earlier>{b} << "委托成功" << false << "2:0:-1:委托成功";
     const Earlier unsent{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED};
     const Earlier unconfirmed{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_NO_CONFIRMATION};
     const QString shown = "买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
     QTest::newRow("the late confirmation of an order that got none")
-        << std::vector<Earlier>{unconfirmed} << "" << false << "3:-12:0:" + shown << false;
+        << std::vector<Earlier>{unconfirmed} << "" << false << "3:-12:0:" + shown;
     QTest::newRow("the late confirmation of an order that got none, unanswered for 10 minutes")
         << std::vector<Earlier>{{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_UNANSWERED}} << "" << false
-        << "3:-12:0:" + shown << false;
-    QTest::newRow("the late confirmation of an order not sent")
-        << std::vector<Earlier>{unsent} << "" << false << "3:-12:0:" + shown << false;
+        << "3:-12:0:" + shown;
+    QTest::newRow("the late confirmation of an order not sent") << std::vector<Earlier>{unsent} << "" << false
+                                                                << "3:-12:0:" + shown;
     QTest::newRow("a confirmation of none of ours is one typed by hand")
-        << std::vector<Earlier>{a} << "" << true << "0:0:0:买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300" << false;
+        << std::vector<Earlier>{a} << "" << true << "0:0:0:" + shown + " 已取消";
 }
 
 void TstOrderReading::between_orders()
@@ -420,15 +431,19 @@ void TstOrderReading::between_orders()
     QFETCH(QString, words);
     QFETCH(bool, by_hand);
     QFETCH(QString, told);
-    QFETCH(bool, alike);
-    const Popup popup = words.isEmpty()
-                            ? Popup{QString::fromUtf8("买入交易确认"), {QString::fromUtf8("证券代码：300059"),
-                                    QString::fromUtf8("委托价格：9.80"), QString::fromUtf8("委托数量：300")},
-                                    {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
-                            : Popup{QString::fromUtf8("提示"), {words}, {QString::fromUtf8("确定")}};
-    const Aside a = read_aside(Path::Tdx, popup, earlier, alike);
-    QCOMPARE(a.by_hand(), by_hand);
-    QCOMPARE(told_lines({a.told}), told);
+    std::vector<Seen> seen;
+    for (const QString &w : words.split('|'))
+        seen.push_back({w.isEmpty() ? Popup{QString::fromUtf8("买入交易确认"),
+                                            {QString::fromUtf8("证券代码：300059"), QString::fromUtf8("委托价格：9.80"),
+                                             QString::fromUtf8("委托数量：300")},
+                                            {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
+                                    : Popup{QString::fromUtf8("提示"), {w}, {QString::fromUtf8("确定")}}});
+    // read as the closers read them: each acted on, and gone
+    Reading r;
+    while ((r = decide(Path::Tdx, nullptr, earlier, seen, 0)).act_on >= 0)
+        seen[size_t(r.act_on)].act = r.act;
+    QCOMPARE(std::any_of(r.kept.begin(), r.kept.end(), [](const Earlier &e) { return e.hedge == -1; }), by_hand);
+    QCOMPARE(told_lines(r.told), told);
 }
 
 // A six-digit amount is the order's amount, not a security.
@@ -442,7 +457,8 @@ void TstOrderReading::six_digit_amount()
     seen[1].popup = {QString::fromUtf8("提示"), {QString::fromUtf8("委托已提交，委托数量:100000")}, {}};
     seen[1].at_ms = 50;
     seen[1].act = Act::Close;
-    QCOMPARE(read_call(Path::Tdx, order, 1, {}, seen, 60).result, int(BH_OK));
+    const Earlier placing{1, order};
+    QCOMPARE(decide(Path::Tdx, &placing, {}, seen, 60).result, int(BH_OK));
 }
 
 // Lots rounded down beside the shares say nothing against them; lots alone are what goes out.
