@@ -10,11 +10,13 @@ QRegularExpression re(const char *pattern) { return QRegularExpression(QString::
 
 // The pieces of a clause: no punctuation between a word and what it says of it.
 #define NEAR "[^，。,;；:：！!？?]{0,6}"
+// ... nor the terminal's answer: "接收委托应答失败" is no order's failure
+#define OWN "(?:(?!应答|回报|回复|返回)[^，。,;；:：！!？?]){0,6}"
 
 // "委托失败", "下单不成功"
 const QRegularExpression kFailure = re(
-    "(委托|下单|报单|申报|订单|买入|卖出|提交)" NEAR "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
-    "(禁止|不允许|不能|无法|不可)(买入|卖出|委托|下单|交易|申报)|"
+    "(委托|下单|报单|申报|订单|买入|卖出|提交)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
+    "(禁止|不允许|不能|无法|不可|无权)(买入|卖出|委托|下单|交易|申报|卖空)|"
     "(拒绝|不接受|不受理)(此|该|本|您的)?(委托|订单|申报|下单|报单)");
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
@@ -31,20 +33,20 @@ const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被|�
                                         "(提交|受理|下达|发送|申报|委托|下单|报单)(未|不|没有)成功|未成功|没有成功|不成功");
 const QRegularExpression kAcceptance =
     re("已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价)|下达成功|已下达|已发送|"
-       "已发出|已送达|已接收|已接受|已被" NEAR "(接受|受理)");
+       "已发出|已送达|已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)");
 // a contract number takes an order only where no failure is spoken of ("委托失败，合同号 1203")
 const QRegularExpression kContract = re("(合同|委托|申请|流水|订单)(序)?(编)?号\\D{0,3}\\d|编号\\D{0,3}\\d");
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
 // the outcome is not known yet: the terminal still waits for it
 // ... but no deal yet is no answer still to come ("委托已提交，尚未收到成交回报")
-const QRegularExpression kPendingStrong = re("超时|尚未到达|未收到(?!成交)|无应答|未返回|没有返回");
+const QRegularExpression kPendingStrong = re("超时|尚未到达|未收到(?!成交)|无应答|无响应|未返回|没有返回|等待" NEAR "(应答|返回|响应)");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
 const QRegularExpression kLastWord = re("超时|查询|核对|核实|查看|刷新");
 // words that only send the user to look up the orders: their last word ("…，请重新登录后查询委托")
 const QRegularExpression kLookUp = re("(查询|核实)" NEAR "(委托|订单)");
-const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|未知|不确定|是否(已)?(成功|提交|受理|报)|"
+const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认)|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
 
 // Positive evidence of something else: deals, cancels and other business whatever else the words
@@ -52,12 +54,12 @@ const QRegularExpression kUnknown = re("结果未知|状态未知|结果不明|�
 const QRegularExpression kDealOrCancel =
     re("(已|全部|部分|完全)成交|(?<!未|没有|未收到)成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了|"
        "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
-       "申购|配售|配号|中签|新债|条件单|预埋|批量|银证|转账|逆回购|查询" NEAR "(失败|出错|错误)");
+       "申购|配售|配号|中签|新债|条件单|预埋|批量|银证|转账|证券转银行|银行转证券|银行端|逆回购|查询" NEAR "(失败|出错|错误)");
 // ... but an order revoked for a reason only an order has is refused ("委托被撤销：超出涨停价")
 const QRegularExpression kRevoked = re("被(撤销|撤单|撤回)");
 const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
                                           "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆|密码|集合竞价|消息|自选股|同步");
-const QRegularExpression kReminder = re("风险|注意|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
+const QRegularExpression kReminder = re("风险|注意|留意|理性|请确认|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
 // a condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败",

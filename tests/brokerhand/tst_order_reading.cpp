@@ -150,10 +150,10 @@ void TstOrderReading::sequences_data()
         << T << none
         << QList<Event>{readable(20), question(30, "检测到新版本，是否立即升级？"), notice(60, "委托已提交，合同号 7")}
         << "confirm no close" << OK << false << "委托已提交，合同号 7 / 检测到新版本，是否立即升级？ \\(已答否\\)" << "";
-    QTest::newRow("TDX: a reminder after the click")
-        << T << none
-        << QList<Event>{readable(20), notice(30, "您的账户可用资金已不足总资产的10%，请注意风险"), notice(60, "委托成功")}
-        << "confirm close close" << OK << false << any << "";
+    for (const char *text : {"您的账户可用资金已不足总资产的10%，请注意风险", "该股票近期波动异常，请理性投资", "您的委托数量较大，请确认"})
+        QTest::addRow("TDX: a reminder after the click: %s", text)
+            << T << none << QList<Event>{readable(20), notice(30, text), notice(60, "委托成功")} << "confirm close close" << OK
+            << false << any << "";
     QTest::newRow("TDX: the quote link refused after the click is no refusal")
         << T << none << QList<Event>{readable(20), notice(30, "行情主站连接被拒绝，正在重连"), notice(60, "委托成功")}
         << "confirm close close" << OK << false << "委托成功" << "0:0:0:行情主站连接被拒绝，正在重连";
@@ -165,14 +165,16 @@ void TstOrderReading::sequences_data()
     for (const char *text :
          {"委托已提交，请到当日委托中查询成交", "委托成功，合同号=101401", "委托已受理，合同号【102003】",
           "委托编号#1024 已受理", "委托已提交，如需撤单请到撤单页面操作", "委托已受理，未成交部分收市后自动撤销",
-          "卖出600000委托下达成功！合同序号：N", "委托已提交，委托数量:500，委托时间 100512"})
+          "卖出600000委托下达成功！合同序号：N", "委托已提交，委托数量:500，委托时间 100512", "卖出 500股 已申报",
+          "委托已被接收"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << OK << false << QString::fromUtf8(text) << "";
     // refusals with error codes in brackets or inline, failures beside a busy reason
     // ... and a side named by a rule or a state, not as this order's
     for (const char *text : {"[251005][证券可用数量不足]", "错误信息：[130007]资金不足", "委托失败，错误代码130007：资金不足",
                              "委托失败：系统繁忙", "-150906130[股东账号不存在]", "系统拒绝：超出单笔委托最大数量",
-                             "风险警示股票单日买入数量不得超过50万股，委托失败", "您的账户处于限制买入状态，委托失败"})
+                             "风险警示股票单日买入数量不得超过50万股，委托失败", "您的账户处于限制买入状态，委托失败",
+                             "该股票为退市整理股票，您无权卖出", "不允许卖空：可卖数量为0"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << REF << false << QRegularExpression::escape(QString::fromUtf8(text)) << "";
     // words that say nothing either way answer it all the same: its claim ends
@@ -181,7 +183,8 @@ void TstOrderReading::sequences_data()
     // another security labelled as the order's, a deal report: told for no order
     // ... or another price, amount or side under its label
     for (const char *text : {"证券代码：000001 委托已提交", "平安银行(000001) 委托已提交", "您的委托7已成交500股",
-                             "委托数量:200 委托价格:30.97 委托已提交", "报单成功！卖出 600000 2600股，价格 2.332", "您的买入委托已提交"})
+                             "委托数量:200 委托价格:30.97 委托已提交", "报单成功！卖出 600000 2600股，价格 2.332", "您的买入委托已提交",
+                             "证券转银行失败：银行端返回余额不足"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << NC << true << "" << "0:0:0:" + QRegularExpression::escape(QString::fromUtf8(text));
     QTest::newRow("TDX: no confirmation") << T << none << QList<Event>{} << "" << int(BH_NO_CONFIRMATION) << true << ""
@@ -312,6 +315,14 @@ void TstOrderReading::sequences_data()
         << T << unanswered
         << QList<Event>{readable(20), notice(30, "提醒：您的账户今日委托失败次数较多，请核对委托信息"), notice(60, "委托成功")}
         << "confirm close close" << NC << true << any << "1:0:9:委托成功";
+    // a failure to receive the answer, the order's state unknown beside a lost link: its outcome unknown
+    for (const char *text : {"接收委托应答失败，请查询委托", "网络连接中断，委托状态不明，请重新登录后查询"})
+        QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(30, text)} << "confirm close" << NC
+                                       << false << any << "";
+    // sent, the terminal waiting for its answer: still to come, whatever "已发出" says
+    QTest::newRow("this order's request sent, its answer awaited")
+        << T << none << QList<Event>{readable(20), notice(30, "委托请求已发出，等待返回中……"), notice(60, "委托失败：资金不足")}
+        << "confirm close close" << REF << false << any << "";
     QTest::newRow("this order's outcome unknown, no answer having come")
         << T << none << QList<Event>{readable(20), notice(30, "交易服务器无应答，委托状态未知")} << "confirm close" << NC
         << false << any << "";
