@@ -76,12 +76,15 @@ const QRegularExpression kNotCode = re(
     "\\d{1,2}[:：]\\d{2}([:：]\\d{2})?|\\d{4}[-/年]\\d{1,2}[-/月]\\d{1,2}");
 #define NAME "[\\x{4e00}-\\x{9fa5}*A-Z]{2,8}"
 #define CODE "(?<!\\d)(\\d{6})(?!\\d)(?:\\.(?:SH|SZ|BJ|sh|sz|bj))?"
+// unlabelled, only a number shaped as a share's or a fund's code is one: never a time (093015),
+// an error code (130007) or a negative number
+#define SHAPED "(?<![\\d-])((?:00[0-3]|30[01]|60[0-5]|68[89]|1[5-8]\\d|5\\d\\d|43\\d|8[3-9]\\d|92\\d)\\d{3})(?!\\d)(?:\\.(?:SH|SZ|BJ|sh|sz|bj))?"
 const QRegularExpression kLabelledCode = re("(证券代码|股票代码|合约代码|基金代码|代码|证券|股票|买入|卖出)[\\s:：为是]*" CODE);
 const QRegularExpression kSuffixed = re("(?<!\\d)(\\d{6})\\.(?:SH|SZ|BJ|sh|sz|bj)(?![A-Za-z])");
 // "300059,委托已提交": the security an order sentence is about
-const QRegularExpression kSubjectCode = re("(?:^|[，。；;！!\\s])" CODE "[\\s,，:：]*(?=的?(委托|买入|卖出|下单|申报|报单))");
-const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" CODE "\\s*[)）]");
-const QRegularExpression kCodeThenName = re(CODE "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
+const QRegularExpression kSubjectCode = re("(?:^|[，。；;！!\\s])" SHAPED "[\\s,，:：]*(?=的?(委托|买入|卖出|下单|申报|报单))");
+const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" SHAPED "\\s*[)）]");
+const QRegularExpression kCodeThenName = re(SHAPED "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
                                              "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
 
 // The side the words give an order ("您的买入委托", "卖出 1400股"), not a rule or a state that

@@ -161,20 +161,21 @@ void TstOrderReading::sequences_data()
     for (const char *text : {"委托未提交成功", "委托已被柜台退回，合同号 1", "委托已作废，委托编号 1", "委托被撤销：超出涨停价"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << REF << false << QString::fromUtf8(text) << "";
-    // acceptances: contract numbers in any punctuation, advice on cancelling, six-digit numbers
+    // acceptances: contract numbers in any punctuation, advice on cancelling, six-digit numbers and times
     for (const char *text :
          {"委托已提交，请到当日委托中查询成交", "委托成功，合同号=101401", "委托已受理，合同号【102003】",
           "委托编号#1024 已受理", "委托已提交，如需撤单请到撤单页面操作", "委托已受理，未成交部分收市后自动撤销",
           "卖出600000委托下达成功！合同序号：N", "委托已提交，委托数量:500，委托时间 100512", "卖出 500股 已申报",
-          "委托已被接收"})
+          "委托已被接收", "委托成功(093015)", "093015 委托成功 合同序号 7"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
-                                       << OK << false << QString::fromUtf8(text) << "";
+                                       << OK << false << QRegularExpression::escape(QString::fromUtf8(text)) << "";
     // refusals with error codes in brackets or inline, failures beside a busy reason
     // ... and a side named by a rule or a state, not as this order's
     for (const char *text : {"[251005][证券可用数量不足]", "错误信息：[130007]资金不足", "委托失败，错误代码130007：资金不足",
                              "委托失败：系统繁忙", "-150906130[股东账号不存在]", "系统拒绝：超出单笔委托最大数量",
                              "风险警示股票单日买入数量不得超过50万股，委托失败", "您的账户处于限制买入状态，委托失败",
-                             "该股票为退市整理股票，您无权卖出", "不允许卖空：可卖数量为0"})
+                             "该股票为退市整理股票，您无权卖出", "不允许卖空：可卖数量为0",
+                             "资金不足(130007)"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << REF << false << QRegularExpression::escape(QString::fromUtf8(text)) << "";
     // words that say nothing either way answer it all the same: its claim ends
@@ -316,7 +317,8 @@ void TstOrderReading::sequences_data()
         << QList<Event>{readable(20), notice(30, "提醒：您的账户今日委托失败次数较多，请核对委托信息"), notice(60, "委托成功")}
         << "confirm close close" << NC << true << any << "1:0:9:委托成功";
     // a failure to receive the answer, the order's state unknown beside a lost link: its outcome unknown
-    for (const char *text : {"接收委托应答失败，请查询委托", "网络连接中断，委托状态不明，请重新登录后查询"})
+    for (const char *text : {"接收委托应答失败，请查询委托", "网络连接中断，委托状态不明，请重新登录后查询",
+                             "交易服务器无响应（093015），请稍后查询委托结果"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(30, text)} << "confirm close" << NC
                                        << false << any << "";
     // sent, the terminal waiting for its answer: still to come, whatever "已发出" says
