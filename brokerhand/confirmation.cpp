@@ -12,7 +12,7 @@ enum Field { Code, Price, Amount, SideField, PriceType, FieldCount, NoField = -1
 enum class Read { Absent, Same, Unread, Other };   // by weight: a later one wins
 
 const QRegularExpression kBlank(QStringLiteral("\\s"));
-const QRegularExpression kColon(QString::fromUtf8("[:：]"));
+const QRegularExpression kColon(QString::fromUtf8("[:：=]"));
 
 // The fields by their whole labels: "可用数量" and "最新价格" are no field of the order, and
 // "股东代码" is no security code.
@@ -29,7 +29,7 @@ int field_of(QString label)
             .split(' '),
         QString::fromUtf8("买卖方向 委托方向 买卖类别 操作类别 方向 操作 买卖标志 交易方向 委托类别 买卖 交易类别")
             .split(' '),
-        QString::fromUtf8("委托方式 报价方式 价格类型 委托类型 订单类型 委托价格类型 报价类型 交易方式").split(' '),
+        QString::fromUtf8("委托方式 报价方式 价格类型 委托类型 订单类型 委托价格类型 报价类型 交易方式 委托属性").split(' '),
     };
     for (int f = 0; f < FieldCount; ++f)
         if (labels[f].contains(label))
@@ -38,18 +38,18 @@ int field_of(QString label)
 }
 
 // A price that is not the typed limit price: the terminal would send at the market.
-const QRegularExpression kMarketPrice(QString::fromUtf8("市价|五档|即成|剩撤|对手方最优|本方最优|最优|全额成交|转限价|^\\s*-+\\s*$"));
+const QRegularExpression kMarketPrice(QString::fromUtf8("市价|五档|即成|剩撤|即时成交|剩余撤销|对手方最优|本方最优|最优|全额成交|转限价|^\\s*-+\\s*$"));
 
 struct Pair {
     QString label, value;
 };
 
-// The "label：value" pairs of the lines whose label is a field of the order, a label that ends its
-// line taking the next line as its value; a labelled value of anything else (委托时间, 可买数量,
-// 股东账号 …) says nothing of the order; what is no pair is left in rest for reading as words.
-QList<Pair> pairs_of(const QStringList &lines, QString *rest)
+// The "label：value" pairs of the lines whose label is a field of the order ("价格/数量：10.50/500"
+// two), a label ending its line taking the next line as its value; what is no pair is left in
+// rest for reading as words, and every labelled value in said, for its side and price type.
+QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nullptr)
 {
-    static const QRegularExpression label(QString::fromUtf8("([^\\s:：，,。；;]+)\\s*[:：]"));
+    static const QRegularExpression label(QString::fromUtf8("([^\\s:：=，,。；;]+)\\s*[:：=]"));
     QList<Pair> pairs;
     const auto value_after = [&lines](int i) { return i + 1 < lines.size() && !lines[i + 1].contains(kColon); };
     for (int i = 0; i < lines.size(); ++i) {
@@ -72,6 +72,12 @@ QList<Pair> pairs_of(const QStringList &lines, QString *rest)
             Pair p{labels[k].captured(1), line.mid(from, to - from).trimmed()};
             if (p.value.isEmpty() && k + 1 == labels.size() && value_after(i))
                 p.value = lines[++i].trimmed();
+            if (said)
+                *said += p.value + ' ';
+            const QStringList names = p.label.split('/'), values = p.value.split('/');
+            for (int n = 0; names.size() > 1 && names.size() == values.size() && n < names.size(); ++n)
+                if (field_of(names[n]) != NoField)
+                    pairs.append({names[n], values[n].trimmed()});
             if (field_of(p.label) != NoField)
                 pairs.append(p);
         }
@@ -111,10 +117,13 @@ Read read_code(const QString &value, const Order &order)
     return codes == QStringList{QString::fromLatin1(order.code)} ? Read::Same : Read::Other;
 }
 
-// An amount in shares ("1,500股") or lots ("15手").
+// An amount in shares ("1,500股") or lots ("15手"), or the shares beside them ("5手（500股）").
 double shares_of(QString value)
 {
     value.remove(kBlank);
+    static const QRegularExpression beside(QString::fromUtf8("^([\\d,，]+(?:股|手))[(（]([\\d,，]+(?:股|手))[)）]$"));
+    if (const QRegularExpressionMatch m = beside.match(value); m.hasMatch())
+        value = m.captured(m.captured(2).endsWith(QString::fromUtf8("股")) ? 2 : 1);
     static const QRegularExpression amount(QString::fromUtf8("^([\\d,，]+)(股|份|张|手)?$"));
     const QRegularExpressionMatch m = amount.match(value);
     if (!m.hasMatch())
@@ -167,8 +176,9 @@ void read_words(const QString &text, const Order &order, Read *seen)
     static const QRegularExpression price_before(QString::fromUtf8("(价|价格|单价|以)\\s*[为是]?\\s*$"));
     static const QRegularExpression amount_before(QString::fromUtf8("(数量|股数)\\s*[为是]?\\s*$"));
     static const QRegularExpression unit_after(QString::fromUtf8("^\\s*(股|份|张|手|元)"));
-    static const QRegularExpression money_before(QString::fromUtf8("(金额|资金|总额|合计|总计|约)[^，。,\\d]{0,4}$"));
-    static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|[A-Za-z]|年|月|日|时|分|秒|笔|只|次)"));
+    static const QRegularExpression money_before(QString::fromUtf8("(金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|"
+                                                                    "现价|昨收|开盘|最高|最低|可用|可买|可卖|最大|持仓|余额)[^，。,\\d]{0,4}\\s*$"));
+    static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次)"));
     const double value = order.price.toDouble() * order.amount.toDouble();
     bool rounded_lots = false;
     for (auto it = number.globalMatch(text); it.hasNext();) {
@@ -181,10 +191,13 @@ void read_words(const QString &text, const Order &order, Read *seen)
             continue;   // "50ETF", "A123456": part of a name or an account
         if (after.contains(skip_after) || prev == QChar(0x7B2C) /* 第 */ || prev == '-' || prev == '/' || prev == ':')
             continue;
+        // a worth, a fee, a limit, a quote or what is available: no field of the order
+        if (before.contains(money_before))
+            continue;
         const double v = number_of(m.captured());
         const QString unit = unit_after.match(after).captured(1);
         if (unit == QString::fromUtf8("元") || before.contains(price_before)) {
-            if (before.contains(money_before) || std::fabs(v - value) < 1e-6)
+            if (std::fabs(v - value) < 1e-6)
                 continue;   // the order's worth, not its price
             note(seen, Price, compare(v, order.price));
         } else if (unit == QString::fromUtf8("手") && !same(v * 100, order.amount) &&
@@ -196,7 +209,7 @@ void read_words(const QString &text, const Order &order, Read *seen)
             note(seen, Price, Read::Same);
         } else if (same(v, order.amount)) {
             note(seen, Amount, Read::Same);
-        } else if (!before.contains(money_before)) {
+        } else {
             // a number that is none of the order's may be what the terminal would send instead
             note(seen, Amount, Read::Other);
         }
@@ -211,14 +224,17 @@ void read_words(const QString &text, const Order &order, Read *seen)
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
 {
     Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
-    QString rest;
-    for (const Pair &p : pairs_of(lines, &rest)) {
+    QString rest, said;
+    for (const Pair &p : pairs_of(lines, &rest, &said)) {
         const int f = field_of(p.label);
         // "手数：5" counts lots
         const bool lots = p.label.contains(QString::fromUtf8("手数")) && !p.value.contains(QString::fromUtf8("手"));
         note(seen, f, read_field(f, lots ? p.value + QString::fromUtf8("手") : p.value, order));
     }
     read_words(rest, order, seen);
+    // "请确认：买入 …", "交易类别：市价委托 卖出"
+    note(seen, PriceType, said.contains(kMarketPrice) ? Read::Other : Read::Absent);
+    note(seen, SideField, read_side(said, order) == Read::Other ? Read::Other : Read::Absent);
     if (priced)
         *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
     bool any = false;

@@ -115,6 +115,7 @@ QString told_lines(const QList<Told> &told)
 Q_DECLARE_METATYPE(QList<Event>)
 Q_DECLARE_METATYPE(std::vector<Earlier>)
 Q_DECLARE_METATYPE(Path)
+Q_DECLARE_METATYPE(Shown)
 
 class TstOrderReading : public QObject {
     Q_OBJECT
@@ -125,6 +126,8 @@ private slots:
     void between_orders();
     void six_digit_amount();
     void lots_beside_shares();
+    void confirmations_laid_out_data();
+    void confirmations_laid_out();
 };
 
 void TstOrderReading::sequences_data()
@@ -482,6 +485,44 @@ void TstOrderReading::lots_beside_shares()
     QCOMPARE(shown("确认以23.58元卖出 600036 2150股（21手）？"), Shown::ThisOrder);
     QCOMPARE(shown("确认以23.58元卖出 600036 21手？"), Shown::Another);
     QCOMPARE(shown("确认以23.58元卖出 600036 2150股（22手）？"), Shown::Another);
+}
+
+// Confirmations of the sell order as terminals lay them out ('|' between lines): another side,
+// price, amount or price type anywhere cancels; labels and values that are no field of the order
+// (a limit, a worth, a fee) say nothing.
+void TstOrderReading::confirmations_laid_out_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Shown>("shown");
+    const Shown THIS = Shown::ThisOrder, OTHER = Shown::Another;
+    const auto row = [](const char *name, const char *text, Shown shown) {
+        QTest::newRow(name) << QString::fromUtf8(text) << shown;
+    };
+    row("another side behind a colon", "请确认：买入  SH600000  浦江银行  10.50元  500股", OTHER);
+    row("price x amount", "确认卖出?|600000 浦江银行|10.50 x 500股|金额约 5250.00 元", THIS);
+    row("another price x amount", "确认卖出?|600000 浦江银行|1.05 x 500股|金额约 525.00 元", OTHER);
+    row("labels joined by a slash", "限价卖出确认|代码/名称：600000/浦江银行|价格/数量：10.50/500", THIS);
+    row("labels joined by a slash, another amount", "限价卖出确认|代码/名称：600000/浦江银行|价格/数量：10.50/5000", OTHER);
+    row("labels with '=', a market price type", "[卖出]|证券代码=600000|证券名称=浦江银行|委托价格=--|委托数量=500|委托方式=即时成交剩余撤销",
+        OTHER);
+    row("a market price type beside the side", "请核对委托信息|交易类别：市价委托 卖出|证券：浦江银行 600000|价格：10.500|数量：500 股",
+        OTHER);
+    row("a market price type under a label of its own",
+        "买卖标志：卖出|证券代码：600000|委托价格：10.5|委托数量：500股|委托属性：最优五档即时成交剩余转限价", OTHER);
+    row("price limits beside the order",
+        "证券代码 600000|证券名称 浦江银行|委托类别 卖出|委托价格 10.50|委托数量 500|涨停价格 11.55|跌停价格 9.45", THIS);
+    row("a worth in spaced columns", "确认委托信息|代码        600000|方向        卖出|价格        10.50|数量        500|金额        5250.00",
+        THIS);
+    row("a fee", "卖出确认|浦江银行(SH600000)|委托价格 10.50 元|委托数量 500 股 (5手)|手续费预估 5.00", THIS);
+    row("lots with the shares beside", "您是否确认卖出以下股票：|证券代码：600000|委托价格：10.50元|委托数量：5手（500股）", THIS);
+    row("lots with other shares beside", "您是否确认卖出以下股票：|证券代码：600000|委托价格：10.50元|委托数量：5手（600股）", OTHER);
+}
+
+void TstOrderReading::confirmations_laid_out()
+{
+    QFETCH(QString, text);
+    QFETCH(Shown, shown);
+    QCOMPARE(read_confirmation(text.split('|'), kOrder), shown);
 }
 
 void TstOrderReading::sequences()
