@@ -8,14 +8,14 @@
 
 #include "fixed_text.h"
 
-#include <pthread.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
-pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
+std::mutex g_lock;
 // per thread: the monitor thread and the GUI thread's immediate orders each read their own
 thread_local QByteArray g_last_notice;
 thread_local QList<Told> g_earlier;
@@ -59,12 +59,8 @@ int words_out(const QList<Told> &told, EarlierWord *out, int capacity)
     return n;
 }
 
-class LibraryLock {
-public:
-    LibraryLock() { pthread_mutex_lock(&g_lock); }
-    ~LibraryLock() { pthread_mutex_unlock(&g_lock); }
-    LibraryLock(const LibraryLock &) = delete;
-    LibraryLock &operator=(const LibraryLock &) = delete;
+struct LibraryLock : std::lock_guard<std::mutex> {
+    LibraryLock() : std::lock_guard<std::mutex>(g_lock) {}
 };
 
 bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
@@ -151,15 +147,12 @@ extern "C" {
 
 int drive_init()
 {
+    LibraryLock lock;
     forget_terminals();
-    return pthread_mutex_init(&g_lock, nullptr);
+    return 0;
 }
 
-int drive_destory()
-{
-    forget_terminals();
-    return pthread_mutex_destroy(&g_lock);
-}
+int drive_destory() { return drive_init(); }
 
 HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix)
 {

@@ -129,18 +129,16 @@ bool answered_alike(Path path, const std::vector<Earlier> &kept, const std::vect
     for (const Earlier &e : kept)
         if (e.claims())
             waiting.push_back(&e);
-    QList<int> verdicts;
+    int taken = 0;
     for (const Seen &s : seen) {
         const Kind kind = kind_of(path, s.popup);
         bool answers = false;
         const Told t = kind == Kind::Notice ? aside_told(waiting, s.popup, false, &answers) : Told{};
-        if (kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept, {}))
-            verdicts << BH_CANCELLED;
-        else if (t.id && answers)
-            verdicts << t.verdict;
+        if ((kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept, {})) || (t.id && answers && t.verdict != BH_OK))
+            return false;
+        taken += t.id && answers;
     }
-    return verdicts.size() >= int(waiting.size()) && verdicts.count(BH_OK) == verdicts.size() &&
-           std::all_of(waiting.begin(), waiting.end(), [](const Earlier *e) { return e->in_turn; });
+    return taken >= int(waiting.size()) && std::all_of(waiting.begin(), waiting.end(), [](const Earlier *e) { return e->in_turn; });
 }
 
 } // namespace

@@ -108,22 +108,18 @@ std::vector<HWND> popups_of(DWORD pid, HWND main)
     return found;
 }
 
-Popup read_popup(HWND popup, DWORD pid)
+Popup read_popup(HWND popup, DWORD pid, QList<HWND> *buttons)
 {
-    Popup p;
-    p.caption = caption_of(popup);
-    Reader r{pid, &p, nullptr};
+    Popup p{caption_of(popup), {}, {}};
+    Reader r{pid, &p, buttons};
     EnumChildWindows(popup, read_child, reinterpret_cast<LPARAM>(&r));
     return p;
 }
 
 HWND popup_button(HWND popup, const QString &caption, DWORD pid)
 {
-    Popup p;
     QList<HWND> buttons;
-    Reader r{pid, &p, &buttons};
-    EnumChildWindows(popup, read_child, reinterpret_cast<LPARAM>(&r));
-    const int at = p.buttons.indexOf(caption);
+    const int at = read_popup(popup, pid, &buttons).buttons.indexOf(caption);
     return at < 0 ? nullptr : buttons[at];
 }
 

@@ -13,8 +13,8 @@ bool is_popup(HWND window);
 // window is never one.
 std::vector<HWND> popups_of(DWORD pid, HWND main);
 // Its caption, the words of every control that holds text (Static, Edit, RichEdit, read with
-// WM_GETTEXT) a line each, and its buttons' captions without accelerators.
-Popup read_popup(HWND popup, DWORD pid);
+// WM_GETTEXT) a line each, and its buttons' captions without accelerators (their windows in buttons).
+Popup read_popup(HWND popup, DWORD pid, QList<HWND> *buttons = nullptr);
 // A button of the pop-up by its caption without accelerator ("否" finds "否(&N)").
 HWND popup_button(HWND popup, const QString &caption, DWORD pid);
 // Clicks the dialog's button of that caption once: 0, or -1 when it has none.
