@@ -238,10 +238,12 @@ void TstOrderReading::sequences_data()
     QTest::newRow("TDX: a question about the order")
         << T << none << QList<Event>{question(10, "该股票为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
         << false << "该股票为风险警示股票，是否继续卖出？" << "";
-    QTest::newRow("TDX: a question about the user's other orders")
-        << T << none
-        << QList<Event>{question(10, "是否撤销 600000 浦发银行 的全部未成交委托？"), readable(40), notice(60, "委托成功")}
-        << "no confirm close" << OK << false << "委托成功 / .*\\(已答否\\)" << "";
+    // ... about the user's other orders, or the program
+    for (const char *text : {"是否撤销 600000 浦发银行 的全部未成交委托？", "是否启用快速下单功能？", "是否将当前下单参数保存为默认设置？",
+                             "是否切换到另一个交易账户？", "是否导出当日委托记录到文件？", "是否打开融资融券交易界面？"})
+        QTest::addRow("TDX: a question about something else: %s", text)
+            << T << none << QList<Event>{question(10, text), readable(40), notice(60, "委托成功")} << "no confirm close" << OK
+            << false << "委托成功 / .*\\(已答否\\)" << "";
 
     // earlier orders without an answer: first sent, first answered
     const std::vector<Earlier> unanswered{earlier_order(1, "000001", false)};
