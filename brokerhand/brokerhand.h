@@ -102,6 +102,7 @@ struct EarlierWord {
 static_assert(sizeof(EarlierWord) == 576, "EarlierWord crosses the library boundary");
 
 extern "C" {
+// The library starts or ends: it forgets every terminal's kept orders and pop-ups told; 0.
 BROKERHAND_API int drive_init();
 BROKERHAND_API int drive_destory();
 BROKERHAND_API HWND Find_QuanShang(const char *title);
