@@ -56,20 +56,22 @@ void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND
 }
 
 // Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;
-// closing, does to each what the closers do and says whether all went. Else it only reads: a
-// confirmation then stands, the user's or a late one of ours, for the next order's start.
-bool tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool closing)
+// closing, does to each what the closers do and says whether all went (none standing: -1). Else
+// it only reads: a confirmation then stands, the user's or a late one of ours, for the next
+// order's start.
+int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool closing)
 {
     std::vector<Seen> seen;
     std::vector<HWND> windows;
+    const std::vector<HWND> standing = popups_of(pid, main);
+    if (standing.empty())
+        return -1;
     bool all_gone = true;
-    for (HWND popup : popups_of(pid, main)) {
-        const Popup p = read_popup(popup, pid);
+    for (HWND popup : standing)
         if (!told_before(t, popup))
-            seen.push_back({p}), windows.push_back(popup);
+            seen.push_back({read_popup(popup, pid)}), windows.push_back(popup);
         else if (closing)
-            all_gone = act_on(popup, pid, closing_act(path, p), path, Side::Buy) && all_gone;
-    }
+            all_gone = act_on(popup, pid, closing_act(path, read_popup(popup, pid)), path, Side::Buy) && all_gone;
     Reading r;
     while ((r = decide(path, nullptr, t.earlier, seen, 0)).act_on >= 0) {
         Seen &s = seen[size_t(r.act_on)];
@@ -82,17 +84,18 @@ bool tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, b
     *told << r.told;
     t.earlier = r.kept;
     remember(t, seen, windows);
-    return all_gone;
+    return all_gone ? 1 : 0;
 }
 
 bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
 {
     Terminal &t = terminal(pid, told);
     // all went once none stands, or once the last pass closed those it found
-    bool all_gone = true;
-    for (int pass = 0; pass < passes && !(all_gone = popups_of(pid, main).empty()); ++pass)
-        all_gone = tell_all(t, path, pid, main, told, true);
-    return all_gone;
+    int gone = -1;
+    for (int pass = 0; pass < passes; ++pass)
+        if ((gone = tell_all(t, path, pid, main, told, true)) < 0)
+            break;
+    return gone != 0;
 }
 
 } // namespace

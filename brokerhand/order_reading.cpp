@@ -38,17 +38,19 @@ Kind kind_of(Path path, const Popup &p)
     return question ? Kind::Question : Kind::Notice;
 }
 
+// What the closers do with a pop-up of that kind: a confirmation cancelled, a question answered no.
+Act closing_act(Kind kind) { return kind == Kind::Confirmation ? Act::Cancel : kind == Kind::Question ? Act::No : Act::Close; }
+
 int verdict_of(Said said)
 {
     return said == Said::Accepted ? BH_OK : said == Said::Refused ? BH_REFUSED : BH_NOT_CONFIRMED;
 }
 
 // The earlier order whose confirmation was never confirmed and which a confirmation shows exactly.
-const Earlier *late_confirmation_of(Path path, const Popup &p, const std::vector<Earlier> &earlier,
-                                    const QList<int> &answered)
+const Earlier *late_confirmation_of(Path path, const Popup &p, const std::vector<Earlier> &earlier)
 {
     for (const Earlier &e : earlier)
-        if (e.unconfirmed() && !answered.contains(e.id) && confirmation_of(p, path, e.order.side) &&
+        if (e.unconfirmed() && confirmation_of(p, path, e.order.side) &&
             read_confirmation(p.lines, e.order) == Shown::ThisOrder)
             return &e;
     return nullptr;
@@ -134,7 +136,7 @@ bool answered_alike(Path path, const std::vector<Earlier> &kept, const std::vect
         const Kind kind = kind_of(path, s.popup);
         bool answers = false;
         const Told t = kind == Kind::Notice ? aside_told(waiting, s.popup, false, &answers) : Told{};
-        if ((kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept, {})) || (t.id && answers && t.verdict != BH_OK))
+        if ((kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept)) || (t.id && answers && t.verdict != BH_OK))
             return false;
         taken += t.id && answers;
     }
@@ -157,11 +159,7 @@ QString told(const Popup &popup)
     return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
-Act closing_act(Path path, const Popup &popup)
-{
-    const Kind kind = kind_of(path, popup);
-    return kind == Kind::Confirmation ? Act::Cancel : kind == Kind::Question ? Act::No : Act::Close;
-}
+Act closing_act(Path path, const Popup &popup) { return closing_act(kind_of(path, popup)); }
 
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,
                qint64 now_ms)
@@ -208,17 +206,16 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ea
         const int told_before = r.told.size();
         if (confirmed >= 0)
             silent = silent && kind == Kind::Question && read_said(words) == Said::Unclear && !asks_about_order(words, order);
-        Act want = Act::Close;
+        Act want = closing_act(kind);
         switch (kind) {
         case Kind::Confirmation: {
-            want = Act::Cancel;
             const bool stands = s.act == Act::Cancel && !s.went;
             const Shown shown = read_confirmation(p.lines, order);
             const auto unconfirmed = std::find_if(r.kept.begin(), r.kept.end(), [&](const Earlier &e) {
                 return e.unconfirmed() && e.claims() && !suspected.contains(e.id) && confirmation_of(p, path, e.order.side) &&
                        read_confirmation(p.lines, e.order) != Shown::Another;
             });
-            if (const Earlier *e = late_confirmation_of(path, p, r.kept, {}); e && shown != Shown::ThisOrder) {
+            if (const Earlier *e = late_confirmation_of(path, p, r.kept); e && shown != Shown::ThisOrder) {
                 if (!stands) {
                     r.told << Told{e->id, e->order, BH_CANCELLED, 0, told(p)};
                     settle(e->id);
@@ -250,7 +247,6 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ea
             break;
         }
         case Kind::Question:
-            want = Act::No;
             // one about an order asks about this one, unless an earlier press that drew nothing yet
             // may be the one asked about (this one may then go out without asking)
             if (!placing)
