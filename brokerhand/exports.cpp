@@ -45,11 +45,7 @@ int words_out(const QList<Told> &told, EarlierWord *out, int capacity)
     for (; n < told.size() && n < capacity; ++n) {
         const Told &t = told[n];
         EarlierWord &w = out[n];
-        std::memset(&w, 0, sizeof w);
-        w.order = t.id;
-        w.verdict = t.verdict;
-        w.other = t.other;
-        w.side = t.order.side == Side::Sell ? 1 : 0;
+        w = EarlierWord{t.id, t.verdict, t.other, t.order.side == Side::Sell ? 1 : 0, {}, {}, {}, {}};
         copy_out(t.order.code, w.code, sizeof w.code);
         copy_out(t.order.price, w.price, sizeof w.price);
         copy_out(t.order.amount, w.amount, sizeof w.amount);
@@ -59,9 +55,7 @@ int words_out(const QList<Told> &told, EarlierWord *out, int capacity)
     return n;
 }
 
-struct LibraryLock : std::lock_guard<std::mutex> {
-    LibraryLock() : std::lock_guard<std::mutex>(g_lock) {}
-};
+using LibraryLock = std::lock_guard<std::mutex>;
 
 bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
 
@@ -90,7 +84,7 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     set_call_words(QString(), {}, 0);
     if (!terminal || !code || !price || !amount || !title)
         return -1;
-    LibraryLock lock;
+    LibraryLock lock(g_lock);
     if (!window_pid(terminal))
         return -1;
     const Path path = is_wenhua(title) ? Path::Wenhua : Path::Tdx;
@@ -121,7 +115,7 @@ template <class Run> int table_export(TableRecord *record, const char *title, Ru
         return -1;
     if (!record)
         return -2;
-    LibraryLock lock;
+    LibraryLock lock(g_lock);
     set_call_words(QString(), {}, 0);
     return run(terminal);
 }
@@ -147,7 +141,7 @@ extern "C" {
 
 int drive_init()
 {
-    LibraryLock lock;
+    LibraryLock lock(g_lock);
     forget_terminals();
     return 0;
 }
@@ -200,7 +194,7 @@ int Get_LateWords(const char *title, EarlierWord *words, int capacity)
     HWND terminal = Find_QuanShang(title);
     if (!terminal)
         return -1;
-    LibraryLock lock;
+    LibraryLock lock(g_lock);
     QList<Told> told;
     read_popups(is_wenhua(title) ? Path::Wenhua : Path::Tdx, window_pid(terminal), terminal, &told);
     set_call_words(QString(), told, 0);

@@ -5,7 +5,6 @@
 #include "fixed_text.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -88,8 +87,7 @@ int ReadListView(HWND list_view, TableRecord *record)
         return -1;
 
     for (LRESULT c = 0; c < columns; ++c) {
-        HDITEM32 item;
-        std::memset(&item, 0, sizeof item);
+        HDITEM32 item{};
         item.mask = HDI_TEXT;
         item.pszText = hd_text;
         item.cchTextMax = kHeaderText;
@@ -112,8 +110,7 @@ int ReadListView(HWND list_view, TableRecord *record)
 
     // Fetches sub-item `sub` of row `row` into the text block at `addr`.
     auto get = [&](LRESULT row, int sub, uint32_t addr, QByteArray *text) {
-        LVITEM32 item;
-        std::memset(&item, 0, sizeof item);
+        LVITEM32 item{};
         item.mask = LVIF_TEXT;
         item.iSubItem = sub;
         item.pszText = addr;

@@ -13,6 +13,7 @@ namespace {
 struct Terminal {
     std::vector<Earlier> earlier;   // without an answer, oldest first; pressed_ms a GetTickCount
     std::vector<HWND> told;         // pop-ups told already, not told again
+    bool speaks = false;            // it has said it took an order
 };
 
 std::map<DWORD, Terminal> g_terminals;
@@ -73,7 +74,7 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
         else if (closing)
             all_gone = act_on(popup, pid, closing_act(path, read_popup(popup, pid)), path, Side::Buy) && all_gone;
     Reading r;
-    while ((r = decide(path, nullptr, t.earlier, seen, 0)).act_on >= 0) {
+    while ((r = decide(path, nullptr, t.earlier, seen, 0, t.speaks)).act_on >= 0) {
         Seen &s = seen[size_t(r.act_on)];
         s.act = r.act;
         s.went = closing && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
@@ -83,6 +84,7 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
         diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
     *told << r.told;
     t.earlier = r.kept;
+    t.speaks = r.speaks;
     remember(t, seen, windows);
     return all_gone ? 1 : 0;
 }
@@ -149,8 +151,7 @@ int OrderCall::await()
     std::vector<Seen> seen;
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
-    bool last_look = false;
-    bool changed = true;
+    bool last_look = false, changed = true;
     for (;;) {
         bool fresh = false;
         for (HWND popup : popups_of(m_pid, m_terminal))
@@ -169,7 +170,7 @@ int OrderCall::await()
             continue;
         }
         changed = false;
-        m_reading = decide(m_path, &placing, t.earlier, seen, since_press());
+        m_reading = decide(m_path, &placing, t.earlier, seen, since_press(), t.speaks);
         if (m_reading.act_on >= 0) {
             Seen &s = seen[size_t(m_reading.act_on)];
             const HWND popup = windows[size_t(m_reading.act_on)];
@@ -200,6 +201,7 @@ int OrderCall::await()
     }
     remember(t, seen, windows);
     t.earlier = m_reading.kept;
+    t.speaks = m_reading.speaks;
     m_told << m_reading.told;
     return m_reading.result;
 }

@@ -82,8 +82,9 @@ void add(QString *said, const QString &text)
 // Words read aside, told for the earlier order they may answer: the first sent of those they
 // name, else the first sent. Hedged while something says they may be another's (an order typed by
 // hand, or one that took words of its wait), or while another order waits, unless the verdict is
-// its own whichever order they answer; *answers when they end its wait.
-Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool alike, bool *answers)
+// its own whichever order they answer, or the terminal says when it takes an order (so none went
+// silently) and answers the first sent, sure to be answered, first; *answers when they end its wait.
+Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, bool alike, bool speaks, bool *answers)
 {
     const QString words = p.words();
     std::vector<const Earlier *> open;
@@ -96,15 +97,16 @@ Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, boo
         return {0, {}, 0, 0, told(p)};
     const Said said = read_said(words);
     *answers = said != Said::Pending;
-    const int other = e->hedge ? e->hedge : alone || alike ? 0 : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
+    const bool in_order = speaks && e == open[0] && e->in_turn;
+    const int other = e->hedge ? e->hedge : alone || alike || in_order ? 0 : open.size() > 1 ? open[e == open[0] ? 1 : 0]->id : 0;
     return {e->id, e->order, verdict_of(said), other, told(p)};
 }
 
 // Words told as perhaps another order's, or a confirmation typed by hand, leave every order still
 // waiting unsure of what it claims next, and so those pressed after one that waits unsure. A press
 // that drew no confirmation may claim the words of the order confirmed after it (confirmed). An
-// answer is no longer sure to come once words for its order said it is still to come, or words for
-// none, outside its own wait, may have been it, misread.
+// answer is no longer sure to come once words for its order said it is still to come; words set
+// aside as positively another's were none of ours.
 void hedge_all(std::vector<Earlier> &kept, const QList<Told> &told, bool by_hand, int confirmed)
 {
     int unsure = 0;
@@ -112,7 +114,7 @@ void hedge_all(std::vector<Earlier> &kept, const QList<Told> &told, bool by_hand
         for (const Told &w : told) {
             if (!e.hedge && w.id && w.id != e.id && w.other)
                 e.hedge = w.id;
-            e.in_turn = e.in_turn && (e.id == confirmed || (w.id && w.id != e.id));
+            e.in_turn = e.in_turn && (e.id == confirmed || (w.id ? w.id != e.id : read_said(w.words) == Said::Unclear));
         }
         if (!e.hedge)
             e.hedge = by_hand ? -1 : unsure == e.id ? 0 : unsure;
@@ -124,23 +126,26 @@ void hedge_all(std::vector<Earlier> &kept, const QList<Told> &told, bool by_hand
 }
 
 // Outside a wait: whichever waiting order words answer, its verdict is theirs when all those
-// waiting, sure to be answered, are taken by the pop-ups read together.
+// waiting, sure to be answered, are taken by the pop-ups read together, all taken or all refused
+// (were one of them none of ours, so would be one taken together with ours).
 bool answered_alike(Path path, const std::vector<Earlier> &kept, const std::vector<Seen> &seen)
 {
     std::vector<const Earlier *> waiting;
     for (const Earlier &e : kept)
         if (e.claims())
             waiting.push_back(&e);
-    int taken = 0;
+    QList<int> verdicts;
     for (const Seen &s : seen) {
         const Kind kind = kind_of(path, s.popup);
         bool answers = false;
-        const Told t = kind == Kind::Notice ? aside_told(waiting, s.popup, false, &answers) : Told{};
-        if ((kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept)) || (t.id && answers && t.verdict != BH_OK))
+        const Told t = kind == Kind::Notice ? aside_told(waiting, s.popup, false, false, &answers) : Told{};
+        if ((kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept)) || (t.id && answers && t.verdict == BH_NOT_CONFIRMED))
             return false;
-        taken += t.id && answers;
+        if (t.id && answers)
+            verdicts << t.verdict;
     }
-    return taken >= int(waiting.size()) && std::all_of(waiting.begin(), waiting.end(), [](const Earlier *e) { return e->in_turn; });
+    return verdicts.size() >= int(waiting.size()) && verdicts.count(verdicts.value(0)) == verdicts.size() &&
+           std::all_of(waiting.begin(), waiting.end(), [](const Earlier *e) { return e->in_turn; });
 }
 
 } // namespace
@@ -162,7 +167,7 @@ QString told(const Popup &popup)
 Act closing_act(Path path, const Popup &popup) { return closing_act(kind_of(path, popup)); }
 
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,
-               qint64 now_ms)
+               qint64 now_ms, bool speaks)
 {
     using namespace order_waits;
     const bool wenhua = path == Path::Wenhua;
@@ -265,7 +270,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ea
             if (!placing || what == About::Elsewhere) {
                 // words outside a wait, or another security's, may answer an earlier order
                 bool answers = false;
-                r.told << aside_told(waiting(), p, alike, &answers);
+                r.told << aside_told(waiting(), p, alike, speaks, &answers);
                 if (answers)
                     settle(r.told.last().id);
             } else if (warning) {
@@ -327,6 +332,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ea
     r.open = placing && !wenhua && !decided && r.result != BH_CANCELLED;
     if (stayed)
         add(&others, told(seen[confirmed].popup) + u(" 确认后未关闭,已取消"));
+    r.speaks = speaks || r.result == BH_OK || std::any_of(r.told.begin(), r.told.end(), [](const Told &w) { return w.id && w.verdict == BH_OK; });
     r.notice = deciding;
     add(&r.notice, others);
     // an order without an answer claims later words; one whose confirmation was turned down or

@@ -80,6 +80,7 @@ struct Reading {
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for earlier orders and for none
     std::vector<Earlier> kept;  // the orders kept after these pop-ups, the order placed among them
+    bool speaks = false;      // the terminal has said it took an order
 };
 
 // What the pop-ups seen say: in the wait of the order placed (placing, with its number, order and
@@ -87,7 +88,7 @@ struct Reading {
 // orders). Every pop-up is read in turn and changes the orders kept as it is read. A confirmation
 // cancelled is told once it has gone.
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,
-               qint64 now_ms);
+               qint64 now_ms, bool speaks = false);
 // What the closers do with a pop-up told before.
 Act closing_act(Path path, const Popup &popup);
 // What the driver says of a pop-up: its words, a confirmation with its caption.

@@ -67,8 +67,7 @@ template <typename Collector>
 Collector collect_into(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
                        const QByteArray &caption, DWORD pid)
 {
-    Collector c;
-    std::memset(&c, 0, sizeof c);
+    Collector c{};
     c.limit = std::max(0, std::min(limit, int(std::size(c.found))));
     copy_pattern(c.cls, cls);
     copy_pattern(c.caption, caption);

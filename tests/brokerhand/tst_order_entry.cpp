@@ -741,6 +741,7 @@ void TstOrderEntry::late_confirmation_stands_between_orders()
 
 void TstOrderEntry::late_answers_in_turn_data()
 {
+    QTest::addColumn<bool>("spoken");       // the terminal said it took an order before
     QTest::addColumn<bool>("first_refused");
     QTest::addColumn<bool>("second_refused");
     QTest::addColumn<int>("second_ms");     // from the second confirmation to its answer
@@ -748,32 +749,41 @@ void TstOrderEntry::late_answers_in_turn_data()
     QTest::addColumn<QString>("told");
     const QString first = "600000 买入 10.52 500 ", second = "000001 卖出 9.80 300 ";
     QTest::newRow("acceptances read together: each its own")
-        << false << false << 7000 << QString() << first + "0:委托已提交，合同号 1\n" + second + "0:委托已提交，合同号 2";
-    QTest::newRow("refusals, no order seen taken: a silent acceptance may have come first")
-        << true << true << 7000 << QString() << first + "-8 \\?:委托失败\n" + second + "-8( \\?)?:委托失败";
+        << false << false << false << 7000 << QString() << first + "0:委托已提交，合同号 1\n" + second + "0:委托已提交，合同号 2";
+    QTest::newRow("refusals read together: each its own")
+        << false << true << true << 7000 << QString() << first + "-8:委托失败\n" + second + "-8:委托失败";
     QTest::newRow("answers of two kinds read together: either may be either's")
-        << true << false << 7000 << QString() << first + "-8 \\?:委托失败\n" + second + "0 \\?:委托已提交，合同号 \\d";
+        << false << true << false << 7000 << QString() << first + "-8 \\?:委托失败\n" + second + "0 \\?:委托已提交，合同号 \\d";
     QTest::newRow("the answers read in two looks: either may be either's")
-        << false << false << 12000 << QString() << first + "0 \\?:委托已提交，合同号 1\n" + second + "0 \\?:委托已提交，合同号 2";
-    QTest::newRow("a notice set aside first: it may have been the first's answer")
-        << false << false << 7000 << QStringLiteral("行情主站连接中断，正在重连")
-        << ":行情主站连接中断，正在重连\n" + first + "0 \\?:委托已提交，合同号 1\n" + second + "0( \\?)?:委托已提交，合同号 2";
+        << false << false << false << 12000 << QString() << first + "0 \\?:委托已提交，合同号 1\n" + second + "0 \\?:委托已提交，合同号 2";
+    QTest::newRow("a notice of the link set aside first is no answer: each its own")
+        << false << false << false << 7000 << QStringLiteral("行情主站连接中断，正在重连")
+        << ":行情主站连接中断，正在重连\n" + first + "0:委托已提交，合同号 1\n" + second + "0:委托已提交，合同号 2";
+    QTest::newRow("after an order taken, answers of two kinds read together: first sent, first answered")
+        << true << true << false << 7000 << QString() << first + "-8:委托失败\n" + second + "0:委托已提交，合同号 \\d";
+    QTest::newRow("after an order taken, answers read in two looks: first sent, first answered")
+        << true << false << false << 12000 << QString() << first + "0:委托已提交，合同号 \\d\n" + second + "0:委托已提交，合同号 \\d";
 }
 
 // Two confirmed orders both go unanswered in their waits; the terminal answers them later. Words
-// read between orders are the first order's own only when its verdict is sure whichever order they
-// answer: all the orders waiting, sure to be answered (nothing set aside before), taken in one look.
+// read between orders are the first order's own when its verdict is sure whichever order they
+// answer (all the orders waiting, sure to be answered, taken in one look, all of one kind), or when
+// the terminal said before that it took an order: it answers in order and none is taken silently.
 void TstOrderEntry::late_answers_in_turn()
 {
+    QFETCH(bool, spoken);
     QFETCH(bool, first_refused);
     QFETCH(bool, second_refused);
     QFETCH(int, second_ms);
     QFETCH(QString, aside);
     QFETCH(QString, told);
     TdxConfig c;
+    SimTdx tdx(c);
+    if (spoken)
+        QCOMPARE(order(true, tdx.main(), tdx.title(), "510300", "3.100", "100"), 0);
     c.refuse_confirmed = first_refused;
     c.notice_delay_ms = 10000;
-    SimTdx tdx(c);
+    tdx.set_config(c);
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
     c.refuse_confirmed = second_refused;
     c.notice_delay_ms = second_ms;

@@ -110,6 +110,23 @@ QString told_lines(const QList<Told> &told)
     return lines.join('\n');
 }
 
+// Pop-ups of one look read between orders, as the closers read them: each acted on, and gone.
+// Pop-ups are split by '|'; none: a confirmation.
+Reading read_between(const std::vector<Earlier> &earlier, const QString &words, bool speaks = false)
+{
+    std::vector<Seen> seen;
+    for (const QString &w : words.split('|'))
+        seen.push_back({w.isEmpty() ? Popup{QString::fromUtf8("买入交易确认"),
+                                            {QString::fromUtf8("证券代码：300059"), QString::fromUtf8("委托价格：9.80"),
+                                             QString::fromUtf8("委托数量：300")},
+                                            {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
+                                    : Popup{QString::fromUtf8("提示"), {w}, {QString::fromUtf8("确定")}}});
+    Reading r;
+    while ((r = decide(Path::Tdx, nullptr, earlier, seen, 0, speaks)).act_on >= 0)
+        seen[size_t(r.act_on)].act = r.act;
+    return r;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Event>)
@@ -124,6 +141,8 @@ private slots:
     void sequences();
     void between_orders_data();
     void between_orders();
+    void first_sent_first_answered_data();
+    void first_sent_first_answered();
     void six_digit_amount();
     void lots_beside_shares();
     void confirmations_laid_out_data();
@@ -414,8 +433,16 @@ void TstOrderReading::between_orders_data()
         << std::vector<Earlier>{a, b} << "委托成功|委托成功" << false << "1:0:0:委托成功\n2:0:0:委托成功";
     QTest::newRow("two wait, both sure, one taken in the look: hedged")
         << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
+    QTest::newRow("two wait, both sure, refusals taken in one look: each its own")
+        << std::vector<Earlier>{a, b} << "委托失败|委托失败" << false << "1:-8:0:委托失败\n2:-8:0:委托失败";
     QTest::newRow("two wait, both sure, a refusal in the look: hedged")
         << std::vector<Earlier>{a, b} << "委托成功|委托失败" << false << "1:0:2:委托成功\n2:-8:1:委托失败";
+    QTest::newRow("two wait, both sure, a link's notice set aside first: each its own")
+        << std::vector<Earlier>{a, b} << "行情主站连接中断，正在重连|委托成功|委托成功" << false
+        << "0:0:0:行情主站连接中断，正在重连\n1:0:0:委托成功\n2:0:0:委托成功";
+    QTest::newRow("two wait, both sure, another security's answer among them: each its own")
+        << std::vector<Earlier>{a, b} << "300059 委托成功|委托成功|委托成功" << false
+        << "0:0:0:300059 委托成功\n1:0:0:委托成功\n2:0:0:委托成功";
     b.in_turn = false;
     QTest::newRow("two wait, the second not sure: hedged")
         << std::vector<Earlier>{a, b} << "委托成功|委托成功" << false << "1:0:2:委托成功\n2:0:1:委托成功";
@@ -449,18 +476,46 @@ void TstOrderReading::between_orders()
     QFETCH(QString, words);
     QFETCH(bool, by_hand);
     QFETCH(QString, told);
-    std::vector<Seen> seen;
-    for (const QString &w : words.split('|'))
-        seen.push_back({w.isEmpty() ? Popup{QString::fromUtf8("买入交易确认"),
-                                            {QString::fromUtf8("证券代码：300059"), QString::fromUtf8("委托价格：9.80"),
-                                             QString::fromUtf8("委托数量：300")},
-                                            {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
-                                    : Popup{QString::fromUtf8("提示"), {w}, {QString::fromUtf8("确定")}}});
-    // read as the closers read them: each acted on, and gone
-    Reading r;
-    while ((r = decide(Path::Tdx, nullptr, earlier, seen, 0)).act_on >= 0)
-        seen[size_t(r.act_on)].act = r.act;
+    const Reading r = read_between(earlier, words);
     QCOMPARE(std::any_of(r.kept.begin(), r.kept.end(), [](const Earlier &e) { return e.hedge == -1; }), by_hand);
+    QCOMPARE(told_lines(r.told), told);
+}
+
+// On a terminal that has said it took an order, orders sure to be answered are answered in the
+// order they were sent, also in one look holding answers of two kinds: the words go to the first
+// sent, unhedged. Pop-ups of one look are split by '|'.
+void TstOrderReading::first_sent_first_answered_data()
+{
+    QTest::addColumn<bool>("speaks");
+    QTest::addColumn<bool>("first_sure");
+    QTest::addColumn<bool>("first_confirmed");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("one answer") << true << true << true << "委托成功" << "1:0:0:委托成功";
+    QTest::newRow("answers of two kinds in one look") << true << true << true << "委托失败|委托成功"
+                                                      << "1:-8:0:委托失败\n2:0:0:委托成功";
+    QTest::newRow("a terminal that never said it took one: it may take them silently")
+        << false << true << true << "委托失败" << "1:-8:2:委托失败";
+    QTest::newRow("the first not sure to be answered") << true << false << true << "委托成功" << "1:0:2:委托成功";
+    QTest::newRow("the first drew no confirmation") << true << true << false << "委托成功" << "1:0:2:委托成功";
+    QTest::newRow("an answer of another security's first: it may have been the first's, misread")
+        << true << true << true << "300059 委托成功|委托失败" << "0:0:0:300059 委托成功\n1:-8:2:委托失败";
+    QTest::newRow("a reminder first") << true << true << true << "请注意投资风险|委托失败"
+                                      << "0:0:0:请注意投资风险\n1:-8:0:委托失败";
+}
+
+void TstOrderReading::first_sent_first_answered()
+{
+    QFETCH(bool, speaks);
+    QFETCH(bool, first_sure);
+    QFETCH(bool, first_confirmed);
+    QFETCH(QString, words);
+    QFETCH(QString, told);
+    Earlier a = earlier_order(1, "000001", !first_confirmed);
+    Earlier b = earlier_order(2, "600036", false);
+    a.in_turn = first_sure && first_confirmed;
+    b.in_turn = true;
+    const Reading r = read_between({a, b}, words, speaks);
     QCOMPARE(told_lines(r.told), told);
 }
 
