@@ -127,25 +127,27 @@ void hedge_all(std::vector<Earlier> &kept, const QList<Told> &told, bool by_hand
 
 // Outside a wait: whichever waiting order words answer, its verdict is theirs when all those
 // waiting, sure to be answered, are taken by the pop-ups read together, all taken or all refused
-// (were one of them none of ours, so would be one taken together with ours).
-bool answered_alike(Path path, const std::vector<Earlier> &kept, const std::vector<Seen> &seen)
+// (were one of them none of ours, so would be one taken together with ours). *spoke: one of them
+// takes an order of ours, so the terminal says when it does.
+bool answered_alike(Path path, const std::vector<Earlier> &kept, const std::vector<Seen> &seen, bool *spoke)
 {
     std::vector<const Earlier *> waiting;
     for (const Earlier &e : kept)
         if (e.claims())
             waiting.push_back(&e);
     QList<int> verdicts;
+    bool late = false;
     for (const Seen &s : seen) {
         const Kind kind = kind_of(path, s.popup);
         bool answers = false;
         const Told t = kind == Kind::Notice ? aside_told(waiting, s.popup, false, false, &answers) : Told{};
-        if ((kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept)) || (t.id && answers && t.verdict == BH_NOT_CONFIRMED))
-            return false;
+        late = late || (kind == Kind::Confirmation && late_confirmation_of(path, s.popup, kept));
         if (t.id && answers)
             verdicts << t.verdict;
     }
-    return verdicts.size() >= int(waiting.size()) && verdicts.count(verdicts.value(0)) == verdicts.size() &&
-           std::all_of(waiting.begin(), waiting.end(), [](const Earlier *e) { return e->in_turn; });
+    *spoke = verdicts.contains(BH_OK);
+    return !late && verdicts.size() >= int(waiting.size()) && verdicts.count(verdicts.value(0)) == verdicts.size() &&
+           !verdicts.contains(BH_NOT_CONFIRMED) && std::all_of(waiting.begin(), waiting.end(), [](const Earlier *e) { return e->in_turn; });
 }
 
 } // namespace
@@ -173,7 +175,8 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ea
     const bool wenhua = path == Path::Wenhua;
     const Order order = placing ? placing->order : Order{};
     const int id = placing ? placing->id : 0;
-    const bool alike = !placing && answered_alike(path, earlier, seen);
+    bool spoke = false;
+    const bool alike = !placing && answered_alike(path, earlier, seen, &spoke);
     Reading r;
     r.kept = earlier;
     int confirmed = -1;
@@ -270,7 +273,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ea
             if (!placing || what == About::Elsewhere) {
                 // words outside a wait, or another security's, may answer an earlier order
                 bool answers = false;
-                r.told << aside_told(waiting(), p, alike, speaks, &answers);
+                r.told << aside_told(waiting(), p, alike, speaks || spoke, &answers);
                 if (answers)
                     settle(r.told.last().id);
             } else if (warning) {

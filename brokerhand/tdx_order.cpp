@@ -53,8 +53,6 @@ int TDX_Entry(HWND terminal, OrderCall &call)
         diag("brokerhand::TDX_Entry code box never showed the code\n");
         return BH_TDX_NOT_SENT;
     }
-    if (!code_box)
-        code_box = box_code;
 
     // The terminal fills in its own price once it knows the code.
     for (int i = 0; i < 200; ++i) {
@@ -72,5 +70,5 @@ int TDX_Entry(HWND terminal, OrderCall &call)
         diag("brokerhand::TDX_Entry no order button\n");
         return BH_TDX_NOT_SENT;
     }
-    return call.press(order, BM_CLICK, 0, {{code_box, o.code}, {box_price, o.price}, {box_amount, o.amount}});
+    return call.press(order, BM_CLICK, 0, {{code_box ? code_box : box_code, o.code}, {box_price, o.price}, {box_amount, o.amount}});
 }

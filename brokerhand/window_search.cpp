@@ -264,8 +264,7 @@ std::vector<HWND> top_windows_in_order(DWORD pid)
 
 static HWND find_panel(HWND terminal, WNDENUMPROC matcher, DWORD pid, const char *extra)
 {
-    WndFindContext ctx;
-    std::memset(&ctx, 0, sizeof ctx);
+    WndFindContext ctx{};
     copy_pattern(ctx.cls, texts().dialog);
     ctx.pid = pid;
     if (extra)

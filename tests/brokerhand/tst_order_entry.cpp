@@ -752,23 +752,22 @@ void TstOrderEntry::late_answers_in_turn_data()
         << false << false << false << 7000 << QString() << first + "0:委托已提交，合同号 1\n" + second + "0:委托已提交，合同号 2";
     QTest::newRow("refusals read together: each its own")
         << false << true << true << 7000 << QString() << first + "-8:委托失败\n" + second + "-8:委托失败";
-    QTest::newRow("answers of two kinds read together: either may be either's")
-        << false << true << false << 7000 << QString() << first + "-8 \\?:委托失败\n" + second + "0 \\?:委托已提交，合同号 \\d";
-    QTest::newRow("the answers read in two looks: either may be either's")
-        << false << false << false << 12000 << QString() << first + "0 \\?:委托已提交，合同号 1\n" + second + "0 \\?:委托已提交，合同号 2";
+    QTest::newRow("answers of two kinds read together: the acceptance says it speaks, first sent first answered")
+        << false << true << false << 7000 << QString() << first + "-8:委托失败\n" + second + "0:委托已提交，合同号 \\d";
+    QTest::newRow("refusals read in two looks: a silent acceptance may have come first")
+        << false << true << true << 12000 << QString() << first + "-8 \\?:委托失败\n" + second + "-8 \\?:委托失败";
     QTest::newRow("a notice of the link set aside first is no answer: each its own")
         << false << false << false << 7000 << QStringLiteral("行情主站连接中断，正在重连")
         << ":行情主站连接中断，正在重连\n" + first + "0:委托已提交，合同号 1\n" + second + "0:委托已提交，合同号 2";
-    QTest::newRow("after an order taken, answers of two kinds read together: first sent, first answered")
-        << true << true << false << 7000 << QString() << first + "-8:委托失败\n" + second + "0:委托已提交，合同号 \\d";
-    QTest::newRow("after an order taken, answers read in two looks: first sent, first answered")
-        << true << false << false << 12000 << QString() << first + "0:委托已提交，合同号 \\d\n" + second + "0:委托已提交，合同号 \\d";
+    QTest::newRow("after an order taken, refusals read in two looks: first sent, first answered")
+        << true << true << true << 12000 << QString() << first + "-8:委托失败\n" + second + "-8:委托失败";
 }
 
 // Two confirmed orders both go unanswered in their waits; the terminal answers them later. Words
 // read between orders are the first order's own when its verdict is sure whichever order they
 // answer (all the orders waiting, sure to be answered, taken in one look, all of one kind), or when
-// the terminal said before that it took an order: it answers in order and none is taken silently.
+// the terminal has said, before or in the look, that it took an order: it answers in order and
+// takes none silently.
 void TstOrderEntry::late_answers_in_turn()
 {
     QFETCH(bool, spoken);

@@ -431,21 +431,18 @@ void TstOrderReading::between_orders_data()
     a.in_turn = b.in_turn = true;
     QTest::newRow("two wait, both sure, taken in one look: each its own")
         << std::vector<Earlier>{a, b} << "委托成功|委托成功" << false << "1:0:0:委托成功\n2:0:0:委托成功";
-    QTest::newRow("two wait, both sure, one taken in the look: hedged")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
+    QTest::newRow("two wait, both sure, one refused in the look: hedged")
+        << std::vector<Earlier>{a, b} << "委托失败" << false << "1:-8:2:委托失败";
     QTest::newRow("two wait, both sure, refusals taken in one look: each its own")
         << std::vector<Earlier>{a, b} << "委托失败|委托失败" << false << "1:-8:0:委托失败\n2:-8:0:委托失败";
-    QTest::newRow("two wait, both sure, a refusal in the look: hedged")
-        << std::vector<Earlier>{a, b} << "委托成功|委托失败" << false << "1:0:2:委托成功\n2:-8:1:委托失败";
-    QTest::newRow("two wait, both sure, a link's notice set aside first: each its own")
-        << std::vector<Earlier>{a, b} << "行情主站连接中断，正在重连|委托成功|委托成功" << false
-        << "0:0:0:行情主站连接中断，正在重连\n1:0:0:委托成功\n2:0:0:委托成功";
+    QTest::newRow("two wait, both sure, a refusal and an unknown outcome in the look: hedged")
+        << std::vector<Earlier>{a, b} << "委托失败|委托状态未知" << false << "1:-8:2:委托失败\n2:-7:1:委托状态未知";
     QTest::newRow("two wait, both sure, another security's answer among them: each its own")
-        << std::vector<Earlier>{a, b} << "300059 委托成功|委托成功|委托成功" << false
-        << "0:0:0:300059 委托成功\n1:0:0:委托成功\n2:0:0:委托成功";
+        << std::vector<Earlier>{a, b} << "300059 委托失败|委托失败|委托失败" << false
+        << "0:0:0:300059 委托失败\n1:-8:0:委托失败\n2:-8:0:委托失败";
     b.in_turn = false;
     QTest::newRow("two wait, the second not sure: hedged")
-        << std::vector<Earlier>{a, b} << "委托成功|委托成功" << false << "1:0:2:委托成功\n2:0:1:委托成功";
+        << std::vector<Earlier>{a, b} << "委托失败|委托失败" << false << "1:-8:2:委托失败\n2:-8:1:委托失败";
     a.in_turn = false;
     QTest::newRow("the second named alone") << std::vector<Earlier>{a, b} << "600036 委托成功" << false
                                             << "2:0:0:600036 委托成功";
@@ -481,9 +478,9 @@ void TstOrderReading::between_orders()
     QCOMPARE(told_lines(r.told), told);
 }
 
-// On a terminal that has said it took an order, orders sure to be answered are answered in the
-// order they were sent, also in one look holding answers of two kinds: the words go to the first
-// sent, unhedged. Pop-ups of one look are split by '|'.
+// On a terminal that has said it took an order, before or among the pop-ups read, orders sure to
+// be answered are answered in the order they were sent, also in one look holding answers of two
+// kinds: the words go to the first sent, unhedged. Pop-ups of one look are split by '|'.
 void TstOrderReading::first_sent_first_answered_data()
 {
     QTest::addColumn<bool>("speaks");
@@ -496,6 +493,8 @@ void TstOrderReading::first_sent_first_answered_data()
                                                       << "1:-8:0:委托失败\n2:0:0:委托成功";
     QTest::newRow("a terminal that never said it took one: it may take them silently")
         << false << true << true << "委托失败" << "1:-8:2:委托失败";
+    QTest::newRow("a terminal that never said it took one, saying so in the look")
+        << false << true << true << "委托失败|委托成功" << "1:-8:0:委托失败\n2:0:0:委托成功";
     QTest::newRow("the first not sure to be answered") << true << false << true << "委托成功" << "1:0:2:委托成功";
     QTest::newRow("the first drew no confirmation") << true << true << false << "委托成功" << "1:0:2:委托成功";
     QTest::newRow("an answer of another security's first: it may have been the first's, misread")
