@@ -105,8 +105,8 @@ Told aside_told(const std::vector<const Earlier *> &waiting, const Popup &p, boo
 // Words told as perhaps another order's, or a confirmation typed by hand, leave every order still
 // waiting unsure of what it claims next, and so those pressed after one that waits unsure. A press
 // that drew no confirmation may claim the words of the order confirmed after it (confirmed). An
-// answer is no longer sure to come once words for its order said it is still to come; words set
-// aside as positively another's were none of ours.
+// answer is no longer sure to come once words for its order said it is still to come, or words for
+// none that speak of an outcome, outside its own wait, may have been it, misread.
 void hedge_all(std::vector<Earlier> &kept, const QList<Told> &told, bool by_hand, int confirmed)
 {
     int unsure = 0;
