@@ -129,12 +129,9 @@ void hedge_all(std::vector<Earlier> &kept, const QList<Told> &told, bool by_hand
 // waiting, sure to be answered, are taken by the pop-ups read together, all taken or all refused
 // (were one of them none of ours, so would be one taken together with ours). *spoke: one of them
 // takes an order of ours, so the terminal says when it does.
-bool answered_alike(Path path, const std::vector<Earlier> &kept, const std::vector<Seen> &seen, bool *spoke)
+bool answered_alike(Path path, const std::vector<const Earlier *> &waiting, const std::vector<Earlier> &kept,
+                    const std::vector<Seen> &seen, bool *spoke)
 {
-    std::vector<const Earlier *> waiting;
-    for (const Earlier &e : kept)
-        if (e.claims())
-            waiting.push_back(&e);
     QList<int> verdicts;
     bool late = false;
     for (const Seen &s : seen) {
@@ -175,8 +172,6 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ea
     const bool wenhua = path == Path::Wenhua;
     const Order order = placing ? placing->order : Order{};
     const int id = placing ? placing->id : 0;
-    bool spoke = false;
-    const bool alike = !placing && answered_alike(path, earlier, seen, &spoke);
     Reading r;
     r.kept = earlier;
     int confirmed = -1;
@@ -205,6 +200,8 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ea
                 w.push_back(&e);
         return w;
     };
+    bool spoke = false;
+    const bool alike = !placing && answered_alike(path, waiting(), earlier, seen, &spoke);
 
     for (size_t i = 0; i < seen.size(); ++i) {
         const Seen &s = seen[i];
