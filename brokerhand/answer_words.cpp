@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QRegularExpression re(const char *pattern) { return QRegularExpression(QString::fromUtf8(pattern)); }
@@ -13,17 +16,18 @@ QRegularExpression re(const char *pattern) { return QRegularExpression(QString::
 // ... nor the terminal's answer: "接收委托应答失败" is no order's failure
 #define OWN "(?:(?!应答|回报|回复|返回)[^，。,;；:：！!？?]){0,6}"
 
-// "委托失败", "下单不成功"
+// "委托失败", "下单不成功", "当前时间不允许此类证券交易", "柜台返回错误：-130"
 const QRegularExpression kFailure = re(
     "(委托|下单|报单|申报|订单|买入|卖出|提交)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
-    "(禁止|不允许|不能|无法|不可|无权)(买入|卖出|委托|下单|交易|申报|卖空)|"
-    "(拒绝|不接受|不受理)(此|该|本|您的)?(委托|订单|申报|下单|报单)");
+    "(禁止|不允许|不能|无法|不可|无权|限制)" NEAR "(买|卖|委托|下单|交易|申报|报单|业务)|"
+    "(拒绝|不接受|不受理)(此|该|本|您的)?(委托|订单|申报|下单|报单)|"
+    "错误\\s*(代码|代号|码|号)?\\s*[:：=]?\\s*[\\[【(（]?\\s*-?\\d");
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
     "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
     "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(涨跌停|涨跌幅)限制|"
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
-    "(超过|超出|大于)" NEAR "(最大|上限)|(超过|超出)" NEAR "可(委托|买|卖)|"
+    "(超过|超出|大于)" NEAR "(最大|上限|限额|额度|限制)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
     "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|冻结|挂失|未开通|无权限|没有权限");
 // voided: refused whatever number it carries
@@ -31,33 +35,36 @@ const QRegularExpression kVoided = re("拒单|废单|退回|作废|驳回");
 // "未提交成功", "没有成功": a negated acceptance refuses, and is no acceptance
 const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被|获)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)(成功)?|"
                                         "(提交|受理|下达|发送|申报|委托|下单|报单)(未|不|没有)成功|未成功|没有成功|不成功");
+// taken by the counter or the exchange; sent is not taken ("委托已发送，请稍后查询")
 const QRegularExpression kAcceptance =
-    re("已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价)|下达成功|已下达|已发送|"
-       "已发出|已送达|已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)");
+    re("已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
+       "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)");
+const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已");
 // a contract number takes an order only where no failure is spoken of ("委托失败，合同号 1203")
-const QRegularExpression kContract = re("(合同|委托|申请|流水|订单)(序)?(编)?号\\D{0,3}\\d|编号\\D{0,3}\\d");
+const QRegularExpression kContract = re("(?:(?:合同|委托|申请|流水|订单|申报)序?编?号|编号)\\D{0,3}(\\d+)");
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
-// the outcome is not known yet: the terminal still waits for it
+// the answer is still to come: the terminal waits for it
 // ... but no deal yet is no answer still to come ("委托已提交，尚未收到成交回报")
-const QRegularExpression kPendingStrong = re("超时|尚未到达|未收到(?!成交)|无应答|无响应|未返回|没有返回|等待" NEAR "(应答|返回|响应)");
+const QRegularExpression kPendingStrong =
+    re("超时|尚未到达|未收到(?!成交)|无应答|无响应|未返回|没有返回|等待" NEAR "(应答|返回|响应)|(应答|回报|回复|结果)\\S{0,2}未(到|至)");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
-const QRegularExpression kLastWord = re("超时|查询|核对|核实|查看|刷新");
 // words that only send the user to look up the orders: their last word ("…，请重新登录后查询委托")
 const QRegularExpression kLookUp = re("(查询|核实)" NEAR "(委托|订单)");
 const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认)|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
 
-// Positive evidence of something else: deals, cancels and other business whatever else the words
-// say; news, updates and the link only where no order's outcome is spoken of.
-const QRegularExpression kDealOrCancel =
-    re("(已|全部|部分|完全)成交|(?<!未|没有|未收到)成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了|"
-       "撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
+// Positive evidence of something else: cancels and other business whatever else the words say;
+// deals beside no refusal ("超过当日最大成交金额" refuses); news, updates and the link only where no
+// order's outcome is spoken of.
+const QRegularExpression kDeal = re("(已|全部|部分|完全)成交|(?<!未|没有|未收到)成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了");
+const QRegularExpression kBusiness =
+    re("撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|批量|银证|转账|证券转银行|银行转证券|银行端|逆回购|查询" NEAR "(失败|出错|错误)");
 // ... but an order revoked for a reason only an order has is refused ("委托被撤销：超出涨停价")
 const QRegularExpression kRevoked = re("被(撤销|撤单|撤回)");
-const QRegularExpression kNewsOrLink = re("公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
+const QRegularExpression kNewsOrLink = re("信息地雷|公告|新闻|资讯|快讯|升级|新版本|更新|下载|"
                                           "行情|主站|连接|网络|断线|掉线|重连|服务器|通讯|通信|登录|登陆|密码|集合竞价|消息|自选股|同步");
 const QRegularExpression kReminder = re("风险|注意|留意|理性|请确认|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
@@ -79,6 +86,7 @@ const QRegularExpression kNotCode = re(
 // unlabelled, only a number shaped as a share's or a fund's code is one: never a time (093015),
 // an error code (130007) or a negative number
 #define SHAPED "(?<![\\d-])((?:00[0-3]|30[01]|60[0-5]|68[89]|1[5-8]\\d|5\\d\\d|43\\d|8[3-9]\\d|92\\d)\\d{3})(?!\\d)(?:\\.(?:SH|SZ|BJ|sh|sz|bj))?"
+const QRegularExpression kPrefixed = re("(?<![A-Za-z])(?:SH|SZ|BJ|sh|sz|bj|Sh|Sz)(\\d{6})(?!\\d)");
 const QRegularExpression kLabelledCode = re("(证券代码|股票代码|合约代码|基金代码|代码|证券|股票|买入|卖出)[\\s:：为是]*" CODE);
 const QRegularExpression kSuffixed = re("(?<!\\d)(\\d{6})\\.(?:SH|SZ|BJ|sh|sz|bj)(?![A-Za-z])");
 // "300059,委托已提交": the security an order sentence is about
@@ -87,8 +95,8 @@ const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" SHAPED "\\s*[)
 const QRegularExpression kCodeThenName = re(SHAPED "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
                                              "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
 
-// The side the words give an order ("您的买入委托", "卖出 1400股"), not a rule or a state that
-// names one ("单日买入数量不得超过…", "限制买入状态"); a labelled side is read as a field.
+} // namespace
+
 bool side_word(const QString &text, Side side)
 {
     static const QRegularExpression buy = re("买入(委托|订单|申报|下单|报单|\\s*\\d)|^\\s*买入");
@@ -96,7 +104,13 @@ bool side_word(const QString &text, Side side)
     return text.contains(side == Side::Buy ? buy : sell);
 }
 
-} // namespace
+double number_of(QString text)
+{
+    text.remove(QLatin1Char(',')).remove(QChar(0xFF0C));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v : std::nan("");
+}
 
 Said read_said(const QString &words)
 {
@@ -107,11 +121,7 @@ Said read_said(const QString &words)
     const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason;
     plain.remove(kNegation);
     const bool accepted = plain.contains(kAcceptance) || (!failed && plain.contains(kContract));
-    // words that call the outcome unknown, time out or send the user to look are the last ones
-    const Said waiting = text.contains(kLastWord) || text.contains(kUnknown) ? Said::Unknown : Said::Pending;
-    if (text.contains(kPendingStrong))
-        return waiting;
-    if (text.contains(kUnknown))
+    if (text.contains(kPendingStrong) || text.contains(kUnknown))
         return Said::Unknown;
     if (text.contains(kVoided))
         return Said::Refused;
@@ -121,15 +131,17 @@ Said read_said(const QString &words)
         return Said::Refused;
     if (accepted)
         return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
-    return text.contains(kPendingWeak) || (text.contains(kLookUp) && !text.contains(kReminds)) ? waiting : Said::Unclear;
+    const bool awaited = text.contains(kPendingWeak) || text.contains(kSent);
+    return awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear;
 }
 
 QStringList labelled_securities(const QString &text)
 {
-    QString t = text;
+    QString t = narrow(text);
     t.replace(kNotCode, QStringLiteral(" "));
     QStringList codes;
-    for (const QRegularExpression *pattern : {&kLabelledCode, &kSuffixed, &kSubjectCode, &kNameThenCode, &kCodeThenName})
+    for (const QRegularExpression *pattern :
+         {&kLabelledCode, &kSuffixed, &kPrefixed, &kSubjectCode, &kNameThenCode, &kCodeThenName})
         for (auto it = pattern->globalMatch(t); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const QString code = m.captured(pattern == &kLabelledCode ? 2 : 1);
@@ -143,34 +155,35 @@ QStringList codes_in(const QString &value)
 {
     static const QRegularExpression code = re(CODE);
     QStringList codes;
-    for (auto it = code.globalMatch(value); it.hasNext();)
+    for (auto it = code.globalMatch(narrow(value)); it.hasNext();)
         codes << it.next().captured(1);
     return codes;
 }
 
-About about(const QString &text, const Order &order)
+bool other_business(const QString &text, const QString &caption)
 {
+    if (caption.contains(kNewsOrLink))
+        return true;
     const Said said = read_said(text);
-    const bool speaks_of_outcome = said != Said::Unclear;
     const bool revoked = said == Said::Refused && text.contains(kRevoked);
-    if ((text.contains(kDealOrCancel) && !revoked) || (!speaks_of_outcome && text.contains(kNewsOrLink)))
-        return About::Elsewhere;
-    for (const QString &code : labelled_securities(text))
-        if (code != QString::fromLatin1(order.code))
-            return About::Elsewhere;
-    if (labels_another(text, order))
-        return About::Elsewhere;
-    const Side other = order.side == Side::Buy ? Side::Sell : Side::Buy;
-    if (side_word(text, other) && !side_word(text, order.side))
-        return About::Elsewhere;
-    return !speaks_of_outcome && (text.contains(kReminder) || text.contains(kConditional)) ? About::Reminder
-                                                                                          : About::Answer;
+    // the link timing out is no order's outcome
+    static const QRegularExpression order_word = re("委托|订单|下单|报单|申报|买入|卖出|合同");
+    return (text.contains(kBusiness) && !revoked) || (text.contains(kDeal) && said != Said::Refused) ||
+           ((said == Said::Unclear || (said == Said::Unknown && !text.contains(order_word))) && text.contains(kNewsOrLink));
 }
 
-bool is_question(const QString &text)
+QString contract_in(const QString &text)
 {
-    static const QRegularExpression asks = re("是否|吗|？|\\?|确定要|确认要|要不要");
-    return text.contains(asks);
+    return kContract.match(narrow(text)).captured(1);
+}
+
+About about(const QString &text, const Order &order)
+{
+    if (other_business(text) || read_notice(text, order).other)
+        return About::Elsewhere;
+    const bool speaks_of_outcome = read_said(text) != Said::Unclear;
+    return !speaks_of_outcome && (text.contains(kReminder) || text.contains(kConditional)) ? About::Reminder
+                                                                                          : About::Answer;
 }
 
 bool asks_about_order(const QString &text, const Order &order)
@@ -180,15 +193,10 @@ bool asks_about_order(const QString &text, const Order &order)
     const QStringList labelled = labelled_securities(text);
     if (text.contains(go_on) && (labelled.isEmpty() || labelled == QStringList{QString::fromLatin1(order.code)}))
         return true;
-    // other orders, other business, the program: whatever security it names
+    // other orders, other business, the program, the account: whatever security it names
     static const QRegularExpression elsewhere = re("撤|全部|所有|未成交|其他|其它|测评|评估|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
                                                    "下载|申购|转账|密码|登录|退出|关闭|查看|持仓|界面|功能|设置|导出|切换|锁定|融资融券");
-    if (text.contains(kDealOrCancel) || text.contains(kNewsOrLink) || text.contains(elsewhere))
+    if (text.contains(kBusiness) || text.contains(kDeal) || text.contains(kNewsOrLink) || text.contains(elsewhere))
         return false;
-    const QStringList codes = codes_in(text);
-    if (!codes.isEmpty())
-        return codes.contains(QString::fromLatin1(order.code));
-    static const QRegularExpression order_matter =
-        re("委托|下单|买入|卖出|价格|数量|股数|金额|继续|风险|警示|ST|退市|涨跌|偏离|交易");
-    return text.contains(order_matter);
+    return !read_notice(text, order).other;
 }

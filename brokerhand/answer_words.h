@@ -10,17 +10,23 @@
 
 // What an answer says of its order.
 enum class Said {
-    Accepted,  // taken
-    Refused,   // an order failed: nothing went out
-    Unknown,   // the words say the outcome is not known
-    Pending,   // ... and that it is still to come ("请稍后查询", "等待应答", "超时")
+    Accepted,  // the counter or the exchange took it
+    Refused,   // it cannot be done: nothing went out
+    Unknown,   // sent, awaited, timed out or to be looked up: its answer is still to come
     Unclear,   // nothing either way
 };
 Said read_said(const QString &text);
 
-// Whether the words are positively about something other than an answer to order: a deal, news,
-// an update, a cancel, other business, a link or server; another security labelled as the
-// order's; the other side. A reminder ("请注意…风险") is no answer either.
+// Whether the words are positively about other business: a deal, a cancel, a subscription, a
+// transfer; news, an update, the link or the server where no order's outcome is spoken of. A
+// pop-up captioned so (信息地雷, 公告, 资讯) is other business whatever it says.
+bool other_business(const QString &text, const QString &caption = QString());
+
+// The number an acceptance gives its order ("合同号 7201"), empty when none.
+QString contract_in(const QString &text);
+
+// Whether the words are about something other than an answer to order: other business, or
+// another security, side, price or amount; a reminder ("请注意…风险") is no answer either.
 enum class About { Answer, Elsewhere, Reminder };
 About about(const QString &text, const Order &order);
 
@@ -31,7 +37,14 @@ QStringList labelled_securities(const QString &text);
 // The six-digit numbers of a field's value ("600000", "600000.SH").
 QStringList codes_in(const QString &value);
 
-bool is_question(const QString &text);
-// Whether a question is about order: it names its code, or speaks only of an order (its price,
-// amount, side or risk) and of no other security, order or business.
+// A number as written, its thousands separators dropped; NaN when it is none.
+double number_of(QString text);
+// Full-width digits and letters as terminals type them ("６００００"), read as ASCII.
+inline QString narrow(const QString &text) { return text.normalized(QString::NormalizationForm_KC); }
+// The side the words give an order ("您的买入委托", "卖出 1400股"), not a rule or a state that
+// names one ("单日买入数量不得超过…", "限制买入状态").
+bool side_word(const QString &text, Side side);
+
+// Whether a question is about order: it asks to go on with an order, or names no other security,
+// side, price or amount and no other business (other orders, the program, the account).
 bool asks_about_order(const QString &text, const Order &order);

@@ -52,15 +52,15 @@ enum {
     // both paths, before anything was typed: a pop-up of the terminal stood that would not close
     // (a lock prompt, a dialog that ignores closing); nothing went out
     BH_TERMINAL_BUSY = -9,
-    // both paths, before the order's confirmation: the terminal asked about this order and the
-    // question was answered no; nothing went out. Get_LastNotice has the question.
+    // both paths, before the order's confirmation: the terminal asked about this order, or the press
+    // drew only questions, answered no; nothing went out. Get_LastNotice has the question.
     BH_DECLINED = -11,
     // both paths: the driver cancelled this order's confirmation, which showed another code, side,
     // price, amount or price type; nothing went out
     BH_CANCELLED = -12,
-    // TDX, after the press: no confirmation showed within the wait. Nothing went out unless the
-    // terminal sends without asking; a confirmation of it that shows later is cancelled as soon as
-    // the driver sees it, and told for it as BH_CANCELLED (EarlierWord).
+    // TDX, after the press: no confirmation showed within its 10 s wait. Nothing went out unless
+    // the terminal sends without asking; a confirmation of it that shows later is cancelled as
+    // soon as the driver sees it (Get_LateWords too), and told for it as BH_CANCELLED (EarlierWord).
     BH_NO_CONFIRMATION = -13,
     // both paths: the boxes were typed and a pop-up that would not close stood at the press;
     // nothing was pressed
@@ -92,9 +92,8 @@ struct EarlierWord {
     int32_t verdict;        // BH_OK taken, BH_REFUSED, BH_NOT_CONFIRMED (unknown, or may be the
                             // other order's), BH_CANCELLED (its late confirmation cancelled: nothing
                             // went out), BH_UNANSWERED; 0 with order 0
-    int32_t other;          // another order of ours these words may answer instead (a later one, or
-                            // the one that took words of this order's wait); -1 words read after an
-                            // order typed by hand showed, which they may answer; 0 none
+    int32_t other;          // another order they may answer instead: a later one of ours, or -1 one
+                            // typed by hand; 0: they name the order, or were its own step's answer
     int32_t side;           // of order: 0 buy, 1 sell
     char code[16], price[16], amount[16];   // of order, as typed
     char words[512];        // the pop-up's words (a confirmation's with its caption)
@@ -108,14 +107,12 @@ BROKERHAND_API int drive_destory();
 BROKERHAND_API HWND Find_QuanShang(const char *title);
 BROKERHAND_API HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix);
 BROKERHAND_API int FindWnd_AllDlg(HWND terminal, const char *title);
-// One press of the order button per call. The order's answer is the pop-up the terminal shows at
-// that step: on TDX in place of its confirmation or after its confirmation was clicked, on the
-// Wenhua client after the press; its words tell which answer it is. 0 when the terminal took
-// this order: its confirmation showed the order's code, price and amount, it was confirmed and the
-// terminal said it took it (the Wenhua client: said nothing at all through its watch). Questions
-// are answered no. A pop-up is set aside as another's only when it says so (a deal, news, a link,
-// another security, price, amount or side); answers in this order's wait go first to the earlier
-// orders still without an answer (first sent, first answered).
+// One press of the order button per call (the Wenhua entry is entered again only when its first
+// try stopped before the press). The order's answer is the pop-up the terminal shows at that step;
+// words naming another order, security, side, price or amount never decide it. 0: its confirmation
+// showed its code, price and amount, was confirmed, and the terminal said it took it (Wenhua: or
+// said nothing through its 5 s watch); with no confirmation, an acceptance showing its code with
+// its price or amount. Questions are answered no.
 BROKERHAND_API int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount,
                                  const char *title);
 BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *price, const char *amount,
@@ -131,11 +128,10 @@ BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
 // What this thread's last locked call (an order, a table read, Get_LateWords) read of pop-ups that
 // were not its own order's answer: at most capacity records, the count.
 BROKERHAND_API int Get_EarlierWords(EarlierWord *words, int capacity);
-// Reads, and never acts on, the pop-ups of the terminal of title (found as Find_QuanShang finds
-// it) that were not told before: each new one once, for the earlier order it may answer, hedged
-// while another order may be theirs. A confirmation is left for the next order's start, which
-// cancels it (a late one of ours is then told for its order as BH_CANCELLED). Takes the lock. The
-// count of records, -1 when no terminal of that title runs.
+// Reads the pop-ups of the terminal of title that were not told before, each once: words naming an
+// order of ours are told for it, words naming none "perhaps" for the first order still waiting. It
+// cancels our own late confirmation (BH_CANCELLED for its order) and touches nothing else. Takes
+// the lock. The count of records, -1 when no terminal of that title runs.
 BROKERHAND_API int Get_LateWords(const char *title, EarlierWord *words, int capacity);
 BROKERHAND_API int Get_ChiCangInfo(TableRecord *record, const char *title);
 BROKERHAND_API int Get_ChiCangList_ListView(TableRecord *record, const char *title);

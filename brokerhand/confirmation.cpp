@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -20,7 +22,7 @@ int field_of(QString label)
 {
     label.remove(kBlank);
     static const QStringList labels[FieldCount] = {
-        QString::fromUtf8("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约").split(' '),
+        QString::fromUtf8("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约 品种 品种代码").split(' '),
         QString::fromUtf8("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价 报单价格 下单价格 "
                           "实际申报价格")
             .split(' '),
@@ -40,13 +42,19 @@ int field_of(QString label)
 // A price that is not the typed limit price: the terminal would send at the market.
 const QRegularExpression kMarketPrice(QString::fromUtf8("市价|五档|即成|剩撤|即时成交|剩余撤销|对手方最优|本方最优|最优|全额成交|转限价|^\\s*-+\\s*$"));
 
+// A worth, a fee, a limit, a quote or what is available: no field of the order, as a label or
+// before a number.
+const QRegularExpression kAside(QString::fromUtf8("金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|"
+                                                  "现价|昨收|开盘|最高|最低|可用|可买|可卖|最大|持仓|余额"));
+const QRegularExpression kAsideBefore("(" + kAside.pattern() + QString::fromUtf8(")[^，。,\\d]{0,4}\\s*$"));
+
 struct Pair {
     QString label, value;
 };
 
-// The "label：value" pairs of the lines whose label is a field of the order ("价格/数量：10.50/500"
-// two), a label ending its line taking the next line as its value; what is no pair is left in
-// rest for reading as words, and every labelled value in said, for its side and price type.
+// The "label：value" pairs of the lines ("价格/数量：10.50/500" two), a label of the order's
+// fields ending its line taking the next line as its value; what is no pair is left in rest for
+// reading as words, and every labelled value in said, for its side and price type.
 QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nullptr)
 {
     static const QRegularExpression label(QString::fromUtf8("([^\\s:：=，,。；;]+)\\s*[:：=]"));
@@ -78,20 +86,10 @@ QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nu
             for (int n = 0; names.size() > 1 && names.size() == values.size() && n < names.size(); ++n)
                 if (field_of(names[n]) != NoField)
                     pairs.append({names[n], values[n].trimmed()});
-            if (field_of(p.label) != NoField)
-                pairs.append(p);
+            pairs.append(p);
         }
     }
     return pairs;
-}
-
-// A number as written, its separators dropped; NaN when it is none.
-double number_of(QString text)
-{
-    text.remove(QLatin1Char(',')).remove(QChar(0xFF0C));
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok ? v : std::nan("");
 }
 
 bool same(double shown, const QByteArray &typed) { return std::fabs(shown - typed.toDouble()) < 1e-6; }
@@ -157,27 +155,30 @@ void note(Read *seen, int f, Read r)
 }
 
 // The code, price, amount and side in words: "以 10.50 元的价格卖出 600000(浦发银行) 500 股".
-void read_words(const QString &text, const Order &order, Read *seen)
+// A notice's words are read the same way, but only a labelled security, side, price or amount
+// shows another order: they carry contract numbers, times and limits.
+void read_words(const QString &text, const Order &order, Read *seen, bool notice = false)
 {
     const QString code = QString::fromLatin1(order.code);
     // six digits that are the order's amount ("卖出510050 200000吗") are no security
     if (text.contains(kMarketPrice))
         note(seen, PriceType, Read::Other);
-    QStringList codes = labelled_securities(text) + codes_in(text);
+    QStringList codes = labelled_securities(text);
+    const QStringList bare = codes_in(text);
+    codes += notice ? bare.filter(code) : bare;
     codes.removeDuplicates();
     if (order.amount != order.code)
         codes.removeAll(QString::fromLatin1(order.amount));
     for (const QString &named : codes)
         note(seen, Code, named == code ? Read::Same : Read::Other);
-    const Read side = read_side(text, order);
+    const bool buy = side_word(text, Side::Buy), sell = side_word(text, Side::Sell);
+    const Read side = !notice ? read_side(text, order) : buy == sell ? Read::Unread : buy == (order.side == Side::Buy) ? Read::Same : Read::Other;
     if (side != Read::Unread)
         note(seen, SideField, side);
     static const QRegularExpression number(QStringLiteral("\\d{1,3}(?:[,，]\\d{3})+(?:\\.\\d+)?|\\d+(?:\\.\\d+)?"));
     static const QRegularExpression price_before(QString::fromUtf8("(价|价格|单价|以)\\s*[为是]?\\s*$"));
     static const QRegularExpression amount_before(QString::fromUtf8("(数量|股数)\\s*[为是]?\\s*$"));
     static const QRegularExpression unit_after(QString::fromUtf8("^\\s*(股|份|张|手|元)"));
-    static const QRegularExpression money_before(QString::fromUtf8("(金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|"
-                                                                    "现价|昨收|开盘|最高|最低|可用|可买|可卖|最大|持仓|余额)[^，。,\\d]{0,4}\\s*$"));
     static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次)"));
     const double value = order.price.toDouble() * order.amount.toDouble();
     bool rounded_lots = false;
@@ -192,7 +193,7 @@ void read_words(const QString &text, const Order &order, Read *seen)
         if (after.contains(skip_after) || prev == QChar(0x7B2C) /* 第 */ || prev == '-' || prev == '/' || prev == ':')
             continue;
         // a worth, a fee, a limit, a quote or what is available: no field of the order
-        if (before.contains(money_before))
+        if (before.contains(kAsideBefore))
             continue;
         const double v = number_of(m.captured());
         const QString unit = unit_after.match(after).captured(1);
@@ -209,7 +210,7 @@ void read_words(const QString &text, const Order &order, Read *seen)
             note(seen, Price, Read::Same);
         } else if (same(v, order.amount)) {
             note(seen, Amount, Read::Same);
-        } else {
+        } else if (!notice) {
             // a number that is none of the order's may be what the terminal would send instead
             note(seen, Amount, Read::Other);
         }
@@ -227,6 +228,16 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
     QString rest, said;
     for (const Pair &p : pairs_of(lines, &rest, &said)) {
         const int f = field_of(p.label);
+        if (f == NoField) {
+            // the order's code, price or amount under a label of the terminal's own ("品种："), never
+            // under one of what is available, a quote or a worth
+            const auto same_only = [](Read r) { return r == Read::Same ? r : Read::Absent; };
+            const bool aside = p.label.contains(kAside);
+            note(seen, Code, aside ? Read::Absent : same_only(read_code(p.value, order)));
+            note(seen, Price, aside ? Read::Absent : same_only(compare(number_of(QString(p.value).remove(QString::fromUtf8("元"))), order.price)));
+            note(seen, Amount, aside ? Read::Absent : same_only(compare(shares_of(p.value), order.amount)));
+            continue;
+        }
         // "手数：5" counts lots
         const bool lots = p.label.contains(QString::fromUtf8("手数")) && !p.value.contains(QString::fromUtf8("手"));
         note(seen, f, read_field(f, lots ? p.value + QString::fromUtf8("手") : p.value, order));
@@ -247,13 +258,17 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
     return full && seen[SideField] != Read::Unread ? Shown::ThisOrder : any ? Shown::Partial : Shown::NoField;
 }
 
-bool labels_another(const QString &words, const Order &order)
+NoticeShows read_notice(const QString &words, const Order &order)
 {
-    // "，价格 2.332": a label its number follows after a space
-    static const QRegularExpression spaced(QString::fromUtf8("(?<![\\x{4e00}-\\x{9fa5}])((委托)?(价格|数量))\\s+(?=\\d)"));
+    const QString text = narrow(words);
+    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
     QString rest;
-    for (const Pair &p : pairs_of({QString(words).replace(spaced, QString::fromUtf8("\\1："))}, &rest))
-        if (read_field(field_of(p.label), p.value, order) == Read::Other)
-            return true;
-    return false;
+    for (const Pair &p : pairs_of({text}, &rest))
+        if (field_of(p.label) != NoField)
+            note(seen, field_of(p.label), read_field(field_of(p.label), p.value, order));
+    read_words(text, order, seen, true);
+    static const QRegularExpression between(QStringLiteral("\\D+"));
+    const QStringList numbers = text.split(between, Qt::SkipEmptyParts);
+    return {std::any_of(std::begin(seen), std::end(seen), [](Read r) { return r == Read::Other; }), seen[Code] == Read::Same,
+            seen[SideField] == Read::Same, seen[Price] == Read::Same, seen[Amount] == Read::Same, numbers};
 }

@@ -20,5 +20,18 @@ enum class Shown {
 // is no field of the order says nothing. priced, when given, tells whether it showed a price or
 // an amount at all.
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced = nullptr);
-// Whether words label a field of order with another value ("委托价格：30.97", "方向：买入", "，价格 2.332").
-bool labels_another(const QString &words, const Order &order);
+// What a notice's words show of order: another security, side, price or amount under its label
+// or in the words (codes with a market prefix or suffix, full-width digits, amounts in lots or
+// with separators, prices with trailing zeros); its code, side, price and amount; every number.
+struct NoticeShows {
+    bool other = false, code = false, side = false, price = false, amount = false;
+    QStringList numbers;
+    // Whether they name the order: its contract number, or its code with its side, price or amount.
+    bool names(const QString &contract) const
+    {
+        return (!contract.isEmpty() && numbers.contains(contract)) || (code && !other && (side || price || amount));
+    }
+    // Whether they show the order itself: its code with its price or amount.
+    bool shows_order() const { return code && !other && (price || amount); }
+};
+NoticeShows read_notice(const QString &words, const Order &order);

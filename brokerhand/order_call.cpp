@@ -11,10 +11,11 @@ namespace {
 
 // What the driver keeps of a terminal between calls, under the library lock.
 struct Terminal {
-    std::vector<Earlier> earlier;   // without an answer, oldest first; pressed_ms a GetTickCount
+    std::vector<Earlier> earlier;   // the day's orders, oldest first; pressed_ms a GetTickCount
     std::vector<HWND> told;         // pop-ups told already, not told again
-    bool speaks = false;            // it has said it took an order
 };
+
+constexpr qint64 kDay = 24 * 3600 * 1000;
 
 std::map<DWORD, Terminal> g_terminals;
 std::atomic<int> g_numbers{0};
@@ -23,43 +24,37 @@ qint64 ms_between(DWORD from, DWORD to) { return qint64(int32_t(to - from)); }
 
 bool told_before(const Terminal &t, HWND popup) { return std::find(t.told.begin(), t.told.end(), popup) != t.told.end(); }
 
-// The terminal's state: windows gone are forgotten, orders unanswered for long are told so (when
-// there is a call to tell them to).
+// The terminal's state: windows gone are forgotten, orders without an answer for 10 minutes are
+// told so and claim nothing more, and orders are kept for a day.
 Terminal &terminal(DWORD pid, QList<Told> *told)
 {
     Terminal &t = g_terminals[pid];
     t.told.erase(std::remove_if(t.told.begin(), t.told.end(), [](HWND h) { return !IsWindow(h); }), t.told.end());
     const DWORD now = GetTickCount();
-    for (auto it = t.earlier.begin(); it != t.earlier.end();) {
-        if (!told || it->result == BH_UNANSWERED || ms_between(DWORD(it->pressed_ms), now) < order_waits::kUnanswered) {
-            ++it;
-            continue;
+    for (Earlier &e : t.earlier)
+        if (e.waiting && ms_between(DWORD(e.pressed_ms), now) >= order_waits::kUnanswered) {
+            *told << Told{e.id, e.order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
+            e.waiting = false;
         }
-        if (it->claims())
-            *told << Told{it->id, it->order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
-        // a press that drew no confirmation claims nothing more, but its confirmation, should it
-        // ever show, is still cancelled
-        if (it->result == BH_NO_CONFIRMATION)
-            (it++)->result = BH_UNANSWERED;
-        else
-            it = t.earlier.erase(it);
-    }
+    t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(),
+                                   [now](const Earlier &e) { return ms_between(DWORD(e.pressed_ms), now) >= kDay; }),
+                    t.earlier.end());
     return t;
 }
 
 // Pop-ups read in a call or between calls, not told again while they stand: all but a
-// confirmation that stands after its cancel, told once it goes.
+// confirmation or a question that stands, told once cancelled or answered.
 void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND> &windows)
 {
     for (size_t i = 0; i < seen.size(); ++i)
-        if (IsWindow(windows[i]) && !(seen[i].act == Act::Cancel && !seen[i].went))
+        if (IsWindow(windows[i]) && !((seen[i].act == Act::Cancel || seen[i].act == Act::No) && !seen[i].went))
             t.told.push_back(windows[i]);
 }
 
 // Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;
 // closing, does to each what the closers do and says whether all went (none standing: -1). Else
-// it only reads: a confirmation then stands, the user's or a late one of ours, for the next
-// order's start.
+// it only reads, and cancels only our own late confirmation: the user's confirmations and
+// questions stand for the next order's start.
 int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool closing)
 {
     std::vector<Seen> seen;
@@ -72,19 +67,18 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
         if (!told_before(t, popup))
             seen.push_back({read_popup(popup, pid)}), windows.push_back(popup);
         else if (closing)
-            all_gone = act_on(popup, pid, closing_act(path, read_popup(popup, pid)), path, Side::Buy) && all_gone;
-    Reading r;
-    while ((r = decide(path, nullptr, t.earlier, seen, 0, t.speaks)).act_on >= 0) {
+            all_gone = act_on(popup, pid, Act::Close, path, Side::Buy) && all_gone;   // words told before
+    Reading r = decide(path, nullptr, t.earlier, seen, 0);
+    for (; r.act_on >= 0; r = decide(path, nullptr, t.earlier, seen, 0)) {
         Seen &s = seen[size_t(r.act_on)];
         s.act = r.act;
-        s.went = closing && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
+        s.went = (closing || r.ours) && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
         all_gone = all_gone && (s.went || !closing);
     }
     if (!all_gone)
         diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
     *told << r.told;
     t.earlier = r.kept;
-    t.speaks = r.speaks;
     remember(t, seen, windows);
     return all_gone ? 1 : 0;
 }
@@ -93,10 +87,9 @@ bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
 {
     Terminal &t = terminal(pid, told);
     // all went once none stands, or once the last pass closed those it found
-    int gone = -1;
-    for (int pass = 0; pass < passes; ++pass)
-        if ((gone = tell_all(t, path, pid, main, told, true)) < 0)
-            break;
+    int gone = 1;
+    for (int pass = 0; pass < passes && gone >= 0; ++pass)
+        gone = tell_all(t, path, pid, main, told, true);
     return gone != 0;
 }
 
@@ -147,7 +140,7 @@ qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickC
 int OrderCall::await()
 {
     Terminal &t = terminal(m_pid, &m_told);
-    const Earlier placing{m_id, m_order, BH_NOT_CONFIRMED, qint64(m_pressed_at)};
+    const Earlier placing{m_id, m_order, BH_NOT_CONFIRMED, qint64(m_pressed_at), false, false, {}};
     std::vector<Seen> seen;
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
@@ -170,7 +163,7 @@ int OrderCall::await()
             continue;
         }
         changed = false;
-        m_reading = decide(m_path, &placing, t.earlier, seen, since_press(), t.speaks);
+        m_reading = decide(m_path, &placing, t.earlier, seen, since_press());
         if (m_reading.act_on >= 0) {
             Seen &s = seen[size_t(m_reading.act_on)];
             const HWND popup = windows[size_t(m_reading.act_on)];
@@ -201,7 +194,6 @@ int OrderCall::await()
     }
     remember(t, seen, windows);
     t.earlier = m_reading.kept;
-    t.speaks = m_reading.speaks;
     m_told << m_reading.told;
     return m_reading.result;
 }

@@ -1,6 +1,5 @@
 // One order call: typed, pressed once, and its pop-ups answered until the order's result is
-// known. Between calls the driver keeps, per terminal, only the orders still without an answer,
-// those whose confirmation was never confirmed, and the pop-ups it has told.
+// known. Between calls the driver keeps, per terminal, the day's orders and the pop-ups it told.
 #pragma once
 #include "order_reading.h"
 #include "winapi.h"
@@ -62,7 +61,7 @@ inline bool close_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
     return path == Path::Tdx ? ClosePopups_TDX(pid, main, told) : ClosePopups_Wenhua(pid, main, told);
 }
 // Between orders: reads the pop-ups not told before and tells them, acting on none (the user
-// trades on the terminal too); confirmations wait for the next order's start.
+// trades on the terminal too) but our own late confirmation, which is cancelled.
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told);
 // Forgets every terminal (the library starts or ends).
 void forget_terminals();

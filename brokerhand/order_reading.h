@@ -1,9 +1,6 @@
 // What the terminal's pop-ups say, in an order's wait or outside one: one pure function of the
 // order placed (if any), the pop-ups seen and the orders kept, giving what to do with each pop-up,
-// the order's result, the words told for the others and the orders kept after. An order's answer
-// is the pop-up the terminal shows at the step the order is at; its words only say which answer
-// it is. Terminals answer orders in the order they were sent: an answer in this order's wait goes
-// first to the earlier orders without one.
+// the order's result, the words told for the others and the orders kept after.
 #pragma once
 #include "brokerhand.h"
 #include "order.h"
@@ -45,51 +42,45 @@ struct Seen {
     bool stayed = false;   // confirmed, it stood past the wait and was cancelled
 };
 
-// An order of this program kept after its call: one without an answer claims later words; one
-// whose confirmation never showed, or was turned down, has it cancelled should it show later.
+// An order of this program, kept for the day: words that name it are told for it whenever they
+// come; one without an answer of its own claims words that name no order; one whose confirmation
+// was never confirmed has it cancelled should it show later.
 struct Earlier {
-    int id = 0;                  // its number (Get_LastOrder)
+    int id = 0;                     // its number (Get_LastOrder)
     Order order;
-    int result = BH_NOT_CONFIRMED;  // what its call gave; BH_UNANSWERED once a press that drew no
-                                    // confirmation went 10 minutes without one
-    qint64 pressed_ms = 0;       // on the terminal's tick count
-    bool in_turn = false;        // confirmed, and no words said its answer is still to come: sure to be answered
-    int hedge = 0;               // words it claims may answer instead: another order of ours (its number),
-                                 // which took words of its wait, or one typed by hand (-1)
-    bool claims() const { return result == BH_NOT_CONFIRMED || result == BH_NO_CONFIRMATION; }
-    bool unconfirmed() const { return result != BH_NOT_CONFIRMED; }
+    int result = BH_NOT_CONFIRMED;  // what its call gave
+    qint64 pressed_ms = 0;          // on the terminal's tick count
+    bool waiting = false;           // no answer of its own yet: it claims the first words naming no order
+    bool confirmation_due = false;  // its confirmation never confirmed: cancelled when it shows
+    QString contract;               // the number its acceptance gave it
 };
 
-// Words told for an earlier order (id 0: for none).
+// Words told for an order of ours (id 0: for none).
 struct Told {
     int id = 0;
     Order order;          // of id
     int verdict = 0;
-    int other = 0;        // another order of ours they may answer instead
+    int other = 0;        // another order they may answer instead: a later one of ours, -1 one typed by hand
     QString words;
 };
 
 struct Reading {
     int act_on = -1;          // the pop-up to act on now, and how
     Act act = Act::None;
-    bool done = false;        // the order's result is known; else wait until wait_until
-    qint64 wait_until = 0;
+    bool ours = false;        // ... our own late confirmation, cancelled between orders too
+    bool done = false;        // the order's result is known, or its wait ended
     qint64 recheck_ms = 0;    // with no new pop-up the reading stays the same until then
     int result = BH_NOT_CONFIRMED;
-    bool open = false;        // no answer of its own: it claims later words
     QString notice;           // Get_LastNotice
-    QList<Told> told;         // for earlier orders and for none
+    QList<Told> told;         // for other orders and for none
     std::vector<Earlier> kept;  // the orders kept after these pop-ups, the order placed among them
-    bool speaks = false;      // the terminal has said it took an order
 };
 
 // What the pop-ups seen say: in the wait of the order placed (placing, with its number, order and
 // press), or outside any wait (none: pop-ups that stood before a press or turned up between
-// orders). Every pop-up is read in turn and changes the orders kept as it is read. A confirmation
-// cancelled is told once it has gone.
-Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &earlier, const std::vector<Seen> &seen,
-               qint64 now_ms, bool speaks = false);
-// What the closers do with a pop-up told before.
-Act closing_act(Path path, const Popup &popup);
+// orders). Each pop-up is classified once and changes the orders kept as it is read. A
+// confirmation cancelled or a question answered no is told once it has gone.
+Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
+               qint64 now_ms);
 // What the driver says of a pop-up: its words, a confirmation with its caption.
 QString told(const Popup &popup);

@@ -1,5 +1,6 @@
 #include "popups.h"
 
+#include "table_readers.h"
 #include "texts.h"
 #include "window_search.h"
 
@@ -7,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -39,6 +41,21 @@ bool holds_text(const QString &cls)
            cls.startsWith(QLatin1String("RichEdit"), Qt::CaseInsensitive);
 }
 
+// A list view inside a pop-up (a confirmation that lists the order) as "column：cell" lines.
+void read_list(HWND list_view, QStringList *lines)
+{
+    const auto table = std::make_unique<TableRecord>();
+    if (ReadListView(list_view, table.get()) != 0)
+        return;
+    for (const auto &row : table->rows) {
+        if (!row[0][0])
+            break;
+        for (int c = 0; c < 16; ++c)
+            if (table->header[c][0] && row[c][0])
+                *lines << from_gbk_field(table->header[c]) + QString::fromUtf8("：") + from_gbk_field(row[c]);
+    }
+}
+
 struct Reader {
     DWORD pid;
     Popup *popup;
@@ -55,6 +72,8 @@ BOOL read_child(HWND hwnd, LPARAM lparam)
         r->popup->buttons << without_accelerator(caption_of(hwnd));
         if (r->buttons)
             *r->buttons << hwnd;
+    } else if (cls == QLatin1String(texts().list_view) && !r->buttons) {   // not when only its buttons are sought
+        read_list(hwnd, &r->popup->lines);
     } else if (holds_text(cls)) {
         // an edit's words are its contents, which WM_GETTEXT reads, not its caption
         static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
@@ -94,6 +113,19 @@ bool close_it(HWND popup)
 
 } // namespace
 
+// Clicks the dialog's button of that caption once: 0, or -1 when it has none.
+static int ClickConfirmButton(HWND dialog, const QString &caption, DWORD pid)
+{
+    HWND button = popup_button(dialog, caption, pid);
+    if (!button) {
+        diag("brokerhand::ClickConfirmButton no button %s\n", caption.toUtf8().constData());
+        return -1;
+    }
+    // once: a confirmation that closes late must not take a second click for a second order
+    mouse_click(button);
+    return 0;
+}
+
 bool is_popup(HWND window) { return class_of(window) == QLatin1String(texts().dialog); }
 
 std::vector<HWND> popups_of(DWORD pid, HWND main)
@@ -123,25 +155,13 @@ HWND popup_button(HWND popup, const QString &caption, DWORD pid)
     return at < 0 ? nullptr : buttons[at];
 }
 
-int ClickConfirmButton(HWND dialog, const QString &caption, DWORD pid)
-{
-    HWND button = popup_button(dialog, caption, pid);
-    if (!button) {
-        diag("brokerhand::ClickConfirmButton no button %s\n", caption.toUtf8().constData());
-        return -1;
-    }
-    // once: a confirmation that closes late must not take a second click for a second order
-    mouse_click(button);
-    return 0;
-}
-
 bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side)
 {
     switch (act) {
     case Act::Confirm: {
-        const char *own = side == Side::Buy ? "买入确认" : "卖出确认";
-        const QStringList tries = path == Path::Wenhua ? QStringList{QString::fromUtf8("确定")}
-                                                       : QStringList{QString::fromUtf8("确认"), QString::fromUtf8(own)};
+        // a button may be laid out a few ms after its dialog shows
+        const QString ok = QString::fromUtf8("确认"), own = QString::fromUtf8(side == Side::Buy ? "买入确认" : "卖出确认");
+        const QStringList tries = path == Path::Wenhua ? QStringList{QString::fromUtf8("确定")} : QStringList{ok, own, ok, own};
         for (const QString &caption : tries) {
             Sleep(2);
             if (ClickConfirmButton(popup, caption, pid) == 0)

@@ -17,8 +17,6 @@ std::vector<HWND> popups_of(DWORD pid, HWND main);
 Popup read_popup(HWND popup, DWORD pid, QList<HWND> *buttons = nullptr);
 // A button of the pop-up by its caption without accelerator ("否" finds "否(&N)").
 HWND popup_button(HWND popup, const QString &caption, DWORD pid);
-// Clicks the dialog's button of that caption once: 0, or -1 when it has none.
-int ClickConfirmButton(HWND dialog, const QString &caption, DWORD pid);
 // Does act to the pop-up. Confirm clicks the confirmation's button once, false when it has none;
 // the others: whether it went.
 bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side);

@@ -63,9 +63,8 @@ int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
         }
         const DWORD start = GetTickCount();
         for (int look = 0; look < 100; ++look) {
-            if ((found = find_export_dialog(pid, &dialog, &ok)))
-                break;
-            if (GetTickCount() - start > 100)
+            found = find_export_dialog(pid, &dialog, &ok);
+            if (found || GetTickCount() - start > 100)
                 break;
             Sleep(1);
         }

@@ -93,7 +93,8 @@ OrderOutcome place_order(bool buy, const QString &code, int count, const NEW_DAT
 // The selected terminal's window, null when it does not run.
 HWND find_quanshang_selected();
 // What the selected terminal said between orders that was not told before (Get_LateWords); its
-// pop-ups are read and left as they are. Empty when none, or no terminal runs.
+// pop-ups are read and left as they are, but for our own late confirmation, which the driver
+// cancels and tells for its order. Empty when none, or no terminal runs.
 QVector<EarlierNews> late_words();
 // What this thread's last call of the driver (an order, a table read) read of pop-ups that were
 // not its order's answer (Get_EarlierWords).

@@ -248,6 +248,10 @@ void SimTdx::answer_press(int index)
         const QString shown_amount = cfg.confirm_layout == CONFIRM_MORE_FIELDS
                                          ? QLocale(QLocale::English).toString(amount.toLongLong())
                                          : amount;
+        if (cfg.confirm_layout == CONFIRM_LIST_VIEW)
+            SimListView(m_pid, s.confirm, QString(), p + ".confirm.list")
+                .set({to_gbk("证券代码"), to_gbk("委托价格"), to_gbk("委托数量")},
+                     {{press.order.code.toLatin1(), price.toLatin1(), amount.toLatin1()}});
         if (cfg.confirm_layout == CONFIRM_ONE_LINE)
             sim_window(m_pid, s.confirm, "Static",
                        QStringLiteral("确认%1 %2 %3股？").arg(buy ? QStringLiteral("买入") : QStringLiteral("卖出"),
@@ -258,7 +262,7 @@ void SimTdx::answer_press(int index)
                                      {QStringLiteral("委托数量："), shown_amount + QStringLiteral("股"), "amount"}};
         for (const auto &f : fields) {
             const QString name = p + ".confirm." + f[2];
-            if (cfg.confirm_layout == CONFIRM_ONE_LINE)
+            if (cfg.confirm_layout == CONFIRM_ONE_LINE || cfg.confirm_layout == CONFIRM_LIST_VIEW)
                 break;
             if (cfg.confirm_layout == CONFIRM_READONLY_EDITS) {
                 sim_window(m_pid, s.confirm, "Static", f[0], name + ".label");
@@ -273,9 +277,12 @@ void SimTdx::answer_press(int index)
     } else {
         sim_window(m_pid, s.confirm, "Static", QStringLiteral("确认下此委托吗？"), p + ".confirm.text");
     }
-    if (!cfg.confirm_button.isEmpty())
-        sim_button(m_pid, s.confirm, cfg.confirm_button, p + ".confirm.ok", [this, buy] { confirm_clicked(buy); });
     HWND dlg = s.confirm;
+    if (!cfg.confirm_button.isEmpty())
+        desktop().schedule(m_pid, cfg.confirm_button_ms, [this, dlg, buy, p, caption = cfg.confirm_button] {
+            if (desktop().exists(dlg))
+                sim_button(m_pid, dlg, caption, p + ".confirm.ok", [this, buy] { confirm_clicked(buy); });
+        });
     sim_button(m_pid, s.confirm, QStringLiteral("取消"), p + ".confirm.cancel", [this, dlg, index] {
         m_state->presses[index].cancelled_in = m_state->call;
         desktop().destroy_window(dlg);

@@ -17,6 +17,7 @@ enum ConfirmLayout {
     CONFIRM_READONLY_EDITS = 4, // "证券代码：" | a read-only Edit holding "600000"
     CONFIRM_ONE_LINE = 5,       // "确认买入 600000 500股？"
     CONFIRM_MORE_FIELDS = 6,    // "可用数量：2000" and "最新价格：10.50" first, the amount as "1,000股"
+    CONFIRM_LIST_VIEW = 7,      // a list view: code, price and amount columns, the order its row
 };
 
 struct TdxConfig {
@@ -36,6 +37,7 @@ struct TdxConfig {
     bool order_without_confirmation = false;  // the order button takes the order at once
     bool refuse = false;               // a "提示" notice instead of the confirmation
     QString confirm_button = "确认";   // empty: the confirmation has no such button
+    int confirm_button_ms = 0;         // ... laid out this long after the confirmation shows
     bool confirm_shows_order = true;   // the confirmation's static texts show code, price, amount
     QString confirm_shows_price, confirm_shows_amount;  // shown instead of the order's
     bool refuse_confirmed = false;     // a confirmed order is refused with a "提示"

@@ -120,9 +120,9 @@ private slots:
     void answer_shown_while_typing_is_no_answer();
     void confirmation_clicked_once();
     void late_refusal_read_between_orders();
-    void late_confirmation_stands_between_orders();
-    void late_answers_in_turn_data();
-    void late_answers_in_turn();
+    void late_confirmation_cancelled_between_orders();
+    void late_answers_between_orders_data();
+    void late_answers_between_orders();
     void wenhua_order_data();
     void wenhua_order();
     void wenhua_misbehaving_data();
@@ -262,8 +262,17 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.confirm_layout = CONFIRM_MORE_FIELDS;
     QTest::newRow("other fields first, the amount with a separator") << c << false << 0 << true << 1 << taken;
     c = TdxConfig();
+    c.confirm_layout = CONFIRM_LIST_VIEW;
+    QTest::newRow("the order in a list view") << c << true << 0 << true << 1 << taken;
+    c.confirm_shows_amount = "5000";
+    QTest::newRow("another amount in a list view")
+        << c << false << cancelled << true << 0 << QStringLiteral("卖出交易确认 .*委托数量：5000 与委托不符,已取消");
+    c = TdxConfig();
     c.confirm_button = "卖出确认";
     QTest::newRow("confirmation with its own caption") << c << false << 0 << true << 1 << taken;
+    // its button laid out a few ms after it shows: tried four times, 2 ms before each
+    c.confirm_button_ms = 7;
+    QTest::newRow("confirmation whose own button comes 7 ms late") << c << false << 0 << true << 1 << taken;
     c.confirm_button = QString();
     // never left standing for the user's Enter: cancelled, nothing sent, and told
     QTest::newRow("confirmation without a known button (sell)") << c << false << cancelled << true << 0
@@ -301,7 +310,7 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.aside = reminder;
     c.notice_delay_ms = 60;
     QTest::newRow("a reminder, then its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
-                                                 << taken + " / " + reminder;
+                                                 << reminder + " / " + taken;
     c = TdxConfig();
     c.aside = reconnect;
     c.answer_delay_ms = 50;
@@ -445,12 +454,12 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     TdxConfig t;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX notice after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                               << "^" + first + "0:委托已提交，合同号 1$" << 0 << 2;
+                                               << "^" + first + "0 \\?:委托已提交，合同号 1$" << 0 << 2;
     t = TdxConfig();
     t.refuse_confirmed = true;
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                                << "^" + first + "-8:委托失败$" << 0 << 1;
+                                                << "^" + first + "-8 \\?:委托失败$" << 0 << 1;
     // no confirmation in time; the one that comes later is cancelled for it: nothing went out
     t = TdxConfig();
     t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
@@ -461,7 +470,7 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     t.aside = QStringLiteral("请注意：该证券为风险警示证券");
     t.notice_delay_ms = order_waits::kTdxNotice + 500;
     QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << NC << 1500
-                                                                 << first + "0:委托已提交，合同号 1$" << 0 << 2;
+                                                                 << first + "0 \\?:委托已提交，合同号 1$" << 0 << 2;
     // a confirmed order's late notice comes while the next order is typed or in its wait: it is
     // the first order's (hedged in that wait), and the next order's own answer decides that one
     t = TdxConfig();
@@ -553,7 +562,7 @@ void TstOrderEntry::late_answer_told_by_a_table_read()
     std::memset(record.get(), 0, sizeof(TableRecord));
     Get_ChiCangInfo(record.get(), tdx.title().constData());
     QCOMPARE(FindWinByTitle("#32770", to_gbk("提示").constData()), nullptr);
-    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500 0:委托已提交，合同号 1"));
+    QCOMPARE(earlier_notice(), QStringLiteral("600000 买入 10.52 500 0 ?:委托已提交，合同号 1"));
     tdx.set_config(TdxConfig());
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     QCOMPARE(earlier_notice(), QString());
@@ -599,7 +608,7 @@ void TstOrderEntry::confirmation_that_will_not_go_is_told_once_gone()
     QCOMPARE(earlier_notice(), QString());
     deaf = false;
     QCOMPARE(order(true, tdx.main(), tdx.title()), 0);
-    QCOMPARE(earlier_notice(), QStringLiteral(":买入交易确认 证券代码：300059 已取消"));
+    QCOMPARE(earlier_notice(), QStringLiteral(":买入交易确认 证券代码：300059 已取消,未下单"));
     QCOMPARE(tdx.orders().size(), 1);
 }
 
@@ -718,74 +727,74 @@ void TstOrderEntry::late_refusal_read_between_orders()
 
 // Between orders the terminal is only read: a late confirmation stands, as one the user types
 // would; the next order's start cancels it and tells it for its order.
-void TstOrderEntry::late_confirmation_stands_between_orders()
+// A confirmation of ours that shows after its press's wait is cancelled as soon as the driver
+// sees it, between orders too, and told for its order: nothing went out.
+void TstOrderEntry::late_confirmation_cancelled_between_orders()
 {
     TdxConfig c;
     c.answer_delay_ms = order_waits::kTdxConfirmation + 600;
     SimTdx tdx(c);
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NO_CONFIRMATION));
+    const int number = Get_LastOrder();
     desktop().sleep_ms(1500);
     const HWND confirmation = FindWinByTitle("#32770", to_gbk("买入交易确认").constData());
     QVERIFY(desktop().exists(confirmation));
-    const int messages = tdx.messages().size();
     EarlierWord words[4];
-    QCOMPARE(Get_LateWords(tdx.title().constData(), words, 4), 0);
-    QVERIFY(desktop().exists(confirmation));
-    QCOMPARE(tdx.messages().size(), messages);
+    QCOMPARE(Get_LateWords(tdx.title().constData(), words, 4), 1);
+    QCOMPARE(words[0].order, number);
+    QCOMPARE(words[0].verdict, int(BH_CANCELLED));
+    QCOMPARE(words[0].other, 0);
+    QVERIFY(!desktop().exists(confirmation));
+    QVERIFY(!pressed(tdx.messages(), "buy.confirm.ok", "LUP"));
+    // told once: the next order's start finds nothing of it
     tdx.set_config(TdxConfig());
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
-    QVERIFY2(earlier_notice().startsWith(QStringLiteral("600000 买入 10.52 500 -12:买入交易确认 ")), qPrintable(earlier_notice()));
-    QVERIFY(!desktop().exists(confirmation));
+    QCOMPARE(earlier_notice(), QString());
     QCOMPARE(tdx.orders().size(), 1);
 }
 
-void TstOrderEntry::late_answers_in_turn_data()
+void TstOrderEntry::late_answers_between_orders_data()
 {
-    QTest::addColumn<bool>("spoken");       // the terminal said it took an order before
-    QTest::addColumn<bool>("first_refused");
-    QTest::addColumn<bool>("second_refused");
-    QTest::addColumn<int>("second_ms");     // from the second confirmation to its answer
-    QTest::addColumn<QString>("aside");     // a notice of no order, read before the answers
+    QTest::addColumn<QString>("first_says");    // the notice of the first order, %1 its press
+    QTest::addColumn<QString>("second_says");
+    QTest::addColumn<QString>("aside");         // a notice of no order, read before the answers
     QTest::addColumn<QString>("told");
     const QString first = "600000 买入 10.52 500 ", second = "000001 卖出 9.80 300 ";
-    QTest::newRow("acceptances read together: each its own")
-        << false << false << false << 7000 << QString() << first + "0:委托已提交，合同号 1\n" + second + "0:委托已提交，合同号 2";
-    QTest::newRow("refusals read together: each its own")
-        << false << true << true << 7000 << QString() << first + "-8:委托失败\n" + second + "-8:委托失败";
-    QTest::newRow("answers of two kinds read together: the acceptance says it speaks, first sent first answered")
-        << false << true << false << 7000 << QString() << first + "-8:委托失败\n" + second + "0:委托已提交，合同号 \\d";
-    QTest::newRow("refusals read in two looks: a silent acceptance may have come first")
-        << false << true << true << 12000 << QString() << first + "-8 \\?:委托失败\n" + second + "-8 \\?:委托失败";
-    QTest::newRow("a notice of the link set aside first is no answer: each its own")
-        << false << false << false << 7000 << QStringLiteral("行情主站连接中断，正在重连")
-        << ":行情主站连接中断，正在重连\n" + first + "0:委托已提交，合同号 1\n" + second + "0:委托已提交，合同号 2";
-    QTest::newRow("after an order taken, refusals read in two looks: first sent, first answered")
-        << true << true << true << 12000 << QString() << first + "-8:委托失败\n" + second + "-8:委托失败";
+    QTest::newRow("acceptances naming no order: hedged")
+        << "委托已提交，合同号 %1" << "委托已提交，合同号 %1" << QString()
+        << first + "0 \\?:委托已提交，合同号 1\n" + second + "0 \\?:委托已提交，合同号 2";
+    QTest::newRow("refusals naming no order: hedged") << "委托失败" << "委托失败" << QString()
+                                                      << first + "-8 \\?:委托失败\n" + second + "-8 \\?:委托失败";
+    QTest::newRow("acceptances naming their orders: each its own")
+        << "买入600000 委托已受理，合同号 %1" << "卖出000001 委托已受理，合同号 %1" << QString()
+        << first + "0:买入600000 委托已受理，合同号 1\n" + second + "0:卖出000001 委托已受理，合同号 2";
+    QTest::newRow("refusals naming their orders: each its own")
+        << "证券代码：600000 买入 500股 委托失败" << "000001 卖出委托失败：可用股份不足" << QString()
+        << first + "-8:证券代码：600000 买入 500股 委托失败\n" + second + "-8:000001 卖出委托失败：可用股份不足";
+    QTest::newRow("a notice of the link first is no answer")
+        << "委托已提交，合同号 %1" << "委托已提交，合同号 %1" << QStringLiteral("行情主站连接中断，正在重连")
+        << ":行情主站连接中断，正在重连\n" + first + "0 \\?:委托已提交，合同号 1\n" + second + "0 \\?:委托已提交，合同号 2";
 }
 
-// Two confirmed orders both go unanswered in their waits; the terminal answers them later. Words
-// read between orders are the first order's own when its verdict is sure whichever order they
-// answer (all the orders waiting, sure to be answered, taken in one look, all of one kind), or when
-// the terminal has said, before or in the look, that it took an order: it answers in order and
-// takes none silently.
-void TstOrderEntry::late_answers_in_turn()
+// Two confirmed orders both go unanswered in their waits; the terminal answers them later, in
+// order. Words read between orders are told for the order they name; words naming none for the
+// first order still waiting, hedged: a later order, or one typed by hand, may own them.
+void TstOrderEntry::late_answers_between_orders()
 {
-    QFETCH(bool, spoken);
-    QFETCH(bool, first_refused);
-    QFETCH(bool, second_refused);
-    QFETCH(int, second_ms);
+    QFETCH(QString, first_says);
+    QFETCH(QString, second_says);
     QFETCH(QString, aside);
     QFETCH(QString, told);
     TdxConfig c;
     SimTdx tdx(c);
-    if (spoken)
-        QCOMPARE(order(true, tdx.main(), tdx.title(), "510300", "3.100", "100"), 0);
-    c.refuse_confirmed = first_refused;
+    c.refuse_confirmed = first_says.contains(QStringLiteral("失败"));
+    c.notice_text = first_says;
     c.notice_delay_ms = 10000;
     tdx.set_config(c);
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
-    c.refuse_confirmed = second_refused;
-    c.notice_delay_ms = second_ms;
+    c.refuse_confirmed = second_says.contains(QStringLiteral("失败"));
+    c.notice_text = second_says;
+    c.notice_delay_ms = 7000;
     c.aside = aside;
     c.aside_ms = 4500;
     tdx.set_config(c);

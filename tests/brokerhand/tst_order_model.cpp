@@ -223,7 +223,7 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
             for (const Press &p : presses)
                 // a confirmation cancelled sends nothing, whoever's it was
                 own = own || ((p.call == i || (shared && p.call < i)) && p.answers.contains(said)) ||
-                      (p.cancelled_in == i && said.endsWith(QStringLiteral("已取消")));
+                      (p.cancelled_in == i && said.contains(QStringLiteral("已取消")));
             if (!own)
                 return at + "answered by another order's notice: " + said;
         }
@@ -245,7 +245,7 @@ QString check(const QList<Call> &calls, const QList<Press> &presses, bool wenhua
             for (const Press &p : presses)
                 drawn = drawn || ((p.call < i || (shared && p.call == i))
                                   && (either || naming.isEmpty() || name_of(calls[p.call]) == naming)
-                                  && (p.answers.contains(said) || (p.cancelled_in == i && said.endsWith("已取消"))));
+                                  && (p.answers.contains(said) || (p.cancelled_in == i && said.contains(QStringLiteral("已取消")))));
             // pop-ups no order caused: the one that stands through everything, a reminder
             if (!(named && drawn) && !(naming.isEmpty() && (said == kStuck || said == kReminder)))
                 return at + "an earlier answer of no earlier call: " + line + " [" + QString(c.earlier).replace(QLatin1Char(0x0a), QLatin1Char(0x7c)) + "]";

@@ -18,7 +18,20 @@ struct Event {
 
 const Order kOrder{Side::Sell, "600000", "10.50", "500"};
 const int kOwnId = 9;
-const Earlier kPlacing{kOwnId, kOrder};
+// An order of ours kept after its call: waiting for words after -7 and -13, its confirmation due
+// after -13, -11 and -12.
+Earlier kept_order(int id, const Order &order, int result, const char *contract = "")
+{
+    Earlier e;
+    e.id = id;
+    e.order = order;
+    e.result = result;
+    e.waiting = result == BH_NOT_CONFIRMED || result == BH_NO_CONFIRMATION;
+    e.confirmation_due = result == BH_NO_CONFIRMATION || result == BH_DECLINED || result == BH_CANCELLED;
+    e.contract = QString::fromLatin1(contract);
+    return e;
+}
+const Earlier kPlacing = kept_order(kOwnId, kOrder, 0);
 
 Event notice(qint64 at, const char *text, const char *caption = "提示")
 {
@@ -98,7 +111,7 @@ Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> 
 
 Earlier earlier_order(int id, const char *code, bool no_confirmation)
 {
-    return {id, Order{Side::Buy, code, "9.80", "300"}, no_confirmation ? BH_NO_CONFIRMATION : BH_NOT_CONFIRMED};
+    return kept_order(id, Order{Side::Buy, code, "9.80", "300"}, no_confirmation ? BH_NO_CONFIRMATION : BH_NOT_CONFIRMED);
 }
 
 // "id:verdict:other:words" a line each
@@ -110,9 +123,10 @@ QString told_lines(const QList<Told> &told)
     return lines.join('\n');
 }
 
-// Pop-ups of one look read between orders, as the closers read them: each acted on, and gone.
-// Pop-ups are split by '|'; none: a confirmation.
-Reading read_between(const std::vector<Earlier> &earlier, const QString &words, bool speaks = false)
+// Pop-ups of one look read between orders ('|' between them; none: a confirmation, '?' before
+// words: a question), by the closers (each acted on, and gone) or only read (acting on our own
+// late confirmation alone). *acted: what was done.
+Reading read_between(const std::vector<Earlier> &earlier, const QString &words, bool closing, QStringList *acted)
 {
     std::vector<Seen> seen;
     for (const QString &w : words.split('|'))
@@ -120,10 +134,16 @@ Reading read_between(const std::vector<Earlier> &earlier, const QString &words, 
                                             {QString::fromUtf8("证券代码：300059"), QString::fromUtf8("委托价格：9.80"),
                                              QString::fromUtf8("委托数量：300")},
                                             {QString::fromUtf8("确认"), QString::fromUtf8("取消")}}
-                                    : Popup{QString::fromUtf8("提示"), {w}, {QString::fromUtf8("确定")}}});
+                        : w.startsWith('?') ? Popup{QString::fromUtf8("提示"), {w.mid(1)}, {QString::fromUtf8("是"), QString::fromUtf8("否")}}
+                                            : Popup{QString::fromUtf8("提示"), {w}, {QString::fromUtf8("确定")}}});
     Reading r;
-    while ((r = decide(Path::Tdx, nullptr, earlier, seen, 0, speaks)).act_on >= 0)
-        seen[size_t(r.act_on)].act = r.act;
+    while ((r = decide(Path::Tdx, nullptr, earlier, seen, 0)).act_on >= 0) {
+        Seen &s = seen[size_t(r.act_on)];
+        s.act = r.act;
+        s.went = closing || r.ours;
+        if (s.went)
+            *acted << act_name(r.act);
+    }
     return r;
 }
 
@@ -141,8 +161,7 @@ private slots:
     void sequences();
     void between_orders_data();
     void between_orders();
-    void first_sent_first_answered_data();
-    void first_sent_first_answered();
+    void orders_kept();
     void six_digit_amount();
     void lots_beside_shares();
     void confirmations_laid_out_data();
@@ -197,7 +216,8 @@ void TstOrderReading::sequences_data()
                              "委托失败：系统繁忙", "-150906130[股东账号不存在]", "系统拒绝：超出单笔委托最大数量",
                              "风险警示股票单日买入数量不得超过50万股，委托失败", "您的账户处于限制买入状态，委托失败",
                              "该股票为退市整理股票，您无权卖出", "不允许卖空：可卖数量为0",
-                             "资金不足(130007)"})
+                             "资金不足(130007)", "该账户已被限制买入，请联系营业部", "柜台返回错误：-130 当前时间不允许此类证券交易",
+                             "(-4) 股东代码对应的市场不允许该业务"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << REF << false << QRegularExpression::escape(QString::fromUtf8(text)) << "";
     // words that say nothing either way answer it all the same: its claim ends
@@ -216,8 +236,49 @@ void TstOrderReading::sequences_data()
                                                 << "confirm close" << OK << false << any << "";
     QTest::newRow("TDX: refused in place of its confirmation")
         << T << none << QList<Event>{notice(30, "证券代码不存在")} << "close" << REF << false << "证券代码不存在" << "";
+    // without a confirmation only an acceptance showing the order itself places it
     QTest::newRow("TDX: taken without asking") << T << none << QList<Event>{notice(3000, "委托已受理")} << "close" << NC
-                                               << false << "委托已受理" << "";
+                                               << true << "委托已受理" << "";
+    QTest::newRow("TDX: taken without asking, the answer showing the order")
+        << T << none << QList<Event>{notice(3000, "卖出 SH600000 500股 委托已受理，合同号 7")} << "close" << OK << false
+        << any << "";
+    QTest::newRow("TDX: an acceptance before the confirmation is not its answer")
+        << T << none << QList<Event>{notice(10, "委托成功，合同号 7"), readable(40), notice(60, "委托已报")}
+        << "close confirm close" << OK << false << "委托已报 / 委托成功，合同号 7" << "";
+    // sent is not taken; words still to come keep it waiting
+    for (const char *text : {"委托已发送，请稍后查询委托结果", "已发送委托请求，应答未到", "系统繁忙，请稍后查询委托"})
+        QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(30, text)} << "confirm close" << NC
+                                       << true << any << "";
+    // news and deals are other business, whatever stock they name: the order's answer comes after them
+    QTest::newRow("TDX: news on the order's own stock after the click")
+        << T << none
+        << QList<Event>{readable(20), notice(30, "浦发银行(600000)发布年度业绩预告", "信息地雷"), notice(2000, "委托失败：可用股份不足")}
+        << "confirm close close" << REF << false << any << "0:0:0:浦发银行\\(600000\\)发布年度业绩预告";
+    QTest::newRow("TDX: a refusal beside words of deals")
+        << T << none << QList<Event>{readable(20), notice(60, "委托失败：超过当日最大成交金额限制")} << "confirm close" << REF
+        << false << any << "";
+    // an earlier order's words, by its contract number, never decide this one
+    QTest::newRow("TDX: the previous order's second words while this one waits")
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "510050", "2.600", "2600"}, BH_OK, "730035")}
+        << QList<Event>{readable(20), notice(30, "合同730035已申报到交易所"), notice(60, "委托失败")} << "confirm close close"
+        << REF << false << any << "1:0:0:合同730035已申报到交易所";
+    QTest::newRow("TDX: the previous order's void while this one waits")
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "510050", "2.600", "2600"}, BH_OK, "730035")}
+        << QList<Event>{readable(20), notice(30, "委托730035状态：废单 原因：股份不足"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << any << "1:-8:0:委托730035状态：废单 原因：股份不足";
+    QTest::newRow("TDX: a question about something else was all the press drew")
+        << T << none << QList<Event>{question(10, "是否保存当前版面设置？")} << "no" << int(BH_NO_CONFIRMATION) << true
+        << ".*\\(已答否\\)" << "";
+    QTest::newRow("TDX: a question naming no order before the confirmation is about it")
+        << T << none << QList<Event>{question(10, "是否继续？")} << "no" << int(BH_DECLINED) << false << "是否继续？" << "";
+    // a value under a label of what is available or a quote is no field of the order
+    QTest::newRow("TDX: the order's amount and price only beside available shares and the last price")
+        << T << none
+        << QList<Event>{confirmation(20, "可用数量：500股|最新价格：10.50|操作类别：卖出|证券代码：600000"), notice(60, "委托成功")}
+        << "confirm close" << NC << false << any << "";
+    QTest::newRow("TDX: the heartbeat of the link timing out is no answer")
+        << T << none << QList<Event>{readable(20), notice(30, "093004 交易服务器心跳超时，正在重连"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << "委托成功" << "0:0:0:093004 交易服务器心跳超时，正在重连";
     QTest::newRow("TDX: a confirmation that stays after its click")
         << T << none << QList<Event>{[] { Event e = readable(20); e.stays = true; return e; }()} << "confirm cancel"
         << NC << true << "卖出交易确认 .* 确认后未关闭,已取消" << "";
@@ -252,7 +313,7 @@ void TstOrderReading::sequences_data()
         << T << none
         << QList<Event>{confirmation(20, "证券代码：600000|委托数量：500", "买入交易确认"), readable(40),
                         notice(60, "委托成功")}
-        << "cancel confirm close" << OK << false << "委托成功" << "0:0:0:买入交易确认 .* 已取消";
+        << "cancel confirm close" << OK << false << "委托成功" << "0:0:0:买入交易确认 .* 已取消,未下单";
     // questions are answered no
     QTest::newRow("TDX: a question about the order")
         << T << none << QList<Event>{question(10, "该股票为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
@@ -284,18 +345,21 @@ void TstOrderReading::sequences_data()
         << QList<Event>{readable(20), notice(30, "委托已发出，尚未收到柜台回报"), notice(50, "委托失败"), notice(60, "委托成功")}
         << "confirm close close close" << NC << false << any << "1:-7:9:委托已发出，尚未收到柜台回报\n1:-8:9:委托失败";
     // a terminal that timed out or sends the user to look has said its last word on the order
-    QTest::newRow("words sending the user to look end the earlier order's claim")
+    QTest::newRow("words sending the user to look keep the earlier order waiting")
         << T << unanswered
         << QList<Event>{readable(20), notice(30, "系统繁忙，请稍后查询委托"), notice(60, "委托成功")}
-        << "confirm close close" << NC << false << any << "1:-7:9:系统繁忙，请稍后查询委托";
-    QTest::newRow("an earlier order named by its security")
+        << "confirm close close" << NC << true << any << "1:-7:9:系统繁忙，请稍后查询委托\n1:0:9:委托成功";
+    QTest::newRow("an earlier order's security alone: hedged")
         << T << unanswered << QList<Event>{readable(20), notice(40, "证券代码：000001 委托失败"), notice(60, "委托成功")}
-        << "confirm close close" << OK << false << "委托成功" << "1:-8:0:证券代码：000001 委托失败";
+        << "confirm close close" << OK << false << "委托成功" << "1:-8:-1:证券代码：000001 委托失败";
+    QTest::newRow("an earlier order named by its security and side")
+        << T << unanswered << QList<Event>{readable(20), notice(40, "买入000001委托失败"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << "委托成功" << "1:-8:0:买入000001委托失败";
     // what words of this wait leave unsure holds for the words after them in it
     QTest::newRow("words naming an earlier order alone, after words another may have had")
         << T << std::vector<Earlier>{earlier_order(1, "000001", false), earlier_order(2, "600036", false)}
         << QList<Event>{readable(20), notice(40, "委托已受理"), notice(50, "证券代码：600036 委托已受理"), notice(60, "委托成功")}
-        << "confirm close close close" << OK << false << any << "1:0:9:委托已受理\n2:0:1:证券代码：600036 委托已受理";
+        << "confirm close close close" << OK << false << any << "1:0:2:委托已受理\n2:0:-1:证券代码：600036 委托已受理";
     QTest::newRow("words naming a code this order shares are hedged")
         << T << std::vector<Earlier>{earlier_order(1, "600000", false)}
         << QList<Event>{readable(20), notice(40, "委托失败 证券代码：600000")} << "confirm close" << NC << true
@@ -306,14 +370,13 @@ void TstOrderReading::sequences_data()
                         notice(60, "委托成功")}
         << "cancel confirm close" << OK << false << "委托成功" << "1:-12:0:买入交易确认.*";
     QTest::newRow("a confirmation that may be the late one of an order that got none")
-        << T << std::vector<Earlier>{{1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION}}
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
         << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << CAN << false
         << ".*已取消 \\(或为前一委托 000001 卖出 9.80 300 的确认\\)" << "1:-12:9:卖出交易确认 确认下此委托吗？";
-    QTest::newRow("a question that may be a press's that got no confirmation")
-        << T << unconfirmed << QList<Event>{question(40, "是否继续？")} << "no" << int(BH_NO_CONFIRMATION) << true
-        << any << "";
+    QTest::newRow("a question before the confirmation, a press that got none waiting")
+        << T << unconfirmed << QList<Event>{question(40, "是否继续？")} << "no" << int(BH_DECLINED) << false << any << "";
     QTest::newRow("a confirmation showing another code than the order that got none is no late one of it")
-        << T << std::vector<Earlier>{{1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION}}
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
         << QList<Event>{confirmation(20, "证券代码：600000|委托价格：10.50"), notice(60, "委托成功")} << "confirm close"
         << NC << false << any << "";
     QTest::newRow("this order's confirmation ends the claim of one that got none")
@@ -324,7 +387,7 @@ void TstOrderReading::sequences_data()
                                                       << "confirm close" << NC << true << any << "";
     QTest::newRow("this order timed out") << T << none
                                           << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
-                                          << "confirm close" << NC << false << any << "";
+                                          << "confirm close" << NC << true << any << "";
     // a condition says what may happen: no answer, the order's own comes after it
     QTest::newRow("a reminder put as a condition")
         << T << none
@@ -335,7 +398,7 @@ void TstOrderReading::sequences_data()
         << OK << false << any << "";
     QTest::newRow("words that only send the user to look at the orders")
         << T << unanswered << QList<Event>{readable(20), notice(30, "委托提交后连接中断，请重新登录后查询委托"), notice(60, "委托成功")}
-        << "confirm close close" << NC << false << any << "1:-7:9:委托提交后连接中断，请重新登录后查询委托";
+        << "confirm close close" << NC << true << any << "1:-7:9:委托提交后连接中断，请重新登录后查询委托\n1:0:9:委托成功";
     QTest::newRow("a reminder to check the orders is no answer")
         << T << unanswered
         << QList<Event>{readable(20), notice(30, "提醒：您的账户今日委托失败次数较多，请核对委托信息"), notice(60, "委托成功")}
@@ -344,14 +407,14 @@ void TstOrderReading::sequences_data()
     for (const char *text : {"接收委托应答失败，请查询委托", "网络连接中断，委托状态不明，请重新登录后查询",
                              "交易服务器无响应（093015），请稍后查询委托结果"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(30, text)} << "confirm close" << NC
-                                       << false << any << "";
+                                       << true << any << "";
     // sent, the terminal waiting for its answer: still to come, whatever "已发出" says
     QTest::newRow("this order's request sent, its answer awaited")
         << T << none << QList<Event>{readable(20), notice(30, "委托请求已发出，等待返回中……"), notice(60, "委托失败：资金不足")}
         << "confirm close close" << REF << false << any << "";
     QTest::newRow("this order's outcome unknown, no answer having come")
         << T << none << QList<Event>{readable(20), notice(30, "交易服务器无应答，委托状态未知")} << "confirm close" << NC
-        << false << any << "";
+        << true << any << "";
 
     // the Wenhua client: its confirmation, refusals in "警告", a watch after "确定"
     const char *full = "证券代码：600000|委托价格：10.50|委托数量：500股";
@@ -388,8 +451,17 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: another code") << W << none
                                           << QList<Event>{wenhua_ok(100, "证券代码：000001|委托价格：10.50|委托数量：500股")}
                                           << "cancel" << CAN << false << any << "";
-    QTest::newRow("Wenhua: no 操作确认, taken") << W << none << QList<Event>{notice(800, "报单成功，委托号 1234")}
-                                                << "close" << OK << false << any << "";
+    QTest::newRow("Wenhua: no 操作确认, taken without the order") << W << none
+                                                              << QList<Event>{notice(800, "报单成功，委托号 1234")}
+                                                              << "close" << NC << false << any << "";
+    QTest::newRow("Wenhua: no 操作确认, taken showing the order")
+        << W << none << QList<Event>{notice(800, "报单成功！卖出 600000 500股")} << "close" << OK << false << any << "";
+    QTest::newRow("Wenhua: no 操作确认, an earlier order's acceptance of another amount")
+        << W << none << QList<Event>{notice(800, "报单成功！卖出 600000 2600股")} << "close" << NC << false << ""
+        << "0:0:0:报单成功！卖出 600000 2600股";
+    QTest::newRow("Wenhua: the security labelled 品种")
+        << W << none << QList<Event>{wenhua_ok(100, "品种：600000 浦发银行|方向：卖出|价格：10.50|手数：5")} << "confirm" << OK
+        << false << "" << "";
     QTest::newRow("Wenhua: no 操作确认, silence") << W << none << QList<Event>{} << "" << NC << false << "" << "";
     QTest::newRow("Wenhua: no price shown") << W << none
                                             << QList<Event>{wenhua_ok(100, "证券代码：600000|委托数量：500股")} << "confirm"
@@ -413,109 +485,98 @@ void TstOrderReading::sequences_data()
         << REF << false << any << "";
 }
 
-// Words read between orders: told for the first of the orders still waiting, hedged with the next
-// one, with the order that took words of its wait, or with one typed by hand; unhedged when every
-// order waiting is sure to be answered and all are taken in the same look. Pop-ups of one look are
-// split by '|'; none: a confirmation.
+// Words read between orders: words naming an order of ours (its contract number, or its code with
+// its side, price or amount) are told for it; words naming none for the first order still
+// waiting, always hedged with the next one or with one typed by hand. Only our own late
+// confirmation is acted on when the pop-ups are only read.
 void TstOrderReading::between_orders_data()
 {
     QTest::addColumn<std::vector<Earlier>>("earlier");
     QTest::addColumn<QString>("words");
-    QTest::addColumn<bool>("by_hand");
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<QString>("acted");
     QTest::addColumn<QString>("told");
-    Earlier a = earlier_order(1, "000001", false);
-    Earlier b = earlier_order(2, "600036", false);
-    QTest::newRow("one order waits") << std::vector<Earlier>{a} << "委托成功" << false << "1:0:0:委托成功";
-    QTest::newRow("two wait: the first, hedged with the second")
-        << std::vector<Earlier>{a, b} << "委托成功" << false << "1:0:2:委托成功";
-    a.in_turn = b.in_turn = true;
-    QTest::newRow("two wait, both sure, taken in one look: each its own")
-        << std::vector<Earlier>{a, b} << "委托成功|委托成功" << false << "1:0:0:委托成功\n2:0:0:委托成功";
-    QTest::newRow("two wait, both sure, one refused in the look: hedged")
-        << std::vector<Earlier>{a, b} << "委托失败" << false << "1:-8:2:委托失败";
-    QTest::newRow("two wait, both sure, refusals taken in one look: each its own")
-        << std::vector<Earlier>{a, b} << "委托失败|委托失败" << false << "1:-8:0:委托失败\n2:-8:0:委托失败";
-    QTest::newRow("two wait, both sure, a refusal and an unknown outcome in the look: hedged")
-        << std::vector<Earlier>{a, b} << "委托失败|委托状态未知" << false << "1:-8:2:委托失败\n2:-7:1:委托状态未知";
-    QTest::newRow("two wait, both sure, another security's answer among them: each its own")
-        << std::vector<Earlier>{a, b} << "300059 委托失败|委托失败|委托失败" << false
-        << "0:0:0:300059 委托失败\n1:-8:0:委托失败\n2:-8:0:委托失败";
-    b.in_turn = false;
-    QTest::newRow("two wait, the second not sure: hedged")
-        << std::vector<Earlier>{a, b} << "委托失败|委托失败" << false << "1:-8:2:委托失败\n2:-8:1:委托失败";
-    a.in_turn = false;
-    QTest::newRow("the second named alone") << std::vector<Earlier>{a, b} << "600036 委托成功" << false
-                                            << "2:0:0:600036 委托成功";
-    QTest::newRow("another order's words") << std::vector<Earlier>{a} << "300059 委托成功" << false
-                                           << "0:0:0:300059 委托成功";
-    b.hedge = 1;
-    QTest::newRow("the order whose answer another took") << std::vector<Earlier>{b} << "委托成功" << false
-                                                         << "2:0:1:委托成功";
-    b.hedge = -1;
-    QTest::newRow("after an order typed by hand") << std::vector<Earlier>{b} << "委托成功" << false << "2:0:-1:委托成功";
-    const Earlier unsent{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED};
-    const Earlier unconfirmed{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_NO_CONFIRMATION};
+    const Earlier a = earlier_order(1, "000001", false);
+    const Earlier b = earlier_order(2, "600036", false);
+    const Earlier placed = kept_order(3, Order{Side::Sell, "159915", "2.350", "2100"}, BH_OK, "730035");
+    const std::vector<Earlier> one{a}, two{a, b};
+    QTest::newRow("one order waits: perhaps one typed by hand") << one << "委托成功" << false << "" << "1:0:-1:委托成功";
+    QTest::newRow("two wait: the first, hedged with the second") << two << "委托成功" << false << "" << "1:0:2:委托成功";
+    QTest::newRow("answers of two kinds in one look: each hedged")
+        << two << "委托成功|委托失败" << false << "" << "1:0:2:委托成功\n2:-8:-1:委托失败";
+    QTest::newRow("the second named by its code and side, then the first's")
+        << two << "买入 600036 委托成功|委托失败" << false << "" << "2:0:0:买入 600036 委托成功\n1:-8:-1:委托失败";
+    QTest::newRow("the second named by its code and amount in lots")
+        << two << "600036 3手 已报" << false << "" << "2:0:0:600036 3手 已报";
+    QTest::newRow("a code alone names no order") << two << "600036 委托成功" << false << "" << "2:0:-1:600036 委托成功";
+    QTest::newRow("another security's words") << one << "300059 委托成功" << false << "" << "0:0:0:300059 委托成功";
+    QTest::newRow("another security in a market prefix")
+        << one << "SZ159915 废单：资金不足" << false << "" << "0:0:0:SZ159915 废单：资金不足";
+    QTest::newRow("another security in full-width digits")
+        << one << "１５９９１５ 委托失败" << false << "" << "0:0:0:１５９９１５ 委托失败";
+    QTest::newRow("a void naming a placed order's contract number: its refusal")
+        << std::vector<Earlier>{a, placed} << "委托730035状态：废单 原因：股份不足" << false << ""
+        << "3:-8:0:委托730035状态：废单 原因：股份不足";
+    QTest::newRow("a placed order's second words, by its code, side and amount")
+        << std::vector<Earlier>{placed, a} << "sz159915 卖出 2,100股 已申报" << false << ""
+        << "3:0:0:sz159915 卖出 2,100股 已申报";
+    QTest::newRow("words still to come keep the order waiting")
+        << one << "系统繁忙，请稍后查询委托|委托失败" << false << "" << "1:-7:-1:系统繁忙，请稍后查询委托\n1:-8:-1:委托失败";
+    QTest::newRow("sent is not taken") << one << "委托已发送，请稍后查询委托结果" << false << ""
+                                       << "1:-7:-1:委托已发送，请稍后查询委托结果";
+    QTest::newRow("news on the waiting order's stock") << one << "000001 平安银行：关于召开股东大会的公告" << false << ""
+                                                       << "0:0:0:000001 平安银行：关于召开股东大会的公告";
+    const Earlier unconfirmed = kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_NO_CONFIRMATION);
+    Earlier unanswered = unconfirmed;
+    unanswered.waiting = false;
     const QString shown = "买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
-    QTest::newRow("the late confirmation of an order that got none")
-        << std::vector<Earlier>{unconfirmed} << "" << false << "3:-12:0:" + shown;
-    QTest::newRow("the late confirmation of an order that got none, unanswered for 10 minutes")
-        << std::vector<Earlier>{{3, Order{Side::Buy, "300059", "9.80", "300"}, BH_UNANSWERED}} << "" << false
-        << "3:-12:0:" + shown;
-    QTest::newRow("the late confirmation of an order not sent") << std::vector<Earlier>{unsent} << "" << false
-                                                                << "3:-12:0:" + shown;
-    QTest::newRow("a confirmation of none of ours is one typed by hand")
-        << std::vector<Earlier>{a} << "" << true << "0:0:0:" + shown + " 已取消";
+    for (bool closing : {false, true}) {
+        const char *how = closing ? "closed" : "read";
+        QTest::addRow("%s: our own late confirmation of an order that got none", how)
+            << std::vector<Earlier>{unconfirmed} << "" << closing << "cancel" << "3:-12:0:" + shown;
+        QTest::addRow("%s: our own late confirmation, after 10 minutes unanswered", how)
+            << std::vector<Earlier>{unanswered} << "" << closing << "cancel" << "3:-12:0:" + shown;
+        QTest::addRow("%s: our own late confirmation of an order turned down", how)
+            << std::vector<Earlier>{kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED)} << "" << closing
+            << "cancel" << "3:-12:0:" + shown;
+    }
+    QTest::newRow("read: a confirmation of none of ours stands, untold") << one << "" << false << "" << "";
+    QTest::newRow("closed: a confirmation of none of ours, told cancelled")
+        << one << "" << true << "cancel" << "0:0:0:" + shown + " 已取消,未下单";
+    QTest::newRow("read: a question stands, untold") << one << "?是否保存当前版面设置？" << false << "" << "";
+    QTest::newRow("closed: a question, told answered no") << one << "?是否保存当前版面设置？" << true << "no"
+                                                          << "0:0:0:是否保存当前版面设置？ (已答否)";
 }
 
 void TstOrderReading::between_orders()
 {
     QFETCH(std::vector<Earlier>, earlier);
     QFETCH(QString, words);
-    QFETCH(bool, by_hand);
+    QFETCH(bool, closing);
+    QFETCH(QString, acted);
     QFETCH(QString, told);
-    const Reading r = read_between(earlier, words);
-    QCOMPARE(std::any_of(r.kept.begin(), r.kept.end(), [](const Earlier &e) { return e.hedge == -1; }), by_hand);
+    QStringList acts;
+    const Reading r = read_between(earlier, words, closing, &acts);
     QCOMPARE(told_lines(r.told), told);
+    if (closing)
+        acts.removeAll("close");
+    QCOMPARE(acts.join(' '), acted);
 }
 
-// On a terminal that has said it took an order, before or among the pop-ups read, orders sure to
-// be answered are answered in the order they were sent, also in one look holding answers of two
-// kinds: the words go to the first sent, unhedged. Pop-ups of one look are split by '|'.
-void TstOrderReading::first_sent_first_answered_data()
+// The day's orders after words between orders: an order named or answered stops waiting, our own
+// late confirmation is due no more, and an acceptance naming an order gives it its number.
+void TstOrderReading::orders_kept()
 {
-    QTest::addColumn<bool>("speaks");
-    QTest::addColumn<bool>("first_sure");
-    QTest::addColumn<bool>("first_confirmed");
-    QTest::addColumn<QString>("words");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("one answer") << true << true << true << "委托成功" << "1:0:0:委托成功";
-    QTest::newRow("answers of two kinds in one look") << true << true << true << "委托失败|委托成功"
-                                                      << "1:-8:0:委托失败\n2:0:0:委托成功";
-    QTest::newRow("a terminal that never said it took one: it may take them silently")
-        << false << true << true << "委托失败" << "1:-8:2:委托失败";
-    QTest::newRow("a terminal that never said it took one, saying so in the look")
-        << false << true << true << "委托失败|委托成功" << "1:-8:0:委托失败\n2:0:0:委托成功";
-    QTest::newRow("the first not sure to be answered") << true << false << true << "委托成功" << "1:0:2:委托成功";
-    QTest::newRow("the first drew no confirmation") << true << true << false << "委托成功" << "1:0:2:委托成功";
-    QTest::newRow("an answer of another security's first: it may have been the first's, misread")
-        << true << true << true << "300059 委托成功|委托失败" << "0:0:0:300059 委托成功\n1:-8:2:委托失败";
-    QTest::newRow("a reminder first") << true << true << true << "请注意投资风险|委托失败"
-                                      << "0:0:0:请注意投资风险\n1:-8:0:委托失败";
-}
-
-void TstOrderReading::first_sent_first_answered()
-{
-    QFETCH(bool, speaks);
-    QFETCH(bool, first_sure);
-    QFETCH(bool, first_confirmed);
-    QFETCH(QString, words);
-    QFETCH(QString, told);
-    Earlier a = earlier_order(1, "000001", !first_confirmed);
-    Earlier b = earlier_order(2, "600036", false);
-    a.in_turn = first_sure && first_confirmed;
-    b.in_turn = true;
-    const Reading r = read_between({a, b}, words, speaks);
-    QCOMPARE(told_lines(r.told), told);
+    std::vector<Earlier> kept{earlier_order(1, "000001", false), earlier_order(2, "600036", true)};
+    QStringList acts;
+    const Reading r = read_between(kept, "买入 600036 委托已受理，合同号 5120|系统繁忙，请稍后查询", false, &acts);
+    QCOMPARE(r.kept.size(), size_t(2));
+    QVERIFY(r.kept[0].waiting);
+    QVERIFY(!r.kept[1].waiting);
+    QCOMPARE(r.kept[1].contract, QStringLiteral("5120"));
+    QVERIFY(r.kept[1].confirmation_due);
+    const Reading again = read_between(r.kept, "合同5120 已报交易所", false, &acts);
+    QCOMPARE(told_lines(again.told), QString::fromUtf8("2:0:0:合同5120 已报交易所"));
 }
 
 // A six-digit amount is the order's amount, not a security.
@@ -594,7 +655,7 @@ void TstOrderReading::sequences()
     const Outcome out = play(path, earlier, events);
     QCOMPARE(out.acts.join(' '), acts);
     QCOMPARE(out.reading.result, result);
-    QCOMPARE(out.reading.open, open);
+    QCOMPARE(out.reading.kept.back().waiting, open);
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(notice)).match(out.reading.notice).hasMatch(),
              qPrintable(out.reading.notice));
     const QString lines = told_lines(out.reading.told);

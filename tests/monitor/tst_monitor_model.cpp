@@ -593,10 +593,11 @@ void TstMonitorModel::late_confirmation_sent_once_data()
 }
 
 // A row whose first confirmation shows seconds late, before or after the driver's wait, into a
-// peer TDX terminal that is prompt afterwards: the order goes out once at most, whatever the
-// terminal does with a press that comes meanwhile. Past the wait the press gets no confirmation
-// and the row is used up (a retry would send the order again were the late one confirmed); the
-// late one stands for the trader, as the terminal is only read between orders.
+// peer TDX terminal that is prompt afterwards: the order goes out once, whatever the terminal
+// does with a press that comes meanwhile. Past the wait the press gets no confirmation and the row
+// is used up (a retry would send the order again were the late one confirmed), until the late
+// one, seen by the monitor's read of late words, is cancelled and told for the row, which is then
+// armed again and orders once more.
 void TstMonitorModel::late_confirmation_sent_once()
 {
     QFETCH(int, late_ms);
@@ -634,10 +635,12 @@ void TstMonitorModel::late_confirmation_sent_once()
     }
     const bool in_wait = late_ms < 10000;  // the driver waits 10 s for a confirmation
     const QString account = QStringLiteral("%1 orders sent\n").arg(sent) + w.lines.join('\n') + "\n" + tdx.book_text();
-    QVERIFY2(sent == (in_wait ? 1 : 0), qPrintable(account));
+    QVERIFY2(sent == 1, qPrintable(account));
     if (!in_wait) {
-        QVERIFY2(touched == 0, qPrintable(account));
+        QVERIFY2(touched >= 1, qPrintable(account));
         QVERIFY2(w.lines.filter(QStringLiteral("未见确认窗口")).size() == 1, qPrintable(account));
+        const QRegularExpression rearmed(QStringLiteral("确认窗口迟到，已取消，未下单.*,恢复监控$"));
+        QVERIFY2(w.lines.filter(rearmed).size() == 1, qPrintable(account));
     }
     QCOMPARE(w.model.rows()[0].enabled, 0);
 }

@@ -537,8 +537,9 @@ void TstMonitorPage::sync_tells_what_it_closed()
     QSignalSpy synced(w, &addjiankong::positions_synced);
     w->findChild<QPushButton *>("pushButton")->click();
     QVERIFY(synced.wait(20000));
-    // the only order of the monitor's still without an answer takes them, first sent first answered
-    const QString told = QStringLiteral("前一委托%1,被拒绝:委托失败 原因：可用资金不足").arg(order);
+    // the only order of the monitor's still without an answer takes them, first sent first
+    // answered; naming no order, they may be one typed by hand
+    const QString told = QStringLiteral("前一委托%1,被拒绝:委托失败 原因：可用资金不足 (或为手工委托的答复)").arg(order);
     auto shown = [this] {
         QStringList all;
         for (int i = 0; i < m_page->m_listWidget->count(); ++i)
