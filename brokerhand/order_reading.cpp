@@ -187,11 +187,11 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
             break;
         }
         case Kind::Question:
-            // one before the confirmation is about this order unless it speaks of something else
+            // one before the confirmation and the order's words is about it unless it speaks of something else
             if (!placing) {
                 if (!stands)
                     r.told << Told{0, {}, 0, 0, told(p) + u(" (已答否)")};
-            } else if (!decided && confirmed < 0 && asks_about_order(words, order)) {
+            } else if (!decided && confirmed < 0 && !own_words && asks_about_order(words, order)) {
                 decide(BH_DECLINED, told(p));
             } else {
                 others << told(p) + u(" (已答否)");
@@ -236,7 +236,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
             own_words = true;
             const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
             if (said == Said::Unknown || (warning && said != Said::Refused)) {
-                deciding << told(p);   // its answer is still to come
+                others << told(p);   // its answer is still to come
                 break;
             }
             if (said == Said::Accepted && confirmed < 0) {

@@ -269,6 +269,9 @@ void TstOrderReading::sequences_data()
     QTest::newRow("TDX: a question about something else was all the press drew")
         << T << none << QList<Event>{question(10, "是否保存当前版面设置？")} << "no" << int(BH_NO_CONFIRMATION) << true
         << ".*\\(已答否\\)" << "";
+    QTest::newRow("TDX: a question after the order's own words is not about it")
+        << T << none << QList<Event>{notice(100, "委托已受理"), question(3000, "是否立即修改？")} << "close no" << NC << true
+        << "委托已受理 / 是否立即修改？ \\(已答否\\)" << "";
     QTest::newRow("TDX: a question naming no order before the confirmation is about it")
         << T << none << QList<Event>{question(10, "是否继续？")} << "no" << int(BH_DECLINED) << false << "是否继续？" << "";
     // a value under a label of what is available or a quote is no field of the order
