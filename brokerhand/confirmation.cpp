@@ -179,7 +179,7 @@ void read_words(const QString &text, const Order &order, Read *seen, bool notice
     static const QRegularExpression price_before(QString::fromUtf8("(价|价格|单价|以)\\s*[为是]?\\s*$"));
     static const QRegularExpression amount_before(QString::fromUtf8("(数量|股数)\\s*[为是]?\\s*$"));
     static const QRegularExpression unit_after(QString::fromUtf8("^\\s*(股|份|张|手|元)"));
-    static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次)"));
+    static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次|(股|手)?的?整数?倍)"));
     const double value = order.price.toDouble() * order.amount.toDouble();
     bool rounded_lots = false;
     for (auto it = number.globalMatch(text); it.hasNext();) {

@@ -217,7 +217,7 @@ void TstOrderReading::sequences_data()
                              "风险警示股票单日买入数量不得超过50万股，委托失败", "您的账户处于限制买入状态，委托失败",
                              "该股票为退市整理股票，您无权卖出", "不允许卖空：可卖数量为0",
                              "资金不足(130007)", "该账户已被限制买入，请联系营业部", "柜台返回错误：-130 当前时间不允许此类证券交易",
-                             "(-4) 股东代码对应的市场不允许该业务"})
+                             "(-4) 股东代码对应的市场不允许该业务", "委托数量不合法：500，必须为整手（100股的整数倍）"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << REF << false << QRegularExpression::escape(QString::fromUtf8(text)) << "";
     // words that say nothing either way answer it all the same: its claim ends
