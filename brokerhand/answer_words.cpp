@@ -20,7 +20,7 @@ QRegularExpression re(const char *pattern) { return QRegularExpression(QString::
 const QRegularExpression kFailure = re(
     "(委托|下单|报单|申报|订单|买入|卖出|提交)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
     "(禁止|不允许|不能|无法|不可|无权|限制)" NEAR "(买|卖|委托|下单|交易|申报|报单|业务)|"
-    "(拒绝|不接受|不受理)(此|该|本|您的)?(委托|订单|申报|下单|报单)|"
+    "(拒绝|不接受|不受理)(此|该|本|您的)?(委托|订单|申报|下单|报单)|(委托|订单|申报|报单)[^，。；;！!？?]{0,12}被[^，。；;！!？?]{0,8}(拒绝|驳回|退回)|"
     "错误\\s*(代码|代号|码|号)?\\s*[:：=]?\\s*[\\[【(（]?\\s*-?\\d");
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
@@ -29,7 +29,7 @@ const QRegularExpression kReason = re(
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
     "(超过|超出|大于)" NEAR "(最大|上限|限额|额度|限制)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
-    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|冻结|挂失|未开通|无权限|没有权限");
+    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|(无效|非法|错误|不合法)的?(委托)?(价格|数量|代码)|冻结|挂失|未开通|无权限|没有权限");
 // voided: refused whatever number it carries
 const QRegularExpression kVoided = re("拒单|废单|退回|作废|驳回");
 // "未提交成功", "没有成功": a negated acceptance refuses, and is no acceptance
@@ -60,7 +60,7 @@ const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认)
 // order's outcome is spoken of.
 const QRegularExpression kDeal = re("(已|全部|部分|完全)成交|(?<!未|没有|未收到)成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了");
 const QRegularExpression kBusiness =
-    re("撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(失败|未成功|不成功)|"
+    re("撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(请求|申请|失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|批量|银证|转账|证券转银行|银行转证券|银行端|逆回购|查询" NEAR "(失败|出错|错误)");
 // ... but an order revoked for a reason only an order has is refused ("委托被撤销：超出涨停价")
 const QRegularExpression kRevoked = re("被(撤销|撤单|撤回)");
@@ -79,7 +79,7 @@ const QRegularExpression kTrouble = re("失败|错误|出错|异常");
 const QRegularExpression kNotCode = re(
     "((合同|委托|申请|流水|订单|成交|撤单)?(序)?(编)?号|编号|序号|错误(代码|代号|号|码)|代码错误|返回码|错误信息|"
     "账号|帐号|账户|帐户|股东|客户|资金|金额|数量|价格|时间|日期)[\\s:：=#【\\[（(]*-?\\d+[】\\]）)]?|"
-    "[\\[【]\\s*-?\\d+\\s*[\\]】]|\\d+(\\.\\d+)?\\s*(股|元|手|份|张|%|％|笔|次|秒)|\\d+\\.\\d+|"
+    "[\\[【]\\s*-?\\d+\\s*[\\]】]|(委托|报|成功|受理|废单)\\s*[（(]\\s*\\d+\\s*[)）]|\\d+(\\.\\d+)?\\s*(股|元|手|份|张|%|％|笔|次|秒)|\\d+\\.\\d+|"
     "\\d{1,2}[:：]\\d{2}([:：]\\d{2})?|\\d{4}[-/年]\\d{1,2}[-/月]\\d{1,2}");
 #define NAME "[\\x{4e00}-\\x{9fa5}*A-Z]{2,8}"
 #define CODE "(?<!\\d)(\\d{6})(?!\\d)(?:\\.(?:SH|SZ|BJ|sh|sz|bj))?"
@@ -99,8 +99,8 @@ const QRegularExpression kCodeThenName = re(SHAPED "\\s*(?:[(（]\\s*" NAME "\\s
 
 bool side_word(const QString &text, Side side)
 {
-    static const QRegularExpression buy = re("买入(委托|订单|申报|下单|报单|\\s*\\d)|^\\s*买入");
-    static const QRegularExpression sell = re("卖出(委托|订单|申报|下单|报单|\\s*\\d)|^\\s*卖出");
+    static const QRegularExpression buy = re("买入\\s*(委托|订单|申报|下单|报单|\\d)|^\\s*买入");
+    static const QRegularExpression sell = re("卖出\\s*(委托|订单|申报|下单|报单|\\d)|^\\s*卖出");
     return text.contains(side == Side::Buy ? buy : sell);
 }
 
@@ -194,9 +194,10 @@ bool asks_about_order(const QString &text, const Order &order)
     if (text.contains(go_on) && (labelled.isEmpty() || labelled == QStringList{QString::fromLatin1(order.code)}))
         return true;
     // other orders, other business, the program, the account: whatever security it names
-    static const QRegularExpression elsewhere = re("撤|全部|所有|未成交|其他|其它|测评|评估|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
-                                                   "下载|申购|转账|密码|登录|退出|关闭|查看|持仓|界面|功能|设置|导出|切换|锁定|融资融券|本机|电脑|设备|常用");
-    if (text.contains(kBusiness) || text.contains(kDeal) || text.contains(kNewsOrLink) || text.contains(elsewhere))
+    static const QRegularExpression elsewhere = re("未成交|其他|其它|测评|评估|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
+                                                   "下载|申购|转账|密码|登录|退出|关闭|查看|界面|功能|设置|导出|切换|锁定|融资融券|本机|电脑|设备|常用");
+    if (text.contains(kBusiness) || text.contains(kNewsOrLink) || text.contains(elsewhere))
         return false;
-    return !read_notice(text, order).other;
+    // another security's; another price or amount may be the terminal's own rounding
+    return std::all_of(labelled.begin(), labelled.end(), [&order](const QString &c) { return c == QString::fromLatin1(order.code); });
 }

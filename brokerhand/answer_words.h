@@ -45,6 +45,6 @@ inline QString narrow(const QString &text) { return text.normalized(QString::Nor
 // names one ("单日买入数量不得超过…", "限制买入状态").
 bool side_word(const QString &text, Side side);
 
-// Whether a question is about order: it asks to go on with an order, or names no other security,
-// side, price or amount and no other business (other orders, the program, the account).
+// Whether a question is about order: it asks to go on with an order, or names no other security
+// and no other business (other orders, the program, the account).
 bool asks_about_order(const QString &text, const Order &order);

@@ -44,8 +44,8 @@ const QRegularExpression kMarketPrice(QString::fromUtf8("市价|五档|即成|�
 
 // A worth, a fee, a limit, a quote or what is available: no field of the order, as a label or
 // before a number.
-const QRegularExpression kAside(QString::fromUtf8("金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|"
-                                                  "现价|昨收|开盘|最高|最低|可用|可买|可卖|最大|持仓|余额"));
+const QRegularExpression kAside(QString::fromUtf8("金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|现价|昨收|开盘|"
+                                                  "最高|最低|可用|可买|可卖|最大|最小|最少|至少|上限|下限|持仓|余额|单位"));
 const QRegularExpression kAsideBefore("(" + kAside.pattern() + QString::fromUtf8(")[^，。,\\d]{0,4}\\s*$"));
 
 struct Pair {

@@ -111,7 +111,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
     if (placing)
         r.kept.push_back(*placing);
     int confirmed = -1;
-    bool full = false, stayed = false, own_words = false, confirmation_shown = false;
+    bool full = false, stayed = false, own_words = false, confirmation_shown = false, took = false;
     bool decided = !placing;      // outside a wait there is no result to find
     bool silent = true;           // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
@@ -119,6 +119,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
     qint64 other_shown = -1;      // when a confirmation showing another order was cancelled
     qint64 unasked = -1;          // when an acceptance showing the order came with no confirmation
     QStringList deciding, others;   // the words that decided the order, and the others
+    QString contract;               // the number its own acceptance gave it
     const auto decide = [&](int result, const QString &text) {
         decided = true;
         r.result = result;
@@ -187,11 +188,11 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
             break;
         }
         case Kind::Question:
-            // one before the confirmation and the order's words is about it unless it speaks of something else
+            // one before the confirmation and any acceptance is about it unless it speaks of something else
             if (!placing) {
                 if (!stands)
                     r.told << Told{0, {}, 0, 0, told(p) + u(" (已答否)")};
-            } else if (!decided && confirmed < 0 && !own_words && asks_about_order(words, order)) {
+            } else if (!decided && confirmed < 0 && !took && asks_about_order(words, order)) {
                 decide(BH_DECLINED, told(p));
             } else {
                 others << told(p) + u(" (已答否)");
@@ -235,21 +236,22 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
             }
             own_words = true;
             const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
-            if (said == Said::Unknown || (warning && said != Said::Refused)) {
+            if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
                 others << told(p);   // its answer is still to come
                 break;
             }
+            // before its confirmation was confirmed an acceptance is no answer of it, unless the
+            // terminal sends without asking: one that shows the order itself places it once no
+            // confirmation follows
+            const bool unasked_answer = confirmed < 0 && !confirmation_shown && read_notice(words, order).shows_order();
+            contract = said == Said::Accepted && (confirmed >= 0 || unasked_answer) ? contract_in(words) : contract;
             if (said == Said::Accepted && confirmed < 0) {
-                // before its confirmation was confirmed an acceptance is no answer of it, unless the
-                // terminal sends without asking: one that shows the order itself places it once no
-                // confirmation follows
-                const bool shows_order = read_notice(words, order).shows_order();
-                if (shows_order && !confirmation_shown && unasked < 0)
-                    unasked = s.at_ms;
-                (shows_order ? deciding : others) << told(p);
+                took = true;   // the terminal is past asking
+                unasked = unasked < 0 && unasked_answer ? s.at_ms : unasked;
+                (unasked_answer ? deciding : others) << told(p);
                 break;
             }
-            const int result = said == Said::Refused ? BH_REFUSED : said == Said::Accepted && full ? BH_OK : BH_NOT_CONFIRMED;
+            const int result = said == Said::Refused ? BH_REFUSED : full ? BH_OK : BH_NOT_CONFIRMED;
             // an earlier order took an answer of another kind in this wait: which is whose is then worth money
             decide(claimed.count(result) == claimed.size() ? result : BH_NOT_CONFIRMED, told(p));
             break;
@@ -293,8 +295,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
         // no answer of its own: it claims later words
         me.waiting = !wenhua && !decided && (r.result == BH_NOT_CONFIRMED || r.result == BH_NO_CONFIRMATION);
         me.confirmation_due = r.result == BH_NO_CONFIRMATION || r.result == BH_DECLINED || r.result == BH_CANCELLED;
-        if (r.result == BH_OK)
-            me.contract = contract_in(deciding.join(' '));
+        me.contract = contract;
     }
     return r;
 }

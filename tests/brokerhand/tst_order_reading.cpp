@@ -217,12 +217,17 @@ void TstOrderReading::sequences_data()
                              "风险警示股票单日买入数量不得超过50万股，委托失败", "您的账户处于限制买入状态，委托失败",
                              "该股票为退市整理股票，您无权卖出", "不允许卖空：可卖数量为0",
                              "资金不足(130007)", "该账户已被限制买入，请联系营业部", "柜台返回错误：-130 当前时间不允许此类证券交易",
-                             "(-4) 股东代码对应的市场不允许该业务", "委托数量不合法：500，必须为整手（100股的整数倍）"})
+                             "(-4) 股东代码对应的市场不允许该业务", "委托数量不合法：500，必须为整手（100股的整数倍）",
+                             "您的委托（合同号1645200）被交易所拒绝：申报时间不在交易时段内"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(60, text)} << "confirm close"
                                        << REF << false << QRegularExpression::escape(QString::fromUtf8(text)) << "";
-    // words that say nothing either way answer it all the same: its claim ends
+    // words that say nothing either way leave its answer to come
     QTest::newRow("TDX: an unreadable answer") << T << none << QList<Event>{readable(20), notice(60, "E1027")}
-                                               << "confirm close" << NC << false << "E1027" << "";
+                                               << "confirm close" << NC << true << "E1027" << "";
+    QTest::newRow("TDX: words of no outcome, then its answer")
+        << T << none
+        << QList<Event>{readable(20), notice(30, "可转债价格波动较大，投资者应充分了解相关交易规则。"), notice(2000, "委托成功")}
+        << "confirm close close" << OK << false << "委托成功 / .*" << "";
     // another security labelled as the order's, a deal report: told for no order
     // ... or another price, amount or side under its label
     for (const char *text : {"证券代码：000001 委托已提交", "平安银行(000001) 委托已提交", "您的委托7已成交500股",
@@ -509,6 +514,8 @@ void TstOrderReading::between_orders_data()
         << two << "委托成功|委托失败" << false << "" << "1:0:2:委托成功\n2:-8:-1:委托失败";
     QTest::newRow("the second named by its code and side, then the first's")
         << two << "买入 600036 委托成功|委托失败" << false << "" << "2:0:0:买入 600036 委托成功\n1:-8:-1:委托失败";
+    QTest::newRow("the second named by its code and side, apart, its number in brackets")
+        << two << "600036 买入 委托已报（854769）" << false << "" << "2:0:0:600036 买入 委托已报（854769）";
     QTest::newRow("the second named by its code and amount in lots")
         << two << "600036 3手 已报" << false << "" << "2:0:0:600036 3手 已报";
     QTest::newRow("a code alone names no order") << two << "600036 委托成功" << false << "" << "2:0:-1:600036 委托成功";
