@@ -277,6 +277,10 @@ void TstOrderReading::sequences_data()
     QTest::newRow("TDX: a question after the order's own words is not about it")
         << T << none << QList<Event>{notice(100, "委托已受理"), question(3000, "是否立即修改？")} << "close no" << NC << true
         << "委托已受理 / 是否立即修改？ \\(已答否\\)" << "";
+    for (const char *text : {"可用资金不足以全部成交，是否按最大可委托数量委托？", "是否撤销本次委托并重新输入价格？",
+                             "您将以对手方最优价格卖出500股浦发银行，成交价格可能与当前价不同，是否继续？"})
+        QTest::addRow("TDX: a question about the order: %s", text)
+            << T << none << QList<Event>{question(10, text)} << "no" << int(BH_DECLINED) << false << any << "";
     QTest::newRow("TDX: a question naming no order before the confirmation is about it")
         << T << none << QList<Event>{question(10, "是否继续？")} << "no" << int(BH_DECLINED) << false << "是否继续？" << "";
     // a value under a label of what is available or a quote is no field of the order
@@ -327,7 +331,8 @@ void TstOrderReading::sequences_data()
         << T << none << QList<Event>{question(10, "该股票为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
         << false << "该股票为风险警示股票，是否继续卖出？" << "";
     // ... about the user's other orders, or the program
-    for (const char *text : {"是否撤销 600000 浦发银行 的全部未成交委托？", "是否启用快速下单功能？", "是否将当前下单参数保存为默认设置？",
+    for (const char *text : {"是否撤销 600000 浦发银行 的全部未成交委托？", "是否确认撤销688981的全部卖出委托？", "是否撤销委托2607589？",
+                             "是否保存当前页面布局？", "是否启用快速下单功能？", "是否将当前下单参数保存为默认设置？",
                              "是否切换到另一个交易账户？", "是否导出当日委托记录到文件？", "是否打开融资融券交易界面？"})
         QTest::addRow("TDX: a question about something else: %s", text)
             << T << none << QList<Event>{question(10, text), readable(40), notice(60, "委托成功")} << "no confirm close" << OK
