@@ -178,6 +178,9 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
                     want = Act::Confirm;
                     if (s.act == Act::Confirm) {
                         confirmed = int(i);
+                        contract.clear();   // an acceptance before it was no answer of this order
+                        others = deciding + others;
+                        deciding.clear();
                         full = shown == Shown::ThisOrder;
                         stayed = s.stayed;
                         if (!full)
@@ -244,11 +247,11 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
             // terminal sends without asking: one that shows the order itself places it once no
             // confirmation follows
             const bool unasked_answer = confirmed < 0 && !confirmation_shown && read_notice(words, order).shows_order();
-            contract = said == Said::Accepted && (confirmed >= 0 || unasked_answer) ? contract_in(words) : contract;
+            contract = said == Said::Accepted && (confirmed >= 0 || !confirmation_shown) ? contract_in(words) : contract;
             if (said == Said::Accepted && confirmed < 0) {
                 took = true;   // the terminal is past asking
                 unasked = unasked < 0 && unasked_answer ? s.at_ms : unasked;
-                (unasked_answer ? deciding : others) << told(p);
+                deciding << told(p);
                 break;
             }
             const int result = said == Said::Refused ? BH_REFUSED : full ? BH_OK : BH_NOT_CONFIRMED;
@@ -293,7 +296,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
         Earlier &me = r.kept.back();
         me.result = r.result;
         // no answer of its own: it claims later words
-        me.waiting = !wenhua && !decided && (r.result == BH_NOT_CONFIRMED || r.result == BH_NO_CONFIRMATION);
+        me.waiting = !wenhua && !decided && !took && (r.result == BH_NOT_CONFIRMED || r.result == BH_NO_CONFIRMATION);
         me.confirmation_due = r.result == BH_NO_CONFIRMATION || r.result == BH_DECLINED || r.result == BH_CANCELLED;
         me.contract = contract;
     }

@@ -310,7 +310,7 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.aside = reminder;
     c.notice_delay_ms = 60;
     QTest::newRow("a reminder, then its notice") << c << true << int(BH_NOT_CONFIRMED) << true << 1
-                                                 << reminder + " / " + taken;
+                                                 << taken + " / " + reminder;
     c = TdxConfig();
     c.aside = reconnect;
     c.answer_delay_ms = 50;

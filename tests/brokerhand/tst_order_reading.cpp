@@ -243,7 +243,7 @@ void TstOrderReading::sequences_data()
         << T << none << QList<Event>{notice(30, "证券代码不存在")} << "close" << REF << false << "证券代码不存在" << "";
     // without a confirmation only an acceptance showing the order itself places it
     QTest::newRow("TDX: taken without asking") << T << none << QList<Event>{notice(3000, "委托已受理")} << "close" << NC
-                                               << true << "委托已受理" << "";
+                                               << false << "委托已受理" << "";
     QTest::newRow("TDX: taken without asking, the answer showing the order")
         << T << none << QList<Event>{notice(3000, "卖出 SH600000 500股 委托已受理，合同号 7")} << "close" << OK << false
         << any << "";
@@ -275,7 +275,7 @@ void TstOrderReading::sequences_data()
         << T << none << QList<Event>{question(10, "是否保存当前版面设置？")} << "no" << int(BH_NO_CONFIRMATION) << true
         << ".*\\(已答否\\)" << "";
     QTest::newRow("TDX: a question after the order's own words is not about it")
-        << T << none << QList<Event>{notice(100, "委托已受理"), question(3000, "是否立即修改？")} << "close no" << NC << true
+        << T << none << QList<Event>{notice(100, "委托已受理"), question(3000, "是否立即修改？")} << "close no" << NC << false
         << "委托已受理 / 是否立即修改？ \\(已答否\\)" << "";
     for (const char *text : {"可用资金不足以全部成交，是否按最大可委托数量委托？", "是否撤销本次委托并重新输入价格？",
                              "您将以对手方最优价格卖出500股浦发银行，成交价格可能与当前价不同，是否继续？"})
