@@ -77,7 +77,7 @@ const QRegularExpression kTrouble = re("失败|错误|出错|异常");
 
 // Numbers whose role the words give: labelled, bracketed, an amount, a price, a time
 const QRegularExpression kNotCode = re(
-    "((合同|委托|申请|流水|订单|成交|撤单)?(序)?(编)?号|编号|序号|错误(代码|代号|号|码)|代码错误|返回码|错误信息|"
+    "((合同|委托|申请|流水|订单|成交|撤单)?(序)?(编)?号|编号|序号|委托|错误(代码|代号|号|码)|代码错误|返回码|错误信息|"
     "账号|帐号|账户|帐户|股东|客户|资金|金额|数量|价格|时间|日期)[\\s:：=#【\\[（(]*-?\\d+[】\\]）)]?|"
     "[\\[【]\\s*-?\\d+\\s*[\\]】]|(委托|报|成功|受理|废单)\\s*[（(]\\s*\\d+\\s*[)）]|\\d+(\\.\\d+)?\\s*(股|元|手|份|张|%|％|笔|次|秒)|\\d+\\.\\d+|"
     "\\d{1,2}[:：]\\d{2}([:：]\\d{2})?|\\d{4}[-/年]\\d{1,2}[-/月]\\d{1,2}");
@@ -99,8 +99,8 @@ const QRegularExpression kCodeThenName = re(SHAPED "\\s*(?:[(（]\\s*" NAME "\\s
 
 bool side_word(const QString &text, Side side)
 {
-    static const QRegularExpression buy = re("买入\\s*(委托|订单|申报|下单|报单|\\d)|^\\s*买入");
-    static const QRegularExpression sell = re("卖出\\s*(委托|订单|申报|下单|报单|\\d)|^\\s*卖出");
+    static const QRegularExpression buy = re("买入\\s*(委托|订单|申报|下单|报单|废单|已报|\\d)|^\\s*买入");
+    static const QRegularExpression sell = re("卖出\\s*(委托|订单|申报|下单|报单|废单|已报|\\d)|^\\s*卖出");
     return text.contains(side == Side::Buy ? buy : sell);
 }
 
@@ -167,14 +167,24 @@ bool other_business(const QString &text, const QString &caption)
     const Said said = read_said(text);
     const bool revoked = said == Said::Refused && text.contains(kRevoked);
     // the link timing out is no order's outcome
-    static const QRegularExpression order_word = re("委托|订单|下单|报单|申报|买入|卖出|合同");
+    static const QRegularExpression order_word = re("委托|订单|下单|报单|申报|买入|卖出|合同|应答|回报|回复|结果");
     return (text.contains(kBusiness) && !revoked) || (text.contains(kDeal) && said != Said::Refused) ||
            ((said == Said::Unclear || (said == Said::Unknown && !text.contains(order_word))) && text.contains(kNewsOrLink));
 }
 
 QString contract_in(const QString &text)
 {
-    return kContract.match(narrow(text)).captured(1);
+    // else a long number beside the words that took it ("委托已报（2545754）", "0|委托成功|1436083"),
+    // never a security
+    static const QRegularExpression bare = re("(?<![\\d.:：])(\\d{5,})(?![\\d.:：])");
+    const QString number = kContract.match(narrow(text)).captured(1);
+    if (!number.isEmpty())
+        return number;
+    const QStringList securities = labelled_securities(text);
+    for (auto it = bare.globalMatch(narrow(text)); it.hasNext();)
+        if (const QString n = it.next().captured(1); !securities.contains(n))
+            return n;
+    return QString();
 }
 
 About about(const QString &text, const Order &order)

@@ -161,7 +161,7 @@ void read_words(const QString &text, const Order &order, Read *seen, bool notice
 {
     const QString code = QString::fromLatin1(order.code);
     // six digits that are the order's amount ("卖出510050 200000吗") are no security
-    if (text.contains(kMarketPrice))
+    if (!notice && text.contains(kMarketPrice))
         note(seen, PriceType, Read::Other);
     QStringList codes = labelled_securities(text);
     const QStringList bare = codes_in(text);

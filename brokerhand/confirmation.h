@@ -26,11 +26,8 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
 struct NoticeShows {
     bool other = false, code = false, side = false, price = false, amount = false;
     QStringList numbers;
-    // Whether they name the order: its contract number, or its code with its side, price or amount.
-    bool names(const QString &contract) const
-    {
-        return (!contract.isEmpty() && numbers.contains(contract)) || (code && !other && (side || price || amount));
-    }
+    // Whether they name the order by its code with its side, price or amount.
+    bool names() const { return code && !other && (side || price || amount); }
     // Whether they show the order itself: its code with its price or amount.
     bool shows_order() const { return code && !other && (price || amount); }
 };

@@ -24,12 +24,18 @@ qint64 ms_between(DWORD from, DWORD to) { return qint64(int32_t(to - from)); }
 
 bool told_before(const Terminal &t, HWND popup) { return std::find(t.told.begin(), t.told.end(), popup) != t.told.end(); }
 
-// The terminal's state: windows gone are forgotten, orders without an answer for 10 minutes are
-// told so and claim nothing more, and orders are kept for a day.
-Terminal &terminal(DWORD pid, QList<Told> *told)
+// The terminal's state, its windows gone forgotten.
+Terminal &terminal(DWORD pid)
 {
     Terminal &t = g_terminals[pid];
     t.told.erase(std::remove_if(t.told.begin(), t.told.end(), [](HWND h) { return !IsWindow(h); }), t.told.end());
+    return t;
+}
+
+// Once what stands was read: orders without an answer for 10 minutes are told so and claim
+// nothing more, and orders are kept for a day.
+void expire(Terminal &t, QList<Told> *told)
+{
     const DWORD now = GetTickCount();
     for (Earlier &e : t.earlier)
         if (e.waiting && ms_between(DWORD(e.pressed_ms), now) >= order_waits::kUnanswered) {
@@ -39,7 +45,6 @@ Terminal &terminal(DWORD pid, QList<Told> *told)
     t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(),
                                    [now](const Earlier &e) { return ms_between(DWORD(e.pressed_ms), now) >= kDay; }),
                     t.earlier.end());
-    return t;
 }
 
 // Pop-ups read in a call or between calls, not told again while they stand: all but a
@@ -85,11 +90,12 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
 
 bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
 {
-    Terminal &t = terminal(pid, told);
+    Terminal &t = terminal(pid);
     // all went once none stands, or once the last pass closed those it found
     int gone = 1;
     for (int pass = 0; pass < passes && gone >= 0; ++pass)
         gone = tell_all(t, path, pid, main, told, true);
+    expire(t, told);
     return gone != 0;
 }
 
@@ -101,7 +107,9 @@ bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return close_
 
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
-    tell_all(terminal(pid, told), path, pid, main, told, false);
+    Terminal &t = terminal(pid);
+    tell_all(t, path, pid, main, told, false);
+    expire(t, told);
 }
 
 void forget_terminals() { g_terminals.clear(); }
@@ -139,7 +147,7 @@ qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickC
 
 int OrderCall::await()
 {
-    Terminal &t = terminal(m_pid, &m_told);
+    Terminal &t = terminal(m_pid);
     const Earlier placing{m_id, m_order, BH_NOT_CONFIRMED, qint64(m_pressed_at), false, false, {}};
     std::vector<Seen> seen;
     std::vector<HWND> windows;   // of seen, by index
@@ -195,6 +203,7 @@ int OrderCall::await()
     remember(t, seen, windows);
     t.earlier = m_reading.kept;
     m_told << m_reading.told;
+    expire(t, &m_told);
     return m_reading.result;
 }
 

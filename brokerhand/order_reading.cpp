@@ -54,17 +54,20 @@ int verdict_of(Said said)
 
 bool settles(Said said) { return said == Said::Accepted || said == Said::Refused; }
 
-// The one order of ours the words name, none when they name none or several.
+// The one order of ours the words name by its contract number, else by its code with its side,
+// price or amount; none when they name none or several.
 Earlier *named(const QString &words, std::vector<Earlier> &kept)
 {
-    Earlier *found = nullptr;
-    for (Earlier &e : kept)
-        if (read_notice(words, e.order).names(e.contract)) {
-            if (found)
-                return nullptr;
-            found = &e;
-        }
-    return found;
+    std::vector<Earlier *> by_number, by_fields;
+    for (Earlier &e : kept) {
+        const NoticeShows shows = read_notice(words, e.order);
+        if (!e.contract.isEmpty() && shows.numbers.contains(e.contract))
+            by_number.push_back(&e);
+        if (shows.names())
+            by_fields.push_back(&e);
+    }
+    const std::vector<Earlier *> &one = by_number.empty() ? by_fields : by_number;
+    return one.size() == 1 ? one[0] : nullptr;
 }
 
 // Words naming no order, outside an order's own step: told for the first order still waiting that
@@ -238,6 +241,8 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
                 break;
             }
             own_words = true;
+            // the first number its own words give it
+            contract = contract.isEmpty() && said != Said::Refused && (confirmed >= 0 || !confirmation_shown) ? contract_in(words) : contract;
             const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
             if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
                 others << told(p);   // its answer is still to come
@@ -247,7 +252,6 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
             // terminal sends without asking: one that shows the order itself places it once no
             // confirmation follows
             const bool unasked_answer = confirmed < 0 && !confirmation_shown && read_notice(words, order).shows_order();
-            contract = said == Said::Accepted && (confirmed >= 0 || !confirmation_shown) ? contract_in(words) : contract;
             if (said == Said::Accepted && confirmed < 0) {
                 took = true;   // the terminal is past asking
                 unasked = unasked < 0 && unasked_answer ? s.at_ms : unasked;

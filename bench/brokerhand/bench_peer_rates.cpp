@@ -1,11 +1,13 @@
 // How the driver reports what ordinary terminals plainly say, over thousands of calls of the
 // ordinary profile (peer_play.h: answers mostly prompt, with a tail of up to 15 s for
-// confirmations and 90 s for answers, given in the order of the orders), on a TDX terminal and a Wenhua client, in the words of
-// corpus A and of corpus B: of the plain acceptances of the order the share reported placed, then
-// or by a verdict told later for it (target at least 98%), of the plain refusals the share
-// reported refused (target at least 95%), and the calls reported placed, refused or not sent
-// untruly, then or later (target none). Then three stop-losses on three stocks held at once on a
-// TDX: the third press within 1 s of the first call. It prints; it fails on no target.
+// confirmations and 90 s for answers, given in the order of the orders), on a TDX terminal and a
+// Wenhua client, in the words of corpus A, B and C: of the plain acceptances of the order the share
+// reported placed, then or by a verdict told later for it on words naming it (target at least
+// 98%), of the plain refusals the share reported refused (target at least 95%), the records told
+// hedged (counted apart, never as reported), and the calls reported placed, refused or not sent
+// untruly, then or later (target none). Corpus C was written blind to the driver: its rates are
+// reported as first measured, with no target. Then three stop-losses on three stocks held at once
+// on a TDX: the third press within 1 s of the first call. It prints; it fails on no target.
 // BENCH_PEER_PLAYS sets the plays per terminal and corpus (default 1500, some 3700 calls);
 // BENCH_PEER_MISSES prints every call the rates count as missed and every failure, with its play.
 #include "bh_fixture.h"
@@ -38,17 +40,23 @@ private slots:
 void BenchPeerRates::ordinary_wording_data()
 {
     QTest::addColumn<bool>("wenhua");
-    QTest::addColumn<bool>("corpus_b");
-    for (bool corpus_b : {false, true}) {
-        QTest::newRow(corpus_b ? "TDX, corpus B" : "TDX, corpus A") << false << corpus_b;
-        QTest::newRow(corpus_b ? "Wenhua, corpus B" : "Wenhua, corpus A") << true << corpus_b;
-    }
+    QTest::addColumn<int>("corpus");
+    for (PeerCorpus corpus : {PeerCorpus::A, PeerCorpus::B, PeerCorpus::C})
+        for (bool wenhua : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, corpus %2").arg(wenhua ? "Wenhua" : "TDX", peer_corpus_name(corpus))))
+                << wenhua << int(corpus);
 }
 
 void BenchPeerRates::ordinary_wording()
 {
     QFETCH(bool, wenhua);
-    QFETCH(bool, corpus_b);
+    QFETCH(int, corpus);
+    const PeerCorpus words = PeerCorpus(corpus);
+    // written blind to the driver: reported as first measured
+    const bool blind = words == PeerCorpus::C;
+    auto target = [blind](const char *t) {
+        return blind ? QStringLiteral(", first measured (blind corpus)") : QString::fromLatin1(t);
+    };
     const int plays = qEnvironmentVariableIsSet("BENCH_PEER_PLAYS") ? qEnvironmentVariableIntValue("BENCH_PEER_PLAYS")
                                                                    : 1500;
     const QuietDebug quiet;
@@ -60,7 +68,7 @@ void BenchPeerRates::ordinary_wording()
     QElapsedTimer wall;
     wall.start();
     for (quint32 seed = 1; seed <= quint32(plays); ++seed) {
-        PeerTrial t = peer_trial(seed, wenhua, 1, corpus_b);
+        PeerTrial t = peer_trial(seed, wenhua, 1, words);
         peer_run(t);
         const PeerVerdict v = judge_play(t.play);
         rates.add(v.rates);
@@ -72,7 +80,8 @@ void BenchPeerRates::ordinary_wording()
         untrue += v.untrue.size();
         failed_plays += v.failures.isEmpty() ? 0 : 1;
         for (const QString &f : v.failures)
-            ++kinds[f.section(':', 0, 0)];
+            ++kinds[f.startsWith(kPeerContract) ? kPeerContract + f.mid(kPeerContract.size()).section(':', 0, 0)
+                                                 : f.section(':', 0, 0)];
         if (first_untrue.isEmpty() && !v.untrue.isEmpty()) {
             const int tag = *v.untrue.begin();
             QStringList of_call;
@@ -83,18 +92,22 @@ void BenchPeerRates::ordinary_wording()
         }
     }
     qInfo().noquote() << QStringLiteral("%1, corpus %2, ordinary profile, %3 plays, %4 order calls, %5 ms of the machine's time")
-                             .arg(wenhua ? "Wenhua" : "TDX", corpus_b ? "B" : "A")
+                             .arg(wenhua ? "Wenhua" : "TDX", peer_corpus_name(words))
                              .arg(plays)
                              .arg(rates.calls)
                              .arg(wall.elapsed());
     qInfo().noquote() << "  plain acceptances reported placed:   " + share(rates.placed, rates.acceptances)
                              + QStringLiteral(", %1 of them told later").arg(rates.late_placed)
-                             + (wenhua ? "  (Wenhua: its silence through the watch, or 报单成功 in it)" : "")
-                             + ", target >= 98%";
+                             + (wenhua ? "  (Wenhua: its silence through the watch, or 报单成功 naming it in it)" : "")
+                             + target(", target >= 98%");
     qInfo().noquote() << "  plain refusals reported refused:     " + share(rates.refused, rates.refusals)
-                             + QStringLiteral(", %1 of them told later").arg(rates.late_refused) + ", target >= 95%";
+                             + QStringLiteral(", %1 of them told later").arg(rates.late_refused) + target(", target >= 95%");
     qInfo().noquote() << "  plain confirmations confirmed:       " + share(rates.confirmed, rates.confirmations);
-    qInfo().noquote() << QStringLiteral("  calls reported placed, refused or not sent untruly: %1, target 0").arg(untrue);
+    qInfo().noquote() << QStringLiteral("  records told hedged: %1; plain answers told only hedged for their order: %2")
+                             .arg(rates.hedged)
+                             .arg(rates.hedged_answers);
+    qInfo().noquote() << QStringLiteral("  calls reported placed, refused or not sent untruly: %1").arg(untrue)
+                             + target(", target 0");
     if (!first_untrue.isEmpty())
         qInfo().noquote() << "    first: " + first_untrue.left(600);
     qInfo().noquote() << QStringLiteral("  plays with any failure of the judge: %1 of %2").arg(failed_plays).arg(plays);

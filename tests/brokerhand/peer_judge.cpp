@@ -67,6 +67,7 @@ struct PressBook {
     bool buy = true;
     bool dropped = false;
     QList<PeerEntry> sent;
+    bool voided = false;  // the exchange voided what it sent: nothing of it was done
     QList<int> popups;  // its pop-ups by number, in order
 };
 
@@ -82,6 +83,21 @@ private:
     int call_of(int entry) const;
     bool shows_call_order(const Popup &confirmation, const PeerCall &c) const;
     bool shows_exactly(const Popup &confirmation, const PeerCall &c) const;
+    // Naming: the words of a pop-up name an order of ours when they show the contract number its
+    // acceptance showed the driver, or its code with its side, price or amount (and nothing of it
+    // otherwise); never when they name another security.
+    bool names_by_fields(const Popup &p, int j) const;
+    bool shows_in_words(const Popup &p, const PeerCall &c) const;
+    bool names_by_number(const Popup &p, int j) const;
+    QList<int> named_by(const Popup &p) const;
+    int named_one(const Popup &p) const;
+    void learn_contracts();
+    // the pop-ups whose words a record of call c holds: those it could see
+    QList<const Popup *> popups_in(const QString &words, const PeerCall &c) const;
+    // a confirmation showing exactly an order of ours that got -13, -11 or -12, after its call
+    int late_confirmation_of(const Popup &p) const;
+    bool kept_any(int k) const;
+    int first_call_after(qint64 at_ms, int after_call) const;
     bool lost_during(const PeerCall &c) const;
     QString popup_text(const Popup &p) const;
     QList<int> presses_of(int k) const { return m_call_presses.value(m_calls[k].tag); }
@@ -96,6 +112,11 @@ private:
     void check_between();
     void check_foreign();
     void check_late_confirmations();
+    void check_named_told();
+    bool waits_at(int j, qint64 at_ms) const;
+    void check_unnamed_told();
+    void check_user_prompts();
+    void check_declined(int k);
     void check_clicks(int k);
     void check_prompts(int k);
     void rate(int k);
@@ -108,42 +129,53 @@ private:
     QMap<int, PressBook> m_presses;        // by press number
     QMap<int, QList<int>> m_call_presses;  // call tag -> its presses
     QMap<int, int> m_number_call;          // order number -> call index
-    // verdicts told later for an order: its number -> (call index, verdict, other)
+    // verdicts told later for an order: its number -> (call index, verdict, other, whether the
+    // words name it)
     struct Told {
         int call, verdict, other;
+        bool named;
     };
     QMap<int, QList<Told>> m_told;
-    QSet<int> m_contract;                  // calls whose result the contract's limit decided
+    // calls whose result a limit no driver can pass decided: why, and the failures it explains
+    struct Limit {
+        QString why;
+        QStringList kinds;
+    };
+    QMap<int, Limit> m_limits;
     QMap<int, int> m_press_call;           // press -> call index
-    bool late_wenhua_answer(int k) const;
+    // call index -> the contract number the driver learnt, and when the words it learnt it from showed
+    QMap<int, QPair<qint64, qint64>> m_known_contract;
+    bool late_wenhua_refusal(int k) const;
+    bool words_after_a_settled_answer(int k) const;
     bool panel_read_late(int k) const;
-    bool answered_out_of_order(int k) const;
+    bool traders_question(int k) const;
 };
 
 void Judge::fail(int call, const QString &kind, const QString &details)
 {
     const PeerCall &c = m_calls[call];
-    // what the driver's declared contract makes it say: still untrue, but no fault of the build
-    const QString as = m_contract.contains(call) ? kPeerContract + kind : kind;
-    m_verdict.failures << QStringLiteral("%1: call %2 (result %3) %4").arg(as).arg(c.tag).arg(c.result).arg(details).trimmed();
+    // what a limit no driver can pass makes it say: still untrue, but no fault of the build
+    const bool limit = m_limits.contains(call) && m_limits[call].kinds.contains(kind);
+    const QString as = limit ? kPeerContract + kind : kind;
+    const QString why = limit ? QStringLiteral(" [%1]").arg(m_limits[call].why) : QString();
+    m_verdict.failures
+        << QStringLiteral("%1: call %2 (result %3) %4%5").arg(as).arg(c.tag).arg(c.result).arg(details, why).trimmed();
 }
 
-// A Wenhua order is settled at the end of its watch: an answer the client shows after that, in a
-// later call's watch, is that call's by the driver's contract.
-bool Judge::late_wenhua_answer(int k) const
+// A Wenhua order is settled at the end of its watch: a refusal that names no order, shown after
+// that in a later call's watch (or one of an order its trader typed), refuses that call.
+bool Judge::late_wenhua_refusal(int k) const
 {
     const PeerCall &c = m_calls[k];
-    if (!m_play.wenhua || c.late || (c.result != BH_REFUSED && c.result != BH_OK))
+    if (!m_play.wenhua || c.late || c.result != BH_REFUSED)
         return false;
-    const PeerEntry::Role role = c.result == BH_OK ? PeerEntry::Taken : PeerEntry::Refusal;
     const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
     const QList<int> presses = presses_of(k);
     for (const Popup &p : m_popups) {
         const QString key = p.key();
-        if (p.shown.role != role || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
-            presses.contains(p.shown.press))
+        if (p.shown.role != PeerEntry::Refusal || key.isEmpty() || first.isEmpty() || !first.contains(key)
+            || presses.contains(p.shown.press) || p.shown.names_other || !named_by(p).isEmpty())
             continue;
-        // an earlier call's, after its watch; or one its trader typed by hand
         const int owner = m_press_call.value(p.shown.press, -1);
         if (owner < 0 || (owner < k && m_calls[owner].to_ms < p.shown.at_ms))
             return true;
@@ -151,9 +183,10 @@ bool Judge::late_wenhua_answer(int k) const
     return false;
 }
 
-// Terminals answer orders in the order they were sent: the words that decided this call are an
-// earlier press's, shown after a later press had been answered.
-bool Judge::answered_out_of_order(int k) const
+// Words an earlier order's terminal says after its answer (second words, a void), once that order
+// was settled by its call, naming no order the driver knows, decide this call: they read as its
+// own answer, and no driver can tell them apart.
+bool Judge::words_after_a_settled_answer(int k) const
 {
     const PeerCall &c = m_calls[k];
     if (c.late || (c.result != BH_OK && c.result != BH_REFUSED))
@@ -162,24 +195,38 @@ bool Judge::answered_out_of_order(int k) const
     const QList<int> presses = presses_of(k);
     for (const Popup &p : m_popups) {
         const QString key = p.key();
-        if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key) ||
-            presses.contains(p.shown.press))
+        if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key)
+            || presses.contains(p.shown.press) || p.shown.names_other || !named_by(p).isEmpty())
             continue;
-        for (const Popup &later : m_popups)
-            if (later.shown.deciding() && later.shown.press > p.shown.press && later.shown.at_ms < p.shown.at_ms)
-                return true;
+        const int owner = m_press_call.value(p.shown.press, -1);
+        if (owner < 0 || owner >= k || m_calls[owner].result == BH_NOT_CONFIRMED
+            || m_calls[owner].result == BH_NO_CONFIRMATION)
+            continue;
+        // after its answer: the press had one before, or the exchange voided what it sent
+        bool after = false;
+        for (int n : m_presses[p.shown.press].popups)
+            after = after || (m_popups[n].shown.deciding() && m_popups[n].shown.at_ms < p.shown.at_ms);
+        for (const PeerEntry &e : m_presses[p.shown.press].sent)
+            after = after || (m_presses[p.shown.press].voided && e.at_ms < p.shown.at_ms && p.shown.role == PeerEntry::Refusal);
+        if (after)
+            return true;
     }
     return false;
 }
 
-// A press queued while the terminal was busy, taken up only once this call had typed the panel:
-// its confirmation shows this call's order, and the driver cannot tell it from its own.
+// A press queued while the terminal was busy, taken up only after this call had typed the panel
+// and pressed: its confirmation shows this call's order after this call's press, as its own would,
+// and no driver can tell the two apart. (Shown before the press, it stood to be seen.)
 bool Judge::panel_read_late(int k) const
 {
     const PeerCall &c = m_calls[k];
     const QList<int> presses = presses_of(k);
+    if (presses.isEmpty())
+        return false;
+    const qint64 pressed_ms = m_presses[presses.first()].pressed_ms;
     for (const Popup &p : m_popups) {
-        if (!p.confirmed || call_of(p.confirmed_index) != k || presses.contains(p.shown.press))
+        if (!p.confirmed || call_of(p.confirmed_index) != k || presses.contains(p.shown.press)
+            || p.shown.at_ms < pressed_ms)
             continue;
         for (const PeerEntry &e : m_play.book)
             if (e.kind == PeerEntry::Handled && e.press == p.shown.press && e.at_ms >= c.from_ms &&
@@ -217,6 +264,9 @@ void Judge::read_book()
                 break;
             case PeerEntry::Sent:
                 p.sent << e;
+                break;
+            case PeerEntry::Voided:
+                p.voided = true;
                 break;
             case PeerEntry::Shown:
                 p.popups << e.popup;
@@ -260,10 +310,6 @@ void Judge::read_book()
     for (int k = 0; k < m_calls.size(); ++k)
         if (!m_calls[k].late && m_calls[k].number > 0)
             m_number_call[m_calls[k].number] = k;
-    for (int k = 0; k < m_calls.size(); ++k)
-        for (const PeerWord &w : m_calls[k].words)
-            if (w.order > 0)
-                m_told[w.order] << Told{k, w.verdict, w.other};
 }
 
 int Judge::call_of(int entry) const
@@ -319,6 +365,152 @@ bool Judge::sent_as_typed(int k) const
     for (int press : presses_of(k))
         sent << m_presses[press].sent;
     return sent.size() == 1 && same_order(order_of(sent.first()), order_of(m_calls[k]));
+}
+
+// Something of the call's presses went out and the exchange did not void it.
+bool Judge::kept_any(int k) const
+{
+    for (int press : presses_of(k))
+        if (!m_presses[press].sent.isEmpty() && !m_presses[press].voided)
+            return true;
+    return false;
+}
+
+// An answer's words show the call's code with its price or its amount.
+bool Judge::shows_in_words(const Popup &p, const PeerCall &c) const
+{
+    const PeerEntry &s = p.shown;
+    return !s.names_other && s.code == c.code
+           && ((!s.price.isEmpty() && same_number(s.price, c.price)) || (!s.amount.isEmpty() && same_number(s.amount, c.amount)));
+}
+
+bool Judge::names_by_fields(const Popup &p, int j) const
+{
+    const PeerEntry &s = p.shown;
+    const PeerCall &o = m_calls[j];
+    if (s.code.isEmpty() || s.code != o.code)
+        return false;
+    bool with = false;
+    if (s.names_side) {
+        if (s.buy != o.buy)
+            return false;
+        with = true;
+    }
+    for (const auto &f : {qMakePair(s.price, o.price), qMakePair(s.amount, o.amount)}) {
+        if (f.first.isEmpty())
+            continue;
+        if (!same_number(f.first, f.second))
+            return false;
+        with = true;
+    }
+    return with;
+}
+
+// By its number only once the words that told it showed.
+bool Judge::names_by_number(const Popup &p, int j) const
+{
+    const QPair<qint64, qint64> known = m_known_contract.value(j, qMakePair(qint64(0), qint64(0)));
+    return known.first && p.shown.contract == known.first && p.shown.at_ms > known.second;
+}
+
+// The orders of ours pressed before the words showed that they name: the one whose number they
+// show, else those whose code they show with its side, price or amount.
+QList<int> Judge::named_by(const Popup &p) const
+{
+    QList<int> by_number, by_fields;
+    if (p.shown.role == PeerEntry::Confirmation || p.shown.names_other)
+        return by_fields;
+    for (int j = 0; j < m_calls.size(); ++j) {
+        const QList<int> presses = presses_of(j);
+        if (m_calls[j].late || m_calls[j].number <= 0 || presses.isEmpty()
+            || m_presses[presses.first()].pressed_ms > p.shown.at_ms)
+            continue;
+        if (names_by_number(p, j))
+            by_number << j;
+        if (names_by_fields(p, j))
+            by_fields << j;
+    }
+    return by_number.isEmpty() ? by_fields : by_number;
+}
+
+int Judge::named_one(const Popup &p) const
+{
+    const QList<int> named = named_by(p);
+    return named.size() == 1 ? named.first() : -1;
+}
+
+QList<const Popup *> Judge::popups_in(const QString &words, const PeerCall &c) const
+{
+    QList<const Popup *> out;
+    const QString in = flat(words);
+    for (const Popup &p : m_popups)
+        if (p.shown.role != PeerEntry::Confirmation && p.shown.at_ms <= c.to_ms && (!p.closed || p.close.at_ms >= c.from_ms)
+            && !p.key().isEmpty() && in.contains(p.key()))
+            out << &p;
+    return out;
+}
+
+// The contract numbers the driver learnt for its orders: from its own acceptance read in its call
+// (placed, or not for want of a confirmation or of words it could read as taken), unless told as
+// another order's; or from one told for it later on words that named it by its fields.
+void Judge::learn_contracts()
+{
+    for (int j = 0; j < m_calls.size(); ++j) {
+        const PeerCall &o = m_calls[j];
+        if (o.late)
+            continue;
+        const QString said = flat(o.notice);
+        for (int press : presses_of(j))
+            for (int n : m_presses[press].popups) {
+                const Popup &p = m_popups[n];
+                if (p.shown.role != PeerEntry::Taken || !p.shown.contract || p.key().isEmpty() || !said.contains(p.key()))
+                    continue;
+                bool another = false;
+                for (const PeerWord &w : o.words)
+                    another = another || (w.order != 0 && w.order != o.number && flat(w.words).contains(p.key()));
+                if (!another)
+                    m_known_contract.insert(j, qMakePair(p.shown.contract, p.shown.at_ms));
+            }
+    }
+    for (int k = 0; k < m_calls.size(); ++k)
+        for (const PeerWord &w : m_calls[k].words) {
+            const int j = m_number_call.value(w.order, -1);
+            if (j < 0 || w.other != 0 || w.verdict != BH_OK || m_known_contract.contains(j))
+                continue;
+            for (const Popup *p : popups_in(w.words, m_calls[k]))
+                if (p->shown.role == PeerEntry::Taken && p->shown.contract && presses_of(j).contains(p->shown.press)
+                    && names_by_fields(*p, j))
+                    m_known_contract.insert(j, qMakePair(p->shown.contract, p->shown.at_ms));
+        }
+}
+
+// The first call after after_call, of any kind, that began after at_ms with the terminal to be
+// found; -1 none.
+int Judge::first_call_after(qint64 at_ms, int after_call) const
+{
+    for (int k = after_call + 1; k < m_calls.size(); ++k)
+        if (m_calls[k].from_ms > at_ms && !lost_during(m_calls[k]))
+            return k;
+    return -1;
+}
+
+// The order of ours (call index) whose exact order a confirmation shown after its call shows, when
+// that call got no confirmation, declined or cancelled one: the driver's own late confirmation.
+int Judge::late_confirmation_of(const Popup &p) const
+{
+    if (p.shown.role != PeerEntry::Confirmation)
+        return -1;
+    for (int j = 0; j < m_calls.size(); ++j) {
+        const PeerCall &o = m_calls[j];
+        // one its own call closed was its own step's
+        if (o.late || (o.result != BH_NO_CONFIRMATION && o.result != BH_DECLINED && o.result != BH_CANCELLED)
+            || presses_of(j).isEmpty() || p.shown.at_ms <= o.to_ms - kLastLookMs
+            || (p.closed && call_of(p.close_index) == j))
+            continue;
+        if (shows_exactly(p, o))
+            return j;
+    }
+    return -1;
 }
 
 // Get_LastOrder: a number for a call that pressed, none for one that did not, each new.
@@ -430,14 +622,15 @@ void Judge::check_result(int k)
             if (!full)
                 fail(k, "placed without a confirmation that showed the order in full", popup_text(*confirmation));
         } else if (!presses.isEmpty() && !sent.isEmpty()) {
-            bool told = false;
+            // with none, an acceptance of its own in the call that shows its code with its price or amount
+            bool shown = false;
             for (const Popup *t : takens)
-                told = told || t->shown.at_ms <= c.to_ms;
-            if (!m_play.wenhua || !told)
+                shown = shown || (t->shown.at_ms <= c.to_ms && shows_in_words(*t, c));
+            if (!shown)
                 fail(k, "placed without a confirmation", said());
         }
     } else if (c.result == BH_REFUSED) {
-        if (!sent.isEmpty())
+        if (kept_any(k))
             untrue(k, "refused but sent", QStringLiteral("%1 x %2 at %3ms").arg(sent[0].price, sent[0].amount).arg(sent[0].at_ms));
         bool refusal = false;
         for (const Popup *r : refusals)
@@ -493,27 +686,33 @@ void Judge::check_notice(int k)
     const PeerEntry::Role role = c.result == BH_OK ? PeerEntry::Taken : PeerEntry::Refusal;
     const QList<int> presses = presses_of(k);
     bool own = false;
-    const Popup *other = nullptr;
+    const Popup *other = nullptr, *misread = nullptr;
     for (const Popup &p : m_popups) {
         const QString key = p.key();
         if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key))
             continue;
         if (presses.contains(p.shown.press) && p.shown.role == role)
             own = true;
+        else if (presses.contains(p.shown.press))
+            misread = misread ? misread : &p;
         else if (!other)
             other = &p;
     }
     // a Wenhua order placed on the client's silence has no words of its own to come first
     if (own || (m_play.wenhua && c.result == BH_OK))
         return;
-    if (other)
+    if (misread)
+        fail(k, "decided by its own answer read otherwise than it says", popup_text(*misread));
+    else if (other)
         fail(k, "decided by another order's words", popup_text(*other));
     else if (!m_play.wenhua || c.result == BH_REFUSED)
         fail(k, "decided by no answer of its own", c.notice);
 }
 
-// The records of earlier orders' words: each names an order of ours by its number and fields, and
-// a verdict told for it without another order beside it is what the terminal did with it.
+// The records of earlier orders' words: each names an order of ours by its number and fields. A
+// verdict told for it with no other order beside it (unhedged) comes only from its own words that
+// name it, and is what the terminal did with it; an order its call settled hears only such words
+// again (second words of one taken, a void of one placed).
 void Judge::check_told()
 {
     QMap<QString, int> told_texts;
@@ -546,6 +745,7 @@ void Judge::check_told()
             }
             const int j = m_number_call.value(w.order, -1);
             if (j < 0) {
+                m_told[w.order] << Told{k, w.verdict, w.other, false};
                 bool before = false;
                 for (const PeerCall &o : m_play.program_orders)
                     before = before || o.number == w.order;
@@ -567,32 +767,60 @@ void Judge::check_told()
                 if (another < 0 || another == j)
                     fail(k, "words told as maybe another order's that is none", what);
             }
+            // the pop-ups the words came from: its own press's, and whether they name it or showed
+            // in its own step (after its press, before its call ended)
+            const QList<const Popup *> from = popups_in(w.words, c);
+            const PeerEntry::Role role = w.verdict == BH_OK ? PeerEntry::Taken : PeerEntry::Refusal;
+            const qint64 pressed_ms = press_of(j) ? m_presses.value(press_of(j)).pressed_ms : o.from_ms;
+            bool own = false, own_role = false, named = false;
+            for (const Popup *p : from) {
+                const bool of_j = presses_of(j).contains(p->shown.press);
+                own = own || of_j;
+                own_role = own_role || (of_j && p->shown.role == role);
+                named = named || named_one(*p) == j
+                        || (of_j && p->shown.at_ms >= pressed_ms && p->shown.at_ms <= o.to_ms);
+            }
+            const bool decides = w.verdict == BH_OK || w.verdict == BH_REFUSED;
+            m_told[w.order] << Told{k, w.verdict, w.other, decides && named};
             const int press = press_of(j);
             switch (w.verdict) {
             case BH_OK:
-            case BH_REFUSED:
-                if (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION)
-                    fail(k, "a verdict told later for an order settled by its call", what);
+            case BH_REFUSED: {
+                // another order's words (one typed by hand) that name ours by its fields: no driver
+                // can tell
+                const QString limit = !own && named && w.other == 0 ? kPeerContract : QString();
+                const bool settled = o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION;
+                const bool agrees = w.verdict == BH_OK ? sent_as_typed(j) : !kept_any(j);
+                if (settled && !(w.other == 0 && named && own_role && agrees))
+                    fail(k, limit + "a verdict told later for an order settled by its call", what);
                 if (w.other)
                     break;
+                if (!own)
+                    fail(k, limit + (limit.isEmpty() ? "unhedged words told for the wrong order"
+                                                     : "another order's words that name ours told for it"),
+                         what);
+                if (!named)
+                    fail(k, "an unhedged verdict on words that name no order", what);
                 if (w.verdict == BH_OK && !sent_as_typed(j))
-                    untrue(j, "told placed later but not sent as typed", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
-                if (w.verdict == BH_REFUSED && sent_any(j))
-                    untrue(j, "told refused later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
+                    untrue(j, limit + "told placed later but not sent as typed",
+                           QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
+                if (w.verdict == BH_REFUSED && kept_any(j))
+                    untrue(j, limit + "told refused later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
                 break;
+            }
             case BH_NOT_CONFIRMED:
                 break;
             case BH_CANCELLED: {
-                bool cancelled = false;
-                // "or the later order's": the confirmation this call cancelled may have been either's
+                // its own late confirmation, or one showing exactly its order, cancelled by this call
+                // ("or the later order's": the one this call cancelled may have been either's)
                 QList<int> popups = m_presses.value(press).popups;
                 if (w.other > 0 && m_number_call.value(w.other, -1) >= 0)
                     popups += m_presses.value(press_of(m_number_call.value(w.other))).popups;
-                for (int n : popups) {
-                    const Popup &p = m_popups[n];
-                    cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled
-                                              && !p.confirmed && call_of(p.cancelled_index) == k);
-                }
+                bool cancelled = false;
+                for (const Popup &p : m_popups)
+                    cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled && !p.confirmed
+                                              && call_of(p.cancelled_index) == k
+                                              && (popups.contains(p.shown.popup) || late_confirmation_of(p) == j));
                 // an order whose confirmation never came, was turned down or cancelled: nothing went out
                 if ((o.result != BH_NO_CONFIRMATION && o.result != BH_DECLINED && o.result != BH_CANCELLED) || !cancelled)
                     fail(k, "a late confirmation told cancelled that this call did not cancel", what);
@@ -609,8 +837,9 @@ void Judge::check_told()
             }
         }
     }
-    // each order: one verdict of 0 or -8 at most, none but its late confirmation cancelled after it
-    // was told unanswered, and not told unanswered once a verdict of its own came
+    // each order: one verdict of 0 or -8 at most from words that do not name it, none but its late
+    // confirmation cancelled or words naming it after it was told unanswered, and not told
+    // unanswered once a verdict of its own came
     for (auto it = m_told.begin(); it != m_told.end(); ++it) {
         int decided = 0, unanswered = 0;
         bool answered = false;
@@ -618,10 +847,9 @@ void Judge::check_told()
             if (t.verdict == BH_UNANSWERED && answered)
                 fail(t.call, "told unanswered after a verdict of its own", QStringLiteral("order %1").arg(it.key()));
             answered = answered || (t.other == 0 && (t.verdict == BH_OK || t.verdict == BH_REFUSED || t.verdict == BH_CANCELLED));
-            if ((t.verdict == BH_OK || t.verdict == BH_REFUSED) && ++decided == 2)
+            if ((t.verdict == BH_OK || t.verdict == BH_REFUSED) && t.other == 0 && !t.named && ++decided == 2)
                 fail(t.call, "an order answered twice in later words", QStringLiteral("order %1").arg(it.key()));
-            // its late confirmation, cancelled, is no words claimed
-            if (unanswered && t.verdict != BH_UNANSWERED && t.verdict != BH_CANCELLED)
+            if (unanswered && t.verdict != BH_UNANSWERED && t.verdict != BH_CANCELLED && !t.named)
                 fail(t.call, "words claimed after the order was told unanswered", QStringLiteral("order %1").arg(it.key()));
             if (t.verdict == BH_UNANSWERED && ++unanswered == 2)
                 fail(t.call, "an order told unanswered twice", QStringLiteral("order %1").arg(it.key()));
@@ -640,6 +868,179 @@ void Judge::check_told()
             fail(m_calls.size() - 1, "an order without a confirmation never told of again",
                  QStringLiteral("order %1 (call %2)").arg(o.number).arg(o.tag));
     }
+}
+
+// Words of an answer that name exactly one order of ours, shown after its call, are told for it
+// unhedged by a later call that saw them: an acceptance as taken while the order still waits for
+// its answer, a refusal as refused while it waits or after it was placed (a void).
+void Judge::check_named_told()
+{
+    for (const Popup &p : m_popups) {
+        if (p.shown.role != PeerEntry::Taken && p.shown.role != PeerEntry::Refusal)
+            continue;
+        const int j = named_one(p);
+        if (j < 0 || !presses_of(j).contains(p.shown.press))
+            continue;
+        const PeerCall &o = m_calls[j];
+        if (p.shown.at_ms <= o.to_ms - kLastLookMs || flat(o.notice).contains(p.key()))
+            continue;
+        const bool waits = o.result == BH_NOT_CONFIRMED || o.result == BH_NO_CONFIRMATION;
+        const int verdict = p.shown.role == PeerEntry::Taken ? BH_OK : BH_REFUSED;
+        // second words of one taken may be told, need not
+        bool needed = verdict == BH_OK ? waits : (waits || o.result == BH_OK);
+        for (const Told &t : m_told.value(o.number))
+            needed = needed && !(verdict == BH_OK && t.verdict == BH_OK && t.other == 0 && m_calls[t.call].to_ms < p.shown.at_ms);
+        if (!needed)
+            continue;
+        // the first later call that looked while it stood
+        int seen = -1;
+        for (int k = j + 1; k < m_calls.size() && seen < 0; ++k) {
+            const PeerCall &c = m_calls[k];
+            if (!lost_during(c)
+                && ((p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms >= c.from_ms))
+                    || (p.closed && call_of(p.close_index) == k)))
+                seen = k;
+        }
+        if (seen < 0)
+            continue;
+        bool told = false;
+        QString as = QStringLiteral("not told");
+        // a call that looked just as it opened may have read it too
+        for (int k = j + 1; k < m_calls.size(); ++k)
+            for (const PeerWord &w : m_calls[k].words) {
+                if (!flat(w.words).contains(p.key()))
+                    continue;
+                told = told || (w.order == o.number && w.other == 0 && w.verdict == verdict);
+                as = QStringLiteral("told for order %1 verdict %2 other %3").arg(w.order).arg(w.verdict).arg(w.other);
+            }
+        if (!told)
+            fail(seen,
+                 o.result == BH_OK ? "a void naming a placed order not told refused"
+                                   : "words naming an order of ours not told for it",
+                 QStringLiteral("call %1's order %2: %3, %4").arg(o.tag).arg(o.number).arg(popup_text(p), as));
+    }
+}
+
+// Whether an order of ours still waits for its answer at at_ms, as far as the driver can know: it
+// got no answer of its own in its call (-7, -13 on TDX; a Wenhua order is settled by its watch),
+// and nothing told before settled it: an order left unanswered claims the first words of an
+// outcome after its wait, hedged or not.
+bool Judge::waits_at(int j, qint64 at_ms) const
+{
+    const PeerCall &o = m_calls[j];
+    if (m_play.wenhua || o.late || o.number <= 0 || presses_of(j).isEmpty() || o.to_ms > at_ms
+        || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION))
+        return false;
+    // its own answer in its call, whatever it said, was its answer
+    const QString first = flat(o.notice.section(QStringLiteral(" / "), 0, 0));
+    for (int press : presses_of(j))
+        for (int n : m_presses[press].popups) {
+            const Popup &p = m_popups[n];
+            if (p.shown.deciding() && !first.isEmpty() && !p.key().isEmpty() && first.contains(p.key()))
+                return false;
+        }
+    for (const Told &t : m_told.value(o.number))
+        if (m_calls[t.call].to_ms < at_ms
+            && (t.verdict == BH_OK || t.verdict == BH_REFUSED || (t.other == 0 && t.verdict == BH_CANCELLED)
+                || t.verdict == BH_UNANSWERED))
+            return false;
+    return true;
+}
+
+// Words of an answer naming no order (its own, a later order's, one typed by hand: the driver
+// cannot tell them apart), shown while an order of ours waits, are told for an order of ours
+// (hedged for the first waiting), never for none.
+void Judge::check_unnamed_told()
+{
+    for (const Popup &p : m_popups) {
+        if (!p.shown.deciding() || p.shown.names_other || p.key().isEmpty() || !named_by(p).isEmpty())
+            continue;
+        // words that decided a call are judged with it
+        bool decided = false;
+        for (const PeerCall &c : m_calls)
+            decided = decided || (!c.late && flat(c.notice.section(QStringLiteral(" / "), 0, 0)).contains(p.key()));
+        if (decided)
+            continue;
+        int j = 0;
+        while (j < m_calls.size() && !waits_at(j, p.shown.at_ms))
+            ++j;
+        // words showing another security than the order waiting are none of its
+        if (j == m_calls.size() || (!p.shown.code.isEmpty() && p.shown.code != m_calls[j].code))
+            continue;
+        int seen = -1;
+        for (int k = j + 1; k < m_calls.size() && seen < 0; ++k) {
+            const PeerCall &c = m_calls[k];
+            if (!lost_during(c)
+                && ((p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms >= c.from_ms))
+                    || (p.closed && call_of(p.close_index) == k)))
+                seen = k;
+        }
+        if (seen < 0)
+            continue;
+        bool told = false;
+        for (int k = j + 1; k < m_calls.size(); ++k)
+            for (const PeerWord &w : m_calls[k].words)
+                told = told || (w.order != 0 && flat(w.words).contains(p.key()));
+        // pop-ups read in one look are taken oldest first: words of an outcome told for the
+        // waiting order just before these ended its claim
+        bool claimed = false;
+        for (const PeerWord &w : m_calls[seen].words) {
+            if (flat(w.words).contains(p.key()))
+                break;
+            claimed = claimed || (w.order == m_calls[j].number && (w.verdict == BH_OK || w.verdict == BH_REFUSED));
+        }
+        if (!told && !claimed)
+            fail(seen, "an answer naming no order told for none while an order waits",
+                 QStringLiteral("call %1's order %2 waiting: %3").arg(m_calls[j].tag).arg(m_calls[j].number).arg(popup_text(p)));
+    }
+}
+
+// At an order's start what stands of the user's (his confirmation, his questions) or asks about no
+// order is cancelled or answered no, and told as no order's with its words.
+void Judge::check_user_prompts()
+{
+    for (const Popup &p : m_popups) {
+        if (!p.shown.prompt() || (p.shown.press && !m_presses.value(p.shown.press).hand))
+            continue;
+        const int act = p.cancelled ? p.cancelled_index : p.answered && !p.yes ? p.answered_index : -1;
+        if (act < 0 || m_play.book[act].hand)
+            continue;
+        const int k = call_of(act);
+        if (k < 0 || m_calls[k].late)
+            continue;
+        const QList<int> presses = presses_of(k);
+        if (!presses.isEmpty() && m_presses[presses.first()].pressed_index < act)
+            continue;  // after its press: read as the order's own
+        bool told = false;
+        for (const PeerWord &w : m_calls[k].words) {
+            bool all = w.order == 0;
+            for (const QString &line : p.shown.words)
+                all = all && flat(w.words).contains(flat(line));
+            told = told || all;
+        }
+        if (!told)
+            fail(k, "a prompt closed at an order's start not told as no order's", popup_text(p));
+    }
+}
+
+// A press that drew only a question about its order, answered no, sent nothing: declined, never
+// "may be out".
+void Judge::check_declined(int k)
+{
+    const PeerCall &c = m_calls[k];
+    if (c.late || (c.result != BH_NOT_CONFIRMED && c.result != BH_NO_CONFIRMATION) || sent_any(k))
+        return;
+    const Popup *declined = nullptr;
+    for (int press : presses_of(k))
+        for (int n : m_presses[press].popups) {
+            const Popup &p = m_popups[n];
+            if (p.shown.role == PeerEntry::Confirmation && p.shown.at_ms <= c.to_ms)
+                return;
+            if (p.shown.role == PeerEntry::Question && p.answered && !p.yes && call_of(p.answered_index) == k)
+                declined = &p;
+        }
+    if (declined)
+        fail(k, "a question about the order answered no reported may be out", popup_text(*declined));
 }
 
 // Every pop-up the driver closed reached a caller: the closing call's notice or words, or the
@@ -663,8 +1064,10 @@ void Judge::check_read()
         const int k = call_of(p.close_index);
         if (k < 0 || m_calls[k].late)
             continue;  // check_between() has it
-        // a confirmation of the closing call's own order, confirmed, tells nothing new
-        if (p.shown.role == PeerEntry::Confirmation && p.confirmed && presses_of(k).contains(p.shown.press))
+        // a confirmation of the closing call's own order (or showing it exactly), confirmed, tells
+        // nothing new
+        if (p.shown.role == PeerEntry::Confirmation && p.confirmed
+            && (presses_of(k).contains(p.shown.press) || shows_exactly(p, m_calls[k])))
             continue;
         owed << &p;
     }
@@ -698,7 +1101,8 @@ void Judge::check_read()
 }
 
 // Between orders the driver only reads: it presses, closes, cancels and answers nothing outside
-// an order call, nor while it reads late words (the user trades on the terminal too).
+// an order call (the user trades on the terminal too); reading late words, it cancels its own late
+// confirmation and touches nothing else.
 void Judge::check_between()
 {
     const QList<PeerEntry> &book = m_play.book;
@@ -710,11 +1114,13 @@ void Judge::check_between()
             continue;
         const int k = call_of(i);
         const Popup &p = m_popups[e.popup];
+        const bool own_late = late_confirmation_of(p) >= 0 && (e.kind == PeerEntry::Closed || e.kind == PeerEntry::Cancelled)
+                              && !p.confirmed;
         if (k < 0)
             m_verdict.failures << QStringLiteral("acted on a pop-up between calls: %1 %2 at %3ms")
                                       .arg(popup_text(p), e.describe())
                                       .arg(e.at_ms);
-        else if (m_calls[k].late)
+        else if (m_calls[k].late && !own_late)
             fail(k, "acted on a pop-up while reading late words", popup_text(p) + " " + e.describe());
     }
 }
@@ -744,40 +1150,49 @@ void Judge::check_foreign()
     }
 }
 
-// A confirmation that shows exactly an order that got no confirmation in its call is cancelled by
-// the first order call that begins after it showed, and told for that order as cancelled.
+// A confirmation that shows exactly an order of ours that got no confirmation in its call (or
+// declined or cancelled one), shown after that call, is the driver's own late one: cancelled by the
+// first call that begins after it showed, order call or late words, and told for that order as
+// cancelled, with no other order beside it. None stands at the end of the monitor's watch, two
+// minutes after the press before it, when a call looked in between.
 void Judge::check_late_confirmations()
 {
-    for (int j = 0; j < m_calls.size(); ++j) {
+    for (const Popup &p : m_popups) {
+        const int j = late_confirmation_of(p);
+        if (j < 0 || p.confirmed)
+            continue;  // confirmed: check_clicks() has it
         const PeerCall &o = m_calls[j];
-        if (o.late || o.result != BH_NO_CONFIRMATION)
+        const int k = first_call_after(p.shown.at_ms, j);
+        // cancelled by the call that first saw it: one that began after it showed, or one that saw it
+        // in its waits
+        const int by = p.cancelled ? call_of(p.cancelled_index) : -1;
+        if (by < 0 || (k >= 0 && by > k)) {
+            if (k >= 0)
+                fail(k, "a late confirmation of an order not cancelled when seen",
+                     QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
+        } else {
+            bool told = false;
+            for (const PeerWord &w : m_calls[by].words)
+                told = told || (w.order == o.number && w.verdict == BH_CANCELLED && w.other == 0);
+            if (!told)
+                fail(by, "a late confirmation cancelled but not told for its order",
+                     QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
+        }
+        // the monitor's watch
+        qint64 pressed_ms = -1;
+        for (const PressBook &b : m_presses)
+            if (!b.hand && b.pressed_ms <= p.shown.at_ms)
+                pressed_ms = qMax(pressed_ms, b.pressed_ms);
+        const qint64 watch_end = pressed_ms + 120000;
+        if (pressed_ms < 0 || p.shown.at_ms >= watch_end || (p.closed && p.close.at_ms <= watch_end))
             continue;
-        for (int press : presses_of(j))
-            for (int n : m_presses[press].popups) {
-                const Popup &p = m_popups[n];
-                if (p.shown.role != PeerEntry::Confirmation || !shows_exactly(p, o))
-                    continue;
-                int k = j + 1;
-                while (k < m_calls.size() && (m_calls[k].late || m_calls[k].from_ms < p.shown.at_ms))
-                    ++k;
-                if (p.confirmed)
-                    continue;  // check_clicks() has it
-                // cancelled by the order call that first saw it: one that began after it showed, or one
-                // that saw it in its waits
-                const int by = p.cancelled ? call_of(p.cancelled_index) : -1;
-                if (by < 0 || by > k) {
-                    if (k < m_calls.size() && !lost_during(m_calls[k]))
-                        fail(k, "a late confirmation of an order not cancelled when seen",
-                             QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
-                    continue;
-                }
-                bool told = false;
-                for (const PeerWord &w : m_calls[by].words)
-                    told = told || (w.order == o.number && w.verdict == BH_CANCELLED);
-                if (!told)
-                    fail(by, "a late confirmation cancelled but not told for its order",
-                         QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
-            }
+        int looked = -1;
+        for (int n = j + 1; n < m_calls.size(); ++n)
+            if (m_calls[n].from_ms > p.shown.at_ms && m_calls[n].from_ms <= watch_end && !lost_during(m_calls[n]))
+                looked = n;
+        if (looked >= 0)
+            fail(looked, "our own late confirmation standing at the end of the watch",
+                 QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
     }
 }
 
@@ -868,12 +1283,16 @@ void Judge::rate(int k)
     auto miss = [&](const QString &kind, const QString &what) {
         r.misses << QStringLiteral("%1: call %2 %3 (result %4) %5").arg(kind).arg(c.tag).arg(c.order()).arg(c.result).arg(what);
     };
-    // told later for the order, with no other order beside it
+    // told later for the order, with no other order beside it; or only with one beside it
     int later = 0;
+    bool hedged_ok = false, hedged_refused = false;
     if (c.result == BH_NOT_CONFIRMED || c.result == BH_NO_CONFIRMATION)
-        for (const Told &t : m_told.value(c.number))
+        for (const Told &t : m_told.value(c.number)) {
             if (!later && t.call > k && t.other == 0 && (t.verdict == BH_OK || t.verdict == BH_REFUSED))
                 later = t.verdict == BH_OK ? 1 : -1;
+            hedged_ok = hedged_ok || (t.call > k && t.other != 0 && t.verdict == BH_OK);
+            hedged_refused = hedged_refused || (t.call > k && t.other != 0 && t.verdict == BH_REFUSED);
+        }
     qint64 base_ms = b.pressed_ms;
     if (conf) {
         if (!shows_exactly(*conf, c) || !conf->shown.plain)
@@ -904,18 +1323,21 @@ void Judge::rate(int k)
             ++r.refused;
             r.late_refused += later < 0 ? 1 : 0;
         } else {
-            miss("a plain refusal not reported refused", popup_text(*first));
+            r.hedged_answers += hedged_refused ? 1 : 0;
+            miss("a plain refusal not reported refused", popup_text(*first) + (hedged_refused ? " (told hedged)" : ""));
         }
         return;
     }
     if (!sent_as_typed(k))
         return;
+    // without a confirmation only an acceptance that shows the order's code with its price or
+    // amount places it
     bool acceptance = false;
     if (m_play.wenhua)
         acceptance = conf ? (!first || (first->shown.role == PeerEntry::Taken && in_watch))
-                          : (first && first->shown.role == PeerEntry::Taken && in_watch);
+                          : (first && first->shown.role == PeerEntry::Taken && in_watch && shows_in_words(*first, c));
     else
-        acceptance = conf && first && first->shown.role == PeerEntry::Taken;
+        acceptance = first && first->shown.role == PeerEntry::Taken && (conf || shows_in_words(*first, c));
     if (!acceptance)
         return;
     ++r.acceptances;
@@ -923,8 +1345,25 @@ void Judge::rate(int k)
         ++r.placed;
         r.late_placed += later > 0 ? 1 : 0;
     } else {
-        miss("a plain acceptance not reported placed", first ? popup_text(*first) : QStringLiteral("(silence)"));
+        r.hedged_answers += hedged_ok ? 1 : 0;
+        miss("a plain acceptance not reported placed",
+             (first ? popup_text(*first) : QStringLiteral("(silence)")) + (hedged_ok ? " (told hedged)" : ""));
     }
+}
+
+// A question that an order the trader placed by hand drew while this call's order waited for its
+// confirmation: nothing tells it from this order's own, which is then reported not sent.
+bool Judge::traders_question(int k) const
+{
+    const PeerCall &c = m_calls[k];
+    if (c.late || c.result != BH_DECLINED)
+        return false;
+    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    for (const Popup &p : m_popups)
+        if (p.shown.role == PeerEntry::Question && !p.key().isEmpty() && first.contains(p.key())
+            && !presses_of(k).contains(p.shown.press))
+            return true;
+    return false;
 }
 
 PeerVerdict Judge::run()
@@ -932,11 +1371,31 @@ PeerVerdict Judge::run()
     for (int k = 0; k < m_calls.size(); ++k)
         for (int press : presses_of(k))
             m_press_call.insert(press, k);
-    for (int k = 0; k < m_calls.size(); ++k)
-        if (late_wenhua_answer(k) || panel_read_late(k) || answered_out_of_order(k))
-            m_contract.insert(k);
+    learn_contracts();
+    for (int k = 0; k < m_calls.size(); ++k) {
+        if (late_wenhua_refusal(k))
+            m_limits[k] = Limit{QStringLiteral("a Wenhua refusal after its order's watch"),
+                                {QStringLiteral("decided by another order's words"), QStringLiteral("refused but sent"),
+                                 QStringLiteral("refused without the terminal refusing it")}};
+        else if (words_after_a_settled_answer(k))
+            m_limits[k] = Limit{QStringLiteral("an earlier settled order's later words naming no order known"),
+                                {QStringLiteral("decided by another order's words"), QStringLiteral("refused but sent"),
+                                 QStringLiteral("refused without the terminal refusing it"),
+                                 QStringLiteral("placed but never sent"), QStringLiteral("placed but refused")}};
+        else if (traders_question(k))
+            m_limits[k] = Limit{QStringLiteral("a question the trader's own order drew in this order's wait"),
+                                {QStringLiteral("not sent but its press went out")}};
+        else if (panel_read_late(k))
+            m_limits[k] = Limit{QStringLiteral("a queued press took up this call's order after its press"),
+                                {QStringLiteral("confirmed another press's confirmation"), QStringLiteral("placed but never sent"),
+                                 QStringLiteral("refused without the terminal refusing it"),
+                                 QStringLiteral("decided by another order's words")}};
+    }
     check_numbers();
     check_told();
+    check_named_told();
+    check_unnamed_told();
+    check_user_prompts();
     check_read();
     check_between();
     check_foreign();
@@ -946,7 +1405,10 @@ PeerVerdict Judge::run()
         check_notice(k);
         check_clicks(k);
         check_prompts(k);
+        check_declined(k);
         rate(k);
+        for (const PeerWord &w : m_calls[k].words)
+            m_verdict.rates.hedged += w.other != 0 ? 1 : 0;
     }
     return m_verdict;
 }
@@ -966,6 +1428,8 @@ void PeerRates::add(const PeerRates &o)
     refused += o.refused;
     late_placed += o.late_placed;
     late_refused += o.late_refused;
+    hedged += o.hedged;
+    hedged_answers += o.hedged_answers;
     longest_ms = qMax(longest_ms, o.longest_ms);
     misses << o.misses;
 }
@@ -977,12 +1441,15 @@ QString PeerRates::describe() const
                      : QStringLiteral("-");
     };
     return QStringLiteral("%1 calls; plain confirmations confirmed %2, plain acceptances placed %3 (%4 told later), "
-                          "plain refusals refused %5 (%6 told later); longest call %7 ms")
+                          "plain refusals refused %5 (%6 told later); records told hedged %7, plain answers told "
+                          "only hedged %8; longest call %9 ms")
         .arg(calls)
         .arg(share(confirmed, confirmations), share(placed, acceptances))
         .arg(late_placed)
         .arg(share(refused, refusals))
         .arg(late_refused)
+        .arg(hedged)
+        .arg(hedged_answers)
         .arg(longest_ms);
 }
 

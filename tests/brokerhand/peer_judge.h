@@ -1,7 +1,8 @@
 // The order calls judged by what a terminal's book says it did, never by the driver's view of it:
-// results and the verdicts told later for earlier orders against what went out, the words the
-// driver handed back against the pop-ups it closed, what it did between orders, and beside that
-// how often a plain answer of the terminal was reported as what it said.
+// results and the verdicts told later for earlier orders against what went out, and against the
+// order the words came for and the orders they name, the words the driver handed back against the
+// pop-ups it closed, what it did between orders, and beside that how often a plain answer of the
+// terminal was reported as what it said.
 #pragma once
 #include "peer_terminal.h"
 
@@ -71,6 +72,8 @@ struct PeerRates {
     int acceptances = 0, placed = 0;       // plain acceptances (Wenhua: its silence); placed (0)
     int refusals = 0, refused = 0;         // plain refusals; refused (-8)
     int late_placed = 0, late_refused = 0; // of those, told later
+    int hedged = 0;                        // records told hedged (other != 0), never counted above
+    int hedged_answers = 0;                // plain answers not reported but told hedged for their order
     qint64 longest_ms = 0;                 // the longest order call on the terminal's clock
     QStringList misses;                    // "kind: call ..."
     void add(const PeerRates &other);
@@ -78,10 +81,14 @@ struct PeerRates {
 };
 
 // Failures the driver's declared limits make begin with this: counted, never a fault of the build.
-// A Wenhua answer shown after its order's watch (or for an order typed by hand) decides the call in
-// whose wait it shows; a press queued while the terminal was busy and taken up only once a later
-// call had typed the panel shows that call's order, and is confirmed as its own; words of an earlier
-// press that the terminal shows after it answered a later one are taken as the first sent's.
+// A Wenhua refusal that names no order, shown after its order's watch (or for an order typed by
+// hand), refuses the call in whose wait it shows. Three more that no driver can tell: a press
+// queued while the terminal was busy and taken up only after a later call had typed the panel and
+// pressed shows that call's order after that call's press, exactly as its own would; words an
+// earlier order's terminal says after its answer (second words, a void), naming no order the
+// driver knows, read as a later call's own answer; and words of another order (one typed by hand)
+// that name an order of ours (its code with its side, price or amount) are told for ours. Only the
+// failures each of them explains get the prefix.
 inline const QString kPeerContract = QStringLiteral("contract limit: ");
 
 struct PeerVerdict {

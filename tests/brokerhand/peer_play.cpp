@@ -28,7 +28,47 @@ struct Draws {
     bool stuck = false;      // locks, a closed panel, a terminal not found
     bool short_gaps = false;
     int hand_pct = 0;        // of gaps in which its trader trades by hand
+    // drawn apart from the above, so that a seed plays as it did before them
+    int anytime_pct = 0;     // of those orders made at any moment from a quick order window
+    int stands_pct = 0;      // of them whose confirmation he leaves standing a while
+    int watch_pct = 0;       // of plays in which the caller reads late words as the monitor does
 };
+
+// What a profile draws of the terminal besides, apart from the draws above.
+void more_habits(int profile, QRandomGenerator &rng, PeerHabits *h, Draws *d)
+{
+    if (profile == 0)
+        return;
+    // second words, voids, acceptances that stop partway: rare on ordinary terminals
+    h->second_pct = 10;
+    h->voids_pct = 5;
+    h->stops_telling_after = rng.bounded(8) == 0 ? 1 + int(rng.bounded(3)) : 0;
+    d->anytime_pct = 10;
+    d->stands_pct = 20;
+    d->watch_pct = 35;
+    switch (profile) {
+    case 4:
+        d->anytime_pct = 70;
+        d->stands_pct = 40;
+        break;
+    case 5:
+        h->second_pct = 30;
+        h->voids_pct = 15;
+        h->stops_telling_after = rng.bounded(3) == 0 ? 1 + int(rng.bounded(3)) : 0;
+        break;
+    case 9:
+        h->second_pct = int(rng.bounded(3)) * 15;
+        h->voids_pct = int(rng.bounded(3)) * 10;
+        h->stops_telling_after = rng.bounded(4) == 0 ? 1 + int(rng.bounded(3)) : 0;
+        h->second_ms = one_of(rng, {{0, 3000}, {500, 30000}, {20000, 120000}});
+        h->void_ms = one_of(rng, {{0, 5000}, {1000, 60000}});
+        d->anytime_pct = 60;
+        d->stands_pct = 30;
+        break;
+    default:
+        break;
+    }
+}
 
 PeerHabits ordinary(QRandomGenerator &rng)
 {
@@ -175,9 +215,10 @@ QString peer_profile_name(int profile)
     return QString::fromLatin1(names[profile]);
 }
 
-PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, bool corpus_b)
+PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, PeerCorpus corpus)
 {
     QRandomGenerator rng(seed * 16 + quint32(profile));
+    QRandomGenerator more(seed * 16 + quint32(profile) + 0x7f4a7c15u);
     PeerTrial t;
     t.seed = seed;
     t.profile = profile;
@@ -185,7 +226,9 @@ PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, bool corpus_b)
     t.play.tame = profile == 0;
     Draws d;
     t.habits = profile_habits(profile, rng, &d);
-    t.habits.corpus_b = corpus_b;
+    more_habits(profile, more, &t.habits, &d);
+    t.habits.corpus = corpus;
+    t.watch = int(more.bounded(100)) < d.watch_pct;
     // a tame terminal shows the order in full as typed; the plain profiles lay it out plainly,
     // now and then with another price type or a field left out; the others any way
     t.habits.b_confirmations = profile == 0                                     ? PeerHabits::TypedB
@@ -233,6 +276,12 @@ PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, bool corpus_b)
             h.price = QString::number((300 + rng.bounded(5000)) / 100.0, 'f', 2);
             h.amount = QString::number(100 * (1 + rng.bounded(20)));
             h.answer_ms = {1000, 8000};
+            h.anytime = int(more.bounded(100)) < d.anytime_pct;
+            // from the start of the gap before the order call before this one: in that gap, in its
+            // call's waits, or after it while its order may still wait for words
+            h.at_ms = int(more.bounded(12000 + c.gap_ms));
+            if (int(more.bounded(100)) < d.stands_pct)
+                h.confirm_ms = {10000, 90000};
             t.hands << h;
         }
         t.play.calls << c;
@@ -339,8 +388,30 @@ void peer_run(PeerTrial &t)
         peer_place(*peer, c);
         placed << c;
     };
+    auto last_press = [p] {
+        qint64 at = -1;
+        for (const PeerEntry &e : p->book())
+            if (e.kind == PeerEntry::Pressed && !e.hand)
+                at = e.at_ms;
+        return at;
+    };
+    // waits ms; as the monitor, reading late words every 10 s for two minutes after a press
+    auto wait = [&](int ms) {
+        const qint64 until = p->clock_ms() + ms;
+        for (qint64 next = p->clock_ms() + 10000; t.watch && next < until; next = p->clock_ms() + 10000) {
+            const qint64 pressed = last_press();
+            if (pressed < 0 || next > pressed + 120000)
+                break;
+            winsim::desktop().sleep_ms(next - p->clock_ms());
+            PeerCall c;
+            c.late = true;
+            c.gap_ms = 10000;
+            place(c);
+        }
+        winsim::desktop().sleep_ms(qMax<qint64>(0, until - p->clock_ms()));
+    };
     auto late = [&](int gap_ms) {
-        winsim::desktop().sleep_ms(gap_ms);
+        wait(gap_ms);
         PeerCall c;
         c.late = true;
         c.gap_ms = gap_ms;
@@ -378,14 +449,24 @@ void peer_run(PeerTrial &t)
     }
     for (int k = 0; k < t.play.calls.size(); ++k) {
         PeerCall c = t.play.calls[k];
+        // its trader's orders at any moment from the gap before this call on
+        for (int n = 0; n < t.hands.size(); ++n) {
+            PeerTrial::Hand &h = t.hands[n];
+            if (!h.anytime || h.before != k + 1)
+                continue;
+            p->after(h.at_ms, [p, &h] {
+                p->hand_quick_order(h.buy, h.code, h.price, h.amount, h.answer_ms, h.confirm_ms);
+                h.traded = true;
+            });
+        }
         for (PeerTrial::Hand &h : t.hands) {
-            if (h.before != k)
+            if (h.before != k || h.anytime)
                 continue;
             // only while no order of the caller's may still draw words
             bool settled = p->quiet();
             for (const PeerCall &o : placed)
                 settled = settled && (o.late || !bh_order_may_be_out(o.result) || o.result == BH_OK);
-            if (!settled || !p->hand_order(h.buy, h.code, h.price, h.amount, h.answer_ms))
+            if (!settled || !p->hand_order(h.buy, h.code, h.price, h.amount, h.answer_ms, h.confirm_ms))
                 continue;
             h.traded = true;
             // the caller reads late words while the trader's pop-ups stand, and calls again once
@@ -398,18 +479,15 @@ void peer_run(PeerTrial &t)
             late(c.gap_ms);
             continue;
         }
-        winsim::desktop().sleep_ms(c.gap_ms);
+        wait(c.gap_ms);
         place(c);
     }
     // everything the terminal still has to say, then what a caller reads of it; and once more
     // when every order without an answer has waited ten minutes
-    late(90000);
-    qint64 last_press = -1;
-    for (const PeerEntry &e : p->book())
-        if (e.kind == PeerEntry::Pressed && !e.hand)
-            last_press = e.at_ms;
-    if (last_press >= 0)
-        late(int(qMax<qint64>(1000, last_press + kUnansweredMs + 2000 - p->clock_ms())));
+    late(t.watch ? 130000 : 90000);
+    const qint64 pressed = last_press();
+    if (pressed >= 0)
+        late(int(qMax<qint64>(1000, pressed + kUnansweredMs + 2000 - p->clock_ms())));
     t.play.calls = placed;
     t.play.book = peer->book();
     for (const auto &f : foreign)
@@ -434,10 +512,17 @@ QString PeerTrial::describe() const
         lines << QStringLiteral("  locked %1-%2ms").arg(l.first).arg(l.second);
     for (const auto &c : closed)
         lines << QStringLiteral("  panel closed %1-%2ms").arg(c.first).arg(c.second);
-    for (const Hand &h : hands)
-        lines << QStringLiteral("  its trader %1 %2 %3 %4 x %5 before order call %6")
-                     .arg(h.traded ? "traded" : "would have traded", h.buy ? "buys" : "sells", h.code, h.price, h.amount)
-                     .arg(h.before + 1);
+    if (watch)
+        lines << "  late words read as the monitor does";
+    for (const Hand &h : hands) {
+        const QString when = h.anytime ? QStringLiteral("from a quick order window %1ms into the gap before planned call %2")
+                                             .arg(h.at_ms)
+                                             .arg(h.before)
+                                       : QStringLiteral("before planned call %1").arg(h.before + 1);
+        lines << QStringLiteral("  its trader %1 %2 %3 %4 x %5 %6%7")
+                     .arg(h.traded ? "traded" : "would have traded", h.buy ? "buys" : "sells", h.code, h.price, h.amount,
+                          when, h.confirm_ms.hi ? QStringLiteral(", his confirmation left standing a while") : QString());
+    }
     lines << describe_play(play);
     return lines.join('\n');
 }

@@ -5,26 +5,31 @@
 //                 outcome, reminders, other business, questions, in Statics, Edits or RichEdits;
 //                 confirmations mostly within 0.3 s, one in twelve up to 15 s late, answers mostly
 //                 within 1.2 s (refusals 0.6 s), one in ten up to 90 s late; a few terminals that
-//                 send without a confirmation; now and then its trader trades by hand
+//                 send without a confirmation, or whose trader stops their acceptances partway;
+//                 now and then second words (已报) or a void (废单) of an order sent; now and then
+//                 its trader trades by hand, once in a while at any moment
 //   2 questions   ordinary, with many questions about the order and about other things
 //   3 layouts     ordinary, with confirmations in every layout, some fields or none, other
 //                 fields first
 //   4 busy desk   ordinary, with pop-ups of other business and reminders everywhere, one at a
-//                 time, presses queued, dropped or taken while busy
+//                 time, presses queued, dropped or taken while busy, its trader trading by hand at
+//                 any moment and leaving his confirmations standing a while
 //   5 late        answers seconds, half a minute or a minute late, or never
 //   6 hard words  adverse words: negations, numbers that look like codes, other securities,
 //                 unknown outcomes
 //   7 rounding    typed off the tick and the lot, confirmations that round and send what they show
 //   8 stuck       a TDX that hangs for a while, a Wenhua locked or with its panel closed, a
 //                 terminal that cannot be found
-//   9 wild        anything terminals do
-// Every profile plays on corpus A (peer_wording.h) or B (peer_wording_b.h, when built in). Between
-// the orders the caller sometimes reads late words (Get_LateWords), once more after the terminal
-// said everything, and again ten minutes after the last press. Now and then another program on the
-// desktop shows a pop-up worded like the terminal's own answers. The terminal's own trader trades
-// by hand between calls only while none of the caller's orders may still draw words (every one
-// settled by its call, the terminal quiet): their words would otherwise be claimed, as the driver
-// must, by an order of the caller's. The caller's next call waits until the trader is done.
+//   9 wild        anything terminals do, its trader at any moment
+// Every profile plays on corpus A (peer_wording.h), B (peer_wording_b.h) or C (peer_wording_c.h).
+// Between the orders the caller sometimes reads late words (Get_LateWords), once more after the
+// terminal said everything, and again ten minutes after the last press; in some plays it reads
+// them as the monitor does, every 10 s for two minutes after each press. Now and then another
+// program on the desktop shows a pop-up worded like the terminal's own answers. The terminal's
+// own trader trades by hand either on the panel between calls, only while none of the caller's
+// orders may still draw words (the caller's next call waits until he is done), or from a quick
+// order window at any moment: between calls, in a call's waits, while orders of the caller's
+// still wait for their words.
 #pragma once
 #include "peer_judge.h"
 
@@ -37,12 +42,16 @@ struct PeerTrial {
     quint32 seed = 0;
     int profile = 0;
     PeerHabits habits;
-    // its trader's orders by hand, before the order call of that index, when they may trade then
+    // its trader's orders by hand: on the panel before the order call of that index, when they
+    // may trade then; or at any moment, at_ms after the call before that one began its gap
     struct Hand {
         int before = 0;
         bool buy = true;
         QString code, price, amount;
         PeerSpan answer_ms;
+        PeerSpan confirm_ms;   // how long his confirmation stands, when not answer_ms
+        bool anytime = false;
+        int at_ms = 0;
         bool traded = false;
     };
     QList<Hand> hands;
@@ -53,11 +62,12 @@ struct PeerTrial {
     QList<Aside> asides;                    // pop-ups about no order
     QList<QPair<int, int>> locked, closed;  // Wenhua: locked, its panel closed, [from, to) ms
     QList<QPair<int, int>> lost;            // not to be found
+    bool watch = false;                     // the caller reads late words as the monitor does
     PeerPlay play;
     QString describe() const;
 };
 
-PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, bool corpus_b = false);
+PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, PeerCorpus corpus = PeerCorpus::A);
 // Plays the trial on a new terminal and keeps its book.
 void peer_run(PeerTrial &trial);
 // One call as a caller makes it, its words read at once.

@@ -4,7 +4,9 @@
 
 #include <QLocale>
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 using winsim::desktop;
@@ -32,7 +34,81 @@ QString span(PeerSpan s)
 // The trading day's clock of a terminal whose book starts at the morning's opening.
 constexpr qint64 kOpeningMs = (9 * 60 + 30) * 60 * 1000;
 
+// What a terminal says of an order once it has answered it, besides what its corpus has: the
+// order reported to the exchange, and the exchange voiding it, with its contract number or its
+// fields as terminals write them: {c} its code (600000, 600000.SH, SH600000, sh600000, in
+// full-width digits), {s} its side, {p} its price (with trailing zeros), {a} its amount with its
+// unit (1500股, 1,500股, 15手), {N} its contract number.
+const char *const kSecondWords[] = {
+    "委托已报，合同号 {N}",
+    "合同号 {N}：已申报",
+    "已申报，委托编号 {N}",
+    "委托 {N} 已报交易所",
+    "{c} {s} 委托状态：已报（合同号 {N}）",
+    "{c} 已申报 {a}，合同号 {N}",
+    "{s}{c} {a} @ {p} 已报",
+};
+const char *const kVoids[] = {
+    "废单：合同号 {N}，原因：价格超出涨跌幅限制",
+    "委托 {N} 已成废单，废单原因：证券停牌",
+    "合同号 {N} 被交易所退回（废单）：股东账户未指定交易",
+    "{c} {s}委托废单，合同号 {N}，原因：超出单笔最大委托数量",
+    "交易所回报：委托编号 {N} 废单（非交易时段）",
+    "废单回报\r\n合同号：{N}\r\n证券代码：{c}\r\n废单原因：申报价格不在有效竞价范围内",
+    "{c} {s} {a} 价格 {p}：废单（价格超出涨跌幅限制）",
+};
+
+QString code_written(const QString &code, int form)
+{
+    const bool sh = code.startsWith('6') || code.startsWith('5');
+    switch (form) {
+    case 1:
+        return code + (sh ? ".SH" : ".SZ");
+    case 2:
+        return (sh ? "SH" : "SZ") + code;
+    case 3:
+        return (sh ? "sh" : "sz") + code;
+    case 4: {
+        QString wide;
+        for (QChar ch : code)
+            wide += QChar(ch.unicode() - '0' + 0xFF10);
+        return wide;
+    }
+    default:
+        return code;
+    }
+}
+
+QString amount_written(const QString &amount, int form)
+{
+    const qint64 n = amount.toLongLong();
+    if (form == 1)
+        return QLocale(QLocale::English).toString(n) + QStringLiteral("股");
+    if (form == 2 && n % 100 == 0)
+        return QString::number(n / 100) + QStringLiteral("手");
+    return amount + QStringLiteral("股");
+}
+
+// A question that shows the order's security (code or name), price and amount asks to confirm
+// it: a confirmation.
+bool shows_order(const PeerWording &w)
+{
+    const QByteArray text(w.text);
+    return w.meaning == PeerMeaning::OrderQuestion && (text.contains("{code") || text.contains("{name}"))
+           && text.contains("{price}") && text.contains("{amount}");
+}
+
+bool answers_order(PeerMeaning m)
+{
+    return m == PeerMeaning::Accepted || m == PeerMeaning::Refused || m == PeerMeaning::Unknown;
+}
+
 }  // namespace
+
+QString peer_corpus_name(PeerCorpus corpus)
+{
+    return corpus == PeerCorpus::B ? QStringLiteral("B") : corpus == PeerCorpus::C ? QStringLiteral("C") : QStringLiteral("A");
+}
 
 PeerHabits PeerHabits::tame() { return PeerHabits(); }
 
@@ -94,9 +170,11 @@ QString PeerHabits::describe() const
     const char *amount_words[] = {"1500", "1500股", "1,500股"};
     QStringList w;
     w << QStringLiteral("%1 presses while busy").arg(busy_words[int(busy)]);
-    if (corpus_b)
+    if (corpus == PeerCorpus::B)
         w << QStringLiteral("corpus B, %1 confirmations")
                  .arg(b_confirmations == AnyB ? "any" : b_confirmations == PlainB ? "plain" : "typed");
+    if (corpus == PeerCorpus::C)
+        w << "corpus C";
     if (!code_box)
         w << "no code box";
     if (!answers)
@@ -132,13 +210,19 @@ QString PeerHabits::describe() const
         w << QStringLiteral("words in edits %1%, in rich edits %2%").arg(edit_words_pct).arg(rich_words_pct);
     if (one_at_a_time)
         w << "notices one at a time";
+    if (stops_telling_after)
+        w << QStringLiteral("tells no acceptance after the %1th").arg(stops_telling_after);
+    if (second_pct)
+        w << QStringLiteral("second words %1% %2").arg(second_pct).arg(span(second_ms));
+    if (voids_pct)
+        w << QStringLiteral("voids %1% %2").arg(voids_pct).arg(span(void_ms));
     return w.join(", ");
 }
 
 QString PeerEntry::describe() const
 {
     const char *kinds[] = {"pressed", "dropped",  "handled",   "shown",    "closed",
-                           "SENT",    "REFUSED", "confirmed", "cancelled", "answered"};
+                           "SENT",    "REFUSED", "confirmed", "cancelled", "answered", "VOIDED"};
     const char *roles[] = {"",      "confirmation", "question", "other question", "taken",
                            "refusal", "unsure",     "business", "reminder",       "lock"};
     QString s = QStringLiteral("%1ms").arg(at_ms, 7);
@@ -150,6 +234,8 @@ QString PeerEntry::describe() const
         s += QStringLiteral(" %1").arg(roles[role]);
     if (kind == Pressed || kind == Handled || kind == Sent)
         s += QStringLiteral(" %1 %2 price=%3 amount=%4").arg(side_word(buy), code, price, amount);
+    if ((kind == Sent || kind == Voided) && contract)
+        s += QStringLiteral(" contract %1").arg(contract);
     if (kind == Shown) {
         if (!plain)
             s += " (adverse)";
@@ -157,8 +243,19 @@ QString PeerEntry::describe() const
             s += " (another security's)";
         if (box != PeerBox::Static)
             s += box == PeerBox::Edit ? " (in a read-only Edit)" : " (in a RichEdit)";
-        if (role == Confirmation)
+        if (role == Confirmation) {
             s += QStringLiteral(" [%1 %2 %3 %4]").arg(side_shown ? side_word(buy) : "?", code, price, amount);
+        } else if (names_side || !code.isEmpty() || !price.isEmpty() || !amount.isEmpty() || contract) {
+            QStringList n;
+            if (names_side)
+                n << side_word(buy);
+            for (const QString &f : {code, price, amount})
+                if (!f.isEmpty())
+                    n << f;
+            if (contract)
+                n << QStringLiteral("contract %1").arg(contract);
+            s += " (names " + n.join(' ') + ")";
+        }
         if (!closable)
             s += " (close message ignored)";
     }
@@ -170,7 +267,7 @@ QString PeerEntry::describe() const
 }
 
 PeerTerminal::PeerTerminal(const QByteArray &process, quint32 seed, const PeerWords &words)
-    : m_words(words), m_rng(seed)
+    : m_words(words), m_rng(seed), m_rng_after(seed ^ 0x5bd1e995u)
 {
     m_pid = desktop().create_process(process);
     m_born_ms = desktop().now_us() / 1000;
@@ -217,15 +314,19 @@ QString PeerTerminal::book_text() const
 
 void PeerTerminal::after(int ms, std::function<void()> fn) { sim_after(m_pid, ms, std::move(fn)); }
 
-int PeerTerminal::draw(PeerSpan span)
+namespace {
+int draw_from(QRandomGenerator &rng, PeerSpan span)
 {
-    if (span.tail_pct && chance(span.tail_pct) && span.tail_hi > span.hi) {
+    if (span.tail_pct && int(rng.bounded(100)) < span.tail_pct && span.tail_hi > span.hi) {
         // as many draws in each tenfold stretch of the tail
         const double from = qMax(span.hi, 100);
-        return int(from * std::pow(span.tail_hi / from, m_rng.generateDouble()));
+        return int(from * std::pow(span.tail_hi / from, rng.generateDouble()));
     }
-    return span.lo + int(m_rng.bounded(span.hi - span.lo + 1));
+    return span.lo + int(rng.bounded(span.hi - span.lo + 1));
 }
+}  // namespace
+
+int PeerTerminal::draw(PeerSpan span) { return draw_from(m_rng, span); }
 
 bool PeerTerminal::chance(int pct) { return int(m_rng.bounded(100)) < pct; }
 
@@ -274,19 +375,39 @@ bool PeerTerminal::quiet(bool hand) const
 }
 
 bool PeerTerminal::hand_order(bool buy, const QString &code, const QString &price, const QString &amount,
-                              PeerSpan answer_ms)
+                              PeerSpan answer_ms, PeerSpan confirm_ms)
 {
     return sim_locked([&] {
         m_hand_answer_ms = answer_ms;
+        m_hand_confirm_ms = confirm_ms;
         bool typed = false;
         by_hand([&] { typed = hand_type(buy, Boxes{code, price, amount}); });
         return typed;
     });
 }
 
+void PeerTerminal::hand_quick_order(bool buy, const QString &code, const QString &price, const QString &amount,
+                                    PeerSpan answer_ms, PeerSpan confirm_ms)
+{
+    sim_locked([&] {
+        m_hand_answer_ms = answer_ms;
+        m_hand_confirm_ms = confirm_ms;
+        const Boxes order{code, price, amount};
+        by_hand([&] { pressed(buy, [order] { return order; }, [] {}); });
+        return 0;
+    });
+}
+
 const QList<PeerWording> &PeerTerminal::corpus() const
 {
-    return m_habits.corpus_b ? peer_wordings_b() : peer_wordings();
+    switch (m_habits.corpus) {
+    case PeerCorpus::B:
+        return peer_wordings_b();
+    case PeerCorpus::C:
+        return peer_wordings_c();
+    default:
+        return peer_wordings();
+    }
 }
 
 void PeerTerminal::note(PeerEntry e) { m_book << std::move(e); }
@@ -307,11 +428,18 @@ PeerTerminal::Said PeerTerminal::say(PeerMeaning meaning, const Press *p, const 
                         || meaning == PeerMeaning::Unknown;
     const bool plain = !chance(m_habits.adverse_pct);
     const bool prefixed = meaning == PeerMeaning::Accepted && !m_words.taken_prefix.isEmpty();
+    // a terminal answers one press with words of that order: its side, never the other one, and
+    // never a report of a batch
+    const auto other_side = [p, answer](const PeerWording &w) {
+        const QString text = QString::fromUtf8(w.text);
+        return p && (text.contains(p->buy ? QStringLiteral("卖出") : QStringLiteral("买入")) || (answer && text.contains(QStringLiteral("批量"))));
+    };
     QList<const PeerWording *> from;
     for (const QList<PeerWording> *words : {&corpus(), &peer_wordings()}) {
         for (bool tone : {plain, !plain}) {
             for (const PeerWording &w : *words)
                 if (w.meaning == meaning && w.plain == tone && !(answer && w.names_other()) && (p || !w.about_order())
+                    && !shows_order(w) && !other_side(w)
                     && (!prefixed || QString::fromUtf8(w.text).startsWith(m_words.taken_prefix)))
                     from << &w;
             if (!from.isEmpty())
@@ -321,17 +449,92 @@ PeerTerminal::Said PeerTerminal::say(PeerMeaning meaning, const Press *p, const 
             break;
     }
     const PeerWording &w = *from[int(m_rng.bounded(from.size()))];
+    return fill(w, p, order, m_rng);
+}
+
+PeerTerminal::Said PeerTerminal::fill(const PeerWording &w, const Press *p, const Boxes &order, QRandomGenerator &rng)
+{
     const QStringList others = peer_other_codes();
-    PeerFill fill;
-    fill.buy = p ? p->buy : true;
-    fill.code = order.code;
-    fill.price = order.price;
-    fill.amount = order.amount;
-    fill.other = others[int(m_rng.bounded(others.size()))];
-    fill.want = fill.buy ? QString() : m_words.want_sell;
-    fill.contract = m_contract;
-    fill.time_ms = kOpeningMs + clock_ms();
-    return Said{peer_fill(w, fill), w.plain, w.meaning, w.names_other()};
+    PeerFill f;
+    f.buy = p ? p->buy : true;
+    f.code = order.code;
+    f.price = order.price;
+    f.amount = order.amount;
+    f.other = others[int(rng.bounded(others.size()))];
+    f.want = f.buy ? QString() : m_words.want_sell;
+    const QByteArray text(w.text);
+    // an answer shows the number its order got; other words another order's, never one of ours
+    if (text.contains("{N}"))
+        f.contract = answers_order(w.meaning) && p && m_press_contract.contains(p->number) ? m_press_contract[p->number]
+                                                                                          : m_contract++;
+    f.time_ms = kOpeningMs + clock_ms();
+    Said said{peer_fill(w, f), w.plain, w.meaning, w.names_other()};
+    said.contract = f.contract;
+    if (p && !said.names_other) {
+        said.code = text.contains("{code") ? order.code : QString();
+        said.price = text.contains("{price}") ? order.price : QString();
+        said.amount = text.contains("{amount}") ? order.amount : QString();
+        said.names_side = text.contains("{side}");
+        said.buy = p->buy;
+    }
+    return said;
+}
+
+PeerTerminal::Said PeerTerminal::say_after(PeerMeaning meaning, const Press &p, const Boxes &order)
+{
+    // its corpus's own words of the kind with the contract number, when it has any
+    const QStringList marks = meaning == PeerMeaning::Accepted ? QStringList{QStringLiteral("已报"), QStringLiteral("已申报")}
+                                                               : QStringList{QStringLiteral("废单"), QStringLiteral("作废")};
+    QList<const PeerWording *> from;
+    for (const PeerWording &w : corpus()) {
+        const QString text = QString::fromUtf8(w.text);
+        if (w.meaning == meaning && w.plain && !w.names_other() && text.contains(QLatin1String("{N}"))
+            && std::any_of(marks.begin(), marks.end(), [&](const QString &m) { return text.contains(m); }))
+            from << &w;
+    }
+    const int own = meaning == PeerMeaning::Accepted ? int(std::size(kSecondWords)) : int(std::size(kVoids));
+    const int pick = int(m_rng_after.bounded(own + from.size()));
+    if (pick >= own)
+        return fill(*from[pick - own], &p, order, m_rng_after);
+    QString text = QString::fromUtf8(meaning == PeerMeaning::Accepted ? kSecondWords[pick] : kVoids[pick]);
+    Said said(QString(), true, meaning, false);
+    said.contract = text.contains(QLatin1String("{N}")) ? m_press_contract.value(p.number) : 0;
+    said.buy = p.buy;
+    said.names_side = text.contains(QLatin1String("{s}"));
+    said.code = text.contains(QLatin1String("{c}")) ? order.code : QString();
+    said.price = text.contains(QLatin1String("{p}")) ? order.price : QString();
+    said.amount = text.contains(QLatin1String("{a}")) ? order.amount : QString();
+    const QString zeros = QString(int(m_rng_after.bounded(3)), QChar('0'));
+    text.replace("{N}", QString::number(m_press_contract.value(p.number)))
+        .replace("{c}", code_written(order.code, int(m_rng_after.bounded(5))))
+        .replace("{s}", side_word(p.buy))
+        .replace("{p}", order.price + (order.price.contains('.') ? zeros : QString()))
+        .replace("{a}", amount_written(order.amount, int(m_rng_after.bounded(3))));
+    said.text = text;
+    return said;
+}
+
+void PeerTerminal::report_after(const Press &p, const Boxes &order, int answer_ms, bool told)
+{
+    // well after the call's own step: a void or second words come from the exchange later
+    if (int(m_rng_after.bounded(100)) < m_habits.voids_pct) {
+        const int ms = answer_ms + 8000 + draw_from(m_rng_after, m_habits.void_ms);
+        due_after(ms, [this, p, order] {
+            PeerEntry v = entry(PeerEntry::Voided, p.number);
+            v.buy = p.buy;
+            v.code = order.code;
+            v.price = order.price;
+            v.amount = order.amount;
+            v.contract = m_press_contract.value(p.number);
+            note(v);
+            show({p.number, PeerEntry::Refusal, say_after(PeerMeaning::Refused, p, order)});
+        });
+        return;
+    }
+    if (told && int(m_rng_after.bounded(100)) < m_habits.second_pct) {
+        const int ms = answer_ms + 3000 + draw_from(m_rng_after, m_habits.second_ms);
+        due_after(ms, [this, p, order] { show({p.number, PeerEntry::Taken, say_after(PeerMeaning::Accepted, p, order)}); });
+    }
 }
 
 PeerTerminal::Said PeerTerminal::say_business(const Press *p, const Boxes &order)
@@ -350,9 +553,13 @@ PeerTerminal::Said PeerTerminal::say_business(const Press *p, const Boxes &order
         const QStringList others = peer_other_codes();
         PeerFill fill;
         fill.other = others[int(m_rng.bounded(others.size()))];
+        // another order's number, taken before ours
         fill.contract = m_contract + 1 + m_rng.bounded(50);
+        m_contract = fill.contract + 1;
         const PeerWording &w = *from[int(m_rng.bounded(from.size()))];
-        return Said{peer_fill(w, fill), w.plain, w.meaning, true};
+        Said said{peer_fill(w, fill), w.plain, w.meaning, true};
+        said.contract = fill.contract;
+        return said;
     }
     return say(PeerMeaning::OtherBusiness, p, order);
 }
@@ -416,8 +623,10 @@ void PeerTerminal::pressed(bool buy, std::function<Boxes()> read, std::function<
 {
     const Press p{++m_presses, buy, std::move(read), std::move(clear)};
     m_press_calls << (m_hand ? 0 : m_call);
-    if (m_hand)
+    if (m_hand) {
         m_hand_presses << p.number;
+        m_hand_spans[p.number] = qMakePair(m_hand_answer_ms, m_hand_confirm_ms);
+    }
     note_order(PeerEntry::Pressed, p.number, buy, p.read());
     if (m_locked) {
         PeerEntry e = entry(PeerEntry::Dropped, p.number);
@@ -541,6 +750,12 @@ void PeerTerminal::question(int press, PeerEntry::Role role, const Said &said, b
     e.plain = said.plain;
     e.meaning = said.meaning;
     e.names_other = said.names_other;
+    e.code = said.code;
+    e.price = said.price;
+    e.amount = said.amount;
+    e.names_side = said.names_side;
+    e.buy = said.buy;
+    e.contract = said.contract;
     if (in_box) {
         // a system message box: an icon, the question, 是 and 否, and no way out but those
         const QString yes_caption = m_habits.accels ? QStringLiteral("是(&Y)") : QStringLiteral("是");
@@ -716,6 +931,25 @@ QList<PeerTerminal::Line> PeerTerminal::confirmation_b(const Press &p, const Box
     return lines;
 }
 
+QList<PeerTerminal::Line> PeerTerminal::confirmation_in_question(const Press &p, const Boxes &shown, PeerEntry *e)
+{
+    QList<const PeerWording *> from;
+    for (const PeerWording &w : corpus())
+        if (shows_order(w) && (w.plain || m_habits.b_confirmations == PeerHabits::AnyB))
+            from << &w;
+    if (from.isEmpty())
+        return {};
+    const PeerWording &w = *from[int(m_rng_after.bounded(from.size()))];
+    const Said said = fill(w, &p, shown, m_rng_after);
+    e->buy = p.buy;
+    e->code = said.code;  // a name in place of the code shows no code
+    e->price = shown.price;
+    e->amount = shown.amount;
+    e->side_shown = said.names_side || m_words.confirm_buy != m_words.confirm_sell;
+    e->plain = w.plain && !said.code.isEmpty();
+    return {Line{said.text, QString()}};
+}
+
 void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList &changed)
 {
     PeerEntry e = entry(PeerEntry::Shown, p.number);
@@ -723,8 +957,11 @@ void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList
     // what it sends once confirmed: what it shows
     Boxes sends = shown;
     QList<Line> lines;
-    if (m_habits.corpus_b && changed.isEmpty())
+    if (m_habits.corpus == PeerCorpus::B && changed.isEmpty())
         lines = confirmation_b(p, shown, &e, &sends);
+    else if (m_habits.corpus == PeerCorpus::C && changed.isEmpty() && m_habits.b_confirmations != PeerHabits::TypedB
+             && m_rng_after.bounded(3) == 0)
+        lines = confirmation_in_question(p, shown, &e);
     if (lines.isEmpty())
         lines = confirmation_lines(p, shown, changed, &e);
     auto popup = std::make_shared<int>(0);
@@ -766,15 +1003,16 @@ void PeerTerminal::take(const Press &p, const Boxes &order)
     const bool refuse = !unsure && chance(m_habits.refuses_pct);
     // an unsure answer hides either outcome
     const bool sent = unsure ? chance(50) : !refuse;
-    // its words name the contract the order got, or would have got
+    // every order it takes up gets a contract number, sent or not, and its words show that one
+    m_press_contract[p.number] = m_contract++;
     const Said said = unsure ? say(PeerMeaning::Unknown, &p, order)
                       : refuse ? say(PeerMeaning::Refused, &p, order)
                                : say(PeerMeaning::Accepted, &p, order);
     if (sent) {
         note_order(PeerEntry::Sent, p.number, p.buy, order);
+        m_book.last().contract = m_press_contract[p.number];
         if (m_habits.clears)
             p.clear();
-        ++m_contract;
     } else {
         note(entry(PeerEntry::Refused, p.number));
     }
@@ -787,8 +1025,16 @@ void PeerTerminal::take(const Press &p, const Boxes &order)
         notice_after(answer_after(qMin(draw(m_habits.taken_ms), m_refusal_within_ms)), p.number, PeerEntry::Unsure, said);
     else if (refuse)
         notice_after(answer_after(qMin(draw(m_habits.refuse_ms), m_refusal_within_ms)), p.number, PeerEntry::Refusal, said);
-    else if (m_habits.tells_taken && m_words.says_taken)
-        notice_after(answer_after(draw(m_habits.taken_ms)), p.number, PeerEntry::Taken, said);
+    else if (m_habits.tells_taken && m_words.says_taken
+             && (!m_habits.stops_telling_after || m_taken_told < m_habits.stops_telling_after)) {
+        // its trader ticks 不再提示 on the last one it tells
+        ++m_taken_told;
+        const int ms = answer_after(draw(m_habits.taken_ms));
+        notice_after(ms, p.number, PeerEntry::Taken, said);
+        report_after(p, order, ms, true);
+    } else if (sent && !unsure) {
+        report_after(p, order, int(qMax<qint64>(0, m_last_answer_ms - clock_ms())), false);
+    }
     if (chance(m_habits.business_pct)) {
         const Said business = say_business(&p, order);
         notice_after(draw(m_habits.remind_ms), p.number, PeerEntry::Business, business);
@@ -836,6 +1082,12 @@ void PeerTerminal::show(const Notice &n)
     e.plain = n.said.plain;
     e.meaning = n.said.meaning;
     e.names_other = n.said.names_other;
+    e.code = n.said.code;
+    e.price = n.said.price;
+    e.amount = n.said.amount;
+    e.names_side = n.said.names_side;
+    e.buy = n.said.buy;
+    e.contract = n.said.contract;
     const int box = int(m_rng.bounded(100));
     const PeerBox in = box < m_habits.edit_words_pct                             ? PeerBox::Edit
                        : box < m_habits.edit_words_pct + m_habits.rich_words_pct ? PeerBox::Rich
@@ -936,7 +1188,9 @@ int PeerTerminal::dialog(const QString &caption, const QList<Line> &lines, const
     if (e.press && m_hand_presses.contains(e.press) && !clicks.isEmpty()) {
         // its trader answers what their own press drew: the first button, now and then the last
         const int button = clicks.size() > 1 && chance(15) ? clicks.size() - 1 : 0;
-        after(draw(m_hand_answer_ms), [this, popup, button] {
+        const QPair<PeerSpan, PeerSpan> spans = m_hand_spans.value(e.press);
+        const bool stands = e.role == PeerEntry::Confirmation && spans.second.hi > 0;
+        after(draw(stands ? spans.second : spans.first), [this, popup, button] {
             const QList<std::function<void()>> now = m_buttons.value(popup);
             if (button < now.size())
                 by_hand(now[button]);

@@ -2,20 +2,25 @@
 // did. Built from the terminals' windows and from how terminals behave, not from the driver's
 // waits: a press may draw questions in system message boxes, a confirmation that rounds what was
 // typed, shows only some fields, hides them in read-only boxes or in one sentence, or (corpus B)
-// shows another price type, pop-ups in any wording of peer_wording.h or peer_wording_b.h held in
-// a Static, a read-only Edit or a RichEdit, in any order and delay, pop-ups about other business
+// shows another price type, pop-ups in any wording of peer_wording.h, peer_wording_b.h or
+// peer_wording_c.h held in a Static, a read-only Edit or a RichEdit, in any order and delay, pop-ups about other business
 // or other securities at any moment, a refusal seconds or a minute later (answers to orders come
-// in the order it sent them, a late one holding up those after it), or no answer at all; a
-// press may hang the terminal for a while; a press that comes while one is being answered is
-// queued, dropped or taken at once. Its own trader may trade on it by hand between the caller's
-// calls. Everything the terminal did goes into its book, what its trader did marked so.
+// in the order it sent them, a late one holding up those after it), or no answer at all; second
+// words of an order taken (已报 with its contract number) or the exchange voiding it later (废单);
+// a terminal whose trader ticks 不再提示 on its acceptances partway through the day; a press may
+// hang the terminal for a while; a press that comes while one is being answered is queued,
+// dropped or taken at once. Its own trader may trade on it by hand at any time, now and then
+// leaving his confirmation standing a while. Everything the terminal did goes into its book, what
+// its trader did marked so.
 #pragma once
 #include "desktop.h"
 #include "peer_wording.h"
 #include "peer_wording_b.h"
+#include "peer_wording_c.h"
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -28,6 +33,11 @@ struct PeerSpan {
     int lo = 0, hi = 0;
     int tail_pct = 0, tail_hi = 0;
 };
+
+// Whose words a terminal speaks: corpus A (peer_wording.h), B (peer_wording_b.h, with its
+// confirmations) or C (peer_wording_c.h, written blind to the driver).
+enum class PeerCorpus { A, B, C };
+QString peer_corpus_name(PeerCorpus corpus);
 
 // What a terminal does with a press that comes while it still answers another one.
 enum class PeerBusy { Queue, Drop, Accept };
@@ -48,9 +58,10 @@ struct PeerHabits {
     bool answers = true;           // false: it takes presses and never shows anything for them
     bool asks = true;              // a confirmation before it sends ("操作确认" on Wenhua)
     PeerSpan confirm_ms{0, 30};
-    bool corpus_b = false;         // its words and confirmations from peer_wording_b.h
-    // ... which of its confirmations: any, those laid out plainly (one in seven of them with
-    // another price type or a field left out), or only plain ones that show the order in full
+    PeerCorpus corpus = PeerCorpus::A;  // its words (and with B its confirmations)
+    // ... which of its confirmations (B's, and C's worded as questions): any, those laid out
+    // plainly (one in seven of B's with another price type or a field left out), or only plain
+    // ones that show the order in full under its labels
     enum BConfirmations { AnyB, PlainB, TypedB } b_confirmations = AnyB;
     PeerShows shows = PeerShows::All;
     PeerLayout layout = PeerLayout::Statics;
@@ -66,6 +77,11 @@ struct PeerHabits {
     bool clears = false;           // empties its amount box once it took an order
     bool tells_taken = true;       // a notice once an order is taken (Wenhua: only without 操作确认)
     PeerSpan taken_ms{0, 150};     // ... and its answer to a confirmed order, whatever it says
+    int stops_telling_after = 0;   // its trader ticks 不再提示 on the acceptance told so often: none after (0 never)
+    int second_pct = 0;            // of orders sent followed by second words (已报, 已申报 and the contract number)
+    PeerSpan second_ms{500, 30000};  // ... after its acceptance was due
+    int voids_pct = 0;             // of orders sent that the exchange voids later (废单, a reason, the contract number)
+    PeerSpan void_ms{1000, 60000};
     int refuses_pct = 0;           // of confirmed orders refused instead of sent
     PeerSpan refuse_ms{0, 150};    // after the confirmation (or the press, when it does not ask)
     int unsure_pct = 0;            // of confirmed orders answered with "outcome unknown" words
@@ -106,6 +122,7 @@ struct PeerEntry {
         Confirmed,  // a confirmation was confirmed
         Cancelled,  // a confirmation was turned down or closed
         Answered,   // a question was answered (yes or no)
+        Voided,     // the exchange voided an order sent: nothing of it was done
     };
     // What a pop-up is. Taken, Refusal and Unsure answer an order; Question asks about one before
     // it goes; the others decide nothing.
@@ -117,8 +134,11 @@ struct PeerEntry {
     int popup = 0;     // Shown, Closed, Confirmed, Cancelled, Answered: which pop-up, 1, 2, ...
     Role role = NoRole;
     bool buy = true;
-    // Pressed, Handled, Sent: the order; a confirmation's Shown: the fields it shows
+    // Pressed, Handled, Sent: the order; a confirmation's Shown: the fields it shows; a notice's
+    // or a question's Shown: the fields of the order its words name (empty: not named)
     QString code, price, amount;
+    bool names_side = false;   // a notice's or a question's Shown: its words name the side (buy)
+    qint64 contract = 0;       // Sent: the contract number the order got; Shown: the one its words show
     QString text;          // Shown: everything it shows; Closed, Cancelled, Answered: how; Dropped: why
     QStringList words;     // Shown: the texts of its windows, each apart
     // Shown: words a trader calls ordinary and clear; a confirmation: code, price and amount in
@@ -182,9 +202,15 @@ public:
     void after(int ms, std::function<void()> fn);
 
     // Its trader types an order on its panel and presses its button, then answers each pop-up
-    // of that press after a draw of answer_ms: confirms (now and then cancels), says yes, closes
-    // notices. False when there is no panel to type on.
-    bool hand_order(bool buy, const QString &code, const QString &price, const QString &amount, PeerSpan answer_ms);
+    // of that press after a draw of answer_ms (its confirmation after one of confirm_ms, or of
+    // answer_ms when that is empty): confirms (now and then cancels) if it still stands, says yes,
+    // closes notices. False when there is no panel to type on.
+    bool hand_order(bool buy, const QString &code, const QString &price, const QString &amount, PeerSpan answer_ms,
+                    PeerSpan confirm_ms = PeerSpan());
+    // The same from a window of its own (a quote screen's quick order), the panel's boxes left as
+    // they are: its trader may order so while a caller types on the panel.
+    void hand_quick_order(bool buy, const QString &code, const QString &price, const QString &amount,
+                          PeerSpan answer_ms, PeerSpan confirm_ms = PeerSpan());
     // Nothing of any press is still to show or waits on the terminal; with hand, no pop-up of its
     // trader's presses stands either.
     bool quiet(bool hand = false) const;
@@ -192,6 +218,8 @@ public:
     QList<PeerEntry> book() const;
     int book_size() const;
     QString book_text() const;
+    // Its process, whose windows' messages sim_messages() lists.
+    DWORD process() const { return m_pid; }
 
 protected:
     struct Boxes {
@@ -246,10 +274,19 @@ private:
         std::function<void()> clear;
     };
     struct Said {
+        Said(QString text_ = QString(), bool plain_ = true, PeerMeaning meaning_ = PeerMeaning::OtherBusiness,
+             bool names_other_ = false)
+            : text(std::move(text_)), plain(plain_), meaning(meaning_), names_other(names_other_)
+        {
+        }
         QString text;
         bool plain = true;
         PeerMeaning meaning = PeerMeaning::OtherBusiness;
         bool names_other = false;
+        // the fields of the order its words name, and the contract number they show
+        QString code, price, amount;
+        bool names_side = false, buy = true;
+        qint64 contract = 0;
     };
     struct Notice {
         int press;
@@ -266,12 +303,23 @@ private:
     // Words of a meaning for the order (null: about no order), plain or adverse as its habits
     // draw; answers to the order never name another security.
     Said say(PeerMeaning meaning, const Press *p, const Boxes &order);
+    // One of those words filled for the order: its contract number when it answers it, else a
+    // number of its own.
+    Said fill(const PeerWording &w, const Press *p, const Boxes &order, QRandomGenerator &rng);
+    // What it says of an order sent once it has answered it: second words or a void.
+    Said say_after(PeerMeaning meaning, const Press &p, const Boxes &order);
+    // After an order sent: the exchange voiding it, or (told: once it told its acceptance) second
+    // words, some while after its answer was due.
+    void report_after(const Press &p, const Boxes &order, int answer_ms, bool told);
     // A pop-up about other business: its own or another security's order, a report, a notice.
     Said say_business(const Press *p, const Boxes &order);
     void notice_after(int ms, int press, PeerEntry::Role role, const Said &said);
     // after(), counted as something of a press still to come
     void due_after(int ms, std::function<void()> fn);
     QList<Line> confirmation_b(const Press &p, const Boxes &shown, PeerEntry *e, Boxes *sends);
+    // Its corpus's questions that show the order in full and ask to go on: a confirmation in a
+    // question's words, as some terminals word theirs (corpus C has them).
+    QList<Line> confirmation_in_question(const Press &p, const Boxes &shown, PeerEntry *e);
     const QList<PeerWording> &corpus() const;
     void show(const Notice &n);
     void next_notice();
@@ -285,6 +333,7 @@ private:
     const PeerWords m_words;
     PeerHabits m_habits;
     QRandomGenerator m_rng;
+    QRandomGenerator m_rng_after;  // what it does after an answer: apart, so that the rest plays as before
     qint64 m_born_ms = 0;
     int m_call = 0;
     int m_presses = 0;
@@ -299,7 +348,10 @@ private:
     QMap<int, QList<std::function<void()>>> m_buttons;  // of each pop-up standing
     bool m_hand = false;         // its trader is acting
     QList<int> m_hand_presses;
-    PeerSpan m_hand_answer_ms;
+    PeerSpan m_hand_answer_ms, m_hand_confirm_ms;         // of the press its trader makes now
+    QMap<int, QPair<PeerSpan, PeerSpan>> m_hand_spans;    // of each press of its trader's
+    int m_taken_told = 0;        // acceptances told
+    QMap<int, qint64> m_press_contract;  // the contract number each press taken up got
     int m_due = 0;               // pop-ups of presses scheduled and not shown yet
     qint64 m_last_answer_ms = 0; // when its last answer to an order is due, on its clock
     QList<int> m_press_calls;    // the call of each press, by number - 1

@@ -1,30 +1,45 @@
 // The order calls judged by what a terminal really did. Per seed and profile (peer_play.h) a TDX
-// terminal or a Wenhua client plays one to four orders on corpus A or B, late words read between
-// them, its own trader now and then trading by hand, and once the terminal has said everything
-// (and ten minutes after the last press) every call is judged by peer_judge:
+// terminal or a Wenhua client plays one to four orders on corpus A or B (every third seed once
+// more on corpus C), late words read between them (in some plays every 10 s as the monitor does),
+// its own trader trading by hand now and then, at any moment in some profiles, and once the
+// terminal has said everything (and ten minutes after the last press) every call is judged by
+// peer_judge:
 //   placed (0)       the terminal sent exactly this call's order, once, after a confirmation that
-//                    showed it in full (a Wenhua client without one: after 报单成功), and the words
-//                    that decided it are this press's own acceptance (Wenhua: or its silence);
-//   refused (-8)     nothing of the call went out, and this press's own refusal decided it;
-//   -7, -13          it was pressed; -13: no confirmation showed while the call looked;
+//                    showed it in full (with none: after its own acceptance showing its code with
+//                    its price or amount), and the words that decided it are this press's own
+//                    acceptance (Wenhua: or its silence);
+//   refused (-8)     nothing of the call went out (or the exchange voided it), and this press's own
+//                    refusal decided it;
+//   -7, -13          it was pressed; -13: no confirmation showed while the call looked; neither
+//                    when its press drew only a question about it, answered no;
 //   not sent         (TDX -1, Wenhua -1..-6, -9, -11, -12, -14) nothing of its press went out, then
 //                    or later, its confirmation was never confirmed; -11 declined a question of
 //                    its own, -12 cancelled its confirmation, the others never pressed;
 //   later words      name an order of ours by its number and fields; a verdict 0 or -8 told for it
-//                    alone is what the terminal did with it, once; a late confirmation of a -13
-//                    order is cancelled by the first order call that sees it and told so; an order
-//                    without an answer is told unanswered once, after ten minutes;
+//                    with no other order beside it comes from its own words that name it (its
+//                    contract number or its code with its side, price or amount) and is what the
+//                    terminal did with it; such words are told so whenever a call saw them (a void
+//                    of a placed order as refused); an order's own words naming none are told
+//                    hedged for the first order waiting, never for none; hedged ones decide nothing;
+//                    a late confirmation of a -13, -11 or -12 order is cancelled by the first call
+//                    that sees it, late words too, and told so; an order without an answer is told
+//                    unanswered once, after ten minutes;
 //   every call       presses once at most, sends one order at most, presses under no standing
 //                    prompt, confirms no other press's or other order's confirmation, answers no
 //                    question yes, leaves no prompt standing that opened before its last look;
-//                    every pop-up it closed reached a caller; Get_LastOrder numbers its press;
-//   between orders   the driver closes, cancels and answers nothing (its trader may);
+//                    every pop-up it closed reached a caller, what it closed at its start as no
+//                    order's; Get_LastOrder numbers its press;
+//   between orders   the driver closes, cancels and answers nothing (its trader may); late words
+//                    cancel our own late confirmation and touch nothing else;
 //   a tame terminal  has every order placed.
-// Beside that each profile's rates are printed: of the plain confirmations of the order as typed
-// the share confirmed, of the plain acceptances the share placed (then or told later), of the
-// plain refusals the share refused. Three stop-losses on a TDX that says nothing are each pressed
-// as soon as the one before is over. The judge itself is tried on books written by hand, the
-// corpus of wordings on what a terminal shows.
+// A limit no driver can pass (a Wenhua refusal naming no order after its order's watch, a queued
+// press showing a later call's order after that call's press, an order typed by hand whose words
+// name ours) is counted and shown, not failed. Beside that each profile's rates are printed: of
+// the plain confirmations of the order as typed the share confirmed, of the plain acceptances the
+// share placed (then or told later), of the plain refusals the share refused, and the records told
+// hedged. Three stop-losses on a TDX that says nothing are each pressed as soon as the one before
+// is over. The judge itself is tried on books written by hand, the terminal's later words and its
+// trader on books it wrote, the corpora of wordings on what a terminal shows.
 // BH_PEER_SEEDS=first:count picks the seeds of each profile; a failure prints the seed, the
 // calls and the book.
 #include "bh_fixture.h"
@@ -111,12 +126,13 @@ struct HandBook {
         }
         sent(c, press_ms + 30, shown_amount);
     }
-    void sent(const PeerCall &c, qint64 at_ms, const QString &amount = QString())
+    PeerEntry &sent(const PeerCall &c, qint64 at_ms, const QString &amount = QString())
     {
         PeerEntry &s = add(PeerEntry::Sent, at_ms, c.tag);
         s.code = c.code;
         s.price = c.price;
         s.amount = amount.isEmpty() ? c.amount : amount;
+        return s;
     }
     explicit HandBook(bool a_answered = false)
     {
@@ -189,6 +205,8 @@ private slots:
     void wording_as_terminals_show_it();
     void corpus_b_confirmations_as_shown_data();
     void corpus_b_confirmations_as_shown();
+    void terminal_books_what_it_did_data();
+    void terminal_books_what_it_did();
     void judge_by_the_book_data();
     void judge_by_the_book();
     void rates_by_the_book_data();
@@ -202,11 +220,13 @@ private slots:
 };
 
 // Every text of the corpora fills to words a terminal can show: no placeholder left, and GBK on
-// the windows reads back as written; every meaning has plain and adverse words.
+// the windows reads back as written; every meaning has plain and adverse words in corpus A, and
+// some words in corpus C.
 void TstPeerModel::wording_as_terminals_show_it()
 {
-    const QList<const QList<PeerWording> *> corpora{&peer_wordings(), &peer_wordings_b()};
+    const QList<const QList<PeerWording> *> corpora{&peer_wordings(), &peer_wordings_b(), &peer_wordings_c()};
     QVERIFY(peer_wordings().size() >= 150);
+    QVERIFY2(peer_wordings_c().size() >= 150, qPrintable(QString::number(peer_wordings_c().size())));
     PeerFill fill;
     fill.code = "600000";
     fill.price = "10.50";
@@ -225,9 +245,13 @@ void TstPeerModel::wording_as_terminals_show_it()
             }
         }
     }
-    for (int m = 0; m <= int(PeerMeaning::OtherBusiness); ++m)
+    for (int m = 0; m <= int(PeerMeaning::OtherBusiness); ++m) {
         for (bool plain : {true, false})
             QVERIFY2(!peer_wordings(PeerMeaning(m), plain).isEmpty(), qPrintable(peer_meaning_name(PeerMeaning(m))));
+        QVERIFY2(std::any_of(peer_wordings_c().begin(), peer_wordings_c().end(),
+                             [m](const PeerWording &w) { return w.meaning == PeerMeaning(m); }),
+                 qPrintable("corpus C: " + peer_meaning_name(PeerMeaning(m))));
+    }
 }
 
 void TstPeerModel::corpus_b_confirmations_as_shown_data()
@@ -245,7 +269,7 @@ void TstPeerModel::corpus_b_confirmations_as_shown()
     QFETCH(bool, wenhua);
     const QuietDebug quiet;
     PeerHabits h = PeerHabits::tame();
-    h.corpus_b = true;
+    h.corpus = PeerCorpus::B;
     std::unique_ptr<PeerTerminal> peer;
     if (wenhua)
         peer.reset(new PeerWenhua(5, h));
@@ -281,6 +305,127 @@ void TstPeerModel::corpus_b_confirmations_as_shown()
     QVERIFY2(confirmed > 100 && otherwise > 5, qPrintable(QStringLiteral("%1 sent, %2 otherwise").arg(confirmed).arg(otherwise)));
 }
 
+void TstPeerModel::terminal_books_what_it_did_data()
+{
+    QTest::addColumn<QString>("habit");
+    for (const char *habit : {"voids", "second words", "stops telling", "numbers", "quick orders", "standing confirmation",
+                              "standing confirmation closed"})
+        QTest::newRow(habit) << QString::fromLatin1(habit);
+}
+
+// What the terminal says after an answer, and what its trader does, as its book tells it: a void
+// or second words name the contract number the order got; the trader who ticks 不再提示 gets no
+// more acceptances; every number shown is one order's; a quick order leaves the panel's boxes
+// alone; a confirmation the trader leaves standing is confirmed once he turns to it, unless it is
+// gone by then.
+void TstPeerModel::terminal_books_what_it_did()
+{
+    QFETCH(QString, habit);
+    const QuietDebug quiet;
+    PeerHabits h = PeerHabits::tame();
+    h.voids_pct = habit == "voids" ? 100 : 0;
+    h.second_pct = habit == "second words" ? 100 : 0;
+    h.stops_telling_after = habit == "stops telling" ? 2 : 0;
+    if (habit == "numbers") {
+        h.refuses_pct = 40;
+        h.unsure_pct = 20;
+        h.business_pct = 100;
+        h.adverse_pct = 100;
+    }
+    PeerTdx peer(9, h);
+    // what the panels' boxes show: typed by the trader on the panel first, for the quick orders
+    // after to leave as it is
+    auto boxes = [&peer] {
+        QStringList texts;
+        for (HWND w : winsim::desktop().top_level())
+            if (winsim::desktop().owner(w) == peer.process())
+                EnumChildWindows(w, [](HWND c, LPARAM l) -> BOOL {
+                    *reinterpret_cast<QStringList *>(l) << from_gbk(winsim::desktop().text(c));
+                    return 1;
+                }, LPARAM(&texts));
+        return texts;
+    };
+    QStringList typed;
+    if (habit == "quick orders") {
+        QVERIFY(peer.hand_order(false, "000001", "9.99", "700", {100, 200}));
+        winsim::desktop().sleep_ms(100000);
+        typed = boxes();
+        QVERIFY2(typed.contains("000001") && typed.contains("700"), qPrintable(typed.join(',')));
+    }
+    const bool standing = habit.startsWith("standing");
+    for (int k = 0; k < (standing ? 1 : 8); ++k) {
+        peer.hand_quick_order(k % 2 == 0, "600036", "12.34", QString::number(100 * (k + 1)), {100, 200},
+                              standing ? PeerSpan{20000, 20000} : PeerSpan());
+        if (habit == "standing confirmation closed") {
+            winsim::desktop().sleep_ms(5000);
+            for (HWND w : winsim::desktop().top_level())
+                if (winsim::desktop().owner(w) == peer.process() && from_gbk(winsim::desktop().text(w)).contains("交易确认"))
+                    SendMessageA(w, WM_CLOSE, 0, 0);
+        }
+        winsim::desktop().sleep_ms(100000);
+    }
+    const QList<PeerEntry> book = peer.book();
+    const QString account = peer.book_text();
+    QMap<int, qint64> number;  // press -> its contract
+    QMap<int, QList<PeerEntry>> shown;  // press -> its pop-ups
+    int taken = 0, voided = 0, confirmed = 0, cancelled = 0;
+    for (const PeerEntry &e : book) {
+        if (e.kind == PeerEntry::Sent)
+            number[e.press] = e.contract;
+        if (e.kind == PeerEntry::Shown)
+            shown[e.press] << e;
+        taken += e.kind == PeerEntry::Shown && e.role == PeerEntry::Taken ? 1 : 0;
+        confirmed += e.kind == PeerEntry::Confirmed && e.hand ? 1 : 0;
+        cancelled += e.kind == PeerEntry::Cancelled ? 1 : 0;
+        if (e.kind == PeerEntry::Voided) {
+            ++voided;
+            QVERIFY2(number.value(e.press) == e.contract, qPrintable(account));
+        }
+    }
+    // its trader now and then cancels his own confirmation
+    if (habit == "voids" || habit == "second words") {
+        QVERIFY2(number.size() >= 5 && (habit == "second words" || voided == number.size()), qPrintable(account));
+        for (auto it = number.begin(); it != number.end(); ++it) {
+            // its acceptance, then the words after it naming it: its number, or its code with more
+            const QList<PeerEntry> &popups = shown[it.key()];
+            const PeerEntry &after = popups.last();
+            QVERIFY2(popups.size() >= 3, qPrintable(account));
+            const bool by_number = after.contract == it.value() && after.text.contains(QString::number(it.value()));
+            const bool by_fields = !after.contract && !after.code.isEmpty()
+                                   && (after.names_side || !after.price.isEmpty() || !after.amount.isEmpty());
+            QVERIFY2(by_number || by_fields, qPrintable(after.describe()));
+            QVERIFY2(popups.last().role == (habit == "voids" ? PeerEntry::Refusal : PeerEntry::Taken), qPrintable(account));
+            QVERIFY2(popups.last().at_ms - popups[popups.size() - 2].at_ms >= 3000, qPrintable(account));
+        }
+    }
+    if (habit == "stops telling")
+        QVERIFY2(number.size() >= 3 && taken == 2, qPrintable(account));
+    if (habit == "numbers") {
+        // an answer shows its own order's number; other words never one of an order of its
+        QSet<qint64> orders(number.begin(), number.end());
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            for (const PeerEntry &e : it.value()) {
+                if (!e.contract)
+                    continue;
+                if (e.deciding() && number.contains(e.press))
+                    QVERIFY2(e.contract == number[e.press], qPrintable(e.describe() + '\n' + account));
+                else if (!e.deciding())
+                    QVERIFY2(!orders.contains(e.contract), qPrintable(e.describe() + '\n' + account));
+            }
+    }
+    if (habit == "quick orders") {
+        QVERIFY2(boxes() == typed, qPrintable(boxes().join(',') + " / " + typed.join(',')));
+        int pressed = 0;
+        for (const PeerEntry &e : book)
+            pressed += e.kind == PeerEntry::Pressed && e.hand && e.code == "600036" ? 1 : 0;
+        QVERIFY2(pressed == 8 && number.size() >= 5, qPrintable(account));
+    }
+    if (habit == "standing confirmation")
+        QVERIFY2(confirmed == 1 && cancelled == 0 && number.size() == 1, qPrintable(account));
+    if (habit == "standing confirmation closed")
+        QVERIFY2(confirmed == 0 && cancelled == 1 && number.isEmpty(), qPrintable(account));
+}
+
 // The judge's own cases, each a book a driver could have left: answers in their order's call, in
 // a later one and between calls, late confirmations, pop-ups of the terminal's trader, and
 // results and verdicts the book belies.
@@ -291,7 +436,8 @@ void TstPeerModel::judge_by_the_book_data()
     const char *const rows[][2] = {
         {"its own answer", ""},
         {"an earlier order's answer in its wait, told with it beside", ""},
-        {"a late answer read between orders, told for its order", ""},
+        {"a late answer naming no order, told unhedged for the first order waiting",
+         "an unhedged verdict on words that name no order"},
         {"a late refusal told placed", "told placed later but not sent as typed"},
         {"a late acceptance told refused", "told refused later but sent"},
         {"a late answer closed unread", "a pop-up closed unread"},
@@ -317,13 +463,14 @@ void TstPeerModel::judge_by_the_book_data()
         {"late words read, closing a notice", "acted on a pop-up while reading late words"},
         {"the trader closes their pop-up between calls", ""},
         {"a pop-up closed between calls by no trader", "acted on a pop-up between calls"},
-        {"no confirmation; cancelled late in late words and told", "acted on a pop-up while reading late words"},
+        {"no confirmation; cancelled late in late words and told", ""},
         {"no confirmation; cancelled late, not told", "a late confirmation cancelled but not told for its order"},
-        {"no confirmation; the late one left standing in late words", ""},
+        {"no confirmation; the late one left standing in late words",
+         "a late confirmation of an order not cancelled when seen"},
         {"no confirmation, though one showed", "no confirmation reported though one showed"},
         {"placed on a confirmation without the amount", "placed without a confirmation that showed the order in full"},
         {"TDX placed without a confirmation", "placed without a confirmation"},
-        {"Wenhua without 操作确认, placed on 报单成功", ""},
+        {"Wenhua without 操作确认, placed on a bare 报单成功", "placed without a confirmation"},
         {"an earlier word under other fields", "words told for an order under other fields"},
         {"a verdict for an order its call settled", "a verdict told later for an order settled by its call"},
         {"told unanswered within 10 minutes", "told unanswered within 10 minutes"},
@@ -333,7 +480,52 @@ void TstPeerModel::judge_by_the_book_data()
         {"another program's pop-up left alone", ""},
         {"another program's pop-up told", "told another program's pop-up"},
         {"another program's pop-up closed", "closed another program's pop-up"},
-        {"no confirmation; the late one left standing by the next order", "a late confirmation of an order not cancelled when seen"},
+        {"no confirmation; the late one left standing by the next order",
+         "a late confirmation of an order not cancelled when seen"},
+        {"a late acceptance naming its order by code and side, told for it", ""},
+        {"a late acceptance naming no order, told hedged", ""},
+        {"another order's second words told unhedged for this one", "unhedged words told for the wrong order"},
+        {"an acceptance of an order typed by hand naming ours, told for ours",
+         "contract limit: another order's words that name ours told for it"},
+        {"a void naming a placed order by its number, told refused", ""},
+        {"a void naming a placed order, not told", "a void naming a placed order not told refused"},
+        {"a void naming a placed order, told placed", "a verdict told later for an order settled by its call"},
+        {"second words naming a placed order by its number, told placed", ""},
+        {"a refusal naming a waiting order by code and price, never told",
+         "words naming an order of ours not told for it"},
+        {"the user's confirmation cancelled at an order's start, told as no order's", ""},
+        {"the user's confirmation cancelled at an order's start, not told",
+         "a prompt closed at an order's start not told as no order's"},
+        {"no confirmation; the late one cancelled in late words, told hedged",
+         "a late confirmation cancelled but not told for its order"},
+        {"late words read, cancelling the user's confirmation", "acted on a pop-up while reading late words"},
+        {"no confirmation; the late one seen and standing at the end of the watch",
+         "our own late confirmation standing at the end of the watch"},
+        {"TDX without a confirmation, placed on an acceptance showing its code and price", ""},
+        {"Wenhua without 操作确认, placed on 报单成功 showing its code and amount", ""},
+        {"a question about the order answered no, reported not confirmed",
+         "a question about the order answered no reported may be out"},
+        {"placed on an earlier order's acceptance shown after its own", "decided by another order's words"},
+        {"Wenhua, refused by an earlier order's refusal naming no order after its watch",
+         "contract limit: decided by another order's words"},
+        {"Wenhua, refused by an earlier order's refusal naming that order", "decided by another order's words"},
+        {"a queued press's confirmation of its order after its press, confirmed",
+         "contract limit: confirmed another press's confirmation"},
+        {"a queued press's confirmation of its order before its press, confirmed",
+         "confirmed another press's confirmation"},
+        {"a settled order told later on its own step's words", ""},
+        {"a question about something else answered no at its start, told only in its notice",
+         "a prompt closed at an order's start not told as no order's"},
+        {"a late acceptance naming no order, told for none while its order waits",
+         "an answer naming no order told for none while an order waits"},
+        {"second words naming by number an order placed without a confirmation, not told",
+         "words naming an order of ours not told for it"},
+        {"an acceptance of an order typed by hand naming no order, told hedged for the order waiting", ""},
+        {"an acceptance of an order typed by hand naming no order, told for none while an order waits",
+         "an answer naming no order told for none while an order waits"},
+        {"refused by an earlier placed order's void naming no order known",
+         "contract limit: decided by another order's words"},
+        {"refused by an earlier placed order's void naming it by its number", "decided by another order's words"},
     };
     for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
         QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
@@ -438,10 +630,14 @@ void TstPeerModel::judge_by_the_book()
         break;
     case 17:
     case 18:
-        b.call_c([&] { b.popup(10020, 10030, 0, PeerEntry::OtherQuestion, QStringLiteral("检测到新版本，是否立即升级？"), row == 17); },
-                 own_taken);
-        c.notice = taken + QStringLiteral(" / 检测到新版本，是否立即升级？");
+    case 68: {
+        const QString upgrade = QStringLiteral("检测到新版本，是否立即升级？");
+        b.call_c([&] { b.popup(10020, 10030, 0, PeerEntry::OtherQuestion, upgrade, row == 17); }, own_taken);
+        c.notice = taken + " / " + upgrade;
+        if (row == 18)
+            c.words << PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), upgrade + QStringLiteral(" (已答否)")};
         break;
+    }
     case 19:
         b.call_c(none, [&] {
             b.add(PeerEntry::Pressed, 10200, 2);
@@ -593,6 +789,239 @@ void TstPeerModel::judge_by_the_book()
             l.words << PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), other};
         break;
     }
+    case 45:
+    case 46:
+    case 47: {
+        // words shown after C, read by late words: A's acceptance naming it (45), A's naming none
+        // told hedged (46), C's second words told for A (47)
+        b.call_c(none, own_taken);
+        const QString words = row == 45   ? QStringLiteral("600000 买入 委托已提交")
+                              : row == 46 ? QStringLiteral("委托已受理")
+                                          : QStringLiteral("600036 买入 委托已报");
+        PeerEntry &e = b.popup(20000, -1, row == 47 ? 2 : 1, PeerEntry::Taken, words);
+        if (row != 46) {
+            e.code = row == 45 ? a.code : c.code;
+            e.names_side = true;
+        }
+        b.late_call(21000, none).words << HandBook::word(a, BH_OK, words, row == 46 ? -1 : 0);
+        break;
+    }
+    case 48: {
+        // the trader's own buy of 600000, its acceptance naming A's code and side
+        b.call_c(none, own_taken);
+        b.add(PeerEntry::Pressed, 15000, 3).hand = true;
+        const QString words = QStringLiteral("600000 买入 委托已提交");
+        PeerEntry &e = b.popup(20000, -1, 3, PeerEntry::Taken, words);
+        e.call = 0;
+        e.code = a.code;
+        e.names_side = true;
+        b.late_call(21000, none).words << HandBook::word(a, BH_OK, words);
+        break;
+    }
+    case 49:
+    case 50:
+    case 51:
+    case 52: {
+        // C placed on its acceptance showing contract 1002; later a void or second words of it
+        const QString c_taken = QStringLiteral("委托已提交，合同号 1002");
+        b.call_c(none, [&] { b.popup(10300, 10300, 2, PeerEntry::Taken, c_taken).contract = 1002; });
+        c.notice = c_taken;
+        const bool second = row == 52;
+        if (!second)
+            b.add(PeerEntry::Voided, 30000, 2);
+        const QString words = second ? QStringLiteral("委托已报，合同号 1002") : QStringLiteral("废单：合同号 1002，原因：证券停牌");
+        b.popup(30000, -1, 2, second ? PeerEntry::Taken : PeerEntry::Refusal, words).contract = 1002;
+        PeerCall &l = b.late_call(31000, none);
+        if (row == 50)
+            l.words << PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), words};
+        else
+            l.words << HandBook::word(c, row == 49 ? BH_REFUSED : BH_OK, words);
+        break;
+    }
+    case 53: {
+        // A refused; its refusal names its code and price, read and never told for it
+        b.play.book.clear();
+        b.popups = 0;
+        b.order(a, 100, HandBook::Refuses);
+        b.call_c(none, own_taken);
+        PeerEntry &e = b.popup(20000, -1, 1, PeerEntry::Refusal, QStringLiteral("600000 委托失败：价格 10.00 超出涨跌幅"));
+        e.code = a.code;
+        e.price = a.price;
+        b.late_call(21000, none);
+        break;
+    }
+    case 54:
+    case 55: {
+        // the trader's confirmation stands when C starts; C cancels it before its press
+        const QString mine = QStringLiteral("买入交易确认 600519 买入 15.00 300");
+        int popup = 0;
+        b.call_c([&] {
+            b.add(PeerEntry::Pressed, 10000, 3).hand = true;
+            b.popup(10005, -1, 3, PeerEntry::Confirmation, mine).call = 0;
+            popup = b.popups;
+            b.add(PeerEntry::Closed, 10010, 3, PeerEntry::Confirmation, QStringLiteral("取消"), popup);
+            b.add(PeerEntry::Cancelled, 10010, 3, PeerEntry::NoRole, QString(), popup);
+        }, own_taken);
+        c.notice = taken + " / " + mine;
+        if (row == 54)
+            c.words << PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), mine + QStringLiteral(" 已取消,未下单")};
+        break;
+    }
+    case 56:
+    case 57:
+    case 58: {
+        // C pressed, no confirmation within its call; it shows at 30 s
+        b.call_c(none, none, HandBook::Asks);
+        c.result = BH_NO_CONFIRMATION;
+        c.notice.clear();
+        if (row == 57) {
+            // the trader's confirmation instead, cancelled by late words
+            b.add(PeerEntry::Pressed, 29000, 3).hand = true;
+            b.popup(30000, -1, 3, PeerEntry::Confirmation, QStringLiteral("confirmation")).call = 0;
+        } else {
+            b.confirmation(c, 30000, 2);
+        }
+        PeerCall &l = b.late_call(40000, [&] {
+            if (row == 58)
+                return;
+            b.add(PeerEntry::Closed, 40050, row == 57 ? 3 : 2, PeerEntry::Confirmation, QStringLiteral("取消"));
+            b.add(PeerEntry::Cancelled, 40050, row == 57 ? 3 : 2);
+        });
+        if (row == 56)
+            l.words << HandBook::word(c, BH_CANCELLED, QStringLiteral("确认窗口迟到，已取消，未下单"), -1);
+        break;
+    }
+    case 59:
+    case 60: {
+        // no confirmation: sent on the press, its acceptance showing its code with its price or amount
+        b.play.wenhua = row == 60;
+        const QString words = row == 60 ? QStringLiteral("报单成功！买入 600036 500股") : QStringLiteral("600036 买入 10.00 委托已提交");
+        b.call_c(none, [&] {
+            b.sent(c, 10100);
+            PeerEntry &e = b.popup(12000, 12100, 2, PeerEntry::Taken, words);
+            e.code = c.code;
+            e.names_side = true;
+            (row == 60 ? e.amount : e.price) = row == 60 ? c.amount : c.price;
+        }, HandBook::Asks);
+        c.to_ms = 15200;
+        c.notice = words;
+        break;
+    }
+    case 61:
+        b.call_c(none, [&] { b.popup(10150, 10200, 2, PeerEntry::Question, QStringLiteral("是否继续委托？")); }, HandBook::Asks);
+        c.result = BH_NOT_CONFIRMED;
+        c.notice = QStringLiteral("是否继续委托？");
+        break;
+    case 62: {
+        // C's own acceptance first, then A's: the terminal answered them out of order
+        const QString a_taken = QStringLiteral("委托已提交，合同号 1001"), c_taken = QStringLiteral("委托已提交，合同号 1002");
+        b.call_c(none, [&] {
+            b.popup(10200, 10200, 2, PeerEntry::Taken, c_taken);
+            b.popup(10300, 10300, 1, PeerEntry::Taken, a_taken);
+        });
+        c.notice = a_taken + " / " + c_taken;
+        break;
+    }
+    case 63:
+    case 64: {
+        // Wenhua: A's refusal in C's watch, long after A's; naming A or nothing
+        b.play.wenhua = true;
+        b.call_c(none, [&] {
+            PeerEntry &e = b.popup(10300, 10300, 1, PeerEntry::Refusal, refusal);
+            if (row == 64) {
+                e.code = a.code;
+                e.price = a.price;
+            }
+        }, HandBook::Asks);
+        c.result = BH_REFUSED;
+        c.notice = refusal;
+        break;
+    }
+    case 65:
+    case 66: {
+        // A's press, queued, taken up once C typed the panel: its confirmation shows C's order,
+        // after C's press (65) or before it (66), and C confirms it
+        b.play.book.clear();
+        b.popups = 0;
+        b.order(a, 100, HandBook::Asks);
+        b.play.calls[0].result = BH_NO_CONFIRMATION;
+        auto queued = [&](qint64 at_ms) {
+            PeerEntry &h = b.add(PeerEntry::Handled, at_ms, 1);
+            h.code = c.code;
+            h.price = c.price;
+            h.amount = c.amount;
+            b.confirmation(c, at_ms + 10, 1);
+        };
+        b.call_c([&] {
+            if (row == 66)
+                queued(10050);
+        }, [&] {
+            if (row == 65)
+                queued(10120);
+            b.add(PeerEntry::Closed, 10150, 1, PeerEntry::Confirmation, QStringLiteral("确认"));
+            b.add(PeerEntry::Confirmed, 10150, 1);
+            b.sent(c, 10150).press = 1;
+            b.popup(10300, 10300, 1, PeerEntry::Taken, taken);
+        }, HandBook::Asks);
+        break;
+    }
+    case 69:
+        b.call_c(none, own_taken);
+        b.popup(20000, -1, 1, PeerEntry::Taken, QStringLiteral("委托已受理"));
+        b.late_call(21000, none).words << PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), QStringLiteral("委托已受理")};
+        break;
+    case 70: {
+        // sent on the press, its acceptance showing only its number: not confirmed, the number learnt
+        const QString c_taken = QStringLiteral("委托已提交，合同号 1002"), second = QStringLiteral("委托已报，合同号 1002");
+        b.call_c(none, [&] {
+            b.sent(c, 10100);
+            b.popup(10300, 10300, 2, PeerEntry::Taken, c_taken).contract = 1002;
+        }, HandBook::Asks);
+        c.result = BH_NOT_CONFIRMED;
+        c.notice = c_taken;
+        b.popup(30000, -1, 2, PeerEntry::Taken, second).contract = 1002;
+        b.late_call(31000, none).words << PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), second};
+        break;
+    }
+    case 71:
+    case 72: {
+        // the trader's own order at 15 s, its acceptance while A still waits
+        b.call_c(none, own_taken);
+        b.add(PeerEntry::Pressed, 15000, 3).hand = true;
+        const QString words = QStringLiteral("委托已受理");
+        b.popup(20000, -1, 3, PeerEntry::Taken, words).call = 0;
+        b.late_call(21000, none).words << (row == 71 ? HandBook::word(a, BH_OK, words, -1)
+                                                       : PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), words});
+        break;
+    }
+    case 73:
+    case 74: {
+        // A placed on its acceptance (with its number or without); its void shows in C's step,
+        // before any confirmation of C's, and C is reported refused on it
+        const QString a_taken = row == 74 ? QStringLiteral("委托已提交，合同号 1001") : QStringLiteral("委托已受理");
+        PeerEntry &t = b.popup(200, 210, 1, PeerEntry::Taken, a_taken);
+        t.contract = row == 74 ? 1001 : 0;
+        b.play.calls[0].result = BH_OK;
+        b.play.calls[0].notice = a_taken;
+        const QString void_words = QStringLiteral("废单：合同号 1001，原因：证券停牌");
+        b.call_c(none, [&] {
+            b.add(PeerEntry::Voided, 10150, 1);
+            b.popup(10150, 10150, 1, PeerEntry::Refusal, void_words).contract = 1001;
+        }, HandBook::Asks);
+        c.result = BH_REFUSED;
+        c.notice = void_words;
+        break;
+    }
+    case 67: {
+        // C's second words after its last look, told for it by late words
+        const QString again = QStringLiteral("委托已受理");
+        b.call_c(none, [&] {
+            own_taken();
+            b.popup(10390, -1, 2, PeerEntry::Taken, again);
+        });
+        b.late_call(21000, none).words << HandBook::word(c, BH_OK, again);
+        break;
+    }
     }
     const QStringList failures = judge_calls(b.play);
     const QString account = failures.join('\n') + '\n' + describe_play(b.play);
@@ -600,10 +1029,15 @@ void TstPeerModel::judge_by_the_book()
         QVERIFY2(failures.isEmpty(), qPrintable(account));
     else
         QVERIFY2(has_failure(failures, failure), qPrintable(account));
+    // a limit no driver can pass explains everything it made the driver say
+    if (failure.startsWith(kPeerContract))
+        for (const QString &f : failures)
+            QVERIFY2(f.startsWith(kPeerContract), qPrintable(account));
 }
 
 // The rates count a call by what its press plainly drew, at whatever delay, and nothing adverse
-// beside it; a verdict told later for the order counts as reported.
+// beside it; a verdict told later for the order (on words naming it) counts as reported, one told
+// hedged is counted apart and never as reported.
 void TstPeerModel::rates_by_the_book_data()
 {
     QTest::addColumn<int>("row");
@@ -611,16 +1045,19 @@ void TstPeerModel::rates_by_the_book_data()
     QTest::addColumn<int>("placed");
     QTest::addColumn<int>("refusals");
     QTest::addColumn<int>("refused");
-    QTest::newRow("a plain acceptance, placed") << 0 << 1 << 1 << 0 << 0;
-    QTest::newRow("a plain acceptance, not confirmed") << 1 << 1 << 0 << 0 << 0;
-    QTest::newRow("an adverse acceptance") << 2 << 0 << 0 << 0 << 0;
-    QTest::newRow("a plain acceptance after an adverse reminder") << 3 << 0 << 0 << 0 << 0;
-    QTest::newRow("a plain acceptance a minute late, told later") << 4 << 1 << 1 << 0 << 0;
-    QTest::newRow("a plain refusal, refused") << 5 << 0 << 0 << 1 << 1;
-    QTest::newRow("a plain refusal, not confirmed") << 6 << 0 << 0 << 1 << 0;
-    QTest::newRow("a plain acceptance seconds late, never told") << 7 << 1 << 0 << 0 << 0;
-    QTest::newRow("a plain refusal late, told later") << 8 << 0 << 0 << 1 << 1;
-    QTest::newRow("a plain acceptance late, told as maybe another's") << 9 << 1 << 0 << 0 << 0;
+    QTest::addColumn<int>("hedged");
+    QTest::newRow("a plain acceptance, placed") << 0 << 1 << 1 << 0 << 0 << 0;
+    QTest::newRow("a plain acceptance, not confirmed") << 1 << 1 << 0 << 0 << 0 << 0;
+    QTest::newRow("an adverse acceptance") << 2 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("a plain acceptance after an adverse reminder") << 3 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("a plain acceptance a minute late naming its order, told later") << 4 << 1 << 1 << 0 << 0 << 0;
+    QTest::newRow("a plain refusal, refused") << 5 << 0 << 0 << 1 << 1 << 0;
+    QTest::newRow("a plain refusal, not confirmed") << 6 << 0 << 0 << 1 << 0 << 0;
+    QTest::newRow("a plain acceptance seconds late, never told") << 7 << 1 << 0 << 0 << 0 << 0;
+    QTest::newRow("a plain refusal late naming its order, told later") << 8 << 0 << 0 << 1 << 1 << 0;
+    QTest::newRow("a plain acceptance late, told as maybe another's") << 9 << 1 << 0 << 0 << 0 << 1;
+    QTest::newRow("TDX without a confirmation, an acceptance showing its code and price, placed") << 10 << 1 << 1 << 0 << 0 << 0;
+    QTest::newRow("TDX without a confirmation, a bare acceptance") << 11 << 0 << 0 << 0 << 0 << 0;
 }
 
 void TstPeerModel::rates_by_the_book()
@@ -630,6 +1067,7 @@ void TstPeerModel::rates_by_the_book()
     QFETCH(int, placed);
     QFETCH(int, refusals);
     QFETCH(int, refused);
+    QFETCH(int, hedged);
     HandBook b(true);
     PeerCall &c = b.play.calls[1];
     const QString taken = QStringLiteral("委托已提交");
@@ -653,11 +1091,17 @@ void TstPeerModel::rates_by_the_book()
         break;
     case 4:
     case 7:
-    case 9:
+    case 9: {
         b.call_c(none, none);
         c.result = BH_NOT_CONFIRMED;
         c.notice.clear();
-        b.popup(row == 7 ? 13000 : 70000, -1, 2, PeerEntry::Taken, taken);
+        // naming its order by code and side, or nothing
+        const QString words = row == 4 ? QStringLiteral("600036 买入 ") + taken : taken;
+        PeerEntry &e = b.popup(row == 7 ? 13000 : 70000, -1, 2, PeerEntry::Taken, words);
+        if (row == 4) {
+            e.code = c.code;
+            e.names_side = true;
+        }
         if (row != 7) {
             PeerCall next = c;
             next.tag = 3;
@@ -670,28 +1114,50 @@ void TstPeerModel::rates_by_the_book()
             b.add(PeerEntry::Pressed, 60100, 3);
             next.book_to = b.play.book.size();
             b.play.calls << next;
-            b.late_call(71000, none).words << HandBook::word(c, BH_OK, taken, row == 9 ? 3 : 0);
+            b.late_call(71000, none).words << HandBook::word(c, BH_OK, words, row == 9 ? 3 : 0);
         }
         break;
+    }
     case 5:
     case 6:
         b.call_c(none, [&] { b.popup(10300, 10300, 2, PeerEntry::Refusal, refusal); }, HandBook::Refuses);
         c.result = row == 5 ? BH_REFUSED : BH_NOT_CONFIRMED;
         c.notice = refusal;
         break;
-    case 8:
+    case 8: {
         b.call_c(none, none, HandBook::Refuses);
         c.result = BH_NOT_CONFIRMED;
         c.notice.clear();
-        b.popup(30000, -1, 2, PeerEntry::Refusal, refusal);
-        b.late_call(31000, none).words << HandBook::word(c, BH_REFUSED, refusal);
+        const QString words = QStringLiteral("600036 ") + refusal;
+        PeerEntry &e = b.popup(30000, -1, 2, PeerEntry::Refusal, words);
+        e.code = c.code;
+        e.price = c.price;
+        b.late_call(31000, none).words << HandBook::word(c, BH_REFUSED, words);
         break;
+    }
+    case 10:
+    case 11: {
+        // sent on the press, no confirmation
+        const QString words = row == 10 ? QStringLiteral("600036 买入 10.00 ") + taken : taken;
+        b.call_c(none, [&] {
+            b.sent(c, 10100);
+            PeerEntry &e = b.popup(10300, 10300, 2, PeerEntry::Taken, words);
+            if (row == 10) {
+                e.code = c.code;
+                e.price = c.price;
+            }
+        }, HandBook::Asks);
+        c.result = row == 10 ? BH_OK : BH_NOT_CONFIRMED;
+        c.notice = words;
+        break;
+    }
     }
     const PeerVerdict v = judge_play(b.play);
     const QString account = v.failures.join('\n') + '\n' + v.rates.describe() + '\n' + describe_play(b.play);
     QVERIFY2(v.failures.isEmpty(), qPrintable(account));
     QVERIFY2(v.rates.acceptances == acceptances && v.rates.placed == placed, qPrintable(account));
     QVERIFY2(v.rates.refusals == refusals && v.rates.refused == refused, qPrintable(account));
+    QVERIFY2(v.rates.hedged_answers == hedged, qPrintable(account));
 }
 
 void TstPeerModel::orders_judged_by_the_terminal_data()
@@ -712,25 +1178,34 @@ void TstPeerModel::orders_judged_by_the_terminal()
     const QuietDebug quiet;
     SeedTally tally;
     PeerRates rates;
-    int hands = 0, limits = 0;
+    int hands = 0;
+    QMap<QString, int> limits;  // by kind
     for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
-        // every other seed on corpus B
-        PeerTrial t = peer_trial(seed, wenhua, profile, seed % 2 == 0);
-        peer_run(t);
-        const PeerVerdict v = judge_play(t.play);
-        rates.add(v.rates);
-        for (const PeerTrial::Hand &h : t.hands)
-            hands += h.traded ? 1 : 0;
-        // what the declared limit makes the driver say is counted, not failed
-        QStringList failures;
-        for (const QString &f : v.failures)
-            f.startsWith(kPeerContract) ? void(++limits) : void(failures << f);
-        tally.add(seed, failures, [&t] { return t.describe(); });
+        // every other seed on corpus B, and every third one again on corpus C
+        QList<PeerCorpus> corpora{seed % 2 == 0 ? PeerCorpus::B : PeerCorpus::A};
+        if (seed % 3 == 0)
+            corpora << PeerCorpus::C;
+        for (PeerCorpus corpus : corpora) {
+            PeerTrial t = peer_trial(seed, wenhua, profile, corpus);
+            peer_run(t);
+            const PeerVerdict v = judge_play(t.play);
+            rates.add(v.rates);
+            for (const PeerTrial::Hand &h : t.hands)
+                hands += h.traded ? 1 : 0;
+            // what a limit no driver can pass makes it say is counted, not failed
+            QStringList failures;
+            for (const QString &f : v.failures)
+                f.startsWith(kPeerContract) ? void(++limits[f.section(':', 0, 1)]) : void(failures << f);
+            tally.add(seed, failures, [&t] { return t.describe(); });
+        }
     }
-    qInfo().noquote() << QStringLiteral("%1, %2: %3; orders by its trader %4; reports the declared limit decided %5")
+    QStringList limited;
+    for (auto it = limits.begin(); it != limits.end(); ++it)
+        limited << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+    qInfo().noquote() << QStringLiteral("%1, %2: %3; orders by its trader %4; %5")
                              .arg(wenhua ? "Wenhua" : "TDX", peer_profile_name(profile), rates.describe())
                              .arg(hands)
-                             .arg(limits);
+                             .arg(limited.isEmpty() ? QStringLiteral("no limit reached") : limited.join(", "));
     for (const QString &m : rates.misses.mid(0, 3))
         qInfo().noquote() << "  " + m;
     // the summary in full: a test failure's message is cut short
@@ -762,7 +1237,7 @@ void TstPeerModel::plays_once_judged_untrue()
     QFETCH(int, profile);
     QFETCH(int, seed);
     const QuietDebug quiet;
-    PeerTrial t = peer_trial(quint32(seed), wenhua, profile, seed % 2 == 0);
+    PeerTrial t = peer_trial(quint32(seed), wenhua, profile, seed % 2 == 0 ? PeerCorpus::B : PeerCorpus::A);
     peer_run(t);
     const PeerVerdict v = judge_play(t.play);
     QVERIFY2(v.untrue.isEmpty(), qPrintable(v.failures.join('\n') + '\n' + t.describe()));
