@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -102,14 +101,6 @@ bool side_word(const QString &text, Side side)
     static const QRegularExpression buy = re("买入\\s*(委托|订单|申报|下单|报单|废单|已报|\\d)|^\\s*买入");
     static const QRegularExpression sell = re("卖出\\s*(委托|订单|申报|下单|报单|废单|已报|\\d)|^\\s*卖出");
     return text.contains(side == Side::Buy ? buy : sell);
-}
-
-double number_of(QString text)
-{
-    text.remove(QLatin1Char(',')).remove(QChar(0xFF0C));
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok ? v : std::nan("");
 }
 
 Said read_said(const QString &words)

@@ -1,7 +1,7 @@
 // What a terminal's words say. Which pop-up answers an order is known from the terminal's steps;
 // the words only tell which answer it is, or show positively that the pop-up is about something
 // else. A number whose role is not known (an error code, a contract number, an amount) is never
-// read as anything.
+// read as a security.
 #pragma once
 #include "order.h"
 
@@ -37,8 +37,6 @@ QStringList labelled_securities(const QString &text);
 // The six-digit numbers of a field's value ("600000", "600000.SH").
 QStringList codes_in(const QString &value);
 
-// A number as written, its thousands separators dropped; NaN when it is none.
-double number_of(QString text);
 // Full-width digits and letters as terminals type them ("６００００"), read as ASCII.
 inline QString narrow(const QString &text) { return text.normalized(QString::NormalizationForm_KC); }
 // The side the words give an order ("您的买入委托", "卖出 1400股"), not a rule or a state that

@@ -34,8 +34,7 @@ enum {
     BH_NO_SELL_PANEL = -2,
     BH_NO_POSITION_PANEL = -3,
     BH_NO_TERMINAL = -10,
-    // Buy_Operation / Sell_Operation, TDX path: the order button was never pressed (no panel, a
-    // missing box, a box that never showed its text); nothing went out
+    // Buy_Operation / Sell_Operation, TDX path: the order button was never pressed; nothing went out
     BH_TDX_NOT_SENT = -1,
     // Wenhua path, before the press (nothing went out)
     BH_WH_NO_PANEL = -1,           // no trading panel: the client shows none now
@@ -44,13 +43,11 @@ enum {
     BH_WH_NO_ORDER_BUTTON = -4,
     BH_WH_BOX_REFUSED = -6,        // a box was missing or never showed the text typed into it
     // both paths, after the press: the order may have gone out and the terminal said nothing that
-    // decides it (silence after its confirmation, words of an unknown outcome, an answer that may
-    // be an earlier order's, a confirmation that left a field out). Get_LastNotice has its words.
+    // decides it. Get_LastNotice has its words.
     BH_NOT_CONFIRMED = -7,
     // both paths: the terminal refused this order; nothing went out
     BH_REFUSED = -8,
-    // both paths, before anything was typed: a pop-up of the terminal stood that would not close
-    // (a lock prompt, a dialog that ignores closing); nothing went out
+    // both paths, before anything was typed: a pop-up stood that would not close; nothing went out
     BH_TERMINAL_BUSY = -9,
     // both paths, before the order's confirmation: the terminal asked about this order, or the press
     // drew only questions, answered no; nothing went out. Get_LastNotice has the question.
@@ -62,8 +59,7 @@ enum {
     // the terminal sends without asking; a confirmation of it that shows later is cancelled as
     // soon as the driver sees it (Get_LateWords too), and told for it as BH_CANCELLED (EarlierWord).
     BH_NO_CONFIRMATION = -13,
-    // both paths: the boxes were typed and a pop-up that would not close stood at the press;
-    // nothing was pressed
+    // both paths: the boxes were typed and a pop-up that would not close stood; nothing was pressed
     BH_TYPED_NOT_PRESSED = -14,
     // EarlierWord only: no answer of the order's own came within 10 minutes; it claims no more words
     BH_UNANSWERED = -15,

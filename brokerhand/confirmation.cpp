@@ -48,6 +48,15 @@ const QRegularExpression kAside(QString::fromUtf8("金额|资金|总额|合计|�
                                                   "最高|最低|可用|可买|可卖|最大|最小|最少|至少|上限|下限|持仓|余额|单位"));
 const QRegularExpression kAsideBefore("(" + kAside.pattern() + QString::fromUtf8(")[^，。,\\d]{0,4}\\s*$"));
 
+// A number as written, its thousands separators dropped; NaN when it is none.
+double number_of(QString text)
+{
+    text.remove(QLatin1Char(',')).remove(QChar(0xFF0C));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v : std::nan("");
+}
+
 struct Pair {
     QString label, value;
 };
@@ -231,11 +240,11 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
         if (f == NoField) {
             // the order's code, price or amount under a label of the terminal's own ("品种："), never
             // under one of what is available, a quote or a worth
-            const auto same_only = [](Read r) { return r == Read::Same ? r : Read::Absent; };
-            const bool aside = p.label.contains(kAside);
-            note(seen, Code, aside ? Read::Absent : same_only(read_code(p.value, order)));
-            note(seen, Price, aside ? Read::Absent : same_only(compare(number_of(QString(p.value).remove(QString::fromUtf8("元"))), order.price)));
-            note(seen, Amount, aside ? Read::Absent : same_only(compare(shares_of(p.value), order.amount)));
+            const Read shown[] = {read_code(p.value, order),
+                                  compare(number_of(QString(p.value).remove(QString::fromUtf8("元"))), order.price),
+                                  compare(shares_of(p.value), order.amount)};
+            for (int g : {Code, Price, Amount})
+                note(seen, g, shown[g] == Read::Same && !p.label.contains(kAside) ? Read::Same : Read::Absent);
             continue;
         }
         // "手数：5" counts lots

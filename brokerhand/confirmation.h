@@ -20,9 +20,8 @@ enum class Shown {
 // is no field of the order says nothing. priced, when given, tells whether it showed a price or
 // an amount at all.
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced = nullptr);
-// What a notice's words show of order: another security, side, price or amount under its label
-// or in the words (codes with a market prefix or suffix, full-width digits, amounts in lots or
-// with separators, prices with trailing zeros); its code, side, price and amount; every number.
+// What a notice's words show of order, under labels or in words (codes with a market prefix or
+// suffix, full-width digits, amounts in lots or with separators): another value, its own; numbers.
 struct NoticeShows {
     bool other = false, code = false, side = false, price = false, amount = false;
     QStringList numbers;

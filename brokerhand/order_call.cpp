@@ -32,8 +32,7 @@ Terminal &terminal(DWORD pid)
     return t;
 }
 
-// Once what stands was read: orders without an answer for 10 minutes are told so and claim
-// nothing more, and orders are kept for a day.
+// Once what stands was read: orders unanswered for 10 minutes are told so, and kept for a day.
 void expire(Terminal &t, QList<Told> *told)
 {
     const DWORD now = GetTickCount();
@@ -58,8 +57,7 @@ void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND
 
 // Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;
 // closing, does to each what the closers do and says whether all went (none standing: -1). Else
-// it only reads, and cancels only our own late confirmation: the user's confirmations and
-// questions stand for the next order's start.
+// it cancels only our own late confirmation: the user's prompts stand for the next order's start.
 int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool closing)
 {
     std::vector<Seen> seen;

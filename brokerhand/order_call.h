@@ -60,8 +60,8 @@ inline bool close_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
     return path == Path::Tdx ? ClosePopups_TDX(pid, main, told) : ClosePopups_Wenhua(pid, main, told);
 }
-// Between orders: reads the pop-ups not told before and tells them, acting on none (the user
-// trades on the terminal too) but our own late confirmation, which is cancelled.
+// Between orders: reads the pop-ups not told before and tells them, cancelling only our own late
+// confirmation (the user trades on the terminal too).
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told);
 // Forgets every terminal (the library starts or ends).
 void forget_terminals();

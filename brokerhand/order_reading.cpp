@@ -11,8 +11,7 @@
 
 namespace {
 
-// What a pop-up is, read once: a confirmation, a question, words that may answer an order, or
-// other business.
+// What a pop-up is, read once: a confirmation, a question, words of an order's, other business.
 enum class Kind { Confirmation, Question, Words, Business };
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
@@ -25,6 +24,15 @@ bool confirmation_of(const Popup &p, Path path, Side side)
     if (path == Path::Wenhua)
         return p.caption.startsWith(from_gbk(t.op_confirm));
     return p.caption.startsWith(from_gbk(side == Side::Buy ? t.buy_confirm : t.sell_confirm));
+}
+
+// What the driver says of a pop-up: its words, a confirmation with its caption.
+QString told(const Popup &popup)
+{
+    const QString words = popup.words().simplified();
+    const bool confirmation = confirmation_of(popup, Path::Wenhua, Side::Buy) ||
+                              confirmation_of(popup, Path::Tdx, Side::Buy) || confirmation_of(popup, Path::Tdx, Side::Sell);
+    return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
 Kind kind_of(Path path, const Popup &p)
@@ -52,8 +60,6 @@ int verdict_of(Said said)
     return said == Said::Accepted ? BH_OK : said == Said::Refused ? BH_REFUSED : BH_NOT_CONFIRMED;
 }
 
-bool settles(Said said) { return said == Said::Accepted || said == Said::Refused; }
-
 // The one order of ours the words name by its contract number, else by its code with its side,
 // price or amount; none when they name none or several.
 Earlier *named(const QString &words, std::vector<Earlier> &kept)
@@ -70,9 +76,8 @@ Earlier *named(const QString &words, std::vector<Earlier> &kept)
     return one.size() == 1 ? one[0] : nullptr;
 }
 
-// Words naming no order, outside an order's own step: told for the first order still waiting that
-// they may answer, hedged with the next one (the order placed, when it may own them) or with one
-// typed by hand. Words of an outcome end its claim. skip: orders whose press drew no confirmation.
+// Words naming no order: told for the first order still waiting they may answer, hedged with the
+// next (or owner) or one typed by hand; words of an outcome end its claim. skip: presses that drew none.
 Told aside(std::vector<Earlier> &kept, const Popup &p, Said said, int owner, bool skip)
 {
     std::vector<Earlier *> open;
@@ -82,7 +87,7 @@ Told aside(std::vector<Earlier> &kept, const Popup &p, Said said, int owner, boo
     if (open.empty())
         return {0, {}, 0, 0, told(p)};
     Earlier &e = *open[0];
-    e.waiting = !settles(said);
+    e.waiting = said != Said::Accepted && said != Said::Refused;
     return {e.id, e.order, verdict_of(said), open.size() > 1 ? open[1]->id : owner ? owner : -1, told(p)};
 }
 
@@ -92,14 +97,6 @@ QString Order::naming() const
 {
     return QString::fromLatin1(code) + ' ' + (side == Side::Buy ? u("买入") : u("卖出")) + ' ' +
            QString::fromLatin1(price) + ' ' + QString::fromLatin1(amount);
-}
-
-QString told(const Popup &popup)
-{
-    const QString words = popup.words().simplified();
-    const bool confirmation = confirmation_of(popup, Path::Wenhua, Side::Buy) ||
-                              confirmation_of(popup, Path::Tdx, Side::Buy) || confirmation_of(popup, Path::Tdx, Side::Sell);
-    return confirmation ? (popup.caption + ' ' + words).simplified() : words;
 }
 
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
@@ -215,7 +212,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
                 // another order of ours, named: told for it whenever they come; an acceptance gives
                 // it its number
                 n->contract = said == Said::Accepted && n->contract.isEmpty() ? contract_in(words) : n->contract;
-                n->waiting = n->waiting && !settles(said);
+                n->waiting = n->waiting && said != Said::Accepted && said != Said::Refused;
                 r.told << Told{n->id, n->order, verdict_of(said), 0, told(p)};
                 break;
             }

@@ -82,5 +82,3 @@ struct Reading {
 // confirmation cancelled or a question answered no is told once it has gone.
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
                qint64 now_ms);
-// What the driver says of a pop-up: its words, a confirmation with its caption.
-QString told(const Popup &popup);

@@ -35,25 +35,14 @@ QString without_accelerator(QString caption)
     return caption.remove(accelerator).remove(QLatin1Char('&')).trimmed();
 }
 
-bool holds_text(const QString &cls)
-{
-    return cls == QLatin1String("Static") || cls == QLatin1String("Edit") ||
-           cls.startsWith(QLatin1String("RichEdit"), Qt::CaseInsensitive);
-}
-
 // A list view inside a pop-up (a confirmation that lists the order) as "column：cell" lines.
 void read_list(HWND list_view, QStringList *lines)
 {
-    const auto table = std::make_unique<TableRecord>();
-    if (ReadListView(list_view, table.get()) != 0)
-        return;
-    for (const auto &row : table->rows) {
-        if (!row[0][0])
-            break;
+    const auto t = std::make_unique<TableRecord>();
+    for (int r = 0, ok = ReadListView(list_view, t.get()) == 0; ok && r < 1500 && t->rows[r][0][0]; ++r)
         for (int c = 0; c < 16; ++c)
-            if (table->header[c][0] && row[c][0])
-                *lines << from_gbk_field(table->header[c]) + QString::fromUtf8("：") + from_gbk_field(row[c]);
-    }
+            if (t->header[c][0] && t->rows[r][c][0])
+                *lines << from_gbk_field(t->header[c]) + QString::fromUtf8("：") + from_gbk_field(t->rows[r][c]);
 }
 
 struct Reader {
@@ -74,7 +63,8 @@ BOOL read_child(HWND hwnd, LPARAM lparam)
             *r->buttons << hwnd;
     } else if (cls == QLatin1String(texts().list_view) && !r->buttons) {   // not when only its buttons are sought
         read_list(hwnd, &r->popup->lines);
-    } else if (holds_text(cls)) {
+    } else if (cls == QLatin1String("Static") || cls == QLatin1String("Edit") ||
+               cls.startsWith(QLatin1String("RichEdit"), Qt::CaseInsensitive)) {
         // an edit's words are its contents, which WM_GETTEXT reads, not its caption
         static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
         char text[4096] = {};
