@@ -238,12 +238,11 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
     for (const Pair &p : pairs_of(lines, &rest, &said)) {
         const int f = field_of(p.label);
         if (f == NoField) {
-            // the order's code, price or amount under a label of the terminal's own ("品种："), never
-            // under one of what is available, a quote or a worth
-            const Read shown[] = {read_code(p.value, order),
-                                  compare(number_of(QString(p.value).remove(QString::fromUtf8("元"))), order.price),
-                                  compare(shares_of(p.value), order.amount)};
-            for (int g : {Code, Price, Amount})
+            // the order's code, side, price or amount under a label of the terminal's own ("品种：",
+            // "Confirm order:"), never under one of what is available, a quote or a worth
+            Read shown[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
+            read_words(p.value, order, shown);
+            for (int g : {Code, Price, Amount, SideField})
                 note(seen, g, shown[g] == Read::Same && !p.label.contains(kAside) ? Read::Same : Read::Absent);
             continue;
         }

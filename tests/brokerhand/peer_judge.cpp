@@ -37,6 +37,7 @@ Order order_of(const PeerWord &w) { return {w.code, w.buy, w.price, w.amount}; }
 // Words as compared: without spaces, line breaks and the " / " between pop-ups.
 QString flat(QString s)
 {
+    s = s.simplified();   // an ideographic space too
     s.remove(QRegularExpression(QStringLiteral("[\\s/]")));
     return s;
 }
@@ -468,7 +469,8 @@ void Judge::learn_contracts()
                 bool another = false;
                 for (const PeerWord &w : o.words)
                     another = another || (w.order != 0 && w.order != o.number && flat(w.words).contains(p.key()));
-                if (!another)
+                // the first of the words that tell it: later ones alike are its second words
+                if (!another && !m_known_contract.contains(j))
                     m_known_contract.insert(j, qMakePair(p.shown.contract, p.shown.at_ms));
             }
     }

@@ -605,7 +605,7 @@ void TstOrderReading::six_digit_amount()
     seen[1].popup = {QString::fromUtf8("提示"), {QString::fromUtf8("委托已提交，委托数量:100000")}, {}};
     seen[1].at_ms = 50;
     seen[1].act = Act::Close;
-    const Earlier placing{1, order};
+    const Earlier placing = kept_order(1, order, 0);
     QCOMPARE(decide(Path::Tdx, &placing, {}, seen, 60).result, int(BH_OK));
 }
 
@@ -647,6 +647,10 @@ void TstOrderReading::confirmations_laid_out_data()
         THIS);
     row("a fee", "卖出确认|浦江银行(SH600000)|委托价格 10.50 元|委托数量 500 股 (5手)|手续费预估 5.00", THIS);
     row("lots with the shares beside", "您是否确认卖出以下股票：|证券代码：600000|委托价格：10.50元|委托数量：5手（500股）", THIS);
+    row("the order under a label of its own", "Confirm order: 卖出 600000 500 @ 10.50 ? (Y/N)", THIS);
+    row("under a label of its own, a time and what is available beside",
+        "品种：600000|方向：卖出|价格：10.50|数量：500|时间：10:05:12|可卖：5000", THIS);
+    row("the order's amount only beside what is available", "证券代码：600000|委托价格：10.50|可用数量：500股", Shown::Partial);
     row("lots with other shares beside", "您是否确认卖出以下股票：|证券代码：600000|委托价格：10.50元|委托数量：5手（600股）", OTHER);
 }
 
