@@ -1,6 +1,6 @@
 // The order calls judged by what a terminal really did. Per seed and profile (peer_play.h) a TDX
-// terminal or a Wenhua client plays one to four orders on corpus A or B (every third seed once
-// more on corpus C), late words read between them (in some plays every 10 s as the monitor does),
+// terminal or a Wenhua client plays one to four orders on corpus A or B (corpus C, blind to
+// whoever writes the driver, plays only in the bench), late words read between them (in some plays every 10 s as the monitor does),
 // its own trader trading by hand now and then, at any moment in some profiles, and once the
 // terminal has said everything (and ten minutes after the last press) every call is judged by
 // peer_judge:
@@ -1181,11 +1181,8 @@ void TstPeerModel::orders_judged_by_the_terminal()
     int hands = 0;
     QMap<QString, int> limits;  // by kind
     for (quint32 seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
-        // every other seed on corpus B, and every third one again on corpus C
-        QList<PeerCorpus> corpora{seed % 2 == 0 ? PeerCorpus::B : PeerCorpus::A};
-        if (seed % 3 == 0)
-            corpora << PeerCorpus::C;
-        for (PeerCorpus corpus : corpora) {
+        // every other seed on corpus B
+        for (PeerCorpus corpus : {seed % 2 == 0 ? PeerCorpus::B : PeerCorpus::A}) {
             PeerTrial t = peer_trial(seed, wenhua, profile, corpus);
             peer_run(t);
             const PeerVerdict v = judge_play(t.play);
