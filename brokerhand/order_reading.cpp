@@ -123,7 +123,7 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
     const auto decide = [&](int result, const QString &text) {
         decided = true;
         r.result = result;
-        deciding << text;
+        deciding.prepend(text);   // before an acceptance it had without a confirmation
     };
 
     for (size_t i = 0; i < seen.size(); ++i) {
