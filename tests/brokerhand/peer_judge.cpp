@@ -150,6 +150,7 @@ private:
     bool words_after_a_settled_answer(int k) const;
     bool panel_read_late(int k) const;
     bool traders_question(int k) const;
+    int first_look(const Popup &p, int j) const;
 };
 
 void Judge::fail(int call, const QString &kind, const QString &details)
@@ -872,6 +873,19 @@ void Judge::check_told()
     }
 }
 
+// The first call after call j that looked while the pop-up stood (or closed it); -1 none.
+int Judge::first_look(const Popup &p, int j) const
+{
+    for (int k = j + 1; k < m_calls.size(); ++k) {
+        const PeerCall &c = m_calls[k];
+        if (!lost_during(c)
+            && ((p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms >= c.from_ms))
+                || (p.closed && call_of(p.close_index) == k)))
+            return k;
+    }
+    return -1;
+}
+
 // Words of an answer that name exactly one order of ours, shown after its call, are told for it
 // unhedged by a later call that saw them: an acceptance as taken while the order still waits for
 // its answer, a refusal as refused while it waits or after it was placed (a void).
@@ -894,15 +908,7 @@ void Judge::check_named_told()
             needed = needed && !(verdict == BH_OK && t.verdict == BH_OK && t.other == 0 && m_calls[t.call].to_ms < p.shown.at_ms);
         if (!needed)
             continue;
-        // the first later call that looked while it stood
-        int seen = -1;
-        for (int k = j + 1; k < m_calls.size() && seen < 0; ++k) {
-            const PeerCall &c = m_calls[k];
-            if (!lost_during(c)
-                && ((p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms >= c.from_ms))
-                    || (p.closed && call_of(p.close_index) == k)))
-                seen = k;
-        }
+        const int seen = first_look(p, j);
         if (seen < 0)
             continue;
         bool told = false;
@@ -969,14 +975,7 @@ void Judge::check_unnamed_told()
         // words showing another security than the order waiting are none of its
         if (j == m_calls.size() || (!p.shown.code.isEmpty() && p.shown.code != m_calls[j].code))
             continue;
-        int seen = -1;
-        for (int k = j + 1; k < m_calls.size() && seen < 0; ++k) {
-            const PeerCall &c = m_calls[k];
-            if (!lost_during(c)
-                && ((p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms >= c.from_ms))
-                    || (p.closed && call_of(p.close_index) == k)))
-                seen = k;
-        }
+        const int seen = first_look(p, j);
         if (seen < 0)
             continue;
         bool told = false;
