@@ -239,7 +239,8 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
             }
             own_words = true;
             // the first number its own words give it
-            contract = contract.isEmpty() && said != Said::Refused && (confirmed >= 0 || !confirmation_shown) ? contract_in(words) : contract;
+            if (contract.isEmpty() && said != Said::Refused && (confirmed >= 0 || !confirmation_shown))
+                contract = contract_in(words);
             const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
             if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
                 others << told(p);   // its answer is still to come
