@@ -30,6 +30,8 @@ void Desktop::reset()
     m_posted.clear();
     m_log.clear();
     m_now_us = 0;
+    // 2026-01-05 09:15, a trading Monday before the open
+    m_wall_at_zero_ms = qint64(20458) * 86400000 + (9 * 60 + 15) * 60000;
     m_fail_alloc = m_fail_write = m_fail_read = 0;
     m_processes[kCallerPid].name = "caller";
     DWORD shell = create_process("explorer");
@@ -208,6 +210,18 @@ DWORD Desktop::owner(HWND hwnd) const
 }
 
 // ---- clock, timers, posted messages
+
+qint64 Desktop::wall_ms() const
+{
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    return m_wall_at_zero_ms + m_now_us / 1000;
+}
+
+void Desktop::set_wall_ms(qint64 ms)
+{
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    m_wall_at_zero_ms = ms - m_now_us / 1000;
+}
 
 qint64 Desktop::now_us() const
 {

@@ -76,6 +76,10 @@ public:
 
     // Clock and timers. Timers run when virtual time passes them during a sleep.
     qint64 now_us() const;
+    // The local wall clock, in ms since the epoch taken as local time: set_wall_ms() names what
+    // it reads now (a fixed Monday morning after reset).
+    qint64 wall_ms() const;
+    void set_wall_ms(qint64 ms);
     void schedule(DWORD pid, qint64 delay_ms, std::function<void()> fn);
     void sleep_ms(qint64 ms);
     void advance_us(qint64 us);
@@ -189,6 +193,7 @@ private:
     DWORD m_next_pid = 2000;
     quint64 m_seq = 0;
     qint64 m_now_us = 0;
+    qint64 m_wall_at_zero_ms = 0;
     int m_fail_alloc = 0;
     int m_fail_write = 0;
     int m_fail_read = 0;

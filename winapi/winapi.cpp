@@ -1,7 +1,9 @@
 #include "winapi.h"
+
 #include "desktop.h"
 #include "fixed_text.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 using winsim::desktop;
@@ -53,6 +55,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 void Sleep(DWORD ms) { desktop().sleep_ms(ms); }
 
 DWORD GetTickCount() { return DWORD(desktop().now_us() / 1000); }
+
+void GetLocalTime(SYSTEMTIME *time)
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(desktop().wall_ms(), Qt::UTC);
+    const QDate d = t.date();
+    const QTime c = t.time();
+    *time = SYSTEMTIME{uint16_t(d.year()), uint16_t(d.month()), uint16_t(d.dayOfWeek() % 7), uint16_t(d.day()),
+                       uint16_t(c.hour()), uint16_t(c.minute()), uint16_t(c.second()), uint16_t(c.msec())};
+}
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
 {

@@ -24,6 +24,10 @@ struct LARGE_INTEGER {
     int64_t QuadPart;
 };
 
+struct SYSTEMTIME {
+    uint16_t wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+};
+
 // Messages
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
@@ -111,6 +115,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // Time (virtual)
 void Sleep(DWORD ms);
 DWORD GetTickCount();
+// The local date and time: the desktop's wall clock at zero plus the virtual time since.
+void GetLocalTime(SYSTEMTIME *time);
 BOOL QueryPerformanceCounter(LARGE_INTEGER *count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *freq);
 
