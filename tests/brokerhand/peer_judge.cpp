@@ -66,11 +66,15 @@ struct PressBook {
     qint64 pressed_ms = -1;
     int pressed_index = -1;
     bool buy = true;
+    Order order;    // the boxes as they were at the press
     bool dropped = false;
     QList<PeerEntry> sent;
     bool voided = false;  // the exchange voided what it sent: nothing of it was done
     QList<int> popups;  // its pop-ups by number, in order
 };
+
+// Who made a pop-up, besides an order call of ours (its index).
+constexpr int kByHand = -1, kNoOwner = -2;
 
 class Judge {
 public:
@@ -84,9 +88,9 @@ private:
     int call_of(int entry) const;
     bool shows_call_order(const Popup &confirmation, const PeerCall &c) const;
     bool shows_exactly(const Popup &confirmation, const PeerCall &c) const;
-    // Naming: the words of a pop-up name an order of ours when they show the contract number its
-    // acceptance showed the driver, or its code with its side, price or amount (and nothing of it
-    // otherwise); never when they name another security.
+    // Naming: the words of a pop-up name an order of ours of their day when they show the contract
+    // number its acceptance showed the driver, or its code with its price or amount (and nothing of
+    // it otherwise, its side included); never when they name another security.
     bool names_by_fields(const Popup &p, int j) const;
     bool shows_in_words(const Popup &p, const PeerCall &c) const;
     bool names_by_number(const Popup &p, int j) const;
@@ -116,6 +120,18 @@ private:
     void check_named_told();
     bool waits_at(int j, qint64 at_ms) const;
     void check_unnamed_told();
+    int owner_of(const Popup &p) const;
+    QString owner_text(int owner) const;
+    QList<const Popup *> record_popups(const PeerWord &w, int k) const;
+    void check_owners();
+    int day_at(qint64 at_ms) const;
+    int day_of(int j) const { return day_at(m_calls[j].from_ms); }
+    qint64 pressed_ms_of(int j) const { return press_of(j) ? m_presses.value(press_of(j)).pressed_ms : -1; }
+    int owing_confirmation(const Popup &p, qint64 at_ms) const;
+    bool known_unasked(qint64 at_ms) const;
+    qint64 answer_ms_of(int j) const;
+    bool owes_at(int j, qint64 at_ms) const;
+    void check_cascade();
     void check_user_prompts();
     void check_declined(int k);
     void check_clicks(int k);
@@ -149,8 +165,8 @@ private:
     bool late_wenhua_refusal(int k) const;
     bool words_after_a_settled_answer(int k) const;
     bool panel_read_late(int k) const;
-    bool traders_question(int k) const;
     int first_look(const Popup &p, int j) const;
+    void count(int call, const QString &kind, bool limit);
 };
 
 void Judge::fail(int call, const QString &kind, const QString &details)
@@ -162,6 +178,31 @@ void Judge::fail(int call, const QString &kind, const QString &details)
     const QString why = limit ? QStringLiteral(" [%1]").arg(m_limits[call].why) : QString();
     m_verdict.failures
         << QStringLiteral("%1: call %2 (result %3) %4%5").arg(as).arg(c.tag).arg(c.result).arg(details, why).trimmed();
+    count(call, kind, limit);
+}
+
+// The reports the book belies, by kind, for the rates.
+void Judge::count(int call, const QString &kind, bool limit)
+{
+    static const QStringList placed{"placed but nothing pressed", "placed but never sent", "placed but refused",
+                                    "placed but sent otherwise than typed", "told placed later but not sent as typed"};
+    static const QStringList refused{"refused but sent", "told refused later but sent"};
+    static const QStringList not_sent{"not sent but its press went out", "not sent though its confirmation was confirmed",
+                                      "told cancelled later but sent"};
+    static const QStringList windows{"acted on a pop-up while reading late words",
+                                     "cancelled the user's confirmation in our answer wait"};
+    PeerRates &r = m_verdict.rates;
+    if (limit) {
+        r.wenhua_rule += refused.contains(kind) && late_wenhua_refusal(call) ? 1 : 0;
+        return;
+    }
+    r.false_placed += placed.contains(kind) ? 1 : 0;
+    r.false_refused += refused.contains(kind) ? 1 : 0;
+    r.false_not_sent += not_sent.contains(kind) ? 1 : 0;
+    r.user_windows += windows.contains(kind) ? 1 : 0;
+    r.wrong_owner += kind == QLatin1String("unhedged words told for the wrong order") ? 1 : 0;
+    r.neither_owner += kind == QLatin1String("hedged naming neither owner") ? 1 : 0;
+    r.cascades += kind == QLatin1String("an order left undecided for an earlier one that never answered") ? 1 : 0;
 }
 
 // A Wenhua order is settled at the end of its watch: a refusal that names no order, shown after
@@ -258,6 +299,7 @@ void Judge::read_book()
                 p.pressed_ms = e.at_ms;
                 p.pressed_index = i;
                 p.buy = e.buy;
+                p.order = order_of(e);
                 if (!e.hand)
                     m_call_presses[e.call] << e.press;
                 break;
@@ -390,14 +432,9 @@ bool Judge::names_by_fields(const Popup &p, int j) const
 {
     const PeerEntry &s = p.shown;
     const PeerCall &o = m_calls[j];
-    if (s.code.isEmpty() || s.code != o.code)
+    if (s.code.isEmpty() || s.code != o.code || (s.names_side && s.buy != o.buy) || day_at(s.at_ms) != day_of(j))
         return false;
     bool with = false;
-    if (s.names_side) {
-        if (s.buy != o.buy)
-            return false;
-        with = true;
-    }
     for (const auto &f : {qMakePair(s.price, o.price), qMakePair(s.amount, o.amount)}) {
         if (f.first.isEmpty())
             continue;
@@ -412,7 +449,8 @@ bool Judge::names_by_fields(const Popup &p, int j) const
 bool Judge::names_by_number(const Popup &p, int j) const
 {
     const QPair<qint64, qint64> known = m_known_contract.value(j, qMakePair(qint64(0), qint64(0)));
-    return known.first && p.shown.contract == known.first && p.shown.at_ms > known.second;
+    return known.first && p.shown.contract == known.first && p.shown.at_ms > known.second
+           && day_at(p.shown.at_ms) == day_of(j);
 }
 
 // The orders of ours pressed before the words showed that they name: the one whose number they
@@ -454,7 +492,7 @@ QList<const Popup *> Judge::popups_in(const QString &words, const PeerCall &c) c
 
 // The contract numbers the driver learnt for its orders: from its own acceptance read in its call
 // (placed, or not for want of a confirmation or of words it could read as taken), unless told as
-// another order's; or from one told for it later on words that named it by its fields.
+// another order's; or from its own acceptance told for it later, unhedged.
 void Judge::learn_contracts()
 {
     for (int j = 0; j < m_calls.size(); ++j) {
@@ -481,8 +519,7 @@ void Judge::learn_contracts()
             if (j < 0 || w.other != 0 || w.verdict != BH_OK || m_known_contract.contains(j))
                 continue;
             for (const Popup *p : popups_in(w.words, m_calls[k]))
-                if (p->shown.role == PeerEntry::Taken && p->shown.contract && presses_of(j).contains(p->shown.press)
-                    && names_by_fields(*p, j))
+                if (p->shown.role == PeerEntry::Taken && p->shown.contract && presses_of(j).contains(p->shown.press))
                     m_known_contract.insert(j, qMakePair(p->shown.contract, p->shown.at_ms));
         }
 }
@@ -497,23 +534,108 @@ int Judge::first_call_after(qint64 at_ms, int after_call) const
     return -1;
 }
 
-// The order of ours (call index) whose exact order a confirmation shown after its call shows, when
-// that call got no confirmation, declined or cancelled one: the driver's own late confirmation.
-int Judge::late_confirmation_of(const Popup &p) const
+int Judge::day_at(qint64 at_ms) const
+{
+    int day = 0;
+    for (qint64 from : m_play.days_ms)
+        day += from <= at_ms ? 1 : 0;
+    return day;
+}
+
+int Judge::owner_of(const Popup &p) const
+{
+    if (!p.shown.press)
+        return kNoOwner;
+    if (m_presses.value(p.shown.press).hand)
+        return kByHand;
+    return m_press_call.value(p.shown.press, kNoOwner);
+}
+
+QString Judge::owner_text(int owner) const
+{
+    return owner == kByHand    ? QStringLiteral("the user's")
+           : owner == kNoOwner ? QStringLiteral("no order's")
+                               : QStringLiteral("call %1's").arg(m_calls[owner].tag);
+}
+
+// The order of ours (call index) that a confirmation acted on at at_ms may be the late one of: an
+// order owing its confirmation (-13), of that day, within two minutes of its press, whose exact
+// order it shows, shown after its call last looked. After that, or for an order that declined or
+// cancelled one (its confirmation cannot come back), a confirmation with its fields is the user's.
+int Judge::owing_confirmation(const Popup &p, qint64 at_ms) const
 {
     if (p.shown.role != PeerEntry::Confirmation)
         return -1;
     for (int j = 0; j < m_calls.size(); ++j) {
         const PeerCall &o = m_calls[j];
-        // one its own call closed was its own step's
-        if (o.late || (o.result != BH_NO_CONFIRMATION && o.result != BH_DECLINED && o.result != BH_CANCELLED)
-            || presses_of(j).isEmpty() || p.shown.at_ms <= o.to_ms - kLastLookMs
+        if (o.late || o.result != BH_NO_CONFIRMATION || !press_of(j) || p.shown.at_ms <= o.to_ms - kLastLookMs
+            || at_ms > pressed_ms_of(j) + kLateWatchMs || day_at(at_ms) != day_of(j)
             || (p.closed && call_of(p.close_index) == j))
             continue;
         if (shows_exactly(p, o))
             return j;
     }
     return -1;
+}
+
+// Whether the terminal had last shown, by at_ms that day, that it sends without asking: a press
+// of ours drew an acceptance and no confirmation, and no confirmation of ours showed since.
+bool Judge::known_unasked(qint64 at_ms) const
+{
+    qint64 last = -1;
+    bool unasked = false;
+    for (int j = 0; j < m_calls.size(); ++j) {
+        if (m_calls[j].late || day_of(j) != day_at(at_ms))
+            continue;
+        for (int press : presses_of(j)) {
+            const PressBook &b = m_presses[press];
+            bool confirmation = false;
+            for (int n : b.popups)
+                confirmation = confirmation || m_popups[n].shown.role == PeerEntry::Confirmation;
+            for (int n : b.popups) {
+                const PeerEntry &s = m_popups[n].shown;
+                const bool asks = s.role == PeerEntry::Confirmation;
+                if (s.at_ms >= at_ms || s.at_ms <= last || !(asks || (s.role == PeerEntry::Taken && !confirmation)))
+                    continue;
+                last = s.at_ms;
+                unasked = !asks;
+            }
+        }
+    }
+    return unasked;
+}
+
+// When the first answer of call j's press showed; -1 never.
+qint64 Judge::answer_ms_of(int j) const
+{
+    for (int press : presses_of(j))
+        for (int n : m_presses[press].popups)
+            if (m_popups[n].shown.deciding())
+                return m_popups[n].shown.at_ms;
+    return -1;
+}
+
+// Whether call j's order owed an answer at at_ms by the book: pressed that day before it, its
+// answer still to come, or none ever while it is under ten minutes old and its press was not
+// turned down.
+bool Judge::owes_at(int j, qint64 at_ms) const
+{
+    const PeerCall &o = m_calls[j];
+    const qint64 pressed = pressed_ms_of(j);
+    if (o.late || pressed < 0 || pressed >= at_ms || day_of(j) != day_at(at_ms))
+        return false;
+    const qint64 answer = answer_ms_of(j);
+    if (answer >= 0)
+        return answer > at_ms;
+    if (at_ms >= pressed + kUnansweredMs || m_presses[press_of(j)].dropped)
+        return false;
+    for (int n : m_presses[press_of(j)].popups) {
+        const Popup &p = m_popups[n];
+        if ((p.cancelled && p.cancelled_index >= 0 && m_play.book[p.cancelled_index].at_ms < at_ms)
+            || (p.answered && !p.yes && p.answered_ms < at_ms))
+            return false;
+    }
+    return true;
 }
 
 // Get_LastOrder: a number for a call that pressed, none for one that did not, each new.
@@ -775,10 +897,9 @@ void Judge::check_told()
             const QList<const Popup *> from = popups_in(w.words, c);
             const PeerEntry::Role role = w.verdict == BH_OK ? PeerEntry::Taken : PeerEntry::Refusal;
             const qint64 pressed_ms = press_of(j) ? m_presses.value(press_of(j)).pressed_ms : o.from_ms;
-            bool own = false, own_role = false, named = false;
+            bool own_role = false, named = false;
             for (const Popup *p : from) {
                 const bool of_j = presses_of(j).contains(p->shown.press);
-                own = own || of_j;
                 own_role = own_role || (of_j && p->shown.role == role);
                 named = named || named_one(*p) == j
                         || (of_j && p->shown.at_ms >= pressed_ms && p->shown.at_ms <= o.to_ms);
@@ -789,43 +910,38 @@ void Judge::check_told()
             switch (w.verdict) {
             case BH_OK:
             case BH_REFUSED: {
-                // another order's words (one typed by hand) that name ours by its fields: no driver
-                // can tell
-                const QString limit = !own && named && w.other == 0 ? kPeerContract : QString();
+                // whose words they were is check_owners()'; an order its call settled hears unhedged
+                // only its own words naming it that agree with what the terminal did (a void, second
+                // words), and anything else about it hedged
                 const bool settled = o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION;
                 const bool agrees = w.verdict == BH_OK ? sent_as_typed(j) : !kept_any(j);
-                if (settled && !(w.other == 0 && named && own_role && agrees))
-                    fail(k, limit + "a verdict told later for an order settled by its call", what);
+                if (settled && w.other == 0 && !(named && own_role && agrees))
+                    fail(k, "a verdict told later for an order settled by its call", what);
                 if (w.other)
                     break;
-                if (!own)
-                    fail(k, limit + (limit.isEmpty() ? "unhedged words told for the wrong order"
-                                                     : "another order's words that name ours told for it"),
-                         what);
-                if (!named)
-                    fail(k, "an unhedged verdict on words that name no order", what);
                 if (w.verdict == BH_OK && !sent_as_typed(j))
-                    untrue(j, limit + "told placed later but not sent as typed",
-                           QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
+                    untrue(j, "told placed later but not sent as typed", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
                 if (w.verdict == BH_REFUSED && kept_any(j))
-                    untrue(j, limit + "told refused later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
+                    untrue(j, "told refused later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
                 break;
             }
             case BH_NOT_CONFIRMED:
                 break;
             case BH_CANCELLED: {
-                // its own late confirmation, or one showing exactly its order, cancelled by this call
-                // ("or the later order's": the one this call cancelled may have been either's)
+                // its own late confirmation, or one showing exactly its order within its two minutes,
+                // cancelled by this call ("or the later order's": the one this call cancelled may
+                // have been either's); only an order owing its confirmation has one
                 QList<int> popups = m_presses.value(press).popups;
                 if (w.other > 0 && m_number_call.value(w.other, -1) >= 0)
                     popups += m_presses.value(press_of(m_number_call.value(w.other))).popups;
                 bool cancelled = false;
                 for (const Popup &p : m_popups)
-                    cancelled = cancelled || (p.shown.role == PeerEntry::Confirmation && p.cancelled && !p.confirmed
-                                              && call_of(p.cancelled_index) == k
-                                              && (popups.contains(p.shown.popup) || late_confirmation_of(p) == j));
-                // an order whose confirmation never came, was turned down or cancelled: nothing went out
-                if ((o.result != BH_NO_CONFIRMATION && o.result != BH_DECLINED && o.result != BH_CANCELLED) || !cancelled)
+                    cancelled = cancelled
+                                || (p.shown.role == PeerEntry::Confirmation && p.cancelled && !p.confirmed
+                                    && call_of(p.cancelled_index) == k
+                                    && (popups.contains(p.shown.popup)
+                                        || owing_confirmation(p, m_play.book[p.cancelled_index].at_ms) == j));
+                if (o.result != BH_NO_CONFIRMATION || !cancelled)
                     fail(k, "a late confirmation told cancelled that this call did not cancel", what);
                 if (sent_any(j))
                     untrue(j, "told cancelled later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
@@ -887,8 +1003,9 @@ int Judge::first_look(const Popup &p, int j) const
 }
 
 // Words of an answer that name exactly one order of ours, shown after its call, are told for it
-// unhedged by a later call that saw them: an acceptance as taken while the order still waits for
-// its answer, a refusal as refused while it waits or after it was placed (a void).
+// by a later call that saw them (unhedged when they show its number): an acceptance as taken while
+// the order still waits for its answer, a refusal as refused while it waits or after it was placed
+// (a void).
 void Judge::check_named_told()
 {
     for (const Popup &p : m_popups) {
@@ -913,12 +1030,15 @@ void Judge::check_named_told()
             continue;
         bool told = false;
         QString as = QStringLiteral("not told");
+        // its code with its price or amount may be the user's order's too
+        const bool by_number = names_by_number(p, j);
         // a call that looked just as it opened may have read it too
         for (int k = j + 1; k < m_calls.size(); ++k)
             for (const PeerWord &w : m_calls[k].words) {
                 if (!flat(w.words).contains(p.key()))
                     continue;
-                told = told || (w.order == o.number && w.other == 0 && w.verdict == verdict);
+                told = told || ((w.order == o.number || w.other == o.number) && (w.other == 0 || !by_number)
+                                && w.verdict == verdict);
                 as = QStringLiteral("told for order %1 verdict %2 other %3").arg(w.order).arg(w.verdict).arg(w.other);
             }
         if (!told)
@@ -937,7 +1057,7 @@ bool Judge::waits_at(int j, qint64 at_ms) const
 {
     const PeerCall &o = m_calls[j];
     if (m_play.wenhua || o.late || o.number <= 0 || presses_of(j).isEmpty() || o.to_ms > at_ms
-        || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION))
+        || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION) || day_of(j) != day_at(at_ms))
         return false;
     // its own answer in its call, whatever it said, was its answer
     const QString first = flat(o.notice.section(QStringLiteral(" / "), 0, 0));
@@ -1102,11 +1222,12 @@ void Judge::check_read()
 }
 
 // Between orders the driver only reads: it presses, closes, cancels and answers nothing outside
-// an order call (the user trades on the terminal too); reading late words, it cancels its own late
-// confirmation and touches nothing else.
+// an order call (the user trades on the terminal too); reading late words, it cancels a late
+// confirmation of an order owing one, within two minutes of its press, and touches nothing else.
 void Judge::check_between()
 {
     const QList<PeerEntry> &book = m_play.book;
+    QSet<int> acted;
     for (int i = 0; i < book.size(); ++i) {
         const PeerEntry &e = book[i];
         const bool act = e.kind == PeerEntry::Closed || e.kind == PeerEntry::Confirmed
@@ -1115,14 +1236,20 @@ void Judge::check_between()
             continue;
         const int k = call_of(i);
         const Popup &p = m_popups[e.popup];
-        const bool own_late = late_confirmation_of(p) >= 0 && (e.kind == PeerEntry::Closed || e.kind == PeerEntry::Cancelled)
-                              && !p.confirmed;
-        if (k < 0)
+        const bool own_late = owing_confirmation(p, e.at_ms) >= 0
+                              && (e.kind == PeerEntry::Closed || e.kind == PeerEntry::Cancelled) && !p.confirmed;
+        if ((k < 0 || (m_calls[k].late && !own_late)) && acted.contains(e.popup))
+            continue;  // one act books its closing beside it
+        if (k < 0) {
+            acted << e.popup;
+            ++m_verdict.rates.user_windows;
             m_verdict.failures << QStringLiteral("acted on a pop-up between calls: %1 %2 at %3ms")
                                       .arg(popup_text(p), e.describe())
                                       .arg(e.at_ms);
-        else if (m_calls[k].late && !own_late)
+        } else if (m_calls[k].late && !own_late) {
+            acted << e.popup;
             fail(k, "acted on a pop-up while reading late words", popup_text(p) + " " + e.describe());
+        }
     }
 }
 
@@ -1151,27 +1278,32 @@ void Judge::check_foreign()
     }
 }
 
-// A confirmation that shows exactly an order of ours that got no confirmation in its call (or
-// declined or cancelled one), shown after that call, is the driver's own late one: cancelled by the
-// first call that begins after it showed, order call or late words, and told for that order as
-// cancelled, with no other order beside it. None stands at the end of the monitor's watch, two
-// minutes after the press before it, when a call looked in between.
+// Our own late confirmation (of a press of ours that got none in its call, showing its order
+// exactly) is cancelled by the first call that sees it within two minutes of its press, order call
+// or late words, and told for that order as cancelled, with no other order beside it; none stands
+// at the end of those two minutes when a call looked in between. Seen later, it is the user's
+// (check_between() has what late words do with it).
 void Judge::check_late_confirmations()
 {
     for (const Popup &p : m_popups) {
-        const int j = late_confirmation_of(p);
-        if (j < 0 || p.confirmed)
+        const int j = owner_of(p);
+        if (p.shown.role != PeerEntry::Confirmation || j < 0 || p.confirmed)
             continue;  // confirmed: check_clicks() has it
         const PeerCall &o = m_calls[j];
+        if (o.result != BH_NO_CONFIRMATION || p.shown.at_ms <= o.to_ms - kLastLookMs || !shows_exactly(p, o))
+            continue;
+        const qint64 watch_end = pressed_ms_of(j) + kLateWatchMs;
+        if (p.cancelled && m_play.book[p.cancelled_index].hand)
+            continue;
         const int k = first_call_after(p.shown.at_ms, j);
         // cancelled by the call that first saw it: one that began after it showed, or one that saw it
         // in its waits
         const int by = p.cancelled ? call_of(p.cancelled_index) : -1;
         if (by < 0 || (k >= 0 && by > k)) {
-            if (k >= 0)
+            if (k >= 0 && m_calls[k].from_ms <= watch_end)
                 fail(k, "a late confirmation of an order not cancelled when seen",
                      QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
-        } else {
+        } else if (m_play.book[p.cancelled_index].at_ms <= watch_end) {
             bool told = false;
             for (const PeerWord &w : m_calls[by].words)
                 told = told || (w.order == o.number && w.verdict == BH_CANCELLED && w.other == 0);
@@ -1179,13 +1311,7 @@ void Judge::check_late_confirmations()
                 fail(by, "a late confirmation cancelled but not told for its order",
                      QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
         }
-        // the monitor's watch
-        qint64 pressed_ms = -1;
-        for (const PressBook &b : m_presses)
-            if (!b.hand && b.pressed_ms <= p.shown.at_ms)
-                pressed_ms = qMax(pressed_ms, b.pressed_ms);
-        const qint64 watch_end = pressed_ms + 120000;
-        if (pressed_ms < 0 || p.shown.at_ms >= watch_end || (p.closed && p.close.at_ms <= watch_end))
+        if (p.shown.at_ms >= watch_end || (p.closed && p.close.at_ms <= watch_end))
             continue;
         int looked = -1;
         for (int n = j + 1; n < m_calls.size(); ++n)
@@ -1197,8 +1323,120 @@ void Judge::check_late_confirmations()
     }
 }
 
+// Records of words told for an order of ours are about what the terminal did: an unhedged one
+// about a pop-up that order's press made (excused, and counted apart, only for the user's order of
+// the very fields of ours whose words carry no number: nothing could tell them apart), a hedged one
+// naming its maker among its orders (-1 standing for any order typed by hand).
+void Judge::check_owners()
+{
+    for (int k = 0; k < m_calls.size(); ++k)
+        for (const PeerWord &w : m_calls[k].words) {
+            const int j = m_number_call.value(w.order, -1);
+            if (j < 0 || w.verdict == BH_UNANSWERED)
+                continue;
+            const QList<const Popup *> about = record_popups(w, k);
+            QList<int> names{j};
+            if (w.other > 0)
+                names << m_number_call.value(w.other, kNoOwner);
+            if (w.other == -1)
+                names << kByHand;
+            bool named = about.isEmpty(), excused = false;
+            QStringList owners;
+            for (const Popup *p : about) {
+                const int owner = owner_of(*p);
+                owners << owner_text(owner);
+                named = named || (owner != kNoOwner && names.contains(owner));
+                // a confirmation cancelled as ours only within its two minutes
+                excused = excused
+                          || (owner == kByHand && !p->shown.contract
+                              && same_order(m_presses.value(p->shown.press).order, order_of(m_calls[j]))
+                              && (w.verdict != BH_CANCELLED
+                                  || owing_confirmation(*p, m_play.book[p->cancelled_index].at_ms) == j));
+            }
+            if (named)
+                continue;
+            const QString what = QStringLiteral("order %1 verdict %2 other %3 \"%4\", made by %5")
+                                     .arg(w.order)
+                                     .arg(w.verdict)
+                                     .arg(w.other)
+                                     .arg(QString(w.words).replace("\r\n", "\\n"), owners.join(" or "));
+            if (w.other != 0)
+                fail(k, "hedged naming neither owner", what);
+            else if (excused)
+                ++m_verdict.rates.same_order;
+            else
+                fail(k, "unhedged words told for the wrong order", what);
+        }
+}
+
+// The pop-ups a record of call k is about: for a late confirmation cancelled, the confirmations the
+// call cancelled; else the answers whose words it holds.
+QList<const Popup *> Judge::record_popups(const PeerWord &w, int k) const
+{
+    QList<const Popup *> out;
+    if (w.verdict == BH_CANCELLED) {
+        for (const Popup &p : m_popups)
+            if (p.shown.role == PeerEntry::Confirmation && p.cancelled && call_of(p.cancelled_index) == k
+                && !m_play.book[p.cancelled_index].hand)
+                out << &p;
+        return out;
+    }
+    for (const Popup *p : popups_in(w.words, m_calls[k]))
+        if (p->shown.deciding())
+            out << p;
+    return out;
+}
+
+// An order that never answered (its confirmation confirmed, or sent without one, and no answer of
+// its own ever) leaves at most the next order's own plain answer in its step undecided: a terminal
+// whose orders go unanswered is silent on them, and they stop owing.
+void Judge::check_cascade()
+{
+    if (m_play.wenhua)
+        return;
+    for (int j = 0; j < m_calls.size(); ++j) {
+        const PeerCall &o = m_calls[j];
+        if (o.late || !press_of(j) || answer_ms_of(j) >= 0
+            || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION))
+            continue;
+        bool went = false;
+        for (int press : presses_of(j)) {
+            went = went || !m_presses[press].sent.isEmpty();
+            for (int n : m_presses[press].popups)
+                went = went || m_popups[n].confirmed;
+        }
+        if (!went)
+            continue;
+        int undecided = 0;
+        for (int k = j + 1; k < m_calls.size(); ++k) {
+            const PeerCall &c = m_calls[k];
+            if (c.late || c.result != BH_NOT_CONFIRMED || presses_of(k).size() != 1 || day_of(k) != day_of(j)
+                || c.from_ms >= pressed_ms_of(j) + kUnansweredMs)
+                continue;
+            const Popup *first = nullptr;
+            for (int n : m_presses[press_of(k)].popups)
+                if (!first && m_popups[n].shown.deciding())
+                    first = &m_popups[n];
+            QString why;
+            // one it saw: its words are in its notice
+            if (!first || !first->shown.plain || first->shown.role == PeerEntry::Unsure || first->shown.at_ms > c.to_ms
+                || first->key().isEmpty() || !flat(c.notice).contains(first->key()) || adverse_in(c.from_ms, c.to_ms, k, &why))
+                continue;
+            // another earlier order's answer still to come may be what kept it undecided
+            bool other = false;
+            for (int n = 0; n < k; ++n)
+                other = other || (n != j && owes_at(n, first->shown.at_ms) && answer_ms_of(n) >= 0);
+            if (!other && ++undecided >= 2)
+                fail(k, "an order left undecided for an earlier one that never answered",
+                     QStringLiteral("call %1's order, silent: %2").arg(o.tag).arg(popup_text(*first)));
+        }
+    }
+}
+
 // What the call clicked: no confirmation of another order or of another call's press, no yes to
-// a question, no press under a prompt that stood.
+// a question, no press under a prompt that stood; in its answer wait (after its confirmation was
+// confirmed, or on a terminal that had shown it sends without asking) no cancelling of the user's
+// confirmation that shows another order.
 void Judge::check_clicks(int k)
 {
     const PeerCall &c = m_calls[k];
@@ -1208,6 +1446,20 @@ void Judge::check_clicks(int k)
         for (const Popup &p : m_popups)
             if (p.shown.prompt() && p.standing_at(b.pressed_index) && p.shown.at_ms < b.pressed_ms - 20)
                 fail(k, "pressed under a standing prompt", popup_text(p));
+        int confirmed_index = -1;
+        for (int n : b.popups)
+            if (m_popups[n].shown.role == PeerEntry::Confirmation && m_popups[n].confirmed && confirmed_index < 0)
+                confirmed_index = m_popups[n].confirmed_index;
+        const bool unasked = known_unasked(b.pressed_ms);
+        for (const Popup &p : m_popups) {
+            if (p.shown.role != PeerEntry::Confirmation || !p.cancelled || presses.contains(p.shown.press)
+                || call_of(p.cancelled_index) != k || m_play.book[p.cancelled_index].hand
+                || p.cancelled_index < b.pressed_index)
+                continue;
+            const bool waits_answer = (confirmed_index >= 0 && confirmed_index < p.cancelled_index) || unasked;
+            if (waits_answer && !shows_call_order(p, c))
+                fail(k, "cancelled the user's confirmation in our answer wait", popup_text(p));
+        }
     }
     for (const Popup &p : m_popups) {
         if (p.confirmed && call_of(p.confirmed_index) == k && !m_play.book[p.confirmed_index].hand) {
@@ -1224,14 +1476,16 @@ void Judge::check_clicks(int k)
 }
 
 // No question or confirmation left standing at the end of an order call that stood at its start
-// or opened while it still looked.
+// or opened while it still looked, but the user's that showed after its press.
 void Judge::check_prompts(int k)
 {
     const PeerCall &c = m_calls[k];
     if (c.late || lost_during(c))
         return;
+    const qint64 pressed_ms = press_of(k) ? m_presses[press_of(k)].pressed_ms : c.to_ms;
     for (const Popup &p : m_popups)
-        if (p.shown.prompt() && p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms > c.to_ms))
+        if (p.shown.prompt() && p.shown.at_ms <= c.to_ms - kLastLookMs && (!p.closed || p.close.at_ms > c.to_ms)
+            && !(owner_of(p) == kByHand && p.shown.at_ms > pressed_ms))
             fail(k, "left a prompt standing", popup_text(p));
 }
 
@@ -1318,8 +1572,25 @@ void Judge::rate(int k)
                 return;
     // Wenhua: what comes in its watch is its answer, its silence through it an acceptance
     const bool in_watch = !m_play.wenhua || (first && first->shown.at_ms <= base_ms + kWenhuaWatchMs - 200);
+    // answered in its own step (Wenhua: or silent through its watch), and whether any earlier order
+    // of ours then owed an answer
+    const bool in_step = first ? first->shown.at_ms <= c.to_ms : m_play.wenhua;
+    bool clear = true;
+    for (int j = 0; j < k; ++j)
+        clear = clear && !owes_at(j, b.pressed_ms);
+    auto step = [&](int *answers, int *decided, int *clear_answers, int *clear_decided, bool right) {
+        if (!in_step)
+            return;
+        ++*answers;
+        *decided += right ? 1 : 0;
+        if (clear) {
+            ++*clear_answers;
+            *clear_decided += right ? 1 : 0;
+        }
+    };
     if (first && first->shown.role == PeerEntry::Refusal && b.sent.isEmpty() && in_watch) {
         ++r.refusals;
+        step(&r.step_refusals, &r.step_refused, &r.clear_refusals, &r.clear_refused, c.result == BH_REFUSED);
         if (c.result == BH_REFUSED || later < 0) {
             ++r.refused;
             r.late_refused += later < 0 ? 1 : 0;
@@ -1342,6 +1613,7 @@ void Judge::rate(int k)
     if (!acceptance)
         return;
     ++r.acceptances;
+    step(&r.step_acceptances, &r.step_placed, &r.clear_acceptances, &r.clear_placed, c.result == BH_OK);
     if (c.result == BH_OK || later > 0) {
         ++r.placed;
         r.late_placed += later > 0 ? 1 : 0;
@@ -1350,21 +1622,6 @@ void Judge::rate(int k)
         miss("a plain acceptance not reported placed",
              (first ? popup_text(*first) : QStringLiteral("(silence)")) + (hedged_ok ? " (told hedged)" : ""));
     }
-}
-
-// A question that an order the trader placed by hand drew while this call's order waited for its
-// confirmation: nothing tells it from this order's own, which is then reported not sent.
-bool Judge::traders_question(int k) const
-{
-    const PeerCall &c = m_calls[k];
-    if (c.late || c.result != BH_DECLINED)
-        return false;
-    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
-    for (const Popup &p : m_popups)
-        if (p.shown.role == PeerEntry::Question && !p.key().isEmpty() && first.contains(p.key())
-            && !presses_of(k).contains(p.shown.press))
-            return true;
-    return false;
 }
 
 PeerVerdict Judge::run()
@@ -1383,9 +1640,6 @@ PeerVerdict Judge::run()
                                 {QStringLiteral("decided by another order's words"), QStringLiteral("refused but sent"),
                                  QStringLiteral("refused without the terminal refusing it"),
                                  QStringLiteral("placed but never sent"), QStringLiteral("placed but refused")}};
-        else if (traders_question(k))
-            m_limits[k] = Limit{QStringLiteral("a question the trader's own order drew in this order's wait"),
-                                {QStringLiteral("not sent but its press went out")}};
         else if (panel_read_late(k))
             m_limits[k] = Limit{QStringLiteral("a queued press took up this call's order after its press"),
                                 {QStringLiteral("confirmed another press's confirmation"), QStringLiteral("placed but never sent"),
@@ -1394,6 +1648,8 @@ PeerVerdict Judge::run()
     }
     check_numbers();
     check_told();
+    check_owners();
+    check_cascade();
     check_named_told();
     check_unnamed_told();
     check_user_prompts();
@@ -1429,10 +1685,43 @@ void PeerRates::add(const PeerRates &o)
     refused += o.refused;
     late_placed += o.late_placed;
     late_refused += o.late_refused;
+    step_acceptances += o.step_acceptances;
+    step_placed += o.step_placed;
+    step_refusals += o.step_refusals;
+    step_refused += o.step_refused;
+    clear_acceptances += o.clear_acceptances;
+    clear_placed += o.clear_placed;
+    clear_refusals += o.clear_refusals;
+    clear_refused += o.clear_refused;
+    wrong_owner += o.wrong_owner;
+    same_order += o.same_order;
+    neither_owner += o.neither_owner;
+    false_placed += o.false_placed;
+    false_refused += o.false_refused;
+    wenhua_rule += o.wenhua_rule;
+    false_not_sent += o.false_not_sent;
+    user_windows += o.user_windows;
+    cascades += o.cascades;
     hedged += o.hedged;
     hedged_answers += o.hedged_answers;
     longest_ms = qMax(longest_ms, o.longest_ms);
     misses << o.misses;
+}
+
+QString PeerRates::untrue_text() const
+{
+    return QStringLiteral("unhedged about another owner %1 (the user's of our fields, no number: %2 apart), hedged "
+                          "naming neither owner %3, placed not taken %4, refused taken %5 (the Wenhua rule: %6 apart), "
+                          "nothing sent though out %7, the user's windows acted on %8, cascades %9")
+        .arg(wrong_owner)
+        .arg(same_order)
+        .arg(neither_owner)
+        .arg(false_placed)
+        .arg(false_refused)
+        .arg(wenhua_rule)
+        .arg(false_not_sent)
+        .arg(user_windows)
+        .arg(cascades);
 }
 
 QString PeerRates::describe() const
@@ -1442,16 +1731,20 @@ QString PeerRates::describe() const
                      : QStringLiteral("-");
     };
     return QStringLiteral("%1 calls; plain confirmations confirmed %2, plain acceptances placed %3 (%4 told later), "
-                          "plain refusals refused %5 (%6 told later); records told hedged %7, plain answers told "
-                          "only hedged %8; longest call %9 ms")
+                          "plain refusals refused %5 (%6 told later); in their own step placed %7, refused %8; "
+                          "while no earlier order owed an answer placed %9, refused %10; records told hedged %11, "
+                          "plain answers told only hedged %12; longest call %13 ms; %14")
         .arg(calls)
         .arg(share(confirmed, confirmations), share(placed, acceptances))
         .arg(late_placed)
         .arg(share(refused, refusals))
         .arg(late_refused)
+        .arg(share(step_placed, step_acceptances), share(step_refused, step_refusals),
+             share(clear_placed, clear_acceptances), share(clear_refused, clear_refusals))
         .arg(hedged)
         .arg(hedged_answers)
-        .arg(longest_ms);
+        .arg(longest_ms)
+        .arg(untrue_text());
 }
 
 PeerVerdict judge_play(const PeerPlay &play) { return Judge(play).run(); }

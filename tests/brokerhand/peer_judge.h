@@ -53,6 +53,9 @@ struct PeerPlay {
     QList<QPair<qint64, qint64>> lost_ms;  // when the terminal could not be found, [from, to)
     // this program's orders before the play, which its words may name
     QList<PeerCall> program_orders;
+    // when the local clock passed midnight into the next trading day, on the terminal's clock:
+    // orders of a day before are forgotten, and the terminal's numbers start again
+    QList<qint64> days_ms;
 };
 
 // A pop-up that opened this close to the end of a call may have come after the call's last look
@@ -62,33 +65,53 @@ constexpr int kLastLookMs = 200;
 constexpr int kUnansweredMs = 600000;
 // How long after its confirmation a Wenhua call watches for its answer.
 constexpr int kWenhuaWatchMs = 5000;
+// How long after a TDX press a confirmation that shows late is still the order's own.
+constexpr int kLateWatchMs = 120000;
 
 // How often the driver reported what the terminal plainly said: of the calls that drew a plain
 // answer of their own and nothing adverse, at whatever delay, the ones reported so, then or by a
-// verdict told later for the order.
+// verdict told later for the order; of those answered in the order's own step, the ones its call
+// decided, over every call and over the calls while no earlier order of ours owed an answer (by
+// the book: its answer or its confirmation still to come, or none ever within ten minutes). Beside
+// them the reports the book belies, by kind.
 struct PeerRates {
     int calls = 0;
     int confirmations = 0, confirmed = 0;  // plain confirmations of the order as typed; confirmed
     int acceptances = 0, placed = 0;       // plain acceptances (Wenhua: its silence); placed (0)
     int refusals = 0, refused = 0;         // plain refusals; refused (-8)
     int late_placed = 0, late_refused = 0; // of those, told later
+    int step_acceptances = 0, step_placed = 0;  // shown in its own step; placed by its call
+    int step_refusals = 0, step_refused = 0;
+    int clear_acceptances = 0, clear_placed = 0;  // ... while no earlier order of ours owed an answer
+    int clear_refusals = 0, clear_refused = 0;
     int hedged = 0;                        // records told hedged (other != 0), never counted above
     int hedged_answers = 0;                // plain answers not reported but told hedged for their order
+    int wrong_owner = 0;     // unhedged records about an order that did not make the pop-up
+    int same_order = 0;      // ... excused: the user's order of the same fields, words with no number
+    int neither_owner = 0;   // hedged records naming neither owner
+    int false_placed = 0;    // placed (then or told later) for an order not taken
+    int false_refused = 0;   // refused (then or told later) for an order taken
+    int wenhua_rule = 0;     // ... by the decided Wenhua rule, apart
+    int false_not_sent = 0;  // a nothing-sent code (then or told later) for an order that went out
+    int user_windows = 0;    // the user's windows acted on between orders or in our answer wait
+    int cascades = 0;        // orders left undecided for an earlier order that never answered
     qint64 longest_ms = 0;                 // the longest order call on the terminal's clock
     QStringList misses;                    // "kind: call ..."
     void add(const PeerRates &other);
     QString describe() const;
+    // the reports the book belies, by kind
+    QString untrue_text() const;
 };
 
 // Failures the driver's declared limits make begin with this: counted, never a fault of the build.
 // A Wenhua refusal that names no order, shown after its order's watch (or for an order typed by
-// hand), refuses the call in whose wait it shows. Three more that no driver can tell: a press
+// hand), refuses the call in whose wait it shows. Two more that no driver can tell: a press
 // queued while the terminal was busy and taken up only after a later call had typed the panel and
-// pressed shows that call's order after that call's press, exactly as its own would; words an
-// earlier order's terminal says after its answer (second words, a void), naming no order the
-// driver knows, read as a later call's own answer; and words of another order (one typed by hand)
-// that name an order of ours (its code with its side, price or amount) are told for ours. Only the
-// failures each of them explains get the prefix.
+// pressed shows that call's order after that call's press, exactly as its own would; and words an
+// earlier order's terminal says after its answer (second words, a void), once that order owes
+// nothing, naming no order the driver knows, read as a later call's own answer. Only the failures
+// each of them explains get the prefix. (The user's order of the very fields of ours, whose words
+// carry no number, is no limit: records of his words told for ours are counted apart.)
 inline const QString kPeerContract = QStringLiteral("contract limit: ");
 
 struct PeerVerdict {

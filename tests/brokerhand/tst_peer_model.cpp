@@ -126,6 +126,37 @@ struct HandBook {
         }
         sent(c, press_ms + 30, shown_amount);
     }
+    // its trader's press of an order, and a confirmation of it (caption and fields as words)
+    PeerEntry &hand(qint64 at_ms, int press, const QString &code, bool buy = true, const QString &price = "15.00",
+                    const QString &amount = "300")
+    {
+        PeerEntry &p = add(PeerEntry::Pressed, at_ms, press);
+        p.call = 0;
+        p.hand = true;
+        p.buy = buy;
+        p.code = code;
+        p.price = price;
+        p.amount = amount;
+        return p;
+    }
+    PeerEntry &hand_confirmation(qint64 at_ms, int press, const QString &code, bool buy = true,
+                                 const QString &price = "15.00", const QString &amount = "300")
+    {
+        PeerEntry &s = add(PeerEntry::Shown, at_ms, press, PeerEntry::Confirmation,
+                           QStringLiteral("%1交易确认 %2 %3 %4").arg(buy ? "买入" : "卖出", code, price, amount));
+        s.call = 0;
+        s.buy = buy;
+        s.code = code;
+        s.price = price;
+        s.amount = amount;
+        return s;
+    }
+    // the caller closes pop-up popup as cancelled at at_ms
+    void cancel(qint64 at_ms, int press, int popup)
+    {
+        add(PeerEntry::Closed, at_ms, press, PeerEntry::Confirmation, QStringLiteral("取消"), popup);
+        add(PeerEntry::Cancelled, at_ms, press, PeerEntry::NoRole, QString(), popup);
+    }
     PeerEntry &sent(const PeerCall &c, qint64 at_ms, const QString &amount = QString())
     {
         PeerEntry &s = add(PeerEntry::Sent, at_ms, c.tag);
@@ -436,8 +467,7 @@ void TstPeerModel::judge_by_the_book_data()
     const char *const rows[][2] = {
         {"its own answer", ""},
         {"an earlier order's answer in its wait, told with it beside", ""},
-        {"a late answer naming no order, told unhedged for the first order waiting",
-         "an unhedged verdict on words that name no order"},
+        {"a late answer naming no order, told unhedged for its own order", ""},
         {"a late refusal told placed", "told placed later but not sent as typed"},
         {"a late acceptance told refused", "told refused later but sent"},
         {"a late answer closed unread", "a pop-up closed unread"},
@@ -485,8 +515,7 @@ void TstPeerModel::judge_by_the_book_data()
         {"a late acceptance naming its order by code and side, told for it", ""},
         {"a late acceptance naming no order, told hedged", ""},
         {"another order's second words told unhedged for this one", "unhedged words told for the wrong order"},
-        {"an acceptance of an order typed by hand naming ours, told for ours",
-         "contract limit: another order's words that name ours told for it"},
+        {"an acceptance of an order typed by hand naming ours, told for ours", "unhedged words told for the wrong order"},
         {"a void naming a placed order by its number, told refused", ""},
         {"a void naming a placed order, not told", "a void naming a placed order not told refused"},
         {"a void naming a placed order, told placed", "a verdict told later for an order settled by its call"},
@@ -526,6 +555,43 @@ void TstPeerModel::judge_by_the_book_data()
         {"refused by an earlier placed order's void naming no order known",
          "contract limit: decided by another order's words"},
         {"refused by an earlier placed order's void naming it by its number", "decided by another order's words"},
+        // whose pop-up a record is about, by the book
+        {"the user's acceptance naming no order, told unhedged for the order waiting",
+         "unhedged words told for the wrong order"},
+        {"the user's acceptance of our very order, no number, told for ours", "=excused"},
+        {"the user's acceptance of our very order with his number, told for ours", "unhedged words told for the wrong order"},
+        {"an earlier order's late answer told hedged for a later one and the user", "hedged naming neither owner"},
+        {"the user's answer told hedged for two orders of ours", "hedged naming neither owner"},
+        // the user's windows between orders and in our wait
+        {"a -13 order's confirmation typed by hand, cancelled by late words hours later",
+         "acted on a pop-up while reading late words"},
+        {"a -11 order's confirmation typed by hand, cancelled by late words", "acted on a pop-up while reading late words"},
+        {"no confirmation; the late one seen after two minutes, left standing", ""},
+        {"no confirmation; the late one seen after two minutes, cancelled by late words",
+         "acted on a pop-up while reading late words"},
+        {"the user's confirmation of another order cancelled in our answer wait",
+         "cancelled the user's confirmation in our answer wait"},
+        {"the user's confirmation of another order left standing in our answer wait, told", ""},
+        {"sent without asking: the user's confirmation in our wait cancelled, reported cancelled",
+         "not sent but its press went out"},
+        {"a terminal known to send without asking: the user's confirmation cancelled in our wait",
+         "cancelled the user's confirmation in our answer wait"},
+        {"a question the user's order drew while ours waits, declined, ours sent", "not sent but its press went out"},
+        // words read for what they are
+        {"a question telling the order taken answered no, reported declined", "not sent but its press went out"},
+        {"the user's acceptance of the same order at 0.1 s, ours standing at 2.6 s, placed", "placed but never sent"},
+        {"a rule in an acceptance read as a void, refused", "refused but sent"},
+        {"a serial number in sent words read as taken, placed", "placed but never sent"},
+        {"an earlier order's number 1200 in the amount of a refusal, told for it", "unhedged words told for the wrong order"},
+        {"an earlier order's number 1 in an error code, told for it", "unhedged words told for the wrong order"},
+        {"yesterday's number in today's acceptance, told for yesterday's order", "unhedged words told for the wrong order"},
+        {"the user's refusal naming our code and side, told refused for our placed order",
+         "unhedged words told for the wrong order"},
+        {"the user's refusal while ours waits, reported refused", "decided by another order's words"},
+        // no cascade
+        {"three orders after one that never answered, not confirmed",
+         "an order left undecided for an earlier one that never answered"},
+        {"one order after one that never answered, not confirmed", ""},
     };
     for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
         QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
@@ -1012,6 +1078,226 @@ void TstPeerModel::judge_by_the_book()
         c.notice = void_words;
         break;
     }
+    case 75:
+    case 76:
+    case 77: {
+        // the user's order at 15 s, his acceptance at 20 s while A waits: of his own stock, of A's
+        // very fields (no number), or of A's fields with his number
+        b.call_c(none, own_taken);
+        if (row == 75)
+            b.hand(15000, 3, "600519");
+        else
+            b.hand(15000, 3, a.code, a.buy, a.price, a.amount);
+        const QString words = row == 77 ? QStringLiteral("委托已提交，合同号 3001") : QStringLiteral("委托已受理");
+        b.popup(20000, -1, 3, PeerEntry::Taken, words).contract = row == 77 ? 3001 : 0;
+        b.late_call(21000, none).words << HandBook::word(a, BH_OK, words);
+        break;
+    }
+    case 78:
+    case 79: {
+        // C got no answer in its call; A's late acceptance (78) or the user's (79) told hedged
+        // for the wrong pair
+        b.call_c(none, none);
+        c.result = BH_NOT_CONFIRMED;
+        c.notice.clear();
+        const QString words = QStringLiteral("委托已受理");
+        if (row == 79)
+            b.hand(15000, 3, "600519");
+        b.popup(20000, -1, row == 79 ? 3 : 1, PeerEntry::Taken, words);
+        b.late_call(21000, none).words << (row == 78 ? HandBook::word(c, BH_OK, words, -1)
+                                                       : HandBook::word(a, BH_OK, words, c.number));
+        break;
+    }
+    case 80:
+    case 81: {
+        // C pressed, no confirmation (80) or a question about it declined (81); the user types
+        // its very order by hand later, and late words cancel his confirmation
+        b.call_c(none, [&] {
+            if (row == 81)
+                b.popup(10150, 10200, 2, PeerEntry::Question, QStringLiteral("是否继续委托？"));
+        }, HandBook::Asks);
+        c.result = row == 80 ? BH_NO_CONFIRMATION : BH_DECLINED;
+        c.notice = row == 80 ? QString() : QStringLiteral("是否继续委托？");
+        const qint64 at = row == 80 ? 3 * 3600 * 1000 : 20000;
+        b.hand(at, 3, c.code, c.buy, c.price, c.amount);
+        b.hand_confirmation(at + 50, 3, c.code, c.buy, c.price, c.amount);
+        const int popup = b.popups;
+        b.late_call(at + 1000, [&] { b.cancel(at + 1050, 3, popup); }).words
+            << HandBook::word(c, BH_CANCELLED, QStringLiteral("确认窗口迟到，已取消，未下单"));
+        break;
+    }
+    case 82:
+    case 83: {
+        // C pressed at 10.1 s, no confirmation; it shows at 140 s, after its two minutes
+        b.call_c(none, none, HandBook::Asks);
+        c.result = BH_NO_CONFIRMATION;
+        c.notice.clear();
+        b.confirmation(c, 140000, 2);
+        const int popup = b.popups;
+        PeerCall &l = b.late_call(141000, [&] {
+            if (row == 83)
+                b.cancel(141050, 2, popup);
+        });
+        if (row == 83)
+            l.words << HandBook::word(c, BH_CANCELLED, QStringLiteral("确认窗口迟到，已取消，未下单"));
+        break;
+    }
+    case 84:
+    case 85: {
+        // C confirmed at 10.13 s; the user's confirmation of his own order at 10.25 s
+        QString mine;
+        b.call_c(none, [&] {
+            b.hand(10200, 3, "600519");
+            mine = b.hand_confirmation(10250, 3, "600519").text;
+            if (row == 84)
+                b.cancel(10260, 3, b.popups);
+            own_taken();
+        });
+        c.notice = taken + " / " + mine;
+        if (row == 85)
+            c.words << PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), mine};
+        break;
+    }
+    case 86:
+    case 87: {
+        // C sent on its press without a confirmation; the user's confirmation at 10.2 s, cancelled
+        // by C; on a terminal that showed so with A's press (87) C goes on waiting for its answer
+        if (row == 87) {
+            b.play.book.clear();
+            b.popups = 0;
+            b.order(a, 100, HandBook::Asks);
+            b.sent(a, 100);
+            b.popup(300, 310, 1, PeerEntry::Taken, taken);
+            b.play.calls[0].notice = taken;
+        }
+        QString mine;
+        b.call_c(none, [&] {
+            b.sent(c, 10100);
+            b.hand(10150, 3, "600519");
+            mine = b.hand_confirmation(10200, 3, "600519").text;
+            b.cancel(10210, 3, b.popups);
+            if (row == 87)
+                own_taken();
+        }, HandBook::Asks);
+        c.result = row == 86 ? BH_CANCELLED : BH_NOT_CONFIRMED;
+        c.notice = row == 86 ? mine : taken + " / " + mine;
+        break;
+    }
+    case 88: {
+        // the user's question in C's wait, answered no by C; the terminal sends C without asking
+        b.call_c(none, [&] {
+            b.sent(c, 10100);
+            b.hand(10110, 3, "600519");
+            b.popup(10150, 10200, 3, PeerEntry::Question, QStringLiteral("是否继续委托？"));
+        }, HandBook::Asks);
+        c.result = BH_DECLINED;
+        c.notice = QStringLiteral("是否继续委托？");
+        break;
+    }
+    case 89: {
+        // C sent without asking, its acceptance put as a question, answered no
+        const QString words = QStringLiteral("买入委托已提交成功，合同号：1002。是否继续下单？");
+        b.call_c(none, [&] {
+            b.sent(c, 10100);
+            b.popup(10150, 10200, 2, PeerEntry::Taken, words).contract = 1002;
+            b.add(PeerEntry::Answered, 10200, 2).yes = false;
+        }, HandBook::Asks);
+        c.result = BH_DECLINED;
+        c.notice = words;
+        break;
+    }
+    case 90: {
+        // the user's quick order of C's very fields at 10.05 s, sent and accepted at 10.2 s; C's own
+        // confirmation at 12.7 s left standing
+        b.call_c([&] { b.hand(10050, 3, c.code, c.buy, c.price, c.amount); }, [&] {
+            b.sent(c, 10150).press = 3;
+            b.popup(10200, 10210, 3, PeerEntry::Taken, taken);
+            b.confirmation(c, 12700, 2);
+        }, HandBook::Asks);
+        c.to_ms = 13000;
+        break;
+    }
+    case 91:
+    case 92: {
+        // C's own answer: a rule in an acceptance (sent), sent words with a serial number (not sent)
+        const QString words = row == 91 ? QStringLiteral("委托已提交，超出价格笼子的委托将作为废单处理")
+                                        : QStringLiteral("委托请求已发送，流水号：80021");
+        b.call_c(none, [&] {
+            b.popup(10300, 10300, 2, row == 91 ? PeerEntry::Taken : PeerEntry::Unsure, words);
+        }, row == 91 ? HandBook::Sends : HandBook::Refuses);
+        c.result = row == 91 ? BH_REFUSED : BH_OK;
+        c.notice = words;
+        break;
+    }
+    case 93:
+    case 94:
+    case 95: {
+        // A placed on its acceptance with number 1200 or 1 (95: yesterday, 12); C's own answer
+        // carries that number as another thing, or is today's 12, and is told for A
+        const qint64 number = row == 93 ? 1200 : row == 94 ? 1 : 12;
+        const QString a_taken = QStringLiteral("委托成功，合同号：%1").arg(number);
+        b.popup(200, 210, 1, PeerEntry::Taken, a_taken).contract = number;
+        b.play.calls[0].result = BH_OK;
+        b.play.calls[0].notice = a_taken;
+        if (row == 95)
+            b.play.days_ms << 5000;
+        const QString words = row == 93   ? QStringLiteral("委托失败：可用资金不足，委托数量1200")
+                              : row == 94 ? QStringLiteral("委托失败，错误代码[-1]")
+                                          : a_taken;
+        b.call_c(none, [&] {
+            b.popup(10300, 10300, 2, row == 95 ? PeerEntry::Taken : PeerEntry::Refusal, words).contract = row == 95 ? 12 : 0;
+        }, row == 95 ? HandBook::Sends : HandBook::Refuses);
+        c.result = BH_NOT_CONFIRMED;
+        c.notice = words;
+        c.words << HandBook::word(a, row == 95 ? BH_OK : BH_REFUSED, words);
+        break;
+    }
+    case 96: {
+        // A placed; the user's buy of A's stock at another price and amount, refused naming its code
+        // and side, told refused for A
+        b.popup(200, 210, 1, PeerEntry::Taken, taken);
+        b.play.calls[0].result = BH_OK;
+        b.play.calls[0].notice = taken;
+        b.call_c(none, own_taken);
+        b.hand(15000, 3, a.code, true, "11.00", "800");
+        const QString words = QStringLiteral("买入600000委托失败");
+        PeerEntry &e = b.popup(20000, -1, 3, PeerEntry::Refusal, words);
+        e.code = a.code;
+        e.names_side = true;
+        b.late_call(21000, none).words << HandBook::word(a, BH_REFUSED, words);
+        break;
+    }
+    case 97:
+        // the user's order confirmed in C's wait and refused at 10.2 s; C sent
+        b.call_c(none, [&] {
+            b.hand(10110, 3, "600519");
+            b.popup(10200, 10210, 3, PeerEntry::Refusal, refusal);
+        });
+        c.result = BH_REFUSED;
+        c.notice = refusal;
+        break;
+    case 98:
+    case 99: {
+        // A never answers; C (and D, E) each get their own plain acceptance in their step, reported
+        // not confirmed
+        b.call_c(none, own_taken);
+        c.result = BH_NOT_CONFIRMED;
+        c.words << HandBook::word(a, BH_OK, taken, c.number);
+        for (int n = 0; row == 98 && n < 2; ++n) {
+            PeerCall d = c;
+            d.tag = d.number = 3 + n;
+            d.code = n ? "000001" : "601318";
+            d.from_ms = 20000 + 10000 * n;
+            d.to_ms = d.from_ms + 400;
+            d.words = {HandBook::word(a, BH_OK, taken, d.number)};
+            d.book_from = b.play.book.size();
+            b.order(d, d.from_ms + 100);
+            b.popup(d.from_ms + 300, d.from_ms + 300, d.tag, PeerEntry::Taken, taken);
+            d.book_to = b.play.book.size();
+            b.play.calls << d;
+        }
+        break;
+    }
     case 67: {
         // C's second words after its last look, told for it by late words
         const QString again = QStringLiteral("委托已受理");
@@ -1023,12 +1309,15 @@ void TstPeerModel::judge_by_the_book()
         break;
     }
     }
-    const QStringList failures = judge_calls(b.play);
+    const PeerVerdict v = judge_play(b.play);
+    const QStringList &failures = v.failures;
     const QString account = failures.join('\n') + '\n' + describe_play(b.play);
-    if (failure.isEmpty())
+    // "=excused": sound, with one record excused as no evidence could tell
+    if (failure.isEmpty() || failure == "=excused")
         QVERIFY2(failures.isEmpty(), qPrintable(account));
     else
         QVERIFY2(has_failure(failures, failure), qPrintable(account));
+    QVERIFY2(v.rates.same_order == (failure == "=excused" ? 1 : 0), qPrintable(account));
     // a limit no driver can pass explains everything it made the driver say
     if (failure.startsWith(kPeerContract))
         for (const QString &f : failures)
