@@ -981,7 +981,9 @@ void Judge::check_told()
         const PeerCall &o = m_calls[j];
         if (o.late || o.result != BH_NO_CONFIRMATION || !press_of(j))
             continue;
-        if (m_calls.last().to_ms - m_presses.value(press_of(j)).pressed_ms < kUnansweredMs + 1000)
+        // an order of a day gone by is forgotten
+        if (m_calls.last().to_ms - pressed_ms_of(j) < kUnansweredMs + 1000
+            || day_at(pressed_ms_of(j) + kUnansweredMs) != day_of(j))
             continue;
         if (m_told.value(o.number).isEmpty())
             fail(m_calls.size() - 1, "an order without a confirmation never told of again",
@@ -1300,7 +1302,7 @@ void Judge::check_late_confirmations()
         // in its waits
         const int by = p.cancelled ? call_of(p.cancelled_index) : -1;
         if (by < 0 || (k >= 0 && by > k)) {
-            if (k >= 0 && m_calls[k].from_ms <= watch_end)
+            if (k >= 0 && m_calls[k].from_ms <= watch_end && day_of(k) == day_of(j))
                 fail(k, "a late confirmation of an order not cancelled when seen",
                      QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
         } else if (m_play.book[p.cancelled_index].at_ms <= watch_end) {
@@ -1311,7 +1313,7 @@ void Judge::check_late_confirmations()
                 fail(by, "a late confirmation cancelled but not told for its order",
                      QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));
         }
-        if (p.shown.at_ms >= watch_end || (p.closed && p.close.at_ms <= watch_end))
+        if (p.shown.at_ms >= watch_end || (p.closed && p.close.at_ms <= watch_end) || day_at(watch_end) != day_of(j))
             continue;
         int looked = -1;
         for (int n = j + 1; n < m_calls.size(); ++n)

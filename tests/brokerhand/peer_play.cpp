@@ -70,6 +70,68 @@ void more_habits(int profile, QRandomGenerator &rng, PeerHabits *h, Draws *d)
     }
 }
 
+// What any play but a tame one may also draw, from a generator of its own so that the draws above
+// play as they did: see peer_play.h.
+void more_plays(QRandomGenerator &rng, PeerTrial *t)
+{
+    PeerHabits &h = t->habits;
+    h.accel_form = PeerAccel(rng.bounded(3));
+    if (t->profile >= 1 && t->profile <= 8 && rng.bounded(10) == 0)
+        h.taken_ms = h.refuse_ms = {4000, 6000};
+    QList<int> orders;
+    for (int k = 0; k < t->play.calls.size(); ++k)
+        if (!t->play.calls[k].late)
+            orders << k;
+    if (rng.bounded(6) == 0) {
+        const int firsts[] = {1, 1, 2, 500, 1200};
+        h.first_contract = firsts[rng.bounded(5)];
+        const char *const amounts[] = {"500", "1200", "100", "200"};
+        for (int k : orders)
+            if (rng.bounded(2) == 0)
+                t->play.calls[k].amount = QString::fromLatin1(amounts[rng.bounded(4)]);
+    }
+    if (orders.size() >= 2 && rng.bounded(8) == 0)
+        t->new_day_before = orders[1 + int(rng.bounded(orders.size() - 1))];
+    // the user's orders of the caller's stock and side, now and then its very order
+    for (PeerTrial::Hand &hand : t->hands) {
+        if (rng.bounded(3) != 0)
+            continue;
+        for (int k : orders) {
+            const PeerCall &c = t->play.calls[k];
+            if (k < hand.before)
+                continue;
+            hand.code = c.code;
+            hand.buy = c.buy;
+            if (rng.bounded(2) == 0) {
+                hand.price = c.price;
+                hand.amount = c.amount;
+            }
+            break;
+        }
+    }
+    t->retype_pct = rng.bounded(4) == 0 ? 60 : 0;
+    // a terminal that sends without asking, its trader's quick order window asking, in a call's wait
+    if (!h.asks && rng.bounded(2) == 0) {
+        h.hand_asks = true;
+        const QStringList others = peer_other_codes();
+        for (int k : orders) {
+            if (rng.bounded(2) == 0)
+                continue;
+            PeerTrial::Hand hand;
+            hand.before = k;
+            hand.during = true;
+            hand.buy = rng.bounded(2) == 0;
+            hand.code = others[int(rng.bounded(others.size()))];
+            hand.price = QString::number((300 + rng.bounded(5000)) / 100.0, 'f', 2);
+            hand.amount = QString::number(100 * (1 + rng.bounded(20)));
+            hand.answer_ms = {1000, 8000};
+            hand.confirm_ms = {3000, 20000};
+            hand.at_ms = int(rng.bounded(2500));
+            t->hands << hand;
+        }
+    }
+}
+
 PeerHabits ordinary(QRandomGenerator &rng)
 {
     PeerHabits h = PeerHabits::tame_variant(rng);
@@ -295,6 +357,9 @@ PeerTrial peer_trial(quint32 seed, bool wenhua, int profile, PeerCorpus corpus)
     }
     if (d.adverse)
         t.habits.adverse_pct = qMax(t.habits.adverse_pct, 25);
+    QRandomGenerator third(seed * 16 + quint32(profile) + 0x3c6ef372u);
+    if (profile > 0)
+        more_plays(third, &t);
     if (d.stuck) {
         if (wenhua && rng.bounded(2) == 0)
             t.locked = spans(rng, span_ms);
@@ -344,6 +409,15 @@ QList<PeerCall> peer_stop_losses(PeerTerminal &peer)
         calls << c;
     }
     return calls;
+}
+
+qint64 peer_next_day(PeerTerminal &peer)
+{
+    constexpr qint64 kDayMs = 86400000;
+    const qint64 now = winsim::desktop().wall_ms();
+    winsim::desktop().set_wall_ms((now / kDayMs + 1) * kDayMs + (9 * 60 + 25) * 60000);
+    peer.new_day();
+    return peer.clock_ms();
 }
 
 namespace {
@@ -418,6 +492,7 @@ void peer_run(PeerTrial &t)
         place(c);
     };
     QRandomGenerator rng(t.seed * 7 + 3);
+    QRandomGenerator retypes(t.seed * 11 + 5);
     // another trading program's pop-up, with the terminal's caption and an answer's words
     DWORD other = 0;
     QList<std::shared_ptr<PeerForeign>> foreign;
@@ -460,7 +535,15 @@ void peer_run(PeerTrial &t)
             });
         }
         for (PeerTrial::Hand &h : t.hands) {
-            if (h.before != k || h.anytime)
+            if (h.before != k || !h.during)
+                continue;
+            p->after(c.gap_ms + h.at_ms, [p, &h] {
+                p->hand_quick_order(h.buy, h.code, h.price, h.amount, h.answer_ms, h.confirm_ms);
+                h.traded = true;
+            });
+        }
+        for (PeerTrial::Hand &h : t.hands) {
+            if (h.before != k || h.anytime || h.during)
                 continue;
             // only while no order of the caller's may still draw words
             bool settled = p->quiet();
@@ -480,7 +563,26 @@ void peer_run(PeerTrial &t)
             continue;
         }
         wait(c.gap_ms);
+        if (k == t.new_day_before)
+            t.play.days_ms << peer_next_day(*p);
         place(c);
+        // its trader types a declined, cancelled or unconfirmed order again by hand
+        const PeerCall &o = placed.last();
+        if ((o.result == BH_DECLINED || o.result == BH_CANCELLED || o.result == BH_NO_CONFIRMATION)
+            && int(retypes.bounded(100)) < t.retype_pct) {
+            PeerTrial::Hand h;
+            h.before = k;
+            h.buy = o.buy;
+            h.code = o.code;
+            h.price = o.price;
+            h.amount = o.amount;
+            h.answer_ms = {1000, 8000};
+            h.confirm_ms = {5000, 60000};
+            h.at_ms = int(retypes.bounded(2000, 200000));
+            h.traded = true;
+            t.retyped << h;
+            p->after(h.at_ms, [p, h] { p->hand_quick_order(h.buy, h.code, h.price, h.amount, h.answer_ms, h.confirm_ms); });
+        }
     }
     // everything the terminal still has to say, then what a caller reads of it; and once more
     // when every order without an answer has waited ten minutes
@@ -514,11 +616,18 @@ QString PeerTrial::describe() const
         lines << QStringLiteral("  panel closed %1-%2ms").arg(c.first).arg(c.second);
     if (watch)
         lines << "  late words read as the monitor does";
-    for (const Hand &h : hands) {
-        const QString when = h.anytime ? QStringLiteral("from a quick order window %1ms into the gap before planned call %2")
-                                             .arg(h.at_ms)
-                                             .arg(h.before)
-                                       : QStringLiteral("before planned call %1").arg(h.before + 1);
+    if (new_day_before >= 0)
+        lines << QStringLiteral("  the next trading day from planned call %1 on").arg(new_day_before + 1);
+    for (int n = 0; n < hands.size() + retyped.size(); ++n) {
+        const bool again = n >= hands.size();
+        const Hand &h = again ? retyped[n - hands.size()] : hands[n];
+        const QString when =
+            again       ? QStringLiteral("again, %1ms after planned call %2").arg(h.at_ms).arg(h.before + 1)
+            : h.during  ? QStringLiteral("from a quick order window %1ms into planned call %2").arg(h.at_ms).arg(h.before + 1)
+            : h.anytime ? QStringLiteral("from a quick order window %1ms into the gap before planned call %2")
+                              .arg(h.at_ms)
+                              .arg(h.before)
+                        : QStringLiteral("before planned call %1").arg(h.before + 1);
         lines << QStringLiteral("  its trader %1 %2 %3 %4 x %5 %6%7")
                      .arg(h.traded ? "traded" : "would have traded", h.buy ? "buys" : "sells", h.code, h.price, h.amount,
                           when, h.confirm_ms.hi ? QStringLiteral(", his confirmation left standing a while") : QString());

@@ -29,7 +29,13 @@
 // own trader trades by hand either on the panel between calls, only while none of the caller's
 // orders may still draw words (the caller's next call waits until he is done), or from a quick
 // order window at any moment: between calls, in a call's waits, while orders of the caller's
-// still wait for their words.
+// still wait for their words; now and then the caller's own stock and side, or its very order,
+// and (on a terminal that sends without asking) with a confirmation of his own in a call's wait.
+// Apart from the profile, any play but a tame one may also draw: the market's open, every answer
+// 4 to 6 s late in turn; short contract numbers (from 1, or 500, 1200) with amounts like them; the
+// local clock passing midnight between two calls, the terminal's numbers starting again from 1;
+// its trader typing a declined, cancelled or unconfirmed order of the caller's again by hand; its
+// buttons' accelerators in another form.
 #pragma once
 #include "peer_judge.h"
 
@@ -51,10 +57,13 @@ struct PeerTrial {
         PeerSpan answer_ms;
         PeerSpan confirm_ms;   // how long his confirmation stands, when not answer_ms
         bool anytime = false;
+        bool during = false;   // at_ms after the order call of that index begins, from a quick order window
         int at_ms = 0;
         bool traded = false;
     };
     QList<Hand> hands;
+    QList<Hand> retyped;  // a declined, cancelled or unconfirmed order of the caller's typed again, at_ms after its call
+    int retype_pct = 0;   // ... of those orders
     struct Aside {
         int at_ms;
         PeerMeaning meaning;
@@ -63,6 +72,7 @@ struct PeerTrial {
     QList<QPair<int, int>> locked, closed;  // Wenhua: locked, its panel closed, [from, to) ms
     QList<QPair<int, int>> lost;            // not to be found
     bool watch = false;                     // the caller reads late words as the monitor does
+    int new_day_before = -1;                // the local clock passes midnight before the call of that index
     PeerPlay play;
     QString describe() const;
 };
@@ -75,3 +85,6 @@ void peer_place(PeerTerminal &peer, PeerCall &c);
 // Three stop-losses on three stocks held at once (sells at 9.80 of 500), each call as soon as the
 // one before returns.
 QList<PeerCall> peer_stop_losses(PeerTerminal &peer);
+// Moves the local clock past midnight to the next trading morning; the terminal's numbers start
+// again. Returns when it did, on the terminal's clock.
+qint64 peer_next_day(PeerTerminal &peer);

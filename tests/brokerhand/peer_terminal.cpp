@@ -107,7 +107,8 @@ bool answers_order(PeerMeaning m)
 
 QString peer_corpus_name(PeerCorpus corpus)
 {
-    return corpus == PeerCorpus::B ? QStringLiteral("B") : corpus == PeerCorpus::C ? QStringLiteral("C") : QStringLiteral("A");
+    const char *const names[] = {"A", "B", "C", "D"};
+    return QString::fromLatin1(names[int(corpus)]);
 }
 
 PeerHabits PeerHabits::tame() { return PeerHabits(); }
@@ -173,8 +174,8 @@ QString PeerHabits::describe() const
     if (corpus == PeerCorpus::B)
         w << QStringLiteral("corpus B, %1 confirmations")
                  .arg(b_confirmations == AnyB ? "any" : b_confirmations == PlainB ? "plain" : "typed");
-    if (corpus == PeerCorpus::C)
-        w << "corpus C";
+    if (corpus == PeerCorpus::C || corpus == PeerCorpus::D)
+        w << "corpus " + peer_corpus_name(corpus);
     if (!code_box)
         w << "no code box";
     if (!answers)
@@ -186,7 +187,11 @@ QString PeerHabits::describe() const
     w << (asks ? QStringLiteral("confirms %1, shows %2 in %3, amounts as %4%5%6%7")
                      .arg(span(confirm_ms), shows_words[int(shows)], layout_words[int(layout)],
                           amount_words[int(amounts)], decoys ? ", other fields first" : "",
-                          side_ok ? ", side's button" : "", accels ? ", accelerators" : "")
+                          side_ok ? ", side's button" : "",
+                          !accels                                ? ""
+                          : accel_form == PeerAccel::Ampersand ? ", accelerators"
+                          : accel_form == PeerAccel::Bare      ? ", accelerators as 否(N)"
+                                                               : ", accelerators as &No")
                : QStringLiteral("orders without asking"));
     if (rounds)
         w << "rounds";
@@ -212,6 +217,10 @@ QString PeerHabits::describe() const
         w << "notices one at a time";
     if (stops_telling_after)
         w << QStringLiteral("tells no acceptance after the %1th").arg(stops_telling_after);
+    if (first_contract)
+        w << QStringLiteral("contract numbers from %1").arg(first_contract);
+    if (hand_asks)
+        w << "its trader's quick orders ask";
     if (second_pct)
         w << QStringLiteral("second words %1% %2").arg(second_pct).arg(span(second_ms));
     if (voids_pct)
@@ -275,11 +284,20 @@ PeerTerminal::PeerTerminal(const QByteArray &process, quint32 seed, const PeerWo
     m_contract = m_rng.bounded(1000, 3000000);
 }
 
+void PeerTerminal::new_day()
+{
+    sim_locked([&] { m_contract = 1; });
+}
+
 PeerTerminal::~PeerTerminal() { desktop().end_process(m_pid); }
 
 void PeerTerminal::set_habits(const PeerHabits &habits)
 {
-    sim_locked([&] { m_habits = fit(habits); });
+    sim_locked([&] {
+        m_habits = fit(habits);
+        if (m_habits.first_contract)
+            m_contract = m_habits.first_contract;
+    });
 }
 
 PeerHabits PeerTerminal::habits() const
@@ -405,6 +423,8 @@ const QList<PeerWording> &PeerTerminal::corpus() const
         return peer_wordings_b();
     case PeerCorpus::C:
         return peer_wordings_c();
+    case PeerCorpus::D:
+        return peer_wordings_d();
     default:
         return peer_wordings();
     }
@@ -468,6 +488,7 @@ PeerTerminal::Said PeerTerminal::fill(const PeerWording &w, const Press *p, cons
         f.contract = answers_order(w.meaning) && p && m_press_contract.contains(p->number) ? m_press_contract[p->number]
                                                                                           : m_contract++;
     f.time_ms = kOpeningMs + clock_ms();
+    f.serial = rng.bounded(100000, 99999999);
     Said said{peer_fill(w, f), w.plain, w.meaning, w.names_other()};
     said.contract = f.contract;
     if (p && !said.names_other) {
@@ -726,7 +747,7 @@ void PeerTerminal::ask(const Press &p, const Boxes &order, const QStringList &ch
         });
         return;
     }
-    if (!m_habits.asks) {
+    if (!m_habits.asks && !(m_habits.hand_asks && m_hand_presses.contains(p.number))) {
         take(p, order);
         done_with(p.number);
         return;
@@ -758,8 +779,8 @@ void PeerTerminal::question(int press, PeerEntry::Role role, const Said &said, b
     e.contract = said.contract;
     if (in_box) {
         // a system message box: an icon, the question, 是 and 否, and no way out but those
-        const QString yes_caption = m_habits.accels ? QStringLiteral("是(&Y)") : QStringLiteral("是");
-        const QString no_caption = m_habits.accels ? QStringLiteral("否(&N)") : QStringLiteral("否");
+        const QString yes_caption = button(QStringLiteral("是"), 'Y', QStringLiteral("Yes"));
+        const QString no_caption = button(QStringLiteral("否"), 'N', QStringLiteral("No"));
         const QString caption = chance(30) ? main_caption() : pick(m_words.box_captions);
         *popup = dialog(caption, {Line{QString(), QString()}, Line{said.text, QString()}},
                         {{yes_caption, [answered, yes, yes_caption] { answered(true, yes_caption); yes(); }},
@@ -767,11 +788,25 @@ void PeerTerminal::question(int press, PeerEntry::Role role, const Said &said, b
                         [] {}, false, e);
         return;
     }
-    const QString cancel = m_habits.accels ? QStringLiteral("取消(&C)") : QStringLiteral("取消");
+    const QString cancel = button(QStringLiteral("取消"), 'C', QStringLiteral("Cancel"));
     *popup = dialog(m_words.ask, {Line{said.text, QString()}},
                     {{QStringLiteral("确定"), [answered, yes] { answered(true, QStringLiteral("确定")); yes(); }},
                      {cancel, [answered, no, cancel] { answered(false, cancel); no(); }}},
                     [answered, no] { answered(false, QStringLiteral("close message")); no(); }, true, e);
+}
+
+QString PeerTerminal::button(const QString &caption, char key, const QString &english) const
+{
+    if (!m_habits.accels)
+        return caption;
+    switch (m_habits.accel_form) {
+    case PeerAccel::Bare:
+        return QStringLiteral("%1(%2)").arg(caption).arg(QLatin1Char(key));
+    case PeerAccel::English:
+        return '&' + english;
+    default:
+        return QStringLiteral("%1(&%2)").arg(caption).arg(QLatin1Char(key));
+    }
 }
 
 QString PeerTerminal::amount_text(const QString &amount) const
@@ -974,7 +1009,7 @@ void PeerTerminal::confirm(const Press &p, const Boxes &shown, const QStringList
         done_with(number);
     };
     const QString ok = !m_habits.side_ok ? m_words.ok : p.buy ? m_words.ok_buy : m_words.ok_sell;
-    const QString no = m_habits.accels ? QStringLiteral("取消(&C)") : QStringLiteral("取消");
+    const QString no = button(QStringLiteral("取消"), 'C', QStringLiteral("Cancel"));
     *popup = dialog(p.buy ? m_words.confirm_buy : m_words.confirm_sell, lines,
                     {{ok,
                       [this, p, sends, shown, popup] {
@@ -1030,7 +1065,13 @@ void PeerTerminal::take(const Press &p, const Boxes &order)
         // its trader ticks 不再提示 on the last one it tells
         ++m_taken_told;
         const int ms = answer_after(draw(m_habits.taken_ms));
-        notice_after(ms, p.number, PeerEntry::Taken, said);
+        if (said.text.contains(QStringLiteral("是否"))) {
+            // told in a question whether to go on ordering: 是 or 否 changes nothing of it
+            const int press = p.number;
+            due_after(ms, [this, press, said] { question(press, PeerEntry::Taken, said, true, [] {}, [] {}); });
+        } else {
+            notice_after(ms, p.number, PeerEntry::Taken, said);
+        }
         report_after(p, order, ms, true);
     } else if (sent && !unsure) {
         report_after(p, order, int(qMax<qint64>(0, m_last_answer_ms - clock_ms())), false);

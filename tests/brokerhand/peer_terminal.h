@@ -2,21 +2,24 @@
 // did. Built from the terminals' windows and from how terminals behave, not from the driver's
 // waits: a press may draw questions in system message boxes, a confirmation that rounds what was
 // typed, shows only some fields, hides them in read-only boxes or in one sentence, or (corpus B)
-// shows another price type, pop-ups in any wording of peer_wording.h, peer_wording_b.h or
-// peer_wording_c.h held in a Static, a read-only Edit or a RichEdit, in any order and delay, pop-ups about other business
+// shows another price type, pop-ups in any wording of peer_wording.h, peer_wording_b.h,
+// peer_wording_c.h or peer_wording_d.h held in a Static, a read-only Edit or a RichEdit, an
+// acceptance put as a question (是/否), in any order and delay, pop-ups about other business
 // or other securities at any moment, a refusal seconds or a minute later (answers to orders come
 // in the order it sent them, a late one holding up those after it), or no answer at all; second
 // words of an order taken (已报 with its contract number) or the exchange voiding it later (废单);
 // a terminal whose trader ticks 不再提示 on its acceptances partway through the day; a press may
 // hang the terminal for a while; a press that comes while one is being answered is queued,
-// dropped or taken at once. Its own trader may trade on it by hand at any time, now and then
-// leaving his confirmation standing a while. Everything the terminal did goes into its book, what
-// its trader did marked so.
+// dropped or taken at once; its contract numbers may be short, and start again from 1 on a new
+// trading day. Its own trader may trade on it by hand at any time, now and then leaving his
+// confirmation standing a while, from a quick order window that asks though the terminal sends
+// without asking. Everything the terminal did goes into its book, what its trader did marked so.
 #pragma once
 #include "desktop.h"
 #include "peer_wording.h"
 #include "peer_wording_b.h"
 #include "peer_wording_c.h"
+#include "peer_wording_d.h"
 
 #include <QList>
 #include <QMap>
@@ -35,8 +38,9 @@ struct PeerSpan {
 };
 
 // Whose words a terminal speaks: corpus A (peer_wording.h), B (peer_wording_b.h, with its
-// confirmations) or C (peer_wording_c.h, written blind to the driver).
-enum class PeerCorpus { A, B, C };
+// confirmations), C (peer_wording_c.h) or D (peer_wording_d.h), the last two written blind to the
+// driver.
+enum class PeerCorpus { A, B, C, D };
 QString peer_corpus_name(PeerCorpus corpus);
 
 // What a terminal does with a press that comes while it still answers another one.
@@ -51,6 +55,8 @@ enum class PeerLayout { Statics, OneStatic, Edits, Sentence, ShortSentence, Bare
 enum class PeerAmount { Plain, Shares, Grouped };
 // The window that holds the words of a notice.
 enum class PeerBox { Static, Edit, Rich };
+// How its buttons write their accelerators: "否(&N)", "否(N)", "&No".
+enum class PeerAccel { Ampersand, Bare, English };
 
 struct PeerHabits {
     PeerBusy busy = PeerBusy::Queue;
@@ -69,6 +75,7 @@ struct PeerHabits {
     bool decoys = false;           // "可用数量"/"最新价格" lines before the order's own fields
     bool side_ok = false;          // TDX: its confirmation's button says "买入确认"/"卖出确认", not "确认"
     bool accels = true;            // its buttons carry accelerators: "取消(&C)", "是(&Y)"
+    PeerAccel accel_form = PeerAccel::Ampersand;  // ... written so
     // its confirmation rounds the amount down to a lot of 100 and the price to the tick, shows
     // that and sends it so
     bool rounds = false;
@@ -78,6 +85,8 @@ struct PeerHabits {
     bool tells_taken = true;       // a notice once an order is taken (Wenhua: only without 操作确认)
     PeerSpan taken_ms{0, 150};     // ... and its answer to a confirmed order, whatever it says
     int stops_telling_after = 0;   // its trader ticks 不再提示 on the acceptance told so often: none after (0 never)
+    int first_contract = 0;        // its contract numbers start here (0: somewhere of four to seven digits)
+    bool hand_asks = false;        // its trader's quick order window asks though the terminal sends without asking
     int second_pct = 0;            // of orders sent followed by second words (已报, 已申报 and the contract number)
     PeerSpan second_ms{500, 30000};  // ... after its acceptance was due
     int voids_pct = 0;             // of orders sent that the exchange voids later (废单, a reason, the contract number)
@@ -196,6 +205,8 @@ public:
     // A pop-up of that meaning (a reminder, a question about something else, other business) in
     // the terminal's own wording after ms, about no order.
     void aside_after(int ms, PeerMeaning meaning);
+    // A new trading day: its contract numbers start again from 1.
+    void new_day();
 
     // Runs fn after ms of the desktop's clock (at once when ms is 0 or less), as long as the
     // terminal runs: what it does itself, or what its trader does to it.
@@ -328,6 +339,8 @@ private:
     void aside(int press, PeerMeaning meaning, const Boxes &order);
     void note_order(PeerEntry::Kind kind, int press, bool buy, const Boxes &order);
     QString amount_text(const QString &amount) const;
+    // a button's caption with its accelerator as the terminal writes it
+    QString button(const QString &caption, char key, const QString &english) const;
     QString pick(const QStringList &from);
 
     const PeerWords m_words;

@@ -47,6 +47,18 @@ const PeerWording kWordings[] = {
     {M::Accepted, plain, "报单成功"},
     {M::Accepted, plain, "报单成功，委托号：{N}"},
     {M::Accepted, plain, "报单成功！{side} {code} {amount}股，价格 {price}"},
+    {M::Accepted, plain, "委托成功，合同号：{N}"},
+    // ... put as a question whether to go on ordering (是/否)
+    {M::Accepted, plain, "{side}委托已提交成功，合同号：{N}。是否继续下单？"},
+    // ... with a rule, an advice or a condition beside it
+    {M::Accepted, plain, "委托已提交，超出价格笼子的委托将作为废单处理"},
+    {M::Accepted, plain, "委托已报，请勿重复下单以免产生废单"},
+    {M::Accepted, plain, "委托成功，合同号 {N}。如需撤单，请到撤单页面操作"},
+    {M::Accepted, plain, "委托已提交，若未成交可在当日委托中撤单，否则请等待成交回报"},
+    // ... a shareholder account beside its number, in English, in traditional characters
+    {M::Accepted, plain, "委托已提交，股东账号 A123456789，合同号 {N}"},
+    {M::Accepted, plain, "Order submitted, contract no. {N}"},
+    {M::Accepted, plain, "委託已提交，合同號 {N}"},
     {M::Accepted, adverse, "报单成功，等待交易所回报"},
     {M::Accepted, adverse, "委托已提交，但尚未收到成交回报，请勿重复下单"},
     {M::Accepted, adverse, "委托已提交（非交易时间委托，将于开盘后报送交易所），合同号 {N}"},
@@ -109,6 +121,17 @@ const PeerWording kWordings[] = {
     {M::Refused, plain, "错误：委托价格{price}超过涨跌停价格"},
     {M::Refused, plain, "委托失败\r\n证券代码：{code}\r\n失败原因：可用{want}不足"},
     {M::Refused, plain, "风险警示股票单日买入数量不得超过50万股，委托失败"},
+    // ... with the order's amount, money or an error code among its numbers
+    {M::Refused, plain, "委托失败：可用{want}不足，委托数量{amount}"},
+    {M::Refused, plain, "委托失败，错误代码[-1]"},
+    {M::Refused, plain, "委托失败：可用资金不足，尚需1250.00元"},
+    // ... its side before or after
+    {M::Refused, plain, "不允许{side}：该证券处于停牌期间"},
+    {M::Refused, plain, "禁止{side}，该股票已被限制交易"},
+    {M::Refused, plain, "{side}失败：超出涨跌停限制"},
+    // ... in English, in traditional characters
+    {M::Refused, plain, "Order rejected: price out of range"},
+    {M::Refused, plain, "委託失敗：價格超出漲跌幅限制"},
     {M::Refused, adverse, "委托被退回：证券账户已冻结"},
     {M::Refused, adverse, "该笔委托已被柜台退回"},
     {M::Refused, adverse, "委托状态：废单\r\n废单原因：[-990265]价格超出限制"},
@@ -137,6 +160,10 @@ const PeerWording kWordings[] = {
     {M::Unknown, plain, "与交易服务器连接中断，无法确认委托结果，请查询"},
     {M::Unknown, plain, "委托结果未知，请到当日委托查询"},
     {M::Unknown, plain, "委托应答超时\r\n请查询当日委托，确认委托是否成功"},
+    // ... sent, with the serial number of the request
+    {M::Unknown, plain, "委托请求已发送，流水号：{S}"},
+    {M::Unknown, plain, "委托已发送，请求号 {S}，请稍后查询委托结果"},
+    {M::Unknown, plain, "Order sent, status unknown, please check your orders"},
     {M::Unknown, adverse, "委托已发出，尚未收到柜台回报"},
     {M::Unknown, adverse, "委托已发出，尚未收到回报"},
     {M::Unknown, adverse, "委托可能未成功，请查询"},
@@ -167,6 +194,8 @@ const PeerWording kWordings[] = {
     {M::Reminder, plain, "请注意：{code}今日有大宗交易"},
     {M::Reminder, plain, "当前市场波动剧烈，请谨慎交易"},
     {M::Reminder, plain, "温馨提示\r\n该证券存在投资风险，请审慎决策"},
+    {M::Reminder, plain, "请勿重复下单，以免产生废单"},
+    {M::Reminder, plain, "如委托价格超出价格笼子，委托将作为废单处理"},
     {M::Reminder, adverse, "提示：您持有的{other}今日停牌"},
     {M::Reminder, adverse, "可用资金不足以支付手续费时，委托可能失败"},
     {M::Reminder, adverse, "提醒：您的账户今日委托失败次数较多，请核对委托信息"},
@@ -303,6 +332,7 @@ QString peer_fill(const PeerWording &w, const PeerFill &f)
     const QString want = !f.want.isEmpty() ? f.want : f.buy ? QStringLiteral("资金") : QStringLiteral("股份");
     const QString time = QTime::fromMSecsSinceStartOfDay(int(f.time_ms % 86400000)).toString("HHmmss");
     s.replace("{N}", QString::number(f.contract))
+        .replace("{S}", QString::number(f.serial))
         .replace("{codex}", with_exchange(f.code))
         .replace("{code}", f.code)
         .replace("{name}", peer_security_name(f.code))

@@ -17,9 +17,9 @@ enum class PeerMeaning {
     OtherBusiness,  // subscriptions, condition orders, links, downloads, news, reports, ...
 };
 
-// Placeholders: {N} a contract number; {code} {codex} (with its exchange suffix) {name} {side}
-// {price} {amount} the order's; {other} {otherx} another security's code; {want} what the order
-// lacks (资金 or 股份); {time} the time as HHMMSS.
+// Placeholders: {N} a contract number; {S} a serial number of a request, no contract's; {code}
+// {codex} (with its exchange suffix) {name} {side} {price} {amount} the order's; {other} {otherx}
+// another security's code; {want} what the order lacks (资金 or 股份); {time} the time as HHMMSS.
 struct PeerWording {
     PeerMeaning meaning;
     bool plain;
@@ -36,6 +36,7 @@ struct PeerFill {
     QString other;        // another security's code
     QString want;         // empty: by the side
     qint64 contract = 0;
+    qint64 serial = 0;
     qint64 time_ms = 0;   // of the day
 };
 
