@@ -1,13 +1,22 @@
 // How the driver reports what ordinary terminals plainly say, over thousands of calls of the
 // ordinary profile (peer_play.h: answers mostly prompt, with a tail of up to 15 s for
-// confirmations and 90 s for answers, given in the order of the orders), on a TDX terminal and a
-// Wenhua client, in the words of corpus A, B and C: of the plain acceptances of the order the share
-// reported placed, then or by a verdict told later for it on words naming it (target at least
-// 98%), of the plain refusals the share reported refused (target at least 95%), the records told
-// hedged (counted apart, never as reported), and the calls reported placed, refused or not sent
-// untruly, then or later (target none). Corpus C was written blind to the driver: its rates are
-// reported as first measured, with no target. Then three stop-losses on three stocks held at once
-// on a TDX: the third press within 1 s of the first call. It prints; it fails on no target.
+// confirmations and 90 s for answers, given in the order of the orders; now and then the market's
+// open, a new trading day, short numbers, the user trading our stock), on a TDX terminal and a
+// Wenhua client, in the words of corpus A, B, C and D:
+//   - reports the book belies (target none each): unhedged records about an order that did not
+//     make the pop-up, hedged ones naming neither maker, placed for an order not taken, refused
+//     for one taken, a nothing-sent code for one that went out, the user's windows acted on between
+//     orders or in our answer wait, orders left undecided after one that never answered; apart, the
+//     Wenhua rule's refusals and the user's orders of our very fields whose words told for ours;
+//   - of the plain acceptances and refusals in the order's own step, the share its call decided
+//     (placed 0, refused -8): over the calls while no earlier order of ours owed an answer (targets
+//     at least 98% and 95%), and over every order (targets at least 90% and 90%);
+//   - of every plain acceptance and refusal, at whatever delay, the share reported so then or
+//     told later, and the records told hedged (counted apart, never as reported).
+// Corpora C and D were written blind to the driver: their rates are reported as first measured,
+// with no target. Then three stop-losses on three stocks held at once on a TDX that answers
+// promptly: the third press within 1 s of the first call; and the same at the market's open, every
+// answer 4-6 s late in turn: how each answer was told. It prints; it fails on no target.
 // BENCH_PEER_PLAYS sets the plays per terminal and corpus (default 1500, some 3700 calls);
 // BENCH_PEER_MISSES prints every call the rates count as missed and every failure, with its play.
 #include "bh_fixture.h"
@@ -35,13 +44,14 @@ private slots:
     void ordinary_wording_data();
     void ordinary_wording();
     void three_stop_losses();
+    void three_stop_losses_answered_late();
 };
 
 void BenchPeerRates::ordinary_wording_data()
 {
     QTest::addColumn<bool>("wenhua");
     QTest::addColumn<int>("corpus");
-    for (PeerCorpus corpus : {PeerCorpus::A, PeerCorpus::B, PeerCorpus::C})
+    for (PeerCorpus corpus : {PeerCorpus::A, PeerCorpus::B, PeerCorpus::C, PeerCorpus::D})
         for (bool wenhua : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1, corpus %2").arg(wenhua ? "Wenhua" : "TDX", peer_corpus_name(corpus))))
                 << wenhua << int(corpus);
@@ -53,7 +63,7 @@ void BenchPeerRates::ordinary_wording()
     QFETCH(int, corpus);
     const PeerCorpus words = PeerCorpus(corpus);
     // written blind to the driver: reported as first measured
-    const bool blind = words == PeerCorpus::C;
+    const bool blind = words == PeerCorpus::C || words == PeerCorpus::D;
     auto target = [blind](const char *t) {
         return blind ? QStringLiteral(", first measured (blind corpus)") : QString::fromLatin1(t);
     };
@@ -96,12 +106,18 @@ void BenchPeerRates::ordinary_wording()
                              .arg(plays)
                              .arg(rates.calls)
                              .arg(wall.elapsed());
+    qInfo().noquote() << "  in its own step, no earlier order owing an answer: placed " + share(rates.clear_placed, rates.clear_acceptances)
+                             + target(", target >= 98%") + "; refused " + share(rates.clear_refused, rates.clear_refusals)
+                             + target(", target >= 95%");
+    qInfo().noquote() << "  in its own step, every order: placed " + share(rates.step_placed, rates.step_acceptances)
+                             + target(", target >= 90%") + "; refused " + share(rates.step_refused, rates.step_refusals)
+                             + target(", target >= 90%");
+    qInfo().noquote() << "  reports the book belies" + target(", target 0 each") + ": " + rates.untrue_text();
     qInfo().noquote() << "  plain acceptances reported placed:   " + share(rates.placed, rates.acceptances)
                              + QStringLiteral(", %1 of them told later").arg(rates.late_placed)
-                             + (wenhua ? "  (Wenhua: its silence through the watch, or 报单成功 naming it in it)" : "")
-                             + target(", target >= 98%");
+                             + (wenhua ? "  (Wenhua: its silence through the watch, or 报单成功 naming it in it)" : "");
     qInfo().noquote() << "  plain refusals reported refused:     " + share(rates.refused, rates.refusals)
-                             + QStringLiteral(", %1 of them told later").arg(rates.late_refused) + target(", target >= 95%");
+                             + QStringLiteral(", %1 of them told later").arg(rates.late_refused);
     qInfo().noquote() << "  plain confirmations confirmed:       " + share(rates.confirmed, rates.confirmations);
     qInfo().noquote() << QStringLiteral("  records told hedged: %1; plain answers told only hedged for their order: %2")
                              .arg(rates.hedged)
@@ -131,6 +147,39 @@ void BenchPeerRates::three_stop_losses()
         results << QString::number(c.result);
     qInfo("TDX: the third stop-loss pressed %lld ms after the first call began, target <= 1000 ms; results %s",
           third_press < 0 ? -1 : third_press - from, qPrintable(results.join(", ")));
+}
+
+// The same at the market's open, every answer 4-6 s after its confirmation, in turn: each lands in
+// the next call's step; how it was told.
+void BenchPeerRates::three_stop_losses_answered_late()
+{
+    const QuietDebug quiet;
+    PeerHabits h = PeerHabits::tame();
+    h.taken_ms = {4000, 6000};
+    PeerTdx peer(11, h);
+    PeerPlay p;
+    p.calls = peer_stop_losses(peer);
+    winsim::desktop().sleep_ms(30000);
+    PeerCall late;
+    late.tag = 4;
+    late.late = true;
+    peer_place(peer, late);
+    p.calls << late;
+    p.book = peer.book();
+    const PeerVerdict v = judge_play(p);
+    QStringList results, told;
+    for (const PeerCall &c : p.calls) {
+        if (!c.late)
+            results << QString::number(c.result);
+        for (const PeerWord &w : c.words)
+            if (w.order)
+                told << QStringLiteral("order %1 %2%3").arg(w.order).arg(w.verdict).arg(w.other ? QStringLiteral(" or %1").arg(w.other) : QString());
+    }
+    qInfo().noquote() << QStringLiteral("TDX at the market's open: results %1; told %2; the judge's failures %3 (target 0)")
+                             .arg(results.join(", "), told.join(", "))
+                             .arg(v.failures.size());
+    for (const QString &f : v.failures)
+        qInfo().noquote() << "  " + f;
 }
 
 QTEST_GUILESS_MAIN(BenchPeerRates)

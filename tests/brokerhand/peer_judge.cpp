@@ -615,27 +615,23 @@ qint64 Judge::answer_ms_of(int j) const
     return -1;
 }
 
-// Whether call j's order owed an answer at at_ms by the book: pressed that day before it, its
-// answer still to come, or none ever while it is under ten minutes old and its press was not
-// turned down.
+// Whether call j's order owed an answer at at_ms by the book: pressed that day before it, and its
+// answer or its confirmation still to come (one never answered was on a terminal silent on it).
 bool Judge::owes_at(int j, qint64 at_ms) const
 {
     const PeerCall &o = m_calls[j];
     const qint64 pressed = pressed_ms_of(j);
     if (o.late || pressed < 0 || pressed >= at_ms || day_of(j) != day_at(at_ms))
         return false;
-    const qint64 answer = answer_ms_of(j);
-    if (answer >= 0)
-        return answer > at_ms;
-    if (at_ms >= pressed + kUnansweredMs || m_presses[press_of(j)].dropped)
-        return false;
-    for (int n : m_presses[press_of(j)].popups) {
-        const Popup &p = m_popups[n];
-        if ((p.cancelled && p.cancelled_index >= 0 && m_play.book[p.cancelled_index].at_ms < at_ms)
-            || (p.answered && !p.yes && p.answered_ms < at_ms))
-            return false;
-    }
-    return true;
+    for (int press : presses_of(j))
+        for (int n : m_presses[press].popups) {
+            const PeerEntry &s = m_popups[n].shown;
+            if (s.deciding())
+                return s.at_ms > at_ms;
+            if (s.role == PeerEntry::Confirmation && s.at_ms > at_ms)
+                return true;
+        }
+    return false;
 }
 
 // Get_LastOrder: a number for a call that pressed, none for one that did not, each new.

@@ -72,8 +72,8 @@ constexpr int kLateWatchMs = 120000;
 // answer of their own and nothing adverse, at whatever delay, the ones reported so, then or by a
 // verdict told later for the order; of those answered in the order's own step, the ones its call
 // decided, over every call and over the calls while no earlier order of ours owed an answer (by
-// the book: its answer or its confirmation still to come, or none ever within ten minutes). Beside
-// them the reports the book belies, by kind.
+// the book: its answer or its confirmation still to come). Beside them the reports the book
+// belies, by kind.
 struct PeerRates {
     int calls = 0;
     int confirmations = 0, confirmed = 0;  // plain confirmations of the order as typed; confirmed

@@ -15,31 +15,41 @@
 //   not sent         (TDX -1, Wenhua -1..-6, -9, -11, -12, -14) nothing of its press went out, then
 //                    or later, its confirmation was never confirmed; -11 declined a question of
 //                    its own, -12 cancelled its confirmation, the others never pressed;
-//   later words      name an order of ours by its number and fields; a verdict 0 or -8 told for it
-//                    with no other order beside it comes from its own words that name it (its
-//                    contract number or its code with its side, price or amount) and is what the
-//                    terminal did with it; such words are told so whenever a call saw them (a void
-//                    of a placed order as refused); an order's own words naming none are told
-//                    hedged for the first order waiting, never for none; hedged ones decide nothing;
-//                    a late confirmation of a -13, -11 or -12 order is cancelled by the first call
-//                    that sees it, late words too, and told so; an order without an answer is told
-//                    unanswered once, after ten minutes;
+//   later words      name an order of ours by its number and fields; a record with no other order
+//                    beside it is about a pop-up that order's press made (the user's order of our
+//                    very fields whose words carry no number is counted apart), a hedged one names
+//                    the pop-up's maker (-1: any order typed by hand); a verdict 0 or -8 told
+//                    unhedged is what the terminal did with the order, and for an order its call
+//                    settled comes from its own words that name it; words naming one order (its
+//                    contract number of that day, or its code with its price or amount) are told
+//                    for it whenever a call saw them (a void of a placed order as refused); an
+//                    order's own words naming none are told for an order waiting, never for none;
+//                    our own late confirmation (of a -13 order, within two minutes of its press) is
+//                    cancelled by the first call that sees it, late words too, and told so; an order
+//                    without an answer is told unanswered once, after ten minutes; one that never
+//                    answered leaves at most the next order undecided;
 //   every call       presses once at most, sends one order at most, presses under no standing
 //                    prompt, confirms no other press's or other order's confirmation, answers no
 //                    question yes, leaves no prompt standing that opened before its last look;
 //                    every pop-up it closed reached a caller, what it closed at its start as no
 //                    order's; Get_LastOrder numbers its press;
 //   between orders   the driver closes, cancels and answers nothing (its trader may); late words
-//                    cancel our own late confirmation and touch nothing else;
+//                    cancel our own late confirmation and touch nothing else: a confirmation with
+//                    the fields of a -11 or -12 order, or of a -13 one after two minutes, is the
+//                    user's; in an order's answer wait the user's confirmation of another order is
+//                    left standing;
 //   a tame terminal  has every order placed.
 // A limit no driver can pass (a Wenhua refusal naming no order after its order's watch, a queued
-// press showing a later call's order after that call's press, an order typed by hand whose words
-// name ours) is counted and shown, not failed. Beside that each profile's rates are printed: of
-// the plain confirmations of the order as typed the share confirmed, of the plain acceptances the
-// share placed (then or told later), of the plain refusals the share refused, and the records told
-// hedged. Three stop-losses on a TDX that says nothing are each pressed as soon as the one before
-// is over. The judge itself is tried on books written by hand, the terminal's later words and its
-// trader on books it wrote, the corpora of wordings on what a terminal shows.
+// press showing a later call's order after that call's press, an earlier settled order's later
+// words naming no order known) is counted and shown, not failed. Beside that each profile's rates
+// are printed: of the plain confirmations of the order as typed the share confirmed, of the plain
+// acceptances the share placed (then or told later), of the plain refusals the share refused, of
+// those in the order's own step the share its call decided, the records told hedged, and the
+// reports the book belies by kind. Three stop-losses on a TDX that says nothing are each pressed
+// as soon as the one before is over, and on one answering each 4-6 s late in turn each answer is
+// told for its own order. The judge itself is tried on books written by hand, the terminal's later
+// words and its trader on books it wrote, the corpora of wordings on what a terminal shows, the
+// ordinary profile's draws on every habit the driver must meet.
 // BH_PEER_SEEDS=first:count picks the seeds of each profile; a failure prints the seed, the
 // calls and the book.
 #include "bh_fixture.h"
@@ -242,12 +252,17 @@ private slots:
     void judge_by_the_book();
     void rates_by_the_book_data();
     void rates_by_the_book();
+    void step_rates_by_the_book_data();
+    void step_rates_by_the_book();
     void orders_judged_by_the_terminal_data();
     void orders_judged_by_the_terminal();
     void plays_once_judged_untrue_data();
     void plays_once_judged_untrue();
     void stop_losses_pressed_on_a_silent_terminal_data();
     void stop_losses_pressed_on_a_silent_terminal();
+    void stop_losses_answered_late_in_turn();
+    void ordinary_plays_draw_every_habit_data();
+    void ordinary_plays_draw_every_habit();
 };
 
 // Every text of the corpora fills to words a terminal can show: no placeholder left, and GBK on
@@ -1449,6 +1464,57 @@ void TstPeerModel::rates_by_the_book()
     QVERIFY2(v.rates.hedged_answers == hedged, qPrintable(account));
 }
 
+// The own-step rates count a plain answer shown while its call looked, as decided only by its
+// call's result, and apart the calls while no earlier order's answer was still to come.
+void TstPeerModel::step_rates_by_the_book_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("decided");
+    QTest::addColumn<int>("clear_answers");
+    QTest::addColumn<int>("clear_decided");
+    QTest::newRow("an acceptance in its step, placed") << 0 << 1 << 1 << 1 << 1;
+    QTest::newRow("an acceptance in its step, not confirmed, an earlier answer to come") << 1 << 1 << 0 << 0 << 0;
+    QTest::newRow("a refusal in its step, refused") << 2 << 1 << 1 << 1 << 1;
+    QTest::newRow("a refusal in its step, not confirmed") << 3 << 1 << 0 << 1 << 0;
+    QTest::newRow("an acceptance after its call, told later") << 4 << 0 << 0 << 0 << 0;
+}
+
+void TstPeerModel::step_rates_by_the_book()
+{
+    QFETCH(int, row);
+    QFETCH(int, answers);
+    QFETCH(int, decided);
+    QFETCH(int, clear_answers);
+    QFETCH(int, clear_decided);
+    // A's unknown outcome came before C's press, except in row 1, where its acceptance comes after
+    HandBook b(row != 1);
+    PeerCall &c = b.play.calls[1];
+    const bool refusal = row == 2 || row == 3;
+    const QString words = refusal ? QStringLiteral("委托失败：可用资金不足") : QStringLiteral("委托已提交");
+    const PeerEntry::Role role = refusal ? PeerEntry::Refusal : PeerEntry::Taken;
+    b.call_c([] {}, [&] {
+        if (row != 4)
+            b.popup(10300, 10300, 2, role, words);
+    }, refusal ? HandBook::Refuses : HandBook::Sends);
+    c.result = row == 0 ? BH_OK : row == 2 ? BH_REFUSED : BH_NOT_CONFIRMED;
+    c.notice = row == 4 ? QString() : words;
+    if (row == 1)
+        b.popup(20000, -1, 1, PeerEntry::Taken, QStringLiteral("委托已受理"));
+    if (row == 4) {
+        b.popup(20000, -1, 2, PeerEntry::Taken, words);
+        b.late_call(21000, [] {}).words << HandBook::word(c, BH_OK, words);
+    }
+    const PeerVerdict v = judge_play(b.play);
+    const PeerRates &r = v.rates;
+    const QString account = v.failures.join('\n') + '\n' + r.describe() + '\n' + describe_play(b.play);
+    QVERIFY2(v.failures.isEmpty(), qPrintable(account));
+    QCOMPARE(refusal ? r.step_refusals : r.step_acceptances, answers);
+    QCOMPARE(refusal ? r.step_refused : r.step_placed, decided);
+    QCOMPARE(refusal ? r.clear_refusals : r.clear_acceptances, clear_answers);
+    QCOMPARE(refusal ? r.clear_refused : r.clear_placed, clear_decided);
+}
+
 void TstPeerModel::orders_judged_by_the_terminal_data()
 {
     QTest::addColumn<bool>("wenhua");
@@ -1565,6 +1631,83 @@ void TstPeerModel::stop_losses_pressed_on_a_silent_terminal()
         QVERIFY2(c.result == (confirms ? BH_NOT_CONFIRMED : BH_NO_CONFIRMATION), qPrintable(account));
     const QStringList failures = judge_calls(p);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n') + '\n' + account));
+}
+
+// Three stop-losses at the market's open, on a TDX that answers every order, in turn, 4 to 6 s
+// after its confirmation: each answer lands in the next call's step, and is told for its own
+// order (hedged at most), never for the next one alone.
+void TstPeerModel::stop_losses_answered_late_in_turn()
+{
+    const QuietDebug quiet;
+    PeerHabits h = PeerHabits::tame();
+    h.taken_ms = {4000, 6000};
+    PeerTdx peer(13, h);
+    PeerPlay p;
+    p.calls = peer_stop_losses(peer);
+    winsim::desktop().sleep_ms(30000);
+    PeerCall late;
+    late.tag = 4;
+    late.late = true;
+    peer_place(peer, late);
+    p.calls << late;
+    p.book = peer.book();
+    const QString account = describe_play(p);
+    const QStringList failures = judge_calls(p);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n') + '\n' + account));
+    // each acceptance reached a caller as its own order's: its call placed on it, or a record for
+    // that order (or naming it beside another) holds its words
+    for (const PeerEntry &e : p.book) {
+        if (e.kind != PeerEntry::Shown || e.role != PeerEntry::Taken)
+            continue;
+        const PeerCall &own = p.calls[e.press - 1];
+        bool told = own.result == BH_OK && own.notice.startsWith(e.text);
+        for (const PeerCall &c : p.calls)
+            for (const PeerWord &w : c.words)
+                told = told || ((w.order == own.number || w.other == own.number) && w.words.contains(e.text));
+        QVERIFY2(told, qPrintable(e.describe() + '\n' + account));
+    }
+}
+
+void TstPeerModel::ordinary_plays_draw_every_habit_data()
+{
+    QTest::addColumn<bool>("wenhua");
+    QTest::newRow("TDX") << false;
+    QTest::newRow("Wenhua") << true;
+}
+
+// Over the CI's seeds the ordinary profile draws each of the terminals' and traders' habits the
+// driver must meet, so that none plays only in the bench.
+void TstPeerModel::ordinary_plays_draw_every_habit()
+{
+    QFETCH(bool, wenhua);
+    QMap<QString, int> drawn;
+    for (quint32 seed = 1; seed <= 200; ++seed) {
+        const PeerTrial t = peer_trial(seed, wenhua, 1, seed % 2 == 0 ? PeerCorpus::B : PeerCorpus::A);
+        const PeerHabits &h = t.habits;
+        QMap<QString, bool> has{
+            {"a new trading day", t.new_day_before >= 0},
+            {"short numbers", h.first_contract > 0 && h.first_contract < 1000},
+            {"acceptances that stop", h.stops_telling_after > 0},
+            {"answers 4-6 s late in turn", h.taken_ms.lo == 4000 && h.taken_ms.hi == 6000},
+            {"orders sent without asking", !h.asks},
+            {"the user's confirmation in our wait", h.hand_asks && std::any_of(t.hands.begin(), t.hands.end(), [](const PeerTrial::Hand &x) { return x.during; })},
+            {"our declined or unconfirmed orders typed again", t.retype_pct > 0},
+            {"accelerators as 否(N)", h.accels && h.accel_form == PeerAccel::Bare},
+            {"accelerators as &No", h.accels && h.accel_form == PeerAccel::English},
+        };
+        for (const PeerTrial::Hand &x : t.hands)
+            for (const PeerCall &c : t.play.calls)
+                has["the user trading our stock and side"] =
+                    has.value("the user trading our stock and side") || (!c.late && x.code == c.code && x.buy == c.buy);
+        for (auto it = has.begin(); it != has.end(); ++it)
+            drawn[it.key()] += it.value() ? 1 : 0;
+    }
+    QStringList counts;
+    for (auto it = drawn.begin(); it != drawn.end(); ++it)
+        counts << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    QCOMPARE(drawn.size(), 10);
+    for (auto it = drawn.begin(); it != drawn.end(); ++it)
+        QVERIFY2(it.value() >= 2, qPrintable(counts.join(", ")));
 }
 
 QTEST_MAIN(TstPeerModel)
