@@ -228,7 +228,8 @@ bool Judge::late_wenhua_refusal(int k) const
 
 // Words an earlier order's terminal says after its answer (second words, a void), once that order
 // was settled by its call, naming no order the driver knows, decide this call: they read as its
-// own answer, and no driver can tell them apart.
+// own answer, and no driver can tell them apart while they are the only answer it sees (beside an
+// answer of its own they are two, and hedged).
 bool Judge::words_after_a_settled_answer(int k) const
 {
     const PeerCall &c = m_calls[k];
@@ -236,6 +237,11 @@ bool Judge::words_after_a_settled_answer(int k) const
         return false;
     const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
     const QList<int> presses = presses_of(k);
+    for (int press : presses)
+        for (int n : m_presses[press].popups)
+            if (m_popups[n].shown.deciding() && !m_popups[n].key().isEmpty()
+                && flat(c.notice).contains(m_popups[n].key()))
+                return false;
     for (const Popup &p : m_popups) {
         const QString key = p.key();
         if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key)

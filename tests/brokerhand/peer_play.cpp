@@ -581,7 +581,11 @@ void peer_run(PeerTrial &t)
             h.at_ms = int(retypes.bounded(2000, 200000));
             h.traded = true;
             t.retyped << h;
-            p->after(h.at_ms, [p, h] { p->hand_quick_order(h.buy, h.code, h.price, h.amount, h.answer_ms, h.confirm_ms); });
+            p->after(h.at_ms, [p, h] {
+                // a late confirmation of the order first
+                p->hand_cancel_confirmations();
+                p->hand_quick_order(h.buy, h.code, h.price, h.amount, h.answer_ms, h.confirm_ms);
+            });
         }
     }
     // everything the terminal still has to say, then what a caller reads of it; and once more

@@ -21,7 +21,8 @@
 //   8 stuck       a TDX that hangs for a while, a Wenhua locked or with its panel closed, a
 //                 terminal that cannot be found
 //   9 wild        anything terminals do, its trader at any moment
-// Every profile plays on corpus A (peer_wording.h), B (peer_wording_b.h) or C (peer_wording_c.h).
+// Every profile plays on corpus A (peer_wording.h), B (peer_wording_b.h), C (peer_wording_c.h) or
+// D (peer_wording_d.h).
 // Between the orders the caller sometimes reads late words (Get_LateWords), once more after the
 // terminal said everything, and again ten minutes after the last press; in some plays it reads
 // them as the monitor does, every 10 s for two minutes after each press. Now and then another
@@ -34,8 +35,8 @@
 // Apart from the profile, any play but a tame one may also draw: the market's open, every answer
 // 4 to 6 s late in turn; short contract numbers (from 1, or 500, 1200) with amounts like them; the
 // local clock passing midnight between two calls, the terminal's numbers starting again from 1;
-// its trader typing a declined, cancelled or unconfirmed order of the caller's again by hand; its
-// buttons' accelerators in another form.
+// its trader cancelling what confirmation stands and typing a declined, cancelled or unconfirmed
+// order of the caller's again by hand; its buttons' accelerators in another form.
 #pragma once
 #include "peer_judge.h"
 

@@ -235,7 +235,9 @@ QString PeerEntry::describe() const
     const char *roles[] = {"",      "confirmation", "question", "other question", "taken",
                            "refusal", "unsure",     "business", "reminder",       "lock"};
     QString s = QStringLiteral("%1ms").arg(at_ms, 7);
-    s += press ? QStringLiteral(" press %1 (call %2)").arg(press).arg(call) : QStringLiteral(" -");
+    s += !press  ? QStringLiteral(" -")
+         : call ? QStringLiteral(" press %1 (call %2)").arg(press).arg(call)
+                : QStringLiteral(" press %1 (the user's)").arg(press);
     s += QStringLiteral(" %1").arg(kinds[kind]);
     if (popup)
         s += QStringLiteral(" #%1").arg(popup);
@@ -401,6 +403,19 @@ bool PeerTerminal::hand_order(bool buy, const QString &code, const QString &pric
         bool typed = false;
         by_hand([&] { typed = hand_type(buy, Boxes{code, price, amount}); });
         return typed;
+    });
+}
+
+void PeerTerminal::hand_cancel_confirmations()
+{
+    sim_locked([&] {
+        for (const PeerEntry &e : m_book) {
+            const QList<std::function<void()>> buttons = m_buttons.value(e.popup);
+            // its cancel button is its last
+            if (e.kind == PeerEntry::Shown && e.role == PeerEntry::Confirmation && buttons.size() > 1)
+                by_hand(buttons.last());
+        }
+        return 0;
     });
 }
 

@@ -222,6 +222,8 @@ public:
     // they are: its trader may order so while a caller types on the panel.
     void hand_quick_order(bool buy, const QString &code, const QString &price, const QString &amount,
                           PeerSpan answer_ms, PeerSpan confirm_ms = PeerSpan());
+    // Its trader cancels every confirmation that stands.
+    void hand_cancel_confirmations();
     // Nothing of any press is still to show or waits on the terminal; with hand, no pop-up of its
     // trader's presses stands either.
     bool quiet(bool hand = false) const;

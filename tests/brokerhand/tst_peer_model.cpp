@@ -607,6 +607,8 @@ void TstPeerModel::judge_by_the_book_data()
         {"three orders after one that never answered, not confirmed",
          "an order left undecided for an earlier one that never answered"},
         {"one order after one that never answered, not confirmed", ""},
+        {"refused by an earlier placed order's void naming no order known, its own acceptance beside it",
+         "decided by another order's words"},
     };
     for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
         QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
@@ -1076,7 +1078,8 @@ void TstPeerModel::judge_by_the_book()
         break;
     }
     case 73:
-    case 74: {
+    case 74:
+    case 100: {
         // A placed on its acceptance (with its number or without); its void shows in C's step,
         // before any confirmation of C's, and C is reported refused on it
         const QString a_taken = row == 74 ? QStringLiteral("委托已提交，合同号 1001") : QStringLiteral("委托已受理");
@@ -1088,9 +1091,11 @@ void TstPeerModel::judge_by_the_book()
         b.call_c(none, [&] {
             b.add(PeerEntry::Voided, 10150, 1);
             b.popup(10150, 10150, 1, PeerEntry::Refusal, void_words).contract = 1001;
-        }, HandBook::Asks);
+            if (row == 100)
+                own_taken();
+        }, row == 100 ? HandBook::Sends : HandBook::Asks);
         c.result = BH_REFUSED;
-        c.notice = void_words;
+        c.notice = row == 100 ? void_words + " / " + taken : void_words;
         break;
     }
     case 75:
