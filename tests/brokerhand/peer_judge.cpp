@@ -1053,15 +1053,16 @@ void Judge::check_named_told()
     }
 }
 
-// Whether an order of ours still waits for its answer at at_ms, as far as the driver can know: it
-// got no answer of its own in its call (-7, -13 on TDX; a Wenhua order is settled by its watch),
-// and nothing told before settled it: an order left unanswered claims the first words of an
-// outcome after its wait, hedged or not.
+// Whether an order of ours still waits for its answer at at_ms: it got no answer of its own in its
+// call (-7, -13 on TDX; a Wenhua order is settled by its watch), nothing told before settled it,
+// and (by the book) its answer is still to come; one never answered was on a terminal silent on
+// it. An order left unanswered claims the first words of an outcome after its wait, hedged or not.
 bool Judge::waits_at(int j, qint64 at_ms) const
 {
     const PeerCall &o = m_calls[j];
     if (m_play.wenhua || o.late || o.number <= 0 || presses_of(j).isEmpty() || o.to_ms > at_ms
-        || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION) || day_of(j) != day_at(at_ms))
+        || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION) || day_of(j) != day_at(at_ms)
+        || answer_ms_of(j) < at_ms)
         return false;
     // its own answer in its call, whatever it said, was its answer
     const QString first = flat(o.notice.section(QStringLiteral(" / "), 0, 0));
@@ -1426,10 +1427,19 @@ void Judge::check_cascade()
             if (!first || !first->shown.plain || first->shown.role == PeerEntry::Unsure || first->shown.at_ms > c.to_ms
                 || first->key().isEmpty() || !flat(c.notice).contains(first->key()) || adverse_in(c.from_ms, c.to_ms, k, &why))
                 continue;
-            // another earlier order's answer still to come may be what kept it undecided
+            // another earlier order's answer still to come may be what kept it undecided, or one
+            // of the user's sent before it and not answered yet
             bool other = false;
             for (int n = 0; n < k; ++n)
                 other = other || (n != j && owes_at(n, first->shown.at_ms) && answer_ms_of(n) >= 0);
+            for (const PressBook &b : m_presses) {
+                if (!b.hand || b.sent.isEmpty() || b.sent.first().at_ms >= first->shown.at_ms)
+                    continue;
+                bool answered = false;
+                for (int n : b.popups)
+                    answered = answered || (m_popups[n].shown.deciding() && m_popups[n].shown.at_ms < first->shown.at_ms);
+                other = other || !answered;
+            }
             if (!other && ++undecided >= 2)
                 fail(k, "an order left undecided for an earlier one that never answered",
                      QStringLiteral("call %1's order, silent: %2").arg(o.tag).arg(popup_text(*first)));

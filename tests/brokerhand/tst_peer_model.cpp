@@ -609,6 +609,7 @@ void TstPeerModel::judge_by_the_book_data()
         {"one order after one that never answered, not confirmed", ""},
         {"refused by an earlier placed order's void naming no order known, its own acceptance beside it",
          "decided by another order's words"},
+        {"three orders after one that never answered, not confirmed, the user's order unanswered too", ""},
     };
     for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
         QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
@@ -1068,11 +1069,12 @@ void TstPeerModel::judge_by_the_book()
     }
     case 71:
     case 72: {
-        // the trader's own order at 15 s, its acceptance while A still waits
+        // the trader's own order at 15 s, its acceptance while A still waits for its own at 40 s
         b.call_c(none, own_taken);
         b.add(PeerEntry::Pressed, 15000, 3).hand = true;
         const QString words = QStringLiteral("委托已受理");
         b.popup(20000, -1, 3, PeerEntry::Taken, words).call = 0;
+        b.popup(40000, -1, 1, PeerEntry::Taken, taken);
         b.late_call(21000, none).words << (row == 71 ? HandBook::word(a, BH_OK, words, -1)
                                                        : PeerWord{0, BH_OK, 0, true, QString(), QString(), QString(), words});
         break;
@@ -1297,13 +1299,17 @@ void TstPeerModel::judge_by_the_book()
         c.notice = refusal;
         break;
     case 98:
-    case 99: {
+    case 99:
+    case 101: {
         // A never answers; C (and D, E) each get their own plain acceptance in their step, reported
-        // not confirmed
-        b.call_c(none, own_taken);
+        // not confirmed; in 101 the user's order sent at 9 s has not been answered either
+        b.call_c([&] {
+            if (row == 101)
+                b.sent(c, 9000).press = b.hand(9000, 9, "600519").press;
+        }, own_taken);
         c.result = BH_NOT_CONFIRMED;
         c.words << HandBook::word(a, BH_OK, taken, c.number);
-        for (int n = 0; row == 98 && n < 2; ++n) {
+        for (int n = 0; row != 99 && n < 2; ++n) {
             PeerCall d = c;
             d.tag = d.number = 3 + n;
             d.code = n ? "000001" : "601318";
