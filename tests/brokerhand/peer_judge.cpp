@@ -100,7 +100,6 @@ private:
     // the pop-ups whose words a record of call c holds: those it could see
     QList<const Popup *> popups_in(const QString &words, const PeerCall &c) const;
     // a confirmation showing exactly an order of ours that got -13, -11 or -12, after its call
-    int late_confirmation_of(const Popup &p) const;
     bool kept_any(int k) const;
     int first_call_after(qint64 at_ms, int after_call) const;
     bool lost_during(const PeerCall &c) const;

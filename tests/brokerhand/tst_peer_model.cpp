@@ -355,7 +355,7 @@ void TstPeerModel::terminal_books_what_it_did_data()
 {
     QTest::addColumn<QString>("habit");
     for (const char *habit : {"voids", "second words", "stops telling", "numbers", "quick orders", "standing confirmation",
-                              "standing confirmation closed"})
+                              "standing confirmation closed", "a new day", "quick orders ask"})
         QTest::newRow(habit) << QString::fromLatin1(habit);
 }
 
@@ -363,7 +363,8 @@ void TstPeerModel::terminal_books_what_it_did_data()
 // or second words name the contract number the order got; the trader who ticks 不再提示 gets no
 // more acceptances; every number shown is one order's; a quick order leaves the panel's boxes
 // alone; a confirmation the trader leaves standing is confirmed once he turns to it, unless it is
-// gone by then.
+// gone by then; numbers start where set, and from 1 on a new day; a quick order window that asks
+// though the terminal sends without asking.
 void TstPeerModel::terminal_books_what_it_did()
 {
     QFETCH(QString, habit);
@@ -372,6 +373,9 @@ void TstPeerModel::terminal_books_what_it_did()
     h.voids_pct = habit == "voids" ? 100 : 0;
     h.second_pct = habit == "second words" ? 100 : 0;
     h.stops_telling_after = habit == "stops telling" ? 2 : 0;
+    h.first_contract = habit == "a new day" ? 500 : 0;
+    h.asks = habit != "quick orders ask";
+    h.hand_asks = !h.asks;
     if (habit == "numbers") {
         h.refuses_pct = 40;
         h.unsure_pct = 20;
@@ -402,6 +406,8 @@ void TstPeerModel::terminal_books_what_it_did()
     for (int k = 0; k < (standing ? 1 : 8); ++k) {
         peer.hand_quick_order(k % 2 == 0, "600036", "12.34", QString::number(100 * (k + 1)), {100, 200},
                               standing ? PeerSpan{20000, 20000} : PeerSpan());
+        if (habit == "a new day" && k == 4)
+            peer_next_day(peer);
         if (habit == "standing confirmation closed") {
             winsim::desktop().sleep_ms(5000);
             for (HWND w : winsim::desktop().top_level())
@@ -468,6 +474,18 @@ void TstPeerModel::terminal_books_what_it_did()
     }
     if (habit == "standing confirmation")
         QVERIFY2(confirmed == 1 && cancelled == 0 && number.size() == 1, qPrintable(account));
+    if (habit == "a new day") {
+        QList<qint64> numbers = number.values();
+        std::sort(numbers.begin(), numbers.end());
+        QVERIFY2(numbers.size() == 8 && numbers.first() == 1 && numbers.contains(500), qPrintable(account));
+    }
+    if (habit == "quick orders ask") {
+        // every press of the trader's asks, and goes out only once he confirmed
+        int asked = 0;
+        for (const PeerEntry &e : book)
+            asked += e.kind == PeerEntry::Shown && e.role == PeerEntry::Confirmation ? 1 : 0;
+        QVERIFY2(asked == 8 && confirmed + cancelled == 8 && number.size() == confirmed, qPrintable(account));
+    }
     if (habit == "standing confirmation closed")
         QVERIFY2(confirmed == 0 && cancelled == 1 && number.isEmpty(), qPrintable(account));
 }
