@@ -1121,7 +1121,8 @@ void Judge::check_unnamed_told()
 }
 
 // At an order's start what stands of the user's (his confirmation, his questions) or asks about no
-// order is cancelled or answered no, and told as no order's with its words.
+// order is cancelled or answered no, and told as no order's with its words (or as our own late
+// confirmation cancelled, when it shows an order of ours owing one).
 void Judge::check_user_prompts()
 {
     for (const Popup &p : m_popups) {
@@ -1136,12 +1137,15 @@ void Judge::check_user_prompts()
         const QList<int> presses = presses_of(k);
         if (!presses.isEmpty() && m_presses[presses.first()].pressed_index < act)
             continue;  // after its press: read as the order's own
+        // or, showing the very order of ours that owes its confirmation, told cancelled for it
+        const int owing = owing_confirmation(p, m_play.book[act].at_ms);
         bool told = false;
         for (const PeerWord &w : m_calls[k].words) {
             bool all = w.order == 0;
             for (const QString &line : p.shown.words)
                 all = all && flat(w.words).contains(flat(line));
-            told = told || all;
+            told = told || all
+                   || (owing >= 0 && w.order == m_calls[owing].number && w.verdict == BH_CANCELLED);
         }
         if (!told)
             fail(k, "a prompt closed at an order's start not told as no order's", popup_text(p));

@@ -628,6 +628,9 @@ void TstPeerModel::judge_by_the_book_data()
         {"refused by an earlier placed order's void naming no order known, its own acceptance beside it",
          "decided by another order's words"},
         {"three orders after one that never answered, not confirmed, the user's order unanswered too", ""},
+        {"the user's confirmation of a -13 order's very fields within its two minutes, cancelled at an order's "
+         "start and told as ours",
+         "=excused"},
     };
     for (int k = 0; k < int(sizeof rows / sizeof *rows); ++k)
         QTest::newRow(rows[k][0]) << k << QString::fromUtf8(rows[k][1]);
@@ -1340,6 +1343,30 @@ void TstPeerModel::judge_by_the_book()
             d.book_to = b.play.book.size();
             b.play.calls << d;
         }
+        break;
+    }
+    case 102: {
+        // C pressed, no confirmation; the user types its very order at 20 s, and D, at 25 s,
+        // cancels his confirmation before its own press, as C's late one
+        b.call_c(none, none, HandBook::Asks);
+        c.result = BH_NO_CONFIRMATION;
+        c.notice.clear();
+        b.hand(20000, 3, c.code, c.buy, c.price, c.amount);
+        const QString mine = b.hand_confirmation(20050, 3, c.code, c.buy, c.price, c.amount).text;
+        PeerCall d = c;
+        d.tag = d.number = 4;
+        d.code = "601318";
+        d.from_ms = 25000;
+        d.to_ms = 25400;
+        d.result = BH_OK;
+        d.notice = taken;
+        d.words = {HandBook::word(c, BH_CANCELLED, mine + QStringLiteral(" 确认窗口迟到，已取消，未下单"))};
+        d.book_from = b.play.book.size();
+        b.cancel(25010, 3, b.popups);
+        b.order(d, 25100);
+        b.popup(25300, 25300, d.tag, PeerEntry::Taken, taken);
+        d.book_to = b.play.book.size();
+        b.play.calls << d;
         break;
     }
     case 67: {
