@@ -2,6 +2,7 @@
 
 #include "confirmation.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -19,7 +20,10 @@ QRegularExpression re(const char *pattern) { return QRegularExpression(QString::
 const QRegularExpression kFailure = re(
     "(委托|下单|报单|申报|订单|买入|卖出|提交)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
     "(禁止|不允许|不能|无法|不可|无权|限制)" NEAR "(买|卖|委托|下单|交易|申报|报单|业务)|"
-    "(拒绝|不接受|不受理)(此|该|本|您的)?(委托|订单|申报|下单|报单)|(委托|订单|申报|报单)[^，。；;！!？?]{0,12}被[^，。；;！!？?]{0,8}(拒绝|驳回|退回)|"
+    "(拒绝|不接受|不受理)(本次|此次|此笔|该笔|本笔|此|该|本|您的)?(委托|订单|申报|下单|报单)|"
+    "(未|没有|不能|无法)(能)?通过" NEAR "(检查|校验|审核|验证|检验|风控)|风控" NEAR "(拒绝|不通过|失败)|"
+    "(委托|订单|申报|报单)[^，。；;！!？?]{0,12}被[^，。；;！!？?]{0,8}(拒绝|驳回|退回)|"
+    "(?i:\\b(rejected|refused|denied|declined|failed|failure|invalid)\\b|\\b(not (allowed|permitted)|cannot|unable) to\\b)|"
     "错误\\s*(代码|代号|码|号)?\\s*[:：=]?\\s*[\\[【(（]?\\s*-?\\d");
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
@@ -28,19 +32,31 @@ const QRegularExpression kReason = re(
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
     "(超过|超出|大于)" NEAR "(最大|上限|限额|额度|限制)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
-    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|(无效|非法|错误|不合法)的?(委托)?(价格|数量|代码)|冻结|挂失|未开通|无权限|没有权限");
+    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|(无效|非法|错误|不合法)的?(委托)?(价格|数量|代码)|冻结|挂失|未开通|无权限|没有权限|"
+    // limits reached, an account out of order, an agreement not signed
+    "(次数|笔数|数量|金额|额度)" NEAR "(超限|超过上限|已达上限|达到上限)|超限|"
+    "(账户|帐户|账号|帐号|股东)" NEAR "(不正常|异常|非正常)|(需|须|需要|必须|未|尚未|没有)先?签(署|订)?[^，。,;；]{0,12}(协议|揭示书|承诺书|告知书)|"
+    "(?i:\\binsufficient\\b)");
 // voided: refused whatever number it carries
 const QRegularExpression kVoided = re("拒单|废单|退回|作废|驳回");
 // "未提交成功", "没有成功": a negated acceptance refuses, and is no acceptance
 const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被|获)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)(成功)?|"
-                                        "(提交|受理|下达|发送|申报|委托|下单|报单)(未|不|没有)成功|未成功|没有成功|不成功");
+                                        "(提交|受理|下达|发送|申报|委托|下单|报单)(未|不|没有)成功|未成功|没有成功|不成功|"
+                                        "(?i:\\bnot (been )?(submitted|accepted|placed|sent)\\b|\\bfailed to\\b)");
 // taken by the counter or the exchange; sent is not taken ("委托已发送，请稍后查询")
 const QRegularExpression kAcceptance =
     re("已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
-       "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)");
-const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已");
-// a contract number takes an order only where no failure is spoken of ("委托失败，合同号 1203")
-const QRegularExpression kContract = re("(?:(?:合同|委托|申请|流水|订单|申报)序?编?号|编号)\\D{0,3}(\\d+)");
+       "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)|"
+       "(?i:\\b(order|entrust(ment)?)s?\\b[^.,;!?]{0,20}\\b(submitted|accepted|placed|succeeded|successful(ly)?)\\b|"
+       "\\b(submitted|accepted|placed) successfully\\b)");
+const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|(?i:\\bsent\\b)");
+// A contract number under its label ("合同号为7201", "(合同:730056)", "委托编号#1024", "委托 730035 状态",
+// "order no. 123"), never an amount, a price, a serial number (流水号, 请求号) or an account. It takes
+// an order only where no failure is spoken of ("委托失败，合同号 1203").
+#define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
+const QRegularExpression kContract = re(
+    "(?:(?:合同|委托|申请|订单|申报)(?:序号|编号|号码|号)|合同|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
+    "[\\s:：=#为是]*[\\[【(（]?\\s*(\\d+)" CONTRACT_END "|(?:委托|订单)\\s*#?\\s*(\\d+)" CONTRACT_END);
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
 // the answer is still to come: the terminal waits for it
@@ -59,7 +75,7 @@ const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认)
 // order's outcome is spoken of.
 const QRegularExpression kDeal = re("(已|全部|部分|完全)成交|(?<!未|没有|未收到)成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了");
 const QRegularExpression kBusiness =
-    re("撤单成功|撤销成功|已撤单|已撤销|已撤|被撤销|被撤单|撤单已|撤单委托|撤单(请求|申请|失败|未成功|不成功)|"
+    re("撤单成功|撤销成功|已撤销|已撤(?!单?次数)|被撤销|被撤单|撤单已|撤单委托|撤单(请求|申请|失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|批量|银证|转账|证券转银行|银行转证券|银行端|逆回购|查询" NEAR "(失败|出错|错误)");
 // ... but an order revoked for a reason only an order has is refused ("委托被撤销：超出涨停价")
 const QRegularExpression kRevoked = re("被(撤销|撤单|撤回)");
@@ -68,9 +84,13 @@ const QRegularExpression kNewsOrLink = re("信息地雷|公告|新闻|资讯|快
 const QRegularExpression kReminder = re("风险|注意|留意|理性|请确认|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
-// a condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败",
-// "若需撤单，…")
-const QRegularExpression kConditional = re("[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有)[^。！!；;]*");
+// A condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败",
+// "若需撤单，…"); a clause of a rule or of advice says nothing of the order either ("超出价格笼子的委托
+// 将作为废单处理", "请勿重复下单以免产生废单", "请以成交回报为准"): the other clauses still do.
+#define CLAUSE "[^。！!；;，,：:？?\\n]*"
+const QRegularExpression kConditional = re(
+    "[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有|一旦|万一|(?<![^\\s，,。；;：:！!？?])如(?![下此今何实期]))[^。！!；;]*|"
+    CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准)" CLAUSE);
 // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
 const QRegularExpression kTrouble = re("失败|错误|出错|异常");
 
@@ -96,22 +116,51 @@ const QRegularExpression kCodeThenName = re(SHAPED "\\s*(?:[(（]\\s*" NAME "\\s
 
 } // namespace
 
-bool side_word(const QString &text, Side side)
+QString simplified(const QString &text)
 {
-    static const QRegularExpression buy = re("买入\\s*(委托|订单|申报|下单|报单|废单|已报|\\d)|^\\s*买入");
-    static const QRegularExpression sell = re("卖出\\s*(委托|订单|申报|下单|报单|废单|已报|\\d)|^\\s*卖出");
-    return text.contains(side == Side::Buy ? buy : sell);
+    // one character for one: a traditional form of the words the answers are read by
+    static const QString traditional = QString::fromUtf8(
+        "託單報號買賣價數額資帳賬戶請確認過敗絕無許證碼廢發達銷關閉時間餘為應處錯誤準將與進務風險檢簽協議狀態異櫃臺檯"
+        "該則還須總權開東編統網絡連線斷詢結凍掛條購選約費稅倉標類別參據錄並於種優對隨設導鎖機電腦備訊聞載復謹顯盤點"
+        "當筆這讀閱暫緩護擬試響驗轉換銀實際漲範圍幣區經紀產來動變後個們");
+    static const QString simple = QString::fromUtf8(
+        "托单报号买卖价数额资帐账户请确认过败绝无许证码废发达销关闭时间余为应处错误准将与进务风险检签协议状态异柜台台"
+        "该则还须总权开东编统网络连线断询结冻挂条购选约费税仓标类别参据录并于种优对随设导锁机电脑备讯闻载复谨显盘点"
+        "当笔这读阅暂缓护拟试响验转换银实际涨范围币区经纪产来动变后个们");
+    static const QHash<QChar, QChar> table = [] {
+        QHash<QChar, QChar> t;
+        for (int i = 0; i < traditional.size(); ++i)
+            t.insert(traditional[i], simple[i]);
+        return t;
+    }();
+    QString t = narrow(text);
+    for (QChar &c : t)
+        c = table.value(c, c);
+    return t;
+}
+
+bool side_word(const QString &words, Side side)
+{
+    // "买入委托", "卖出1400股", "不允许买入", "买入失败", "buy order", "not allowed to sell"
+    const auto pattern = [](const char *word, const char *english) {
+        return QRegularExpression(QString::fromUtf8("%1\\s*(委托|订单|申报|下单|报单|废单|已报|\\d|失败|不成功|被拒)|^\\s*%1|"
+                                                    "(不允许|禁止|不能|无法|不可|无权)\\s*%1|"
+                                                    "(?i:\\b%2\\s+order\\b|\\b(not (allowed|permitted)|cannot|unable) to %2\\b|^\\s*%2\\b)")
+                                      .arg(QString::fromUtf8(word), QLatin1String(english)));
+    };
+    static const QRegularExpression buy = pattern("买入", "buy"), sell = pattern("卖出", "sell");
+    return simplified(words).contains(side == Side::Buy ? buy : sell);
 }
 
 Said read_said(const QString &words)
 {
-    const QString text = QString(words).remove(kConditional);
+    const QString text = simplified(words).remove(kConditional);
     QString plain = text;
     plain.remove(kNotRefused);
     const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
     const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason;
     plain.remove(kNegation);
-    const bool accepted = plain.contains(kAcceptance) || (!failed && plain.contains(kContract));
+    const bool accepted = plain.contains(kAcceptance) || (!failed && !contract_numbers(plain).isEmpty());
     if (text.contains(kPendingStrong) || text.contains(kUnknown))
         return Said::Unknown;
     if (text.contains(kVoided))
@@ -151,11 +200,13 @@ QStringList codes_in(const QString &value)
     return codes;
 }
 
-bool other_business(const QString &text, const QString &caption)
+bool other_business(const QString &words, const QString &caption)
 {
     if (caption.contains(kNewsOrLink))
         return true;
-    const Said said = read_said(text);
+    // a deal or a cancel spoken of in a rule or in advice is none ("请以成交回报为准")
+    const QString text = simplified(words).remove(kConditional);
+    const Said said = read_said(words);
     const bool revoked = said == Said::Refused && text.contains(kRevoked);
     // the link timing out is no order's outcome
     static const QRegularExpression order_word = re("委托|订单|下单|报单|申报|买入|卖出|合同|应答|回报|回复|结果");
@@ -163,23 +214,27 @@ bool other_business(const QString &text, const QString &caption)
            ((said == Said::Unclear || (said == Said::Unknown && !text.contains(order_word))) && text.contains(kNewsOrLink));
 }
 
-QString contract_in(const QString &text)
+QStringList contract_numbers(const QString &words)
 {
-    // else a long number beside the words that took it ("委托已报（2545754）", "0|委托成功|1436083"),
-    // never a security
-    static const QRegularExpression bare = re("(?<![\\d.:：])(\\d{5,})(?![\\d.:：])");
-    const QString number = kContract.match(narrow(text)).captured(1);
-    if (!number.isEmpty())
-        return number;
-    const QStringList securities = labelled_securities(text);
-    for (auto it = bare.globalMatch(narrow(text)); it.hasNext();)
-        if (const QString n = it.next().captured(1); !securities.contains(n))
-            return n;
-    return QString();
+    const QString text = simplified(words);
+    QStringList numbers;
+    for (auto it = kContract.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const bool bare = m.captured(1).isEmpty();
+        const QString number = m.captured(bare ? 2 : 1);
+        // "委托600000浦发银行": a security, not a number of ours
+        const QString unlabelled = QString(text).replace(m.capturedStart(), m.capturedStart(2) - m.capturedStart(), ' ');
+        if (!numbers.contains(number) && !(bare && labelled_securities(unlabelled).contains(number)))
+            numbers << number;
+    }
+    return numbers;
 }
 
-About about(const QString &text, const Order &order)
+QString contract_in(const QString &text) { return contract_numbers(text).value(0); }
+
+About about(const QString &words, const Order &order)
 {
+    const QString text = simplified(words);
     if (other_business(text) || read_notice(text, order).other)
         return About::Elsewhere;
     const bool speaks_of_outcome = read_said(text) != Said::Unclear;
@@ -201,4 +256,17 @@ bool asks_about_order(const QString &text, const Order &order)
         return false;
     // another security's; another price or amount may be the terminal's own rounding
     return std::all_of(labelled.begin(), labelled.end(), [&order](const QString &c) { return c == QString::fromLatin1(order.code); });
+}
+
+QString button_caption(const QString &caption)
+{
+    // "取消(&C)", "否(N)", "确定（&O）", "&No"; "&&" is an ampersand shown
+    static const QRegularExpression accelerator(QStringLiteral("\\s*\\(\\s*&?[A-Za-z0-9]\\s*\\)"));
+    QString c = simplified(caption).remove(accelerator);
+    c = c.replace(QLatin1String("&&"), QString(QChar(1))).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&')).trimmed();
+    static const QHash<QString, QString> english{{QStringLiteral("yes"), QString::fromUtf8("是")},
+                                                 {QStringLiteral("no"), QString::fromUtf8("否")},
+                                                 {QStringLiteral("ok"), QString::fromUtf8("确定")},
+                                                 {QStringLiteral("cancel"), QString::fromUtf8("取消")}};
+    return english.value(c.toLower(), c);
 }

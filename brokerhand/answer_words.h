@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-// What an answer says of its order.
+// What an answer says of its order. An outcome is an event: a clause of a rule, advice or a
+// condition ("…将作为废单处理", "请勿重复下单以免…", "若…") says nothing of it.
 enum class Said {
     Accepted,  // the counter or the exchange took it
     Refused,   // it cannot be done: nothing went out
@@ -22,7 +23,11 @@ Said read_said(const QString &text);
 // pop-up captioned so (信息地雷, 公告, 资讯) is other business whatever it says.
 bool other_business(const QString &text, const QString &caption = QString());
 
-// The number an acceptance gives its order ("合同号 7201"), empty when none.
+// The contract numbers the words give under their labels ("合同号 7201", "(合同:730056)",
+// "委托编号#1024", "order no. 123"), in order; never an amount, a price, a code, an error code, a
+// serial number (流水号, 请求号) or an account.
+QStringList contract_numbers(const QString &text);
+// The number an acceptance gives its order: the first labelled one, empty when none.
 QString contract_in(const QString &text);
 
 // Whether the words are about something other than an answer to order: other business, or
@@ -39,6 +44,11 @@ QStringList codes_in(const QString &value);
 
 // Full-width digits and letters as terminals type them ("６００００"), read as ASCII.
 inline QString narrow(const QString &text) { return text.normalized(QString::NormalizationForm_KC); }
+// The words narrowed, and in simplified characters ("委託成功，合同號" as "委托成功，合同号").
+QString simplified(const QString &text);
+// A button's caption as the driver names it: without its accelerator ("否(&N)", "&No", "是(Y)"),
+// English ones in Chinese ("Yes" 是, "No" 否, "OK" 确定, "Cancel" 取消).
+QString button_caption(const QString &caption);
 // The side the words give an order ("您的买入委托", "卖出 1400股"), not a rule or a state that
 // names one ("单日买入数量不得超过…", "限制买入状态").
 bool side_word(const QString &text, Side side);

@@ -42,11 +42,15 @@ int field_of(QString label)
 // A price that is not the typed limit price: the terminal would send at the market.
 const QRegularExpression kMarketPrice(QString::fromUtf8("市价|五档|即成|剩撤|即时成交|剩余撤销|对手方最优|本方最优|最优|全额成交|转限价|^\\s*-+\\s*$"));
 
-// A worth, a fee, a limit, a quote or what is available: no field of the order, as a label or
-// before a number.
+// A worth, a fee, money wanting, a limit, a quote or what is available: no field of the order, as
+// a label or before a number.
 const QRegularExpression kAside(QString::fromUtf8("金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|现价|昨收|开盘|"
-                                                  "最高|最低|可用|可买|可卖|最大|最小|最少|至少|上限|下限|持仓|余额|单位"));
+                                                  "最高|最低|可用|可买|可卖|最大|最小|最少|至少|上限|下限|持仓|余额|单位|"
+                                                  "尚需|还需|需要|尚缺|还差"));
 const QRegularExpression kAsideBefore("(" + kAside.pattern() + QString::fromUtf8(")[^，。,\\d]{0,4}\\s*$"));
+// A number of the terminal's own: a contract, a serial number, an account, an error code.
+const QRegularExpression kOwnNumberBefore(QString::fromUtf8("(合同|编号|序号|号码|委托号|订单号|申请号|流水号|请求号|账号|帐号|账户|帐户|"
+                                                            "股东代码|错误代码|错误号|返回码)[\\s:：=#\\[【(（]*$"));
 
 // A number as written, its thousands separators dropped; NaN when it is none.
 double number_of(QString text)
@@ -202,7 +206,7 @@ void read_words(const QString &text, const Order &order, Read *seen, bool notice
         if (after.contains(skip_after) || prev == QChar(0x7B2C) /* 第 */ || prev == '-' || prev == '/' || prev == ':')
             continue;
         // a worth, a fee, a limit, a quote or what is available: no field of the order
-        if (before.contains(kAsideBefore))
+        if (before.contains(kAsideBefore) || before.contains(kOwnNumberBefore))
             continue;
         const double v = number_of(m.captured());
         const QString unit = unit_after.match(after).captured(1);
@@ -268,15 +272,13 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
 
 NoticeShows read_notice(const QString &words, const Order &order)
 {
-    const QString text = narrow(words);
+    const QString text = simplified(words);
     Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
     QString rest;
     for (const Pair &p : pairs_of({text}, &rest))
         if (field_of(p.label) != NoField)
             note(seen, field_of(p.label), read_field(field_of(p.label), p.value, order));
     read_words(text, order, seen, true);
-    static const QRegularExpression between(QStringLiteral("\\D+"));
-    const QStringList numbers = text.split(between, Qt::SkipEmptyParts);
     return {std::any_of(std::begin(seen), std::end(seen), [](Read r) { return r == Read::Other; }), seen[Code] == Read::Same,
-            seen[SideField] == Read::Same, seen[Price] == Read::Same, seen[Amount] == Read::Same, numbers};
+            seen[SideField] == Read::Same, seen[Price] == Read::Same, seen[Amount] == Read::Same, contract_numbers(text)};
 }

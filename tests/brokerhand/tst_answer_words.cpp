@@ -1,0 +1,256 @@
+// The words of a terminal's answers read as evidence: what they say of an order, the contract
+// numbers they label, the side they give, money that is no price, and button captions as named.
+#include "answer_words.h"
+#include "confirmation.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Said)
+Q_DECLARE_METATYPE(About)
+
+namespace {
+
+const Order kBuy{Side::Buy, "600000", "10.50", "500"};
+const Order kSell{Side::Sell, "600000", "10.50", "500"};
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+class TstAnswerWords : public QObject {
+    Q_OBJECT
+private slots:
+    void said_data();
+    void said();
+    void other_business_data();
+    void other_business();
+    void contracts_data();
+    void contracts();
+    void sides_data();
+    void sides();
+    void notices_data();
+    void notices();
+    void about_data();
+    void about();
+    void buttons_data();
+    void buttons();
+};
+
+void TstAnswerWords::said_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Said>("said");
+    const struct {
+        const char *text;
+        Said said;
+    } rows[] = {
+        // a rule, advice or a condition says nothing of the outcome; the other clauses do
+        {"委托已提交，超出价格笼子的委托将作为废单处理", Said::Accepted},
+        {"委托已报，请勿重复下单以免产生废单", Said::Accepted},
+        {"委托失败，超出价格笼子的委托将作为废单处理", Said::Refused},
+        {"超出价格笼子的委托将作为废单处理", Said::Unclear},
+        {"请勿重复下单，以免产生废单", Said::Unclear},
+        {"如资金不足，委托将被拒绝", Said::Unclear},
+        {"请确认资金充足，否则委托失败", Said::Unclear},
+        {"委托可能已提交，请查询委托", Said::Unknown},
+        // sent with a serial number: still to come
+        {"委托请求已发送，流水号：778", Said::Unknown},
+        {"委托已发送，请求号 1024", Said::Unknown},
+        // money wanting, an account beside a contract number
+        {"[-150906130]资金可用数不足,尚需5,230.50元", Said::Refused},
+        {"委托成功，合同号：5531，股东账号：A482913570", Said::Accepted},
+        // sides in any position
+        {"证券代码600000不允许买入（风险警示板）", Said::Refused},
+        {"该证券禁止卖出", Said::Refused},
+        {"买入失败：价格超出涨停价", Said::Refused},
+        {"卖出委托失败", Said::Refused},
+        // limits, the account, agreements, the counter, risk checks
+        {"当日已撤单次数超限", Said::Refused},
+        {"撤单次数已达上限，不能继续委托", Said::Refused},
+        {"账户状态不正常", Said::Refused},
+        {"股东账户状态异常，请联系营业部", Said::Refused},
+        {"风险警示股票需签署协议", Said::Refused},
+        {"您尚未签署退市整理股票风险揭示书", Said::Refused},
+        {"柜台拒绝本次委托", Said::Refused},
+        {"该委托未通过风控检查：单日交易金额超限", Said::Refused},
+        {"委托申报成功，合同号：8812。\n温馨提示：委托成交与否请以成交回报为准。", Said::Accepted},
+        // English
+        {"Order submitted", Said::Accepted},
+        {"order accepted", Said::Accepted},
+        {"Order placed successfully, order no. 123", Said::Accepted},
+        {"entrust succeeded", Said::Accepted},
+        {"Order rejected", Said::Refused},
+        {"insufficient funds", Said::Refused},
+        {"order failed", Said::Refused},
+        {"not allowed to buy", Said::Refused},
+        {"Order not accepted: market closed", Said::Refused},
+        {"Order sent, awaiting reply", Said::Unknown},
+        // traditional characters
+        {"委託已提交", Said::Accepted},
+        {"委託成功，合同號：5531", Said::Accepted},
+        {"下單成功", Said::Accepted},
+        {"申報成功", Said::Accepted},
+        {"委託失敗：可用資金不足", Said::Refused},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.text) << u(r.text) << r.said;
+}
+
+void TstAnswerWords::said()
+{
+    QFETCH(QString, text);
+    QFETCH(Said, said);
+    QCOMPARE(read_said(text), said);
+}
+
+void TstAnswerWords::other_business_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("other");
+    QTest::newRow("deal words in a reminder") << u("委托申报成功，合同号：8812。温馨提示：委托成交与否请以成交回报为准。") << false;
+    QTest::newRow("a cancel limit refuses an order") << u("当日已撤单次数超限") << false;
+    QTest::newRow("a cancel in a condition") << u("委托已提交，若需撤单请到撤单页面操作") << false;
+    QTest::newRow("a cancel") << u("撤单成功") << true;
+    QTest::newRow("a deal") << u("您的委托已全部成交") << true;
+}
+
+void TstAnswerWords::other_business()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, other);
+    QCOMPARE(::other_business(text), other);
+}
+
+void TstAnswerWords::contracts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList none;
+    QTest::newRow("after an account") << u("委托成功，合同号：5531，股东账号：A482913570") << QStringList{"5531"};
+    QTest::newRow("bracketed") << u("委托已受理(合同:730056)") << QStringList{"730056"};
+    QTest::newRow("spaced") << u("委托已提交，合同 88") << QStringList{"88"};
+    QTest::newRow("hash") << u("委托编号#1024 已受理") << QStringList{"1024"};
+    QTest::newRow("square brackets") << u("合同编号【102003】") << QStringList{"102003"};
+    QTest::newRow("two labels") << u("申请编号: 77，订单号：78") << QStringList{"77", "78"};
+    QTest::newRow("beside 委托") << u("委托730035状态：废单") << QStringList{"730035"};
+    QTest::newRow("spaced beside 委托") << u("委托 52 已成废单") << QStringList{"52"};
+    QTest::newRow("after 为") << u("合同号为1201") << QStringList{"1201"};
+    QTest::newRow("order no.") << u("Order placed successfully, order no. 123") << QStringList{"123"};
+    QTest::newRow("order number, contract no.") << u("order number: 45, contract no. 46") << QStringList{"45", "46"};
+    QTest::newRow("traditional") << u("委託成功，合同號：5531") << QStringList{"5531"};
+    QTest::newRow("full-width") << u("委托成功，合同号：５５３１") << QStringList{"5531"};
+    // what is no contract number
+    QTest::newRow("error code") << u("委托失败，错误代码[-1]") << none;
+    QTest::newRow("serial number") << u("委托请求已发送，流水号：778") << none;
+    QTest::newRow("request number") << u("委托请求号 1024") << none;
+    QTest::newRow("amount") << u("委托失败：可用资金不足，委托数量1200") << none;
+    QTest::newRow("amount beside 委托") << u("卖出委托 1200 股") << none;
+    QTest::newRow("price") << u("委托价格 10.50") << none;
+    QTest::newRow("security beside 委托") << u("委托600000浦发银行") << none;
+    QTest::newRow("account") << u("股东账号：0123456789") << none;
+    QTest::newRow("money") << u("资金不足，尚需5,230.50元") << none;
+    QTest::newRow("unlabelled") << u("委托已报（2545754）") << none;
+}
+
+void TstAnswerWords::contracts()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, numbers);
+    QCOMPARE(contract_numbers(text), numbers);
+    QCOMPARE(contract_in(text), numbers.value(0));
+}
+
+void TstAnswerWords::sides_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("buy");
+    QTest::addColumn<bool>("sell");
+    QTest::newRow("not allowed after the code") << u("证券代码600000不允许买入（风险警示板）") << true << false;
+    QTest::newRow("forbidden") << u("该证券禁止卖出") << false << true;
+    QTest::newRow("buying failed") << u("买入失败") << true << false;
+    QTest::newRow("selling order failed") << u("卖出委托失败") << false << true;
+    QTest::newRow("a rule") << u("单日买入数量不得超过100万股") << false << false;
+    QTest::newRow("a state") << u("您的账户处于限制买入状态") << false << false;
+    QTest::newRow("English") << u("not allowed to buy") << true << false;
+    QTest::newRow("traditional") << u("買入委託失敗") << true << false;
+}
+
+void TstAnswerWords::sides()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, buy);
+    QFETCH(bool, sell);
+    QCOMPARE(side_word(text, Side::Buy), buy);
+    QCOMPARE(side_word(text, Side::Sell), sell);
+}
+
+void TstAnswerWords::notices_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("buying");
+    QTest::addColumn<bool>("other");
+    QTest::addColumn<QStringList>("numbers");
+    // an amount is no earlier order's contract number
+    QTest::newRow("an amount") << u("委托失败：可用资金不足，委托数量1200") << true << true << QStringList();
+    QTest::newRow("money wanting") << u("[-150906130]资金可用数不足,尚需5,230.50元") << true << false << QStringList();
+    QTest::newRow("an account") << u("委托成功，合同号：5531，股东账号：A482913570") << true << false << QStringList{"5531"};
+    QTest::newRow("a digit account") << u("委托成功，合同号：500，股东账号：0123456789") << true << false << QStringList{"500"};
+    QTest::newRow("this side refused") << u("证券代码600000不允许买入（风险警示板）") << true << false << QStringList();
+    QTest::newRow("the other side refused") << u("证券代码600000不允许买入（风险警示板）") << false << true << QStringList();
+}
+
+void TstAnswerWords::notices()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, buying);
+    QFETCH(bool, other);
+    QFETCH(QStringList, numbers);
+    const NoticeShows shows = read_notice(text, buying ? kBuy : kSell);
+    QCOMPARE(shows.other, other);
+    QCOMPARE(shows.numbers, numbers);
+}
+
+void TstAnswerWords::about_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<About>("about");
+    QTest::newRow("acceptance beside a rule") << u("委托已提交，超出价格笼子的委托将作为废单处理") << About::Answer;
+    QTest::newRow("a rule alone") << u("超出价格笼子的委托将作为废单处理") << About::Reminder;
+    QTest::newRow("advice alone") << u("请勿重复下单，以免产生废单") << About::Reminder;
+    QTest::newRow("money wanting") << u("[-150906130]资金可用数不足,尚需5,230.50元") << About::Answer;
+    QTest::newRow("acceptance beside a reminder")
+        << u("委托申报成功，合同号：8812。\n温馨提示：委托成交与否请以成交回报为准。") << About::Answer;
+}
+
+void TstAnswerWords::about()
+{
+    QFETCH(QString, text);
+    QFETCH(About, about);
+    QCOMPARE(::about(text, kBuy), about);
+}
+
+void TstAnswerWords::buttons_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("named");
+    const struct {
+        const char *caption, *named;
+    } rows[] = {
+        {"是(Y)", "是"},     {"否(N)", "否"},         {"否(&N)", "否"},       {"&No", "否"},     {"&Yes", "是"},
+        {"No", "否"},        {"Yes", "是"},           {"取消(C)", "取消"},    {"确定(&O)", "确定"}, {"OK", "确定"},
+        {"Cancel", "取消"}, {"确定（&O）", "确定"}, {"確定", "确定"},       {"买入确认", "买入确认"},
+        {"Save && Close", "Save & Close"},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.caption) << u(r.caption) << u(r.named);
+}
+
+void TstAnswerWords::buttons()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, named);
+    QCOMPARE(button_caption(caption), named);
+}
+
+QTEST_APPLESS_MAIN(TstAnswerWords)
+#include "tst_answer_words.moc"
