@@ -1,5 +1,6 @@
 #include "popups.h"
 
+#include "answer_words.h"
 #include "table_readers.h"
 #include "texts.h"
 #include "window_search.h"
@@ -28,13 +29,6 @@ QString class_of(HWND window)
     return QString::fromLatin1(cls);
 }
 
-// "取消(&C)" and "&No" as a user reads them.
-QString without_accelerator(QString caption)
-{
-    static const QRegularExpression accelerator(QStringLiteral("\\s*\\(&.\\)"));
-    return caption.remove(accelerator).remove(QLatin1Char('&')).trimmed();
-}
-
 // A list view inside a pop-up (a confirmation that lists the order) as "column：cell" lines.
 void read_list(HWND list_view, QStringList *lines)
 {
@@ -58,7 +52,7 @@ BOOL read_child(HWND hwnd, LPARAM lparam)
         return 1;
     const QString cls = class_of(hwnd);
     if (cls == QLatin1String("Button")) {
-        r->popup->buttons << without_accelerator(caption_of(hwnd));
+        r->popup->buttons << button_caption(caption_of(hwnd));
         if (r->buttons)
             *r->buttons << hwnd;
     } else if (cls == QLatin1String(texts().list_view) && !r->buttons) {   // not when only its buttons are sought
@@ -141,7 +135,7 @@ Popup read_popup(HWND popup, DWORD pid, QList<HWND> *buttons)
 HWND popup_button(HWND popup, const QString &caption, DWORD pid)
 {
     QList<HWND> buttons;
-    const int at = read_popup(popup, pid, &buttons).buttons.indexOf(caption);
+    const int at = read_popup(popup, pid, &buttons).buttons.indexOf(button_caption(caption));
     return at < 0 ? nullptr : buttons[at];
 }
 
