@@ -62,13 +62,14 @@ const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单
 // the answer is still to come: the terminal waits for it
 // ... but no deal yet is no answer still to come ("委托已提交，尚未收到成交回报")
 const QRegularExpression kPendingStrong =
-    re("超时|尚未到达|未收到(?!成交)|无应答|无响应|未返回|没有返回|等待" NEAR "(应答|返回|响应)|(应答|回报|回复|结果)\\S{0,2}未(到|至)");
+    re("超时|尚未到达|未收到(?!成交)|无应答|无响应|未返回|没有返回|等待" NEAR "(应答|返回|响应)|(应答|回报|回复|结果)\\S{0,2}未(到|至)|"
+       "(?i:\\btimed? ?out\\b|\\bno (response|reply)\\b)");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
 // words that only send the user to look up the orders: their last word ("…，请重新登录后查询委托")
 const QRegularExpression kLookUp = re("(查询|核实)" NEAR "(委托|订单)");
 const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认)|未知|不确定|是否(已)?(成功|提交|受理|报)|"
-                                       "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认");
+                                       "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认|(?i:\\bunknown\\b)");
 
 // Positive evidence of something else: cancels and other business whatever else the words say;
 // deals beside no refusal ("超过当日最大成交金额" refuses); news, updates and the link only where no
@@ -90,7 +91,8 @@ const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|�
 #define CLAUSE "[^。！!；;，,：:？?\\n]*"
 const QRegularExpression kConditional = re(
     "[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有|一旦|万一|(?<![^\\s，,。；;：:！!？?])如(?![下此今何实期]))[^。！!；;]*|"
-    CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准)" CLAUSE);
+    CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准)" CLAUSE "|"
+    "(?i:\\b(if|unless|otherwise)\\b[^.;!?\\n]*|[^.,;:!?\\n]*\\b(will be|do not|don't|to avoid)\\b[^.,;:!?\\n]*)");
 // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
 const QRegularExpression kTrouble = re("失败|错误|出错|异常");
 

@@ -85,6 +85,9 @@ void TstAnswerWords::said_data()
         {"not allowed to buy", Said::Refused},
         {"Order not accepted: market closed", Said::Refused},
         {"Order sent, awaiting reply", Said::Unknown},
+        {"Order timed out, status unknown", Said::Unknown},
+        {"Order submitted. Do not resubmit.", Said::Accepted},
+        {"Orders beyond the price limit will be rejected", Said::Unclear},
         // traditional characters
         {"委託已提交", Said::Accepted},
         {"委託成功，合同號：5531", Said::Accepted},
