@@ -23,7 +23,8 @@ const QRegularExpression kFailure = re(
     "(拒绝|不接受|不受理)(本次|此次|此笔|该笔|本笔|此|该|本|您的)?(委托|订单|申报|下单|报单)|"
     "(未|没有|不能|无法)(能)?通过" NEAR "(检查|校验|审核|验证|检验|风控)|风控" NEAR "(拒绝|不通过|失败)|"
     "(委托|订单|申报|报单)[^，。；;！!？?]{0,12}被[^，。；;！!？?]{0,8}(拒绝|驳回|退回)|"
-    "(?i:\\b(rejected|refused|denied|declined|failed|failure|invalid)\\b|\\b(not (allowed|permitted)|cannot|unable) to\\b)|"
+    "(?i:\\b(order|entrust(ment)?|submission|placement|buy|sell|trade)s?\\b[^.,;!?]{0,20}\\b(rejected|refused|denied|declined|failed|invalid)\\b|"
+    "\\b(rejected|refused|declined)\\b|\\b(not (allowed|permitted) to|cannot|unable to) (buy|sell|place|trade|submit)\\b)|"
     "错误\\s*(代码|代号|码|号)?\\s*[:：=]?\\s*[\\[【(（]?\\s*-?\\d");
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
@@ -147,7 +148,7 @@ bool side_word(const QString &words, Side side)
     const auto pattern = [](const char *word, const char *english) {
         return QRegularExpression(QString::fromUtf8("%1\\s*(委托|订单|申报|下单|报单|废单|已报|\\d|失败|不成功|被拒)|^\\s*%1|"
                                                     "(不允许|禁止|不能|无法|不可|无权)\\s*%1|"
-                                                    "(?i:\\b%2\\s+order\\b|\\b(not (allowed|permitted)|cannot|unable) to %2\\b|^\\s*%2\\b)")
+                                                    "(?i:\\b%2\\s+order\\b|\\b(not (allowed|permitted) to|cannot|unable to) %2\\b|^\\s*%2\\b)")
                                       .arg(QString::fromUtf8(word), QLatin1String(english)));
     };
     static const QRegularExpression buy = pattern("买入", "buy"), sell = pattern("卖出", "sell");

@@ -86,6 +86,7 @@ void TstAnswerWords::said_data()
         {"Order not accepted: market closed", Said::Refused},
         {"Order sent, awaiting reply", Said::Unknown},
         {"Order timed out, status unknown", Said::Unknown},
+        {"Connection failed", Said::Unclear},
         {"Order submitted. Do not resubmit.", Said::Accepted},
         {"Orders beyond the price limit will be rejected", Said::Unclear},
         // traditional characters
@@ -175,6 +176,7 @@ void TstAnswerWords::sides_data()
     QTest::newRow("a rule") << u("单日买入数量不得超过100万股") << false << false;
     QTest::newRow("a state") << u("您的账户处于限制买入状态") << false << false;
     QTest::newRow("English") << u("not allowed to buy") << true << false;
+    QTest::newRow("English, cannot") << u("Cannot sell: position frozen") << false << true;
     QTest::newRow("traditional") << u("買入委託失敗") << true << false;
 }
 
