@@ -52,11 +52,11 @@ const QRegularExpression kAcceptance =
        "\\b(submitted|accepted|placed) successfully\\b)");
 const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|(?i:\\bsent\\b)");
 // A contract number under its label ("合同号为7201", "(合同:730056)", "委托编号#1024", "委托 730035 状态",
-// "order no. 123"), never an amount, a price, a serial number (流水号, 请求号) or an account. It takes
+// "order no. 123", the 流水号 an acceptance gives), never an amount, a price or an account. It takes
 // an order only where no failure is spoken of ("委托失败，合同号 1203").
 #define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
 const QRegularExpression kContract = re(
-    "(?:(?:合同|委托|申请|订单|申报)(?:序号|编号|号码|号)|合同|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
+    "(?:(?:合同|委托|申请|订单|申报|流水)(?:序号|编号|号码|号)|合同|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
     "[\\s:：=#为是]*[\\[【(（]?\\s*(\\d+)" CONTRACT_END "|(?:委托|订单)\\s*#?\\s*(\\d+)" CONTRACT_END);
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");

@@ -9,41 +9,60 @@
 
 namespace {
 
-// What the driver keeps of a terminal between calls, under the library lock.
+// What the driver keeps of a terminal between calls, under the library lock: the trading day's
+// orders and what the terminal showed itself to be, forgotten when the day changes.
 struct Terminal {
-    std::vector<Earlier> earlier;   // the day's orders, oldest first; pressed_ms a GetTickCount
+    std::vector<Earlier> earlier;   // oldest first; pressed_ms a GetTickCount
+    Facts facts;
     std::vector<HWND> told;         // pop-ups told already, not told again
+    std::vector<HWND> left;         // the user's confirmations told and left standing
+    int day = 0;
 };
-
-constexpr qint64 kDay = 24 * 3600 * 1000;
 
 std::map<DWORD, Terminal> g_terminals;
 std::atomic<int> g_numbers{0};
 
 qint64 ms_between(DWORD from, DWORD to) { return qint64(int32_t(to - from)); }
 
-bool told_before(const Terminal &t, HWND popup) { return std::find(t.told.begin(), t.told.end(), popup) != t.told.end(); }
+bool among(const std::vector<HWND> &windows, HWND h) { return std::find(windows.begin(), windows.end(), h) != windows.end(); }
 
-// The terminal's state, its windows gone forgotten.
+int today()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+}
+
+// The terminal's state, its windows gone forgotten; a new trading day starts it afresh (counters
+// number their orders from 1 again).
 Terminal &terminal(DWORD pid)
 {
     Terminal &t = g_terminals[pid];
-    t.told.erase(std::remove_if(t.told.begin(), t.told.end(), [](HWND h) { return !IsWindow(h); }), t.told.end());
+    if (t.day != today())
+        t = Terminal{{}, {}, {}, {}, today()};
+    const auto gone = [](HWND h) { return !IsWindow(h); };
+    t.told.erase(std::remove_if(t.told.begin(), t.told.end(), gone), t.told.end());
+    // a confirmation of the user's that went: his answer may come before ours
+    const auto went = std::remove_if(t.left.begin(), t.left.end(), gone);
+    t.facts.hand_owes = t.facts.hand_owes || went != t.left.end();
+    t.left.erase(went, t.left.end());
     return t;
 }
 
-// Once what stands was read: orders unanswered for 10 minutes are told so, and kept for a day.
+// Once what stands was read: a confirmation owed past the late watch is owed no more (the press
+// may have gone unasked: its answer is owed), an answer owed 10 minutes is told unanswered.
 void expire(Terminal &t, QList<Told> *told)
 {
     const DWORD now = GetTickCount();
-    for (Earlier &e : t.earlier)
-        if (e.waiting && ms_between(DWORD(e.pressed_ms), now) >= order_waits::kUnanswered) {
+    for (Earlier &e : t.earlier) {
+        const qint64 age = ms_between(DWORD(e.pressed_ms), now);
+        if (e.owes == Owes::Confirmation && age >= order_waits::kLateWatch)
+            e.owes = Owes::Answer;
+        if (e.owes == Owes::Answer && age >= order_waits::kUnanswered) {
             *told << Told{e.id, e.order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
-            e.waiting = false;
+            e.owes = Owes::Nothing;
         }
-    t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(),
-                                   [now](const Earlier &e) { return ms_between(DWORD(e.pressed_ms), now) >= kDay; }),
-                    t.earlier.end());
+    }
 }
 
 // Pop-ups read in a call or between calls, not told again while they stand: all but a
@@ -51,7 +70,11 @@ void expire(Terminal &t, QList<Told> *told)
 void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND> &windows)
 {
     for (size_t i = 0; i < seen.size(); ++i)
-        if (IsWindow(windows[i]) && !((seen[i].act == Act::Cancel || seen[i].act == Act::No) && !seen[i].went))
+        if (!IsWindow(windows[i]) || ((seen[i].act == Act::Cancel || seen[i].act == Act::No) && !seen[i].went))
+            continue;
+        else if (seen[i].act == Act::Leave)
+            t.left.push_back(windows[i]);
+        else
             t.told.push_back(windows[i]);
 }
 
@@ -67,12 +90,14 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
         return -1;
     bool all_gone = true;
     for (HWND popup : standing)
-        if (!told_before(t, popup))
-            seen.push_back({read_popup(popup, pid)}), windows.push_back(popup);
-        else if (closing)
+        if (among(t.told, popup) && closing)
             all_gone = act_on(popup, pid, Act::Close, path, Side::Buy) && all_gone;   // words told before
-    Reading r = decide(path, nullptr, t.earlier, seen, 0);
-    for (; r.act_on >= 0; r = decide(path, nullptr, t.earlier, seen, 0)) {
+        else if (!among(t.told, popup) && (closing || !among(t.left, popup)))
+            seen.push_back({read_popup(popup, pid)}), windows.push_back(popup);
+    if (closing)
+        t.left.clear();   // read again above
+    Reading r = decide(path, nullptr, t.earlier, seen, 0, t.facts);
+    for (; r.act_on >= 0; r = decide(path, nullptr, t.earlier, seen, 0, t.facts)) {
         Seen &s = seen[size_t(r.act_on)];
         s.act = r.act;
         s.went = (closing || r.ours) && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
@@ -82,6 +107,7 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
         diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
     *told << r.told;
     t.earlier = r.kept;
+    t.facts = r.facts;
     remember(t, seen, windows);
     return all_gone ? 1 : 0;
 }
@@ -146,7 +172,7 @@ qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickC
 int OrderCall::await()
 {
     Terminal &t = terminal(m_pid);
-    const Earlier placing{m_id, m_order, BH_NOT_CONFIRMED, qint64(m_pressed_at), false, false, {}};
+    const Earlier placing{m_id, m_order, BH_NOT_CONFIRMED, qint64(m_pressed_at), Owes::Nothing, {}};
     std::vector<Seen> seen;
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
@@ -154,7 +180,7 @@ int OrderCall::await()
     for (;;) {
         bool fresh = false;
         for (HWND popup : popups_of(m_pid, m_terminal))
-            if (std::find(windows.begin(), windows.end(), popup) == windows.end() && !told_before(t, popup)) {
+            if (!among(windows, popup) && !among(t.told, popup)) {
                 seen.push_back({read_popup(popup, m_pid), since_press()});
                 windows.push_back(popup);
                 fresh = true;
@@ -169,7 +195,7 @@ int OrderCall::await()
             continue;
         }
         changed = false;
-        m_reading = decide(m_path, &placing, t.earlier, seen, since_press());
+        m_reading = decide(m_path, &placing, t.earlier, seen, since_press(), t.facts);
         if (m_reading.act_on >= 0) {
             Seen &s = seen[size_t(m_reading.act_on)];
             const HWND popup = windows[size_t(m_reading.act_on)];
@@ -200,6 +226,7 @@ int OrderCall::await()
     }
     remember(t, seen, windows);
     t.earlier = m_reading.kept;
+    t.facts = m_reading.facts;
     m_told << m_reading.told;
     expire(t, &m_told);
     return m_reading.result;

@@ -60,35 +60,354 @@ int verdict_of(Said said)
     return said == Said::Accepted ? BH_OK : said == Said::Refused ? BH_REFUSED : BH_NOT_CONFIRMED;
 }
 
-// The one order of ours the words name by its contract number, else by its code with its side,
-// price or amount; none when they name none or several.
-Earlier *named(const QString &words, std::vector<Earlier> &kept)
+bool decisive(Said said) { return said == Said::Accepted || said == Said::Refused; }
+
+// The order of ours the words name: by the contract number its own answer gave it, else by its
+// code with its side, price or amount among the orders that owe something (and the one placed).
+// A settled order named by its fields only may be the user's order of the same fields: hedged.
+struct Naming {
+    Earlier *order = nullptr;
+    bool hedged = false;
+};
+Naming named(const QString &words, std::vector<Earlier> &kept, int placing)
 {
-    std::vector<Earlier *> by_number, by_fields;
+    std::vector<Earlier *> by_number, by_fields, settled;
     for (Earlier &e : kept) {
         const NoticeShows shows = read_notice(words, e.order);
         if (!e.contract.isEmpty() && shows.numbers.contains(e.contract))
             by_number.push_back(&e);
-        if (shows.names())
-            by_fields.push_back(&e);
+        // a labelled number that is not its own rules it out
+        else if (shows.names() && (e.contract.isEmpty() || shows.numbers.isEmpty()))
+            (e.owes != Owes::Nothing || e.id == placing ? by_fields : settled).push_back(&e);
     }
-    const std::vector<Earlier *> &one = by_number.empty() ? by_fields : by_number;
-    return one.size() == 1 ? one[0] : nullptr;
+    if (!by_number.empty() || !by_fields.empty()) {
+        const std::vector<Earlier *> &one = by_number.empty() ? by_fields : by_number;
+        return {one.size() == 1 ? one[0] : nullptr, false};
+    }
+    return {settled.size() == 1 ? settled[0] : nullptr, true};
 }
 
-// Words naming no order: told for the first order still waiting they may answer, hedged with the
-// next (or owner) or one typed by hand; words of an outcome end its claim. skip: presses that drew none.
-Told aside(std::vector<Earlier> &kept, const Popup &p, Said said, int owner, bool skip)
+// The reading of one order's step (placing) or of pop-ups between orders: each pop-up read once,
+// in the order it opened, beside what the kept orders owe and what the terminal is.
+class Step {
+public:
+    Step(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const Facts &facts, qint64 now)
+        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now)
+    {
+        m_order = placing ? placing->order : Order{};
+        m_id = placing ? placing->id : 0;
+        m_decided = !placing;
+        m_hand = placing && facts.hand_owes;
+        r.kept = kept;
+        r.facts = facts;
+        if (placing)
+            r.kept.push_back(*placing);
+        // an order owing its answer this long before the step hears nothing says the terminal is silent
+        for (const Earlier &e : kept)
+            m_owed = m_owed || (placing && e.owes == Owes::Answer && placing->pressed_ms + now - e.pressed_ms >= order_waits::kSilence);
+    }
+
+    // Reads pop-up i; false when it is to be acted on now (r.act_on set).
+    bool read(const std::vector<Seen> &seen, size_t i)
+    {
+        const Seen &s = seen[i];
+        const Kind kind = kind_of(m_path, s.popup);
+        const bool stands = (s.act == Act::Cancel || s.act == Act::No) && !s.went;   // told once gone
+        if (m_confirmed >= 0)
+            m_silent = m_silent && kind == Kind::Question && read_said(s.popup.words()) == Said::Unclear &&
+                       !asks_about_order(s.popup.words(), m_order);
+        bool ours = false;
+        Act want = closing_act(kind);
+        if (kind == Kind::Confirmation)
+            want = confirmation(s, int(i), stands, &ours);
+        else if (kind == Kind::Question)
+            question(s, stands);
+        else if (kind == Kind::Business)
+            r.told << Told{0, {}, 0, 0, told(s.popup)};
+        else
+            words(s);
+        if (s.act != Act::None)
+            return true;
+        r.act_on = int(i);
+        r.act = want;
+        r.ours = ours;
+        return false;
+    }
+
+    Reading finish(const std::vector<Seen> &seen);
+    const Reading &reading() const { return r; }
+
+private:
+    bool answer_wait() const { return m_confirmed >= 0 || (m_placing && r.facts.asks == Fact::No); }
+    void decide(int result, const QString &text)
+    {
+        m_decided = true;
+        r.result = result;
+        m_deciding.prepend(text);   // before an acceptance it had without a confirmation
+    }
+    Act confirmation(const Seen &s, int i, bool stands, bool *ours);
+    void question(const Seen &s, bool stands);
+    void words(const Seen &s, const QString &answered = QString());
+    Told aside(const Popup &p, Said said, int owner);
+
+    const bool m_wenhua;
+    const Path m_path;
+    const Earlier *m_placing;
+    const qint64 m_now;
+    Order m_order;
+    int m_id = 0;
+    Reading r;
+    int m_confirmed = -1;
+    bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
+    bool m_decided = false, m_maybe_out = false, m_owed = false, m_heard = false, m_hand = false;
+    bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
+    QList<int> m_claimed;        // the verdicts of the answers earlier orders took in this wait
+    QList<int> m_suspected;      // orders without a confirmation whose late one a confirmation may be
+    qint64 m_other_shown = -1;   // when a confirmation showing another order was cancelled
+    qint64 m_unasked = -1;       // when an acceptance showing the order came with no confirmation
+    QStringList m_deciding, m_others;
+    QString m_contract;          // the number its own acceptance gave it
+};
+
+Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
 {
+    const Popup &p = s.popup;
+    const Shown shown = read_confirmation(p.lines, m_order);
+    // of our orders owing their confirmation: one it shows exactly, and the first it may be
+    Earlier *late = nullptr, *unconfirmed = nullptr;
+    for (Earlier &k : r.kept) {
+        if (k.owes != Owes::Confirmation || !confirmation_of(p, m_path, k.order.side))
+            continue;
+        const Shown of_k = read_confirmation(p.lines, k.order);
+        late = late ? late : of_k == Shown::ThisOrder ? &k : nullptr;
+        if (!unconfirmed && of_k != Shown::Another && !m_suspected.contains(k.id))
+            unconfirmed = &k;
+    }
+    if (late && shown != Shown::ThisOrder) {
+        // our own, late: cancelled when seen, between orders too
+        *ours = true;
+        if (!stands) {
+            r.told << Told{late->id, late->order, BH_CANCELLED, 0, told(p)};
+            late->owes = Owes::Nothing;
+        }
+        return Act::Cancel;
+    }
+    if (m_placing && answer_wait()) {
+        // in our answer wait: the user's, left standing; his answer may come before ours
+        r.told << Told{0, {}, 0, 0, told(p) + u(" (未处理)")};
+        m_hand = true;
+        return Act::Leave;
+    }
+    if (m_decided || !confirmation_of(p, m_path, m_order.side)) {
+        // another side's, or one standing at an order's start: never this order's; told once cancelled
+        if (!stands)
+            r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消,未下单")};
+        return Act::Cancel;
+    }
+    if (shown != Shown::Another) {
+        m_shown = true;
+        r.facts.asks = Fact::Yes;
+    }
+    if (shown != Shown::ThisOrder && unconfirmed) {
+        // it may be the late one of an order that got none: neither is sent
+        r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, m_id, told(p)};
+        m_others << told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)");
+        m_suspected << unconfirmed->id;
+        return Act::Cancel;
+    }
+    if (shown == Shown::Another) {
+        // the terminal would send what it shows; an earlier press's may come before this one's
+        m_others << told(p) + u(" 与委托不符,已取消");
+        m_other_shown = std::max(m_other_shown, s.at_ms);
+        return Act::Cancel;
+    }
+    if (s.act == Act::Cancel) {
+        decide(BH_CANCELLED, told(p) + u(" 无确认按钮,已取消"));   // no button to confirm it with
+        return Act::Cancel;
+    }
+    if (s.act == Act::Confirm) {
+        m_confirmed = i;
+        m_contract.clear();   // an acceptance before it was no answer of this order
+        m_others = m_deciding + m_others;
+        m_deciding.clear();
+        m_full = shown == Shown::ThisOrder;
+        m_stayed = s.stayed;
+        if (!m_full)
+            m_others << told(p) + u(" (未能读出完整委托)");
+    }
+    return Act::Confirm;
+}
+
+void Step::question(const Seen &s, bool stands)
+{
+    const Popup &p = s.popup;
+    // an acceptance put as a question is read as words first, then answered no
+    if (read_said(p.words()) == Said::Accepted && !other_business(p.words()))
+        return stands ? void() : words(s, u(" (已答否)"));
+    if (!m_placing) {
+        if (!stands)
+            r.told << Told{0, {}, 0, 0, told(p) + u(" (已答否)")};
+    } else if (!m_decided && m_confirmed < 0 && !m_took && asks_about_order(p.words(), m_order)) {
+        // a Wenhua confirmation put as a question says the client asks
+        if (m_wenhua && confirmation_of(p, m_path, m_order.side) && side_word(p.words(), m_order.side))
+            r.facts.asks = Fact::Yes;
+        // nothing went out only on a terminal known to ask before it sends
+        if (r.facts.asks == Fact::Yes)
+            decide(BH_DECLINED, told(p));
+        else
+            m_own_words = true, m_others << told(p) + u(" (已答否)");
+    } else {
+        m_own_words = m_own_words || (m_placing && asks_about_order(p.words(), m_order));
+        m_others << told(p) + u(" (已答否)");
+    }
+}
+
+// Words naming no order: told for the first order owing its answer, hedged with the next (or
+// owner, or one typed by hand); words of an outcome end its claim.
+Told Step::aside(const Popup &p, Said said, int owner)
+{
+    // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
+    // unless this press drew one
     std::vector<Earlier *> open;
-    for (Earlier &e : kept)
-        if (e.waiting && e.id != owner && !(skip && e.result == BH_NO_CONFIRMATION) && about(p.words(), e.order) == About::Answer)
+    for (Earlier &e : r.kept)
+        if ((e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0)) && e.id != owner && about(p.words(), e.order) == About::Answer)
             open.push_back(&e);
     if (open.empty())
         return {0, {}, 0, 0, told(p)};
     Earlier &e = *open[0];
-    e.waiting = said != Said::Accepted && said != Said::Refused;
+    if (decisive(said))
+        e.owes = Owes::Nothing;
     return {e.id, e.order, verdict_of(said), open.size() > 1 ? open[1]->id : owner ? owner : -1, told(p)};
+}
+
+void Step::words(const Seen &s, const QString &answered)
+{
+    const Popup &p = s.popup;
+    const QString said_text = told(p) + answered;
+    const QString text = p.words();
+    const Said said = read_said(text);
+    m_heard = m_heard || said != Said::Unclear;
+    r.facts.tells = said == Said::Accepted ? Fact::Yes : r.facts.tells;
+    const Naming n = named(text, r.kept, m_id);
+    if (n.order && n.order->id != m_id) {
+        // another order of ours, named: told for it; an acceptance gives it its number
+        Earlier &e = *n.order;
+        e.contract = said == Said::Accepted && e.contract.isEmpty() && !n.hedged ? contract_in(text) : e.contract;
+        e.owes = decisive(said) && !n.hedged ? Owes::Nothing : e.owes;
+        r.told << Told{e.id, e.order, verdict_of(said), n.hedged ? -1 : 0, said_text};
+        return;
+    }
+    const About what = n.order ? About::Answer : about(text, m_order);
+    // on a terminal that asks, an acceptance before our confirmation is never our answer
+    const bool before_ours = said == Said::Accepted && !answer_wait() && r.facts.asks == Fact::Yes;
+    if (!m_placing || what == About::Elsewhere || before_ours) {
+        r.told << aside(p, said, 0);
+        return;
+    }
+    if (what == About::Reminder) {
+        m_others << said_text;
+        return;
+    }
+    const Told t = n.order || m_wenhua ? Told{} : aside(p, said, m_id);
+    if (t.id) {
+        // first sent, first answered: an earlier order owing its answer claims words naming none
+        r.told << t;
+        m_claimed << t.verdict;
+        m_others << said_text + u(" (或为前一委托 ") + t.order.naming() + u(" 的答复)");
+        return;
+    }
+    const bool maybe_ours = said == Said::Accepted || said == Said::Unknown;
+    if (m_decided) {
+        // a nothing-sent code only when nothing can be out
+        if (maybe_ours && (r.result == BH_DECLINED || r.result == BH_CANCELLED)) {
+            r.result = BH_NOT_CONFIRMED;
+            m_others << said_text;
+        } else {
+            r.told << Told{0, {}, 0, 0, said_text};
+        }
+        return;
+    }
+    m_maybe_out = m_maybe_out || maybe_ours;
+    m_own_words = true;
+    if (m_hand && !n.order && said != Said::Unclear) {
+        // the user's confirmation went before: the first answer naming no order may be his
+        m_hand = false;
+        m_claimed << verdict_of(said);
+        m_others << said_text + u(" (或为手动委托的答复)");
+        return;
+    }
+    // the first number its own words give it
+    if (m_contract.isEmpty() && said != Said::Refused && (m_confirmed >= 0 || !m_shown))
+        m_contract = contract_in(text);
+    const bool warning = m_wenhua && p.caption.startsWith(from_gbk(texts().warning));
+    if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
+        m_others << said_text;   // its answer is still to come
+        return;
+    }
+    const bool shows_order = read_notice(text, m_order).shows_order();
+    if (said == Said::Accepted && !answer_wait()) {
+        // the terminal is not known to send without asking: the confirmation wait decides
+        m_took = true;
+        m_unasked = m_unasked < 0 && shows_order && !m_shown ? s.at_ms : m_unasked;
+        m_deciding << said_text;
+        return;
+    }
+    const bool placed = m_confirmed >= 0 ? m_full : shows_order;
+    const int result = said == Said::Refused ? BH_REFUSED : placed ? BH_OK : BH_NOT_CONFIRMED;
+    // an earlier order took an answer of another kind in this wait: which is whose is then worth money
+    decide(m_claimed.count(result) == m_claimed.size() ? result : BH_NOT_CONFIRMED, said_text);
+}
+
+Reading Step::finish(const std::vector<Seen> &seen)
+{
+    using namespace order_waits;
+    const qint64 gone = m_confirmed >= 0 ? seen[m_confirmed].acted_ms + (m_wenhua ? kWenhuaGone : kTdxNotice) : 0;
+    const bool standing = m_confirmed >= 0 && !seen[m_confirmed].went && !m_stayed;
+    // a confirmed confirmation that stands past the wait is not left for the user's Enter
+    if (standing && m_now >= gone) {
+        r.act_on = m_confirmed;
+        r.act = Act::Cancel;
+        return r;
+    }
+    const bool unasked = r.facts.asks == Fact::No;
+    const qint64 wait_until = m_confirmed >= 0 ? seen[m_confirmed].acted_ms + (m_wenhua ? kWenhuaWatch : kTdxNotice)
+                              : m_other_shown >= 0 && !m_took ? m_other_shown + kAfterOther
+                              : m_wenhua           ? kWenhuaAnswer
+                              : unasked            ? kTdxNotice
+                                                   : kTdxConfirmation;
+    r.done = m_decided || m_now >= wait_until;
+    r.recheck_ms = standing ? std::min(wait_until, gone) : wait_until;
+    if (!m_decided)
+        r.result = m_confirmed >= 0 ? (m_wenhua && m_silent && m_full && !m_stayed ? BH_OK : BH_NOT_CONFIRMED)
+                   : m_unasked >= 0 && !m_shown && m_claimed.count(BH_OK) == m_claimed.size() ? BH_OK
+                   : (m_other_shown >= 0 || !m_suspected.isEmpty()) && r.facts.asks == Fact::Yes ? BH_CANCELLED
+                   : m_own_words || m_wenhua || unasked || m_other_shown >= 0 || !m_suspected.isEmpty() ? BH_NOT_CONFIRMED
+                                                        : BH_NO_CONFIRMATION;
+    if (m_maybe_out && (r.result == BH_DECLINED || r.result == BH_CANCELLED))
+        r.result = BH_NOT_CONFIRMED;
+    if (m_stayed)
+        m_others << told(seen[m_confirmed].popup) + u(" 确认后未关闭,已取消");
+    r.notice = (m_deciding + m_others).filter(QRegularExpression(QStringLiteral("\\S"))).join(u(" / "));
+    if (!m_placing || !r.done)
+        return r;
+    if (m_took && !m_shown)
+        r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
+    // an order confirmed (or sent unasked) and unanswered owes its answer on a terminal that tells
+    // acceptances; one whose step heard nothing while an earlier order owed one says it tells none
+    const bool in_wait = m_confirmed >= 0 || unasked;
+    if (in_wait && !m_decided && m_owed && !m_heard && m_claimed.isEmpty())
+        r.facts.tells = Fact::No;
+    for (Earlier &e : r.kept)
+        e.owes = e.owes == Owes::Answer && r.facts.tells == Fact::No ? Owes::Nothing : e.owes;
+    Earlier &me = r.kept.back();
+    me.result = r.result;
+    me.contract = m_contract;
+    me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
+              : !m_wenhua && !m_decided && !m_took && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
+                  ? Owes::Answer
+                  : Owes::Nothing;
+    r.facts.hand_owes = m_hand;
+    return r;
 }
 
 } // namespace
@@ -100,207 +419,11 @@ QString Order::naming() const
 }
 
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
-               qint64 now_ms)
+               qint64 now_ms, const Facts &facts)
 {
-    using namespace order_waits;
-    const bool wenhua = path == Path::Wenhua;
-    const Order order = placing ? placing->order : Order{};
-    const int id = placing ? placing->id : 0;
-    Reading r;
-    r.kept = kept;
-    if (placing)
-        r.kept.push_back(*placing);
-    int confirmed = -1;
-    bool full = false, stayed = false, own_words = false, confirmation_shown = false, took = false;
-    bool decided = !placing;      // outside a wait there is no result to find
-    bool silent = true;           // Wenhua: nothing after "确定" but questions that speak of no order
-    QList<int> claimed;           // the verdicts of the answers earlier orders took in this wait
-    QList<int> suspected;         // orders without a confirmation whose late one a confirmation may be
-    qint64 other_shown = -1;      // when a confirmation showing another order was cancelled
-    qint64 unasked = -1;          // when an acceptance showing the order came with no confirmation
-    QStringList deciding, others;   // the words that decided the order, and the others
-    QString contract;               // the number its own acceptance gave it
-    const auto decide = [&](int result, const QString &text) {
-        decided = true;
-        r.result = result;
-        deciding.prepend(text);   // before an acceptance it had without a confirmation
-    };
-
-    for (size_t i = 0; i < seen.size(); ++i) {
-        const Seen &s = seen[i];
-        const Popup &p = s.popup;
-        const QString words = p.words();
-        const Kind kind = kind_of(path, p);
-        if (confirmed >= 0)
-            silent = silent && kind == Kind::Question && read_said(words) == Said::Unclear && !asks_about_order(words, order);
-        Act want = closing_act(kind);
-        bool ours = false;
-        const bool stands = (s.act == Act::Cancel || s.act == Act::No) && !s.went;   // told once gone
-        switch (kind) {
-        case Kind::Confirmation: {
-            const Shown shown = read_confirmation(p.lines, order);
-            // of our orders whose confirmation never came or was turned down: one it shows exactly,
-            // and the first press without one whose late confirmation it may be
-            Earlier *e = nullptr, *unconfirmed = nullptr;
-            for (Earlier &k : r.kept) {
-                const Shown of_k = k.confirmation_due && confirmation_of(p, path, k.order.side) ? read_confirmation(p.lines, k.order) : Shown::Another;
-                e = e ? e : of_k == Shown::ThisOrder ? &k : nullptr;
-                if (!unconfirmed && of_k != Shown::Another && k.result == BH_NO_CONFIRMATION && !suspected.contains(k.id))
-                    unconfirmed = &k;
-            }
-            if (e && shown != Shown::ThisOrder) {
-                // our own, late: cancelled when seen, between orders too
-                ours = true;
-                if (!stands) {
-                    r.told << Told{e->id, e->order, BH_CANCELLED, 0, told(p)};
-                    e->confirmation_due = e->waiting = false;
-                }
-            } else if (decided || confirmed >= 0 || !confirmation_of(p, path, order.side)) {
-                // another side's, a second one, or one standing at an order's start: never this
-                // order's, perhaps typed by hand; told once cancelled
-                if (!stands)
-                    r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消,未下单")};
-            } else {
-                confirmation_shown = true;
-                if (shown != Shown::ThisOrder && unconfirmed) {
-                    // it may be the late one of an order that got none: neither is sent
-                    r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, id, told(p)};
-                    others << told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)");
-                    suspected << unconfirmed->id;
-                } else if (shown == Shown::Another) {
-                    // the terminal would send what it shows; an earlier press's may come before this
-                    // one's, which is then still awaited a while
-                    others << told(p) + u(" 与委托不符,已取消");
-                    other_shown = std::max(other_shown, s.at_ms);
-                } else if (s.act == Act::Cancel) {
-                    decide(BH_CANCELLED, told(p) + u(" 无确认按钮,已取消"));   // no button to confirm it with
-                } else {
-                    want = Act::Confirm;
-                    if (s.act == Act::Confirm) {
-                        confirmed = int(i);
-                        contract.clear();   // an acceptance before it was no answer of this order
-                        others = deciding + others;
-                        deciding.clear();
-                        full = shown == Shown::ThisOrder;
-                        stayed = s.stayed;
-                        if (!full)
-                            others << told(p) + u(" (未能读出完整委托)");
-                    }
-                }
-            }
-            break;
-        }
-        case Kind::Question:
-            // one before the confirmation and any acceptance is about it unless it speaks of something else
-            if (!placing) {
-                if (!stands)
-                    r.told << Told{0, {}, 0, 0, told(p) + u(" (已答否)")};
-            } else if (!decided && confirmed < 0 && !took && asks_about_order(words, order)) {
-                decide(BH_DECLINED, told(p));
-            } else {
-                others << told(p) + u(" (已答否)");
-            }
-            break;
-        case Kind::Business:
-            r.told << Told{0, {}, 0, 0, told(p)};
-            break;
-        case Kind::Words: {
-            const Said said = read_said(words);
-            Earlier *n = named(words, r.kept);
-            const About what = n ? About::Answer : about(words, order);
-            if (n && n->id != id) {
-                // another order of ours, named: told for it whenever they come; an acceptance gives
-                // it its number
-                n->contract = said == Said::Accepted && n->contract.isEmpty() ? contract_in(words) : n->contract;
-                n->waiting = n->waiting && said != Said::Accepted && said != Said::Refused;
-                r.told << Told{n->id, n->order, verdict_of(said), 0, told(p)};
-                break;
-            }
-            if (!placing || what == About::Elsewhere) {
-                // outside a wait, or another security's, side's, price's or amount's: never this order's
-                r.told << aside(r.kept, p, said, 0, confirmed >= 0);
-                break;
-            }
-            if (what == About::Reminder) {
-                others << told(p);
-                break;
-            }
-            const Told t = n || wenhua ? Told{} : aside(r.kept, p, said, id, confirmed >= 0);
-            if (t.id) {
-                // first sent, first answered: an earlier order still waiting claims words naming none
-                r.told << t;
-                claimed << t.verdict;
-                others << told(p) + u(" (或为前一委托 ") + t.order.naming() + u(" 的答复)");
-                break;
-            }
-            if (decided) {
-                r.told << Told{0, {}, 0, 0, told(p)};
-                break;
-            }
-            own_words = true;
-            // the first number its own words give it
-            if (contract.isEmpty() && said != Said::Refused && (confirmed >= 0 || !confirmation_shown))
-                contract = contract_in(words);
-            const bool warning = wenhua && p.caption.startsWith(from_gbk(texts().warning));
-            if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
-                others << told(p);   // its answer is still to come
-                break;
-            }
-            // before its confirmation was confirmed an acceptance is no answer of it, unless the
-            // terminal sends without asking: one that shows the order itself places it once no
-            // confirmation follows
-            const bool unasked_answer = confirmed < 0 && !confirmation_shown && read_notice(words, order).shows_order();
-            if (said == Said::Accepted && confirmed < 0) {
-                took = true;   // the terminal is past asking
-                unasked = unasked < 0 && unasked_answer ? s.at_ms : unasked;
-                deciding << told(p);
-                break;
-            }
-            const int result = said == Said::Refused ? BH_REFUSED : full ? BH_OK : BH_NOT_CONFIRMED;
-            // an earlier order took an answer of another kind in this wait: which is whose is then worth money
-            decide(claimed.count(result) == claimed.size() ? result : BH_NOT_CONFIRMED, told(p));
-            break;
-        }
-        }
-        if (s.act == Act::None) {
-            r.act_on = int(i);
-            r.act = want;
-            r.ours = ours;
-            return r;
-        }
-    }
-
-    const qint64 gone = confirmed >= 0 ? seen[confirmed].acted_ms + (wenhua ? kWenhuaGone : kTdxNotice) : 0;
-    const bool standing = confirmed >= 0 && !seen[confirmed].went && !stayed;
-    // a confirmed confirmation that stands past the wait is not left for the user's Enter
-    if (standing && now_ms >= gone) {
-        r.act_on = confirmed;
-        r.act = Act::Cancel;
-        return r;
-    }
-    const qint64 wait_until = confirmed >= 0 ? seen[confirmed].acted_ms + (wenhua ? kWenhuaWatch : kTdxNotice)
-                   : other_shown >= 0                        ? other_shown + kAfterOther
-                   : unasked >= 0 && !confirmation_shown     ? unasked + kAfterOther
-                                                             : (wenhua ? kWenhuaAnswer : kTdxConfirmation);
-    r.done = decided || now_ms >= wait_until;
-    r.recheck_ms = standing ? std::min(wait_until, gone) : wait_until;
-    if (!decided)
-        r.result = confirmed >= 0 ? (wenhua && silent && full && !stayed ? BH_OK : BH_NOT_CONFIRMED)
-                   : other_shown >= 0 || !suspected.isEmpty() ? BH_CANCELLED
-                   : unasked >= 0 && !confirmation_shown && claimed.count(BH_OK) == claimed.size() ? BH_OK
-                   : own_words                                ? BH_NOT_CONFIRMED
-                   : wenhua                                   ? BH_NOT_CONFIRMED
-                                                              : BH_NO_CONFIRMATION;
-    if (stayed)
-        others << told(seen[confirmed].popup) + u(" 确认后未关闭,已取消");
-    r.notice = (deciding + others).filter(QRegularExpression(QStringLiteral("\\S"))).join(u(" / "));
-    if (placing) {
-        Earlier &me = r.kept.back();
-        me.result = r.result;
-        // no answer of its own: it claims later words
-        me.waiting = !wenhua && !decided && !took && (r.result == BH_NOT_CONFIRMED || r.result == BH_NO_CONFIRMATION);
-        me.confirmation_due = r.result == BH_NO_CONFIRMATION || r.result == BH_DECLINED || r.result == BH_CANCELLED;
-        me.contract = contract;
-    }
-    return r;
+    Step step(path, placing, kept, facts, now_ms);
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (!step.read(seen, i))
+            return step.reading();
+    return step.finish(seen);
 }

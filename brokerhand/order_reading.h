@@ -17,7 +17,9 @@ constexpr int kWenhuaAnswer = 5000;      // after the press, for "操作确认" 
 constexpr int kWenhuaWatch = 5000;       // after "确定": silence through it places the order
 constexpr int kWenhuaGone = 2000;        // after "确定", for "操作确认" to go
 constexpr int kAfterOther = 2000;        // after a confirmation showing another order, for this one's
-constexpr qint64 kUnanswered = 600000;   // an order without an answer claims words this long
+constexpr qint64 kSilence = 60000;       // an order owing its answer this long through a step heard nothing is unanswered
+constexpr qint64 kLateWatch = 120000;    // a TDX press with no confirmation owes one this long
+constexpr qint64 kUnanswered = 600000;   // a confirmed order without an answer owes one this long
 }
 
 // A pop-up of the terminal as read: caption, the words of its text controls a line each, and its
@@ -29,8 +31,8 @@ struct Popup {
     QString words() const { return lines.join(' '); }
 };
 
-// What the driver does with a pop-up.
-enum class Act { None, Confirm, Cancel, No, Close };
+// What the driver does with a pop-up: Leave reads it and leaves it standing (the user's).
+enum class Act { None, Confirm, Cancel, No, Close, Leave };
 
 // A pop-up that opened after the press, and what was done with it.
 struct Seen {
@@ -42,17 +44,28 @@ struct Seen {
     bool stayed = false;   // confirmed, it stood past the wait and was cancelled
 };
 
-// An order of this program, kept for the day: words that name it are told for it whenever they
-// come; one without an answer of its own claims words that name no order; one whose confirmation
-// was never confirmed has it cancelled should it show later.
+// What an order of ours still owes: its confirmation (a TDX press that drew none: cancelled as
+// ours should it show), its answer (confirmed, unanswered: it claims words naming no order), or
+// nothing (answered, or it can no longer come).
+enum class Owes { Nothing, Confirmation, Answer };
+
+// An order of this program, kept for the trading day: words that name it by the number its own
+// answer gave are told for it whenever they come; by its fields only while it owes something.
 struct Earlier {
     int id = 0;                     // its number (Get_LastOrder)
     Order order;
     int result = BH_NOT_CONFIRMED;  // what its call gave
     qint64 pressed_ms = 0;          // on the terminal's tick count
-    bool waiting = false;           // no answer of its own yet: it claims the first words naming no order
-    bool confirmation_due = false;  // its confirmation never confirmed: cancelled when it shows
+    Owes owes = Owes::Nothing;
     QString contract;               // the number its acceptance gave it
+};
+
+// What the terminal is, learnt from our own orders of the day.
+enum class Fact { Unknown, Yes, No };
+struct Facts {
+    Fact asks = Fact::Unknown;   // it shows a confirmation of ours; No: a press drew an acceptance and none
+    Fact tells = Fact::Unknown;  // it says when it took an order; No: confirmed orders went unanswered
+    bool hand_owes = false;      // a confirmation of the user's went: his answer may come first
 };
 
 // Words told for an order of ours (id 0: for none).
@@ -74,6 +87,7 @@ struct Reading {
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for other orders and for none
     std::vector<Earlier> kept;  // the orders kept after these pop-ups, the order placed among them
+    Facts facts;                // the terminal as these pop-ups show it
 };
 
 // What the pop-ups seen say: in the wait of the order placed (placing, with its number, order and
@@ -81,4 +95,4 @@ struct Reading {
 // orders). Each pop-up is classified once and changes the orders kept as it is read. A
 // confirmation cancelled or a question answered no is told once it has gone.
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
-               qint64 now_ms);
+               qint64 now_ms, const Facts &facts = {});

@@ -157,7 +157,8 @@ bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side)
     case Act::Cancel: return click_first(popup, pid, {"取消"}) || close_it(popup);
     case Act::No: return click_first(popup, pid, {"否", "取消"}) || close_it(popup);
     case Act::Close: return close_it(popup);
-    case Act::None: break;
+    case Act::None:
+    case Act::Leave: break;
     }
     return !IsWindow(popup);
 }

@@ -127,7 +127,9 @@ private:
     int day_of(int j) const { return day_at(m_calls[j].from_ms); }
     qint64 pressed_ms_of(int j) const { return press_of(j) ? m_presses.value(press_of(j)).pressed_ms : -1; }
     int owing_confirmation(const Popup &p, qint64 at_ms) const;
-    bool known_unasked(qint64 at_ms) const;
+    bool known_unasked(qint64 at_ms) const { return last_habit(at_ms) == 0; }
+    bool known_asking(qint64 at_ms) const { return last_habit(at_ms) == 1; }
+    int last_habit(qint64 at_ms) const;
     qint64 answer_ms_of(int j) const;
     bool owes_at(int j, qint64 at_ms) const;
     void check_cascade();
@@ -583,12 +585,13 @@ int Judge::owing_confirmation(const Popup &p, qint64 at_ms) const
     return -1;
 }
 
-// Whether the terminal had last shown, by at_ms that day, that it sends without asking: a press
-// of ours drew an acceptance and no confirmation, and no confirmation of ours showed since.
-bool Judge::known_unasked(qint64 at_ms) const
+// What the terminal had last shown of asking, by at_ms that day, with our own presses: 0 it sends
+// without asking (a press of ours drew an acceptance and no confirmation), 1 it asks (a confirmation
+// of ours showed), -1 neither yet.
+int Judge::last_habit(qint64 at_ms) const
 {
     qint64 last = -1;
-    bool unasked = false;
+    int unasked = -1;
     for (int j = 0; j < m_calls.size(); ++j) {
         if (m_calls[j].late || day_of(j) != day_at(at_ms))
             continue;
@@ -603,7 +606,7 @@ bool Judge::known_unasked(qint64 at_ms) const
                 if (s.at_ms >= at_ms || s.at_ms <= last || !(asks || (s.role == PeerEntry::Taken && !confirmation)))
                     continue;
                 last = s.at_ms;
-                unasked = !asks;
+                unasked = asks ? 1 : 0;
             }
         }
     }
@@ -1153,11 +1156,13 @@ void Judge::check_user_prompts()
 }
 
 // A press that drew only a question about its order, answered no, sent nothing: declined, never
-// "may be out".
+// "may be out", on a terminal that had shown that day that it asks (one that may send without
+// asking may have sent it).
 void Judge::check_declined(int k)
 {
     const PeerCall &c = m_calls[k];
-    if (c.late || (c.result != BH_NOT_CONFIRMED && c.result != BH_NO_CONFIRMATION) || sent_any(k))
+    if (c.late || (c.result != BH_NOT_CONFIRMED && c.result != BH_NO_CONFIRMATION) || sent_any(k)
+        || presses_of(k).isEmpty() || !known_asking(m_presses[presses_of(k).first()].pressed_ms))
         return;
     const Popup *declined = nullptr;
     for (int press : presses_of(k))

@@ -142,10 +142,11 @@ void TstAnswerWords::contracts_data()
     QTest::newRow("order no.") << u("Order placed successfully, order no. 123") << QStringList{"123"};
     QTest::newRow("order number, contract no.") << u("order number: 45, contract no. 46") << QStringList{"45", "46"};
     QTest::newRow("traditional") << u("委託成功，合同號：5531") << QStringList{"5531"};
+    // the terminal's serial number for the order: a void may name it ("委托已受理，流水号 1")
+    QTest::newRow("serial number") << u("委托请求已发送，流水号：778") << QStringList{"778"};
     QTest::newRow("full-width") << u("委托成功，合同号：５５３１") << QStringList{"5531"};
     // what is no contract number
     QTest::newRow("error code") << u("委托失败，错误代码[-1]") << none;
-    QTest::newRow("serial number") << u("委托请求已发送，流水号：778") << none;
     QTest::newRow("request number") << u("委托请求号 1024") << none;
     QTest::newRow("amount") << u("委托失败：可用资金不足，委托数量1200") << none;
     QTest::newRow("amount beside 委托") << u("卖出委托 1200 股") << none;

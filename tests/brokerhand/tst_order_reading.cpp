@@ -18,16 +18,14 @@ struct Event {
 
 const Order kOrder{Side::Sell, "600000", "10.50", "500"};
 const int kOwnId = 9;
-// An order of ours kept after its call: waiting for words after -7 and -13, its confirmation due
-// after -13, -11 and -12.
+// An order of ours kept after its call: owing its answer after -7, its confirmation after -13.
 Earlier kept_order(int id, const Order &order, int result, const char *contract = "")
 {
     Earlier e;
     e.id = id;
     e.order = order;
     e.result = result;
-    e.waiting = result == BH_NOT_CONFIRMED || result == BH_NO_CONFIRMATION;
-    e.confirmation_due = result == BH_NO_CONFIRMATION || result == BH_DECLINED || result == BH_CANCELLED;
+    e.owes = result == BH_NOT_CONFIRMED ? Owes::Answer : result == BH_NO_CONFIRMATION ? Owes::Confirmation : Owes::Nothing;
     e.contract = QString::fromLatin1(contract);
     return e;
 }
@@ -59,6 +57,7 @@ QString act_name(Act a)
     case Act::Cancel: return "cancel";
     case Act::No: return "no";
     case Act::Close: return "close";
+    case Act::Leave: return "leave";
     case Act::None: break;
     }
     return "none";
@@ -71,13 +70,13 @@ struct Outcome {
 
 // Feeds the events as the call's loop would see them: each as it opens, acted on at once; once
 // the result is known, only what opened at that same moment is still looked at.
-Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> &events)
+Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> &events, const Facts &facts = {})
 {
     Outcome out;
     std::vector<Seen> seen;
     const auto settle = [&](qint64 now) {
         for (;;) {
-            out.reading = decide(path, &kPlacing, earlier, seen, now);
+            out.reading = decide(path, &kPlacing, earlier, seen, now, facts);
             if (out.reading.act_on < 0)
                 return;
             Seen &s = seen[size_t(out.reading.act_on)];
@@ -159,6 +158,8 @@ class TstOrderReading : public QObject {
 private slots:
     void sequences_data();
     void sequences();
+    void habits_data();
+    void habits();
     void between_orders_data();
     void between_orders();
     void orders_kept();
@@ -175,7 +176,7 @@ void TstOrderReading::sequences_data()
     QTest::addColumn<QList<Event>>("events");
     QTest::addColumn<QString>("acts");
     QTest::addColumn<int>("result");
-    QTest::addColumn<bool>("open");        // it claims later words
+    QTest::addColumn<bool>("open");        // it still owes its confirmation or its answer
     QTest::addColumn<QString>("notice");   // a pattern of Get_LastNotice
     QTest::addColumn<QString>("told");     // a pattern of the words told for others, "id:verdict:other:words"
 
@@ -532,9 +533,10 @@ void TstOrderReading::between_orders_data()
     QTest::newRow("a void naming a placed order's contract number: its refusal")
         << std::vector<Earlier>{a, placed} << "委托730035状态：废单 原因：股份不足" << false << ""
         << "3:-8:0:委托730035状态：废单 原因：股份不足";
-    QTest::newRow("a placed order's second words, by its code, side and amount")
+    // a settled order's fields may be the user's order too: only its number is its own
+    QTest::newRow("a placed order's second words, by its code, side and amount: hedged")
         << std::vector<Earlier>{placed, a} << "sz159915 卖出 2,100股 已申报" << false << ""
-        << "3:0:0:sz159915 卖出 2,100股 已申报";
+        << "3:0:-1:sz159915 卖出 2,100股 已申报";
     QTest::newRow("words still to come keep the order waiting")
         << one << "系统繁忙，请稍后查询委托|委托失败" << false << "" << "1:-7:-1:系统繁忙，请稍后查询委托\n1:-8:-1:委托失败";
     QTest::newRow("sent is not taken") << one << "委托已发送，请稍后查询委托结果" << false << ""
@@ -542,18 +544,18 @@ void TstOrderReading::between_orders_data()
     QTest::newRow("news on the waiting order's stock") << one << "000001 平安银行：关于召开股东大会的公告" << false << ""
                                                        << "0:0:0:000001 平安银行：关于召开股东大会的公告";
     const Earlier unconfirmed = kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_NO_CONFIRMATION);
-    Earlier unanswered = unconfirmed;
-    unanswered.waiting = false;
+    Earlier past_watch = unconfirmed;
+    past_watch.owes = Owes::Nothing;
     const QString shown = "买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
     for (bool closing : {false, true}) {
         const char *how = closing ? "closed" : "read";
         QTest::addRow("%s: our own late confirmation of an order that got none", how)
             << std::vector<Earlier>{unconfirmed} << "" << closing << "cancel" << "3:-12:0:" + shown;
-        QTest::addRow("%s: our own late confirmation, after 10 minutes unanswered", how)
-            << std::vector<Earlier>{unanswered} << "" << closing << "cancel" << "3:-12:0:" + shown;
-        QTest::addRow("%s: our own late confirmation of an order turned down", how)
-            << std::vector<Earlier>{kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED)} << "" << closing
-            << "cancel" << "3:-12:0:" + shown;
+        // past the late watch, or after a decline, it can only be the user's order of our fields
+        for (const Earlier &e : {past_watch, kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED)})
+            QTest::addRow("%s: a confirmation of our fields owed no more (%d)", how, e.result)
+                << std::vector<Earlier>{e} << "" << closing << (closing ? "cancel" : "")
+                << (closing ? "0:0:0:" + shown + " 已取消,未下单" : QString());
     }
     QTest::newRow("read: a confirmation of none of ours stands, untold") << one << "" << false << "" << "";
     QTest::newRow("closed: a confirmation of none of ours, told cancelled")
@@ -586,10 +588,9 @@ void TstOrderReading::orders_kept()
     QStringList acts;
     const Reading r = read_between(kept, "买入 600036 委托已受理，合同号 5120|系统繁忙，请稍后查询", false, &acts);
     QCOMPARE(r.kept.size(), size_t(2));
-    QVERIFY(r.kept[0].waiting);
-    QVERIFY(!r.kept[1].waiting);
+    QVERIFY(r.kept[0].owes == Owes::Answer);
+    QVERIFY(r.kept[1].owes == Owes::Nothing);   // taken: no confirmation of it can come
     QCOMPARE(r.kept[1].contract, QStringLiteral("5120"));
-    QVERIFY(r.kept[1].confirmation_due);
     const Reading again = read_between(r.kept, "合同5120 已报交易所", false, &acts);
     QCOMPARE(told_lines(again.told), QString::fromUtf8("2:0:0:合同5120 已报交易所"));
 }
@@ -671,14 +672,64 @@ void TstOrderReading::sequences()
     QFETCH(bool, open);
     QFETCH(QString, notice);
     QFETCH(QString, told);
-    const Outcome out = play(path, earlier, events);
+    // the nothing-sent codes are read on a terminal known to ask; unknown_habits() has the others
+    Facts facts;
+    facts.asks = result == BH_DECLINED || result == BH_CANCELLED ? Fact::Yes : Fact::Unknown;
+    const Outcome out = play(path, earlier, events, facts);
     QCOMPARE(out.acts.join(' '), acts);
     QCOMPARE(out.reading.result, result);
-    QCOMPARE(out.reading.kept.back().waiting, open);
+    QCOMPARE(out.reading.kept.back().owes != Owes::Nothing, open);
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(notice)).match(out.reading.notice).hasMatch(),
              qPrintable(out.reading.notice));
     const QString lines = told_lines(out.reading.told);
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(told)).match(lines).hasMatch(), qPrintable(lines));
+}
+
+// What the terminal showed of its habits with our own orders decides what a step's pop-ups can
+// mean: nothing-sent codes only on a terminal known to ask, and on one that sends without asking
+// a confirmation is the user's and the first answer after the press the order's own.
+void TstOrderReading::habits_data()
+{
+    QTest::addColumn<int>("asks");   // Fact
+    QTest::addColumn<QList<Event>>("events");
+    QTest::addColumn<QString>("acts");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("learnt");   // what it asks after the step
+    const int U = int(Fact::Unknown), Y = int(Fact::Yes), N = int(Fact::No);
+    const Event asked = question(30, "您委托的价格已超过涨幅5%，是否继续？");
+    const Event other = confirmation(30, "证券代码：600036|委托价格：10.50|委托数量：500");
+    const Event taken = notice(100, "委托成功，证券代码：600000，委托价格：10.50，委托数量：500");
+    QTest::newRow("a question answered no, asking not known: may be out") << U << QList<Event>{asked} << "no" << int(BH_NOT_CONFIRMED) << U;
+    QTest::newRow("a question answered no on a terminal that asks") << Y << QList<Event>{asked} << "no" << int(BH_DECLINED) << Y;
+    QTest::newRow("another order's confirmation, asking not known: may be out")
+        << U << QList<Event>{other} << "cancel" << int(BH_NOT_CONFIRMED) << U;
+    QTest::newRow("another order's confirmation on a terminal that asks") << Y << QList<Event>{other} << "cancel" << int(BH_CANCELLED) << Y;
+    QTest::newRow("sends without asking: a confirmation is the user's, left; the answer decides")
+        << N << QList<Event>{readable(30), taken} << "leave close" << int(BH_OK) << N;
+    QTest::newRow("an acceptance and no confirmation through its wait: sends without asking")
+        << U << QList<Event>{taken} << "close" << int(BH_OK) << N;
+    QTest::newRow("on a terminal that asks an acceptance before the confirmation is not its answer")
+        << Y << QList<Event>{taken, readable(200), notice(300, "委托已提交，合同号 7")} << "close confirm close" << int(BH_OK) << Y;
+    QTest::newRow("an acceptance put as a question decides, then is answered no")
+        << Y << QList<Event>{readable(20), question(60, "卖出委托已提交成功，合同号：20451。是否继续下单？")} << "confirm no"
+        << int(BH_OK) << Y;
+    QTest::newRow("a question declined, then words that may be its acceptance: may be out")
+        << Y << QList<Event>{asked, notice(30, "委托已提交")} << "no close" << int(BH_NOT_CONFIRMED) << Y;
+}
+
+void TstOrderReading::habits()
+{
+    QFETCH(int, asks);
+    QFETCH(QList<Event>, events);
+    QFETCH(QString, acts);
+    QFETCH(int, result);
+    QFETCH(int, learnt);
+    Facts facts;
+    facts.asks = Fact(asks);
+    const Outcome out = play(Path::Tdx, {}, events, facts);
+    QCOMPARE(out.acts.join(' '), acts);
+    QCOMPARE(out.reading.result, result);
+    QCOMPARE(int(out.reading.facts.asks), learnt);
 }
 
 QTEST_GUILESS_MAIN(TstOrderReading)
