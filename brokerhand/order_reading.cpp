@@ -162,6 +162,7 @@ private:
     bool m_decided = false, m_maybe_out = false, m_owed = false, m_heard = false, m_hand = false;
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> m_claimed;        // the verdicts of the answers earlier orders took in this wait
+    int m_paired = 0;            // the first of them
     QList<int> m_suspected;      // orders without a confirmation whose late one a confirmation may be
     qint64 m_other_shown = -1;   // when a confirmation showing another order was cancelled
     qint64 m_unasked = -1;       // when an acceptance showing the order came with no confirmation
@@ -204,7 +205,9 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
             r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消,未下单")};
         return Act::Cancel;
     }
-    if (shown != Shown::Another) {
+    // ours unless it shows another security (the user's): a rounded price or amount is ours
+    const QStringList codes = labelled_securities(p.words());
+    if (shown != Shown::Another || codes.isEmpty() || codes.contains(QString::fromLatin1(m_order.code))) {
         m_shown = true;
         r.facts.asks = Fact::Yes;
     }
@@ -262,8 +265,8 @@ void Step::question(const Seen &s, bool stands)
     }
 }
 
-// Words naming no order: told for the first order owing its answer, hedged with the next (or
-// owner, or one typed by hand); words of an outcome end its claim.
+// Words naming no order: told for the first order owing its answer, hedged with the order placed
+// (else the next owing one, or one typed by hand); words of an outcome end its claim.
 Told Step::aside(const Popup &p, Said said, int owner)
 {
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
@@ -277,7 +280,8 @@ Told Step::aside(const Popup &p, Said said, int owner)
     Earlier &e = *open[0];
     if (decisive(said))
         e.owes = Owes::Nothing;
-    return {e.id, e.order, verdict_of(said), open.size() > 1 ? open[1]->id : owner ? owner : -1, told(p)};
+    return {e.id, e.order, verdict_of(said), owner ? owner : open.size() > 1 ? open[1]->id : e.paired ? e.paired : -1,
+            told(p)};
 }
 
 void Step::words(const Seen &s, const QString &answered)
@@ -298,8 +302,10 @@ void Step::words(const Seen &s, const QString &answered)
         return;
     }
     const About what = n.order ? About::Answer : about(text, m_order);
-    // on a terminal that asks, an acceptance before our confirmation is never our answer
-    const bool before_ours = said == Said::Accepted && !answer_wait() && r.facts.asks == Fact::Yes;
+    // on a terminal that asks, an acceptance before our confirmation is no answer of ours unless it
+    // shows the very order
+    const bool shows_order = read_notice(text, m_order).shows_order();
+    const bool before_ours = said == Said::Accepted && !answer_wait() && r.facts.asks == Fact::Yes && !shows_order;
     if (!m_placing || what == About::Elsewhere || before_ours) {
         r.told << aside(p, said, 0);
         return;
@@ -313,6 +319,7 @@ void Step::words(const Seen &s, const QString &answered)
         // first sent, first answered: an earlier order owing its answer claims words naming none
         r.told << t;
         m_claimed << t.verdict;
+        m_paired = m_paired ? m_paired : t.id;
         m_others << said_text + u(" (或为前一委托 ") + t.order.naming() + u(" 的答复)");
         return;
     }
@@ -344,7 +351,6 @@ void Step::words(const Seen &s, const QString &answered)
         m_others << said_text;   // its answer is still to come
         return;
     }
-    const bool shows_order = read_notice(text, m_order).shows_order();
     if (said == Said::Accepted && !answer_wait()) {
         // the terminal is not known to send without asking: the confirmation wait decides
         m_took = true;
@@ -402,6 +408,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     Earlier &me = r.kept.back();
     me.result = r.result;
     me.contract = m_contract;
+    me.paired = m_paired;
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
               : !m_wenhua && !m_decided && !m_took && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer

@@ -58,6 +58,7 @@ struct Earlier {
     qint64 pressed_ms = 0;          // on the terminal's tick count
     Owes owes = Owes::Nothing;
     QString contract;               // the number its acceptance gave it
+    int paired = 0;                 // an earlier order that took words of its step, hedged: either's
 };
 
 // What the terminal is, learnt from our own orders of the day.

@@ -374,6 +374,9 @@ void TstOrderEntry::tdx_misbehaving_data()
     c.question = QStringLiteral("委托价格偏离市价超过5%，是否继续委托？");
     QTest::newRow("a question about the order") << c << false << int(BH_DECLINED) << true << 0
                                                 << QRegularExpression::escape(c.question);
+    // ... on a terminal not known to ask it may have sent the order
+    QTest::newRow("a question about the order, asking not known") << c << false << int(BH_NOT_CONFIRMED) << true << 0
+                                                                 << QRegularExpression::escape(c.question) + " \\(已答否\\)";
     // one about something else is answered no and told; this terminal then drops the press
     c.question = QStringLiteral("检测到新版本，是否立即升级？");
     QTest::newRow("a question about something else") << c << false << int(BH_NO_CONFIRMATION) << true << 0
@@ -390,11 +393,19 @@ void TstOrderEntry::tdx_misbehaving()
     QFETCH(QString, notice);
     SimTdx tdx(config);
     const QString p = buy ? "buy" : "sell";
+    int before = 0;
+    if (result == BH_DECLINED) {
+        // a decline sends nothing only on a terminal known to ask: one order of ours confirmed first
+        tdx.set_config(TdxConfig());
+        QCOMPARE(order(buy, tdx.main(), tdx.title()), 0);
+        before = tdx.orders().size();
+        tdx.set_config(config);
+    }
     QCOMPARE(order(buy, tdx.main(), tdx.title()), result);
     desktop().sleep_ms(10000);   // whatever the terminal still does with what it got
     const QStringList msgs = tdx.messages();
     QCOMPARE(pressed(msgs, p + ".order", "CLICK"), order_pressed);
-    QCOMPARE(tdx.orders().size(), orders);
+    QCOMPARE(tdx.orders().size() - before, orders);
     // "earlier:" for words told as no order's
     const bool earlier = notice.startsWith(QLatin1String("earlier:"));
     const QString said = earlier ? earlier_notice() : last_notice();
@@ -959,12 +970,23 @@ void TstOrderEntry::wenhua_misbehaving()
     QFETCH(int, orders);
     QFETCH(QString, notice);
     SimWenhua wh(config);
+    int presses = 0, confirmed = 0, before = 0;
+    if (result == BH_DECLINED) {
+        // a decline sends nothing only on a client known to ask: one order of ours confirmed first
+        wh.set_config(WenhuaConfig());
+        QCOMPARE(order(true, wh.main(), SimWenhua::title()), 0);
+        desktop().sleep_ms(6000);
+        presses = wh.messages().count("wh.order KEYDOWN #13");
+        confirmed = wh.messages().count("wh.confirm.ok LUP");
+        before = wh.orders().size();
+        wh.set_config(config);
+    }
     QCOMPARE(order(true, wh.main(), SimWenhua::title()), result);
     if (!config.question.isEmpty())
-        QVERIFY(!wh.messages().contains("wh.question.ok LUP") && !wh.messages().contains("wh.confirm.ok LUP"));
+        QVERIFY(!wh.messages().contains("wh.question.ok LUP") && wh.messages().count("wh.confirm.ok LUP") == confirmed);
     desktop().sleep_ms(10000);   // whatever the client still does with what it got
-    QCOMPARE(wh.messages().count("wh.order KEYDOWN #13"), order_presses);
-    QCOMPARE(wh.orders().size(), orders);
+    QCOMPARE(wh.messages().count("wh.order KEYDOWN #13") - presses, order_presses);
+    QCOMPARE(wh.orders().size() - before, orders);
     for (const SimWenhua::Order &o : wh.orders())
         QCOMPARE(o.price, QString("10.52"));
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(notice)).match(last_notice()).hasMatch(),

@@ -373,7 +373,7 @@ void TstOrderReading::sequences_data()
     QTest::newRow("words naming an earlier order alone, after words another may have had")
         << T << std::vector<Earlier>{earlier_order(1, "000001", false), earlier_order(2, "600036", false)}
         << QList<Event>{readable(20), notice(40, "委托已受理"), notice(50, "证券代码：600036 委托已受理"), notice(60, "委托成功")}
-        << "confirm close close close" << OK << false << any << "1:0:2:委托已受理\n2:0:-1:证券代码：600036 委托已受理";
+        << "confirm close close close" << OK << false << any << "1:0:9:委托已受理\n2:0:-1:证券代码：600036 委托已受理";
     QTest::newRow("words naming a code this order shares are hedged")
         << T << std::vector<Earlier>{earlier_order(1, "600000", false)}
         << QList<Event>{readable(20), notice(40, "委托失败 证券代码：600000")} << "confirm close" << NC << true
@@ -714,7 +714,7 @@ void TstOrderReading::habits_data()
         << Y << QList<Event>{readable(20), question(60, "卖出委托已提交成功，合同号：20451。是否继续下单？")} << "confirm no"
         << int(BH_OK) << Y;
     QTest::newRow("a question declined, then words that may be its acceptance: may be out")
-        << Y << QList<Event>{asked, notice(30, "委托已提交")} << "no close" << int(BH_NOT_CONFIRMED) << Y;
+        << Y << QList<Event>{asked, notice(30, "委托已提交，证券代码：600000，委托数量：500")} << "no close" << int(BH_NOT_CONFIRMED) << Y;
 }
 
 void TstOrderReading::habits()
