@@ -33,13 +33,16 @@ int today()
     return now.wYear * 10000 + now.wMonth * 100 + now.wDay;
 }
 
-// The terminal's state, its windows gone forgotten; a new trading day starts it afresh (counters
-// number their orders from 1 again).
+// The terminal's state, its windows gone forgotten; a new trading day forgets its orders and habits
+// (counters number their orders from 1 again).
 Terminal &terminal(DWORD pid)
 {
     Terminal &t = g_terminals[pid];
-    if (t.day != today())
-        t = Terminal{{}, {}, {}, {}, today()};
+    if (t.day != today()) {
+        t.earlier.clear();
+        t.facts = Facts{};
+        t.day = today();
+    }
     const auto gone = [](HWND h) { return !IsWindow(h); };
     t.told.erase(std::remove_if(t.told.begin(), t.told.end(), gone), t.told.end());
     // a confirmation of the user's that went: his answer may come before ours

@@ -277,6 +277,8 @@ Told Step::aside(const Popup &p, Said said, int owner)
             open.push_back(&e);
     if (open.empty())
         return {0, {}, 0, 0, told(p)};
+    // oldest first, an order surely sent before one that may not have gone
+    std::stable_partition(open.begin(), open.end(), [](const Earlier *e) { return e->sent; });
     Earlier &e = *open[0];
     if (decisive(said))
         e.owes = Owes::Nothing;
@@ -409,6 +411,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     me.result = r.result;
     me.contract = m_contract;
     me.paired = m_paired;
+    me.sent = m_confirmed >= 0 || m_maybe_out;
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
               : !m_wenhua && !m_decided && !m_took && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer

@@ -59,6 +59,7 @@ struct Earlier {
     Owes owes = Owes::Nothing;
     QString contract;               // the number its acceptance gave it
     int paired = 0;                 // an earlier order that took words of its step, hedged: either's
+    bool sent = false;              // surely went out: confirmed, or words of its step may be its answer
 };
 
 // What the terminal is, learnt from our own orders of the day.
