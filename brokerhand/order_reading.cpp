@@ -68,14 +68,18 @@ bool decisive(Said said) { return said == Said::Accepted || said == Said::Refuse
 struct Naming {
     Earlier *order = nullptr;
     bool hedged = false;
+    int other = -1;   // hedged: the other order they may be
 };
 Naming named(const QString &words, std::vector<Earlier> &kept, int placing)
 {
     std::vector<Earlier *> by_number, by_fields, settled;
+    Earlier *maybe = nullptr;
     for (Earlier &e : kept) {
         const NoticeShows shows = read_notice(words, e.order);
         if (!e.contract.isEmpty() && shows.numbers.contains(e.contract))
             by_number.push_back(&e);
+        else if (!e.maybe_contract.isEmpty() && shows.numbers.contains(e.maybe_contract))
+            maybe = maybe ? maybe : &e;
         // a labelled number that is not its own rules it out
         else if (shows.names() && (e.contract.isEmpty() || shows.numbers.isEmpty()))
             (e.owes != Owes::Nothing || e.id == placing ? by_fields : settled).push_back(&e);
@@ -84,6 +88,8 @@ Naming named(const QString &words, std::vector<Earlier> &kept, int placing)
         const std::vector<Earlier *> &one = by_number.empty() ? by_fields : by_number;
         return {one.size() == 1 ? one[0] : nullptr, false};
     }
+    if (maybe)
+        return {maybe, true, maybe->maybe_with};
     return {settled.size() == 1 ? settled[0] : nullptr, true};
 }
 
@@ -282,8 +288,11 @@ Told Step::aside(const Popup &p, Said said, int owner)
     Earlier &e = *open[0];
     if (decisive(said))
         e.owes = Owes::Nothing;
-    return {e.id, e.order, verdict_of(said), owner ? owner : open.size() > 1 ? open[1]->id : e.paired ? e.paired : -1,
-            told(p)};
+    const int other = owner ? owner : open.size() > 1 ? open[1]->id : e.paired ? e.paired : -1;
+    // perhaps its own acceptance: later words naming its number are either's too
+    if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
+        e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
+    return {e.id, e.order, verdict_of(said), other, told(p)};
 }
 
 void Step::words(const Seen &s, const QString &answered)
@@ -300,7 +309,7 @@ void Step::words(const Seen &s, const QString &answered)
         Earlier &e = *n.order;
         e.contract = said == Said::Accepted && e.contract.isEmpty() && !n.hedged ? contract_in(text) : e.contract;
         e.owes = decisive(said) && !n.hedged ? Owes::Nothing : e.owes;
-        r.told << Told{e.id, e.order, verdict_of(said), n.hedged ? -1 : 0, said_text};
+        r.told << Told{e.id, e.order, verdict_of(said), n.hedged ? n.other : 0, said_text};
         return;
     }
     const About what = n.order ? About::Answer : about(text, m_order);

@@ -58,6 +58,8 @@ struct Earlier {
     qint64 pressed_ms = 0;          // on the terminal's tick count
     Owes owes = Owes::Nothing;
     QString contract;               // the number its acceptance gave it
+    QString maybe_contract;         // ... an acceptance told for it hedged: words naming it are hedged
+    int maybe_with = 0;             // with this other order
     int paired = 0;                 // an earlier order that took words of its step, hedged: either's
     bool sent = false;              // surely went out: confirmed, or words of its step may be its answer
 };
