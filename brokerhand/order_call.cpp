@@ -16,6 +16,7 @@ struct Terminal {
     Facts facts;
     std::vector<HWND> told;         // pop-ups told already, not told again
     std::vector<HWND> left;         // the user's confirmations told and left standing
+    DWORD left_seen = 0;            // when they last all stood
     int day = 0;
 };
 
@@ -45,10 +46,12 @@ Terminal &terminal(DWORD pid)
     }
     const auto gone = [](HWND h) { return !IsWindow(h); };
     t.told.erase(std::remove_if(t.told.begin(), t.told.end(), gone), t.told.end());
-    // a confirmation of the user's that went: his answer may come before ours
+    // a confirmation of the user's that went lately: his answer may come before ours
     const auto went = std::remove_if(t.left.begin(), t.left.end(), gone);
-    t.facts.hand_owes = t.facts.hand_owes || went != t.left.end();
+    const DWORD now = GetTickCount();
+    t.facts.hand_owes = t.facts.hand_owes || (went != t.left.end() && ms_between(t.left_seen, now) <= order_waits::kTdxConfirmation);
     t.left.erase(went, t.left.end());
+    t.left_seen = now;
     return t;
 }
 
@@ -68,17 +71,20 @@ void expire(Terminal &t, QList<Told> *told)
     }
 }
 
-// Pop-ups read in a call or between calls, not told again while they stand: all but a
-// confirmation or a question that stands, told once cancelled or answered.
+// Pop-ups read in a call or between calls, not told again while they stand: all but a question
+// that stands, told once answered. A confirmation left standing (the user's) is told once
+// cancelled; should it go before, the user confirmed it or turned it down.
 void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND> &windows)
 {
-    for (size_t i = 0; i < seen.size(); ++i)
-        if (!IsWindow(windows[i]) || ((seen[i].act == Act::Cancel || seen[i].act == Act::No) && !seen[i].went))
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const Act act = seen[i].act;
+        if (!IsWindow(windows[i]) || (act == Act::No && !seen[i].went))
             continue;
-        else if (seen[i].act == Act::Leave)
+        if (act == Act::Leave || (act == Act::Cancel && !seen[i].went))
             t.left.push_back(windows[i]);
         else
             t.told.push_back(windows[i]);
+    }
 }
 
 // Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;

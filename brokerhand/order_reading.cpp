@@ -281,14 +281,23 @@ Told Step::aside(const Popup &p, Said said, int owner)
     for (Earlier &e : r.kept)
         if ((e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0)) && e.id != owner && about(p.words(), e.order) == About::Answer)
             open.push_back(&e);
-    if (open.empty())
+    if (open.empty()) {
+        // between orders: the user's answer, if his confirmation went
+        r.facts.hand_owes = r.facts.hand_owes && (owner || !decisive(said));
         return {0, {}, 0, 0, told(p)};
+    }
     // oldest first, an order surely sent before one that may not have gone
     std::stable_partition(open.begin(), open.end(), [](const Earlier *e) { return e->sent; });
     Earlier &e = *open[0];
+    // a confirmation of the user's went meanwhile: his answer may come first
+    const bool hand = !owner && r.facts.hand_owes;
+    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired : -1;
+    if (hand && decisive(said)) {
+        r.facts.hand_owes = false;
+        return {e.id, e.order, verdict_of(said), other, told(p)};
+    }
     if (decisive(said))
         e.owes = Owes::Nothing;
-    const int other = owner ? owner : open.size() > 1 ? open[1]->id : e.paired ? e.paired : -1;
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
@@ -329,7 +338,8 @@ void Step::words(const Seen &s, const QString &answered)
     if (t.id) {
         // first sent, first answered: an earlier order owing its answer claims words naming none
         r.told << t;
-        m_claimed << t.verdict;
+        if (decisive(read_said(text)))
+            m_claimed << t.verdict;
         m_paired = m_paired ? m_paired : t.id;
         m_others << said_text + u(" (或为前一委托 ") + t.order.naming() + u(" 的答复)");
         return;
