@@ -110,7 +110,8 @@ public:
             r.kept.push_back(*placing);
         // an order owing its answer this long before the step hears nothing says the terminal is silent
         for (const Earlier &e : kept)
-            m_owed = m_owed || (placing && e.owes == Owes::Answer && placing->pressed_ms + now - e.pressed_ms >= order_waits::kSilence);
+            m_owed = m_owed || (placing && e.owes == Owes::Answer && e.sent &&
+                                placing->pressed_ms + now - e.pressed_ms >= order_waits::kSilence);
     }
 
     // Reads pop-up i; false when it is to be acted on now (r.act_on set).
