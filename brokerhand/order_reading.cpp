@@ -166,7 +166,7 @@ private:
     Reading r;
     int m_confirmed = -1;
     bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
-    bool m_decided = false, m_maybe_out = false, m_owed = false, m_heard = false, m_hand = false;
+    bool m_decided = false, m_maybe_out = false, m_owed = false, m_heard = false, m_hand = false, m_unsure = false;
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> m_claimed;        // the verdicts of the answers earlier orders took in this wait
     int m_paired = 0;            // the first of them
@@ -370,7 +370,9 @@ void Step::words(const Seen &s, const QString &answered)
         m_contract = contract_in(text);
     const bool warning = m_wenhua && p.caption.startsWith(from_gbk(texts().warning));
     if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
-        m_others << said_text;   // its answer is still to come
+        // its outcome is still to come; words of an unknown outcome were its answer all the same
+        m_unsure = m_unsure || said == Said::Unknown;
+        m_others << said_text;
         return;
     }
     if (said == Said::Accepted && !answer_wait()) {
@@ -433,7 +435,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     me.paired = m_paired;
     me.sent = m_confirmed >= 0 || m_maybe_out;
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
-              : !m_wenhua && !m_decided && !m_took && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
+              : !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer
                   : Owes::Nothing;
     r.facts.hand_owes = m_hand;

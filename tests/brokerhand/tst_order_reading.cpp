@@ -251,10 +251,10 @@ void TstOrderReading::sequences_data()
     QTest::newRow("TDX: an acceptance before the confirmation is not its answer")
         << T << none << QList<Event>{notice(10, "委托成功，合同号 7"), readable(40), notice(60, "委托已报")}
         << "close confirm close" << OK << false << "委托已报 / 委托成功，合同号 7" << "";
-    // sent is not taken; words still to come keep it waiting
+    // sent is not taken; words of an unknown outcome were its answer all the same: it owes none
     for (const char *text : {"委托已发送，请稍后查询委托结果", "已发送委托请求，应答未到", "系统繁忙，请稍后查询委托"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(30, text)} << "confirm close" << NC
-                                       << true << any << "";
+                                       << false << any << "";
     // news and deals are other business, whatever stock they name: the order's answer comes after them
     QTest::newRow("TDX: news on the order's own stock after the click")
         << T << none
@@ -398,10 +398,10 @@ void TstOrderReading::sequences_data()
         << "委托成功" << "";
     QTest::newRow("this order's words still to come") << T << none
                                                       << QList<Event>{readable(20), notice(30, "正在等待交易所应答")}
-                                                      << "confirm close" << NC << true << any << "";
+                                                      << "confirm close" << NC << false << any << "";
     QTest::newRow("this order timed out") << T << none
                                           << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
-                                          << "confirm close" << NC << true << any << "";
+                                          << "confirm close" << NC << false << any << "";
     // a condition says what may happen: no answer, the order's own comes after it
     QTest::newRow("a reminder put as a condition")
         << T << none
@@ -421,14 +421,14 @@ void TstOrderReading::sequences_data()
     for (const char *text : {"接收委托应答失败，请查询委托", "网络连接中断，委托状态不明，请重新登录后查询",
                              "交易服务器无响应（093015），请稍后查询委托结果"})
         QTest::addRow("TDX: %s", text) << T << none << QList<Event>{readable(20), notice(30, text)} << "confirm close" << NC
-                                       << true << any << "";
+                                       << false << any << "";
     // sent, the terminal waiting for its answer: still to come, whatever "已发出" says
     QTest::newRow("this order's request sent, its answer awaited")
         << T << none << QList<Event>{readable(20), notice(30, "委托请求已发出，等待返回中……"), notice(60, "委托失败：资金不足")}
         << "confirm close close" << REF << false << any << "";
     QTest::newRow("this order's outcome unknown, no answer having come")
         << T << none << QList<Event>{readable(20), notice(30, "交易服务器无应答，委托状态未知")} << "confirm close" << NC
-        << true << any << "";
+        << false << any << "";
 
     // the Wenhua client: its confirmation, refusals in "警告", a watch after "确定"
     const char *full = "证券代码：600000|委托价格：10.50|委托数量：500股";
