@@ -293,15 +293,13 @@ Told Step::aside(const Popup &p, Said said, int owner)
     // a confirmation of the user's went meanwhile: his answer may come first
     const bool hand = !owner && r.facts.hand_owes;
     const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired : -1;
-    if (hand && decisive(said)) {
-        r.facts.hand_owes = false;
-        return {e.id, e.order, verdict_of(said), other, told(p)};
-    }
-    if (decisive(said))
-        e.owes = Owes::Nothing;
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
+    if (hand && decisive(said))
+        r.facts.hand_owes = false;
+    else if (decisive(said))
+        e.owes = Owes::Nothing;
     return {e.id, e.order, verdict_of(said), other, told(p)};
 }
 
