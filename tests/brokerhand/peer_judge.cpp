@@ -1359,6 +1359,8 @@ void Judge::check_owners()
                 const int owner = owner_of(*p);
                 owners << owner_text(owner);
                 named = named || (owner != kNoOwner && names.contains(owner));
+                // an order of a day gone by is forgotten: its late words can name none of ours
+                named = named || (owner >= 0 && owner < m_calls.size() && day_of(owner) != day_of(k));
                 // a confirmation cancelled as ours only within its two minutes
                 excused = excused
                           || (owner == kByHand && !p->shown.contract
