@@ -192,8 +192,9 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
             unconfirmed = &k;
     }
     if (late && shown != Shown::ThisOrder) {
-        // our own, late: cancelled when seen, between orders too
+        // our own, late: cancelled when seen, between orders too; the terminal asks
         *ours = true;
+        r.facts.asks = Fact::Yes;
         if (!stands) {
             r.told << Told{late->id, late->order, BH_CANCELLED, 0, told(p)};
             late->owes = Owes::Nothing;
