@@ -207,6 +207,9 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
         m_hand = true;
         return Act::Leave;
     }
+    for (const Earlier &k : r.kept)
+        if (k.drew_none && confirmation_of(p, m_path, k.order.side) && read_confirmation(p.lines, k.order) == Shown::ThisOrder)
+            r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
     if (m_decided || !confirmation_of(p, m_path, m_order.side)) {
         // another side's, or one standing at an order's start: never this order's; told once cancelled
         if (!stands)
@@ -434,6 +437,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     me.contract = m_contract;
     me.paired = m_paired;
     me.sent = m_confirmed >= 0 || m_maybe_out;
+    me.drew_none = !m_shown && !m_took && !m_decided;
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
               : !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer

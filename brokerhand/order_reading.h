@@ -62,6 +62,7 @@ struct Earlier {
     int maybe_with = 0;             // with this other order
     int paired = 0;                 // an earlier order that took words of its step, hedged: either's
     bool sent = false;              // surely went out: confirmed, or words of its step may be its answer
+    bool drew_none = false;         // its press drew no confirmation: one of it later says the terminal asks
 };
 
 // What the terminal is, learnt from our own orders of the day.
