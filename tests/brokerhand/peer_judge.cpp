@@ -1032,7 +1032,7 @@ void Judge::check_named_told()
         if (!needed)
             continue;
         const int seen = first_look(p, j);
-        if (seen < 0)
+        if (seen < 0 || day_of(seen) != day_of(j))   // first seen on a later day: forgotten
             continue;
         bool told = false;
         QString as = QStringLiteral("not told");
@@ -1103,7 +1103,7 @@ void Judge::check_unnamed_told()
         if (j == m_calls.size() || (!p.shown.code.isEmpty() && p.shown.code != m_calls[j].code))
             continue;
         const int seen = first_look(p, j);
-        if (seen < 0)
+        if (seen < 0 || day_of(seen) != day_of(j))   // first seen on a later day: forgotten
             continue;
         bool told = false;
         for (int k = j + 1; k < m_calls.size(); ++k)
