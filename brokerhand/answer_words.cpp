@@ -163,7 +163,10 @@ Said read_said(const QString &words)
     const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
     const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason;
     plain.remove(kNegation);
-    const bool accepted = plain.contains(kAcceptance) || (!failed && !contract_numbers(plain).isEmpty());
+    // a number under its label takes the order, but a serial number for a request sent does not
+    static const QRegularExpression serial = re("流水|请求号");
+    const bool sent_serial = plain.contains(kSent) && plain.contains(serial);
+    const bool accepted = plain.contains(kAcceptance) || (!failed && !sent_serial && !contract_numbers(plain).isEmpty());
     if (text.contains(kPendingStrong) || text.contains(kUnknown))
         return Said::Unknown;
     if (text.contains(kVoided))

@@ -56,6 +56,8 @@ void TstAnswerWords::said_data()
         // sent with a serial number: still to come
         {"委托请求已发送，流水号：778", Said::Unknown},
         {"委托已发送，请求号 1024", Said::Unknown},
+        // ... a contract number the order's own
+        {"[601318.SH] 买入申报已发送，合同号 = 1847509", Said::Accepted},
         // money wanting, an account beside a contract number
         {"[-150906130]资金可用数不足,尚需5,230.50元", Said::Refused},
         {"委托成功，合同号：5531，股东账号：A482913570", Said::Accepted},
