@@ -281,6 +281,10 @@ void Step::question(const Seen &s, bool stands)
 // (else the next owing one, or one typed by hand); words of an outcome end its claim.
 Told Step::aside(const Popup &p, Said said, int owner)
 {
+    // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked
+    const bool unasked = std::any_of(r.kept.begin(), r.kept.end(), [this](const Earlier &e) { return e.drew_none && e.id != m_id; });
+    if (said == Said::Accepted && unasked && r.facts.asks == Fact::Unknown)
+        r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
     // unless this press drew one
     std::vector<Earlier *> open;
