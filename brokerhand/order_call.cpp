@@ -40,7 +40,11 @@ Terminal &terminal(DWORD pid)
 {
     Terminal &t = g_terminals[pid];
     if (t.day != today()) {
-        t.earlier.clear();
+        // what still owes its answer or confirmation stays for its time, its number forgotten
+        t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(), [](const Earlier &e) { return e.owes == Owes::Nothing; }),
+                        t.earlier.end());
+        for (Earlier &e : t.earlier)
+            e.contract.clear(), e.maybe_contract.clear();
         t.facts = Facts{};
         t.day = today();
     }
