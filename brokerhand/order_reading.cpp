@@ -201,8 +201,15 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
         }
         return Act::Cancel;
     }
+    if (m_placing && answer_wait() && shown == Shown::ThisOrder) {
+        // in our answer wait, our very order again: a second press's, or the user's of our fields
+        if (!stands)
+            r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消,未下单")};
+        return Act::Cancel;
+    }
     if (m_placing && answer_wait()) {
-        // in our answer wait: the user's, left standing; his answer may come before ours
+        // in our answer wait, showing another order: the user's, left standing; his answer may come
+        // before ours
         r.told << Told{0, {}, 0, 0, told(p) + u(" (未处理)")};
         m_hand = true;
         return Act::Leave;
@@ -441,7 +448,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     me.contract = m_contract;
     me.paired = m_paired;
     me.sent = m_confirmed >= 0 || m_maybe_out;
-    me.drew_none = !m_shown && !m_took && !m_decided;
+    me.drew_none = !m_shown && !m_took && !m_decided && m_other_shown < 0;
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
               : !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer

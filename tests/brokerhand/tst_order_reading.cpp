@@ -705,7 +705,9 @@ void TstOrderReading::habits_data()
         << U << QList<Event>{other} << "cancel" << int(BH_NOT_CONFIRMED) << U;
     QTest::newRow("another order's confirmation on a terminal that asks") << Y << QList<Event>{other} << "cancel" << int(BH_CANCELLED) << Y;
     QTest::newRow("sends without asking: a confirmation is the user's, left; the answer decides")
-        << N << QList<Event>{readable(30), taken} << "leave close" << int(BH_OK) << N;
+        << N << QList<Event>{other, taken} << "leave close" << int(BH_OK) << N;
+    QTest::newRow("sends without asking: a confirmation of our very order is cancelled, never confirmed")
+        << N << QList<Event>{readable(30), taken} << "cancel close" << int(BH_OK) << N;
     QTest::newRow("an acceptance and no confirmation through its wait: sends without asking")
         << U << QList<Event>{taken} << "close" << int(BH_OK) << N;
     QTest::newRow("on a terminal that asks an acceptance before the confirmation is not its answer")
