@@ -167,6 +167,7 @@ private:
     int m_confirmed = -1;
     bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
     bool m_decided = false, m_maybe_out = false, m_owed = false, m_heard = false, m_hand = false, m_unsure = false;
+    bool m_drew_other = false;   // a confirmation of our price and amount under another code
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> m_claimed;        // the verdicts of the answers earlier orders took in this wait
     int m_paired = 0;            // the first of them
@@ -240,6 +241,10 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
         // the terminal would send what it shows; an earlier press's may come before this one's
         m_others << told(p) + u(" 与委托不符,已取消");
         m_other_shown = std::max(m_other_shown, s.at_ms);
+        // our price and amount under another code: our press's all the same
+        Order recoded = m_order;
+        recoded.code = codes.value(0).toLatin1();
+        m_drew_other = m_drew_other || (!codes.isEmpty() && read_confirmation(p.lines, recoded) == Shown::ThisOrder);
         return Act::Cancel;
     }
     if (s.act == Act::Cancel) {
@@ -448,7 +453,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     me.contract = m_contract;
     me.paired = m_paired;
     me.sent = m_confirmed >= 0 || m_maybe_out;
-    me.drew_none = !m_shown && !m_took && !m_decided && m_other_shown < 0;
+    me.drew_none = !m_shown && !m_took && !m_decided && !m_drew_other;
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
               : !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer
