@@ -299,9 +299,12 @@ Told Step::aside(const Popup &p, Said said, int owner)
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
     // unless this press drew one
+    // a labelled number that is not an order's own rules it out
+    const QStringList numbers = contract_numbers(p.words());
     std::vector<Earlier *> open;
     for (Earlier &e : r.kept)
-        if ((e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0)) && e.id != owner && about(p.words(), e.order) == About::Answer)
+        if ((e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0)) && e.id != owner &&
+            (numbers.isEmpty() || e.contract.isEmpty()) && about(p.words(), e.order) == About::Answer)
             open.push_back(&e);
     if (open.empty()) {
         // between orders: the user's answer, if his confirmation went
