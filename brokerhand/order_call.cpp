@@ -75,16 +75,16 @@ void expire(Terminal &t, QList<Told> *told)
     }
 }
 
-// Pop-ups read in a call or between calls, not told again while they stand: all but a question
-// that stands, told once answered. A confirmation left standing (the user's) is told once
-// cancelled; should it go before, the user confirmed it or turned it down.
+// Pop-ups read in a call or between calls, not read again while they stand. A prompt left
+// standing (the user's) is read again when closed, and told once cancelled or answered; should it
+// go before, the user confirmed it or turned it down.
 void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND> &windows)
 {
     for (size_t i = 0; i < seen.size(); ++i) {
         const Act act = seen[i].act;
-        if (!IsWindow(windows[i]) || (act == Act::No && !seen[i].went))
+        if (!IsWindow(windows[i]))
             continue;
-        if (act == Act::Leave || (act == Act::Cancel && !seen[i].went))
+        if (act == Act::Leave || ((act == Act::Cancel || act == Act::No) && !seen[i].went))
             t.left.push_back(windows[i]);
         else
             t.told.push_back(windows[i]);

@@ -155,7 +155,7 @@ private:
     Act confirmation(const Seen &s, int i, bool stands, bool *ours);
     void question(const Seen &s, bool stands);
     void words(const Seen &s, const QString &answered = QString());
-    Told aside(const Popup &p, Said said, int owner);
+    Told aside(const Popup &p, Said said, int owner, const QString &text);
 
     const bool m_wenhua;
     const Path m_path;
@@ -269,7 +269,7 @@ void Step::question(const Seen &s, bool stands)
     const Popup &p = s.popup;
     // an acceptance put as a question is read as words first, then answered no
     if (read_said(p.words()) == Said::Accepted && !other_business(p.words()))
-        return stands ? void() : words(s, u(" (已答否)"));
+        return words(s, stands ? u(" (未处理)") : u(" (已答否)"));
     if (!m_placing) {
         if (!stands)
             r.told << Told{0, {}, 0, 0, told(p) + u(" (已答否)")};
@@ -291,7 +291,7 @@ void Step::question(const Seen &s, bool stands)
 
 // Words naming no order: told for the first order owing its answer, hedged with the order placed
 // (else the next owing one, or one typed by hand); words of an outcome end its claim.
-Told Step::aside(const Popup &p, Said said, int owner)
+Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
     // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked
     const bool unasked = std::any_of(r.kept.begin(), r.kept.end(), [this](const Earlier &e) { return e.drew_none && e.id != m_id; });
@@ -309,7 +309,7 @@ Told Step::aside(const Popup &p, Said said, int owner)
     if (open.empty()) {
         // between orders: the user's answer, if his confirmation went
         r.facts.hand_owes = r.facts.hand_owes && (owner || !decisive(said));
-        return {0, {}, 0, 0, told(p)};
+        return {0, {}, 0, 0, text};
     }
     // oldest first, an order surely sent before one that may not have gone
     std::stable_partition(open.begin(), open.end(), [](const Earlier *e) { return e->sent; });
@@ -324,7 +324,7 @@ Told Step::aside(const Popup &p, Said said, int owner)
         r.facts.hand_owes = false;
     else if (decisive(said))
         e.owes = Owes::Nothing;
-    return {e.id, e.order, verdict_of(said), other, told(p)};
+    return {e.id, e.order, verdict_of(said), other, text};
 }
 
 void Step::words(const Seen &s, const QString &answered)
@@ -350,14 +350,14 @@ void Step::words(const Seen &s, const QString &answered)
     const bool shows_order = read_notice(text, m_order).shows_order();
     const bool before_ours = said == Said::Accepted && !answer_wait() && r.facts.asks == Fact::Yes && !shows_order;
     if (!m_placing || what == About::Elsewhere || before_ours) {
-        r.told << aside(p, said, 0);
+        r.told << aside(p, said, 0, said_text);
         return;
     }
     if (what == About::Reminder) {
         m_others << said_text;
         return;
     }
-    const Told t = n.order || m_wenhua ? Told{} : aside(p, said, m_id);
+    const Told t = n.order || m_wenhua ? Told{} : aside(p, said, m_id, said_text);
     if (t.id) {
         // first sent, first answered: an earlier order owing its answer claims words naming none
         r.told << t;
