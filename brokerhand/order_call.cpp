@@ -67,7 +67,7 @@ void expire(Terminal &t, QList<Told> *told)
     for (Earlier &e : t.earlier) {
         const qint64 age = ms_between(DWORD(e.pressed_ms), now);
         if (e.owes == Owes::Confirmation && age >= order_waits::kLateWatch)
-            e.owes = Owes::Answer;
+            e.owes = e.claimed ? Owes::Nothing : Owes::Answer;
         if (e.owes == Owes::Answer && age >= order_waits::kUnanswered) {
             *told << Told{e.id, e.order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
             e.owes = Owes::Nothing;

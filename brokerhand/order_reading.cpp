@@ -303,7 +303,7 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     const QStringList numbers = contract_numbers(p.words());
     std::vector<Earlier *> open;
     for (Earlier &e : r.kept)
-        if ((e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0)) && e.id != owner &&
+        if ((e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0 && !e.claimed)) && e.id != owner &&
             (numbers.isEmpty() || e.contract.isEmpty()) && about(p.words(), e.order) == About::Answer)
             open.push_back(&e);
     if (open.empty()) {
@@ -316,14 +316,20 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     Earlier &e = *open[0];
     // a confirmation of the user's went meanwhile: his answer may come first
     const bool hand = !owner && r.facts.hand_owes;
-    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired : -1;
+    // else an order whose outcome its own words left unknown
+    const auto unsure = std::find_if(r.kept.rbegin(), r.kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
+    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired
+                      : unsure != r.kept.rend() ? unsure->id : -1;
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
+    // words naming no order end a claim, but not a confirmation still owed: they may be another's
     if (hand && decisive(said))
         r.facts.hand_owes = false;
-    else if (decisive(said))
+    else if (decisive(said) && e.owes == Owes::Answer)
         e.owes = Owes::Nothing;
+    else if (decisive(said))
+        e.claimed = true;
     return {e.id, e.order, verdict_of(said), other, text};
 }
 
@@ -457,6 +463,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     me.paired = m_paired;
     me.sent = m_confirmed >= 0 || m_maybe_out;
     me.drew_none = !m_shown && !m_took && !m_decided && !m_drew_other;
+    me.unsure = m_unsure && !m_decided;
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
               : !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer

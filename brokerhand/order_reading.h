@@ -63,6 +63,8 @@ struct Earlier {
     int paired = 0;                 // an earlier order that took words of its step, hedged: either's
     bool sent = false;              // surely went out: confirmed, or words of its step may be its answer
     bool drew_none = false;         // its press drew no confirmation: one of it later says the terminal asks
+    bool unsure = false;            // its step's words left its outcome unknown: later words may be its
+    bool claimed = false;           // owing its confirmation, it took words naming no order
 };
 
 // What the terminal is, learnt from our own orders of the day.
