@@ -127,6 +127,7 @@ private:
     int day_of(int j) const { return day_at(m_calls[j].from_ms); }
     qint64 pressed_ms_of(int j) const { return press_of(j) ? m_presses.value(press_of(j)).pressed_ms : -1; }
     int owing_confirmation(const Popup &p, qint64 at_ms) const;
+    bool more_than_two_owing(const QList<const Popup *> &popups) const;
     bool known_unasked(qint64 at_ms) const { return last_habit(at_ms) == 0; }
     bool known_asking(qint64 at_ms) const { return last_habit(at_ms) == 1; }
     int last_habit(qint64 at_ms) const;
@@ -625,6 +626,38 @@ qint64 Judge::answer_ms_of(int j) const
 
 // Whether call j's order owed an answer at at_ms by the book: pressed that day before it, and its
 // answer or its confirmation still to come (one never answered was on a terminal silent on it).
+// Whether, when one of the pop-ups showed, more than two orders might still have owed their answer
+// as the driver saw them: ours it reported may be out (-7, -13) that day and within ten minutes, and
+// the trader's sent, none answered by then. A record names two at most; which of them are silent
+// no driver can tell.
+bool Judge::more_than_two_owing(const QList<const Popup *> &popups) const
+{
+    for (const Popup *p : popups) {
+        const qint64 at = p->shown.at_ms;
+        int owing = 0;
+        for (int j = 0; j < m_calls.size(); ++j) {
+            const PeerCall &o = m_calls[j];
+            const qint64 pressed = pressed_ms_of(j);
+            if (o.late || pressed < 0 || pressed >= at || at - pressed > kUnansweredMs || day_of(j) != day_at(at)
+                || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION))
+                continue;
+            const qint64 answered = answer_ms_of(j);
+            owing += answered < 0 || answered >= at ? 1 : 0;
+        }
+        for (const PressBook &b : m_presses) {
+            if (!b.hand || b.sent.isEmpty() || b.sent.first().at_ms >= at)
+                continue;
+            bool answered = false;
+            for (int n : b.popups)
+                answered = answered || (m_popups[n].shown.deciding() && m_popups[n].shown.at_ms < at);
+            owing += answered ? 0 : 1;
+        }
+        if (owing > 2)
+            return true;
+    }
+    return false;
+}
+
 bool Judge::owes_at(int j, qint64 at_ms) const
 {
     const PeerCall &o = m_calls[j];
@@ -1375,7 +1408,11 @@ void Judge::check_owners()
                                      .arg(w.verdict)
                                      .arg(w.other)
                                      .arg(QString(w.words).replace("\r\n", "\\n"), owners.join(" or "));
-            if (w.other != 0)
+            if (w.other != 0 && more_than_two_owing(about))
+                m_verdict.failures << kPeerContract + QStringLiteral("hedged among more than two orders owing an answer: call %1 %2")
+                                                          .arg(m_calls[k].tag)
+                                                          .arg(what);
+            else if (w.other != 0)
                 fail(k, "hedged naming neither owner", what);
             else if (excused)
                 ++m_verdict.rates.same_order;
