@@ -463,7 +463,8 @@ Reading Step::finish(const std::vector<Seen> &seen)
     me.paired = m_paired;
     me.sent = m_confirmed >= 0 || m_maybe_out;
     me.drew_none = !m_shown && !m_took && !m_decided && !m_drew_other;
-    me.unsure = m_unsure && !m_decided;
+    // its outcome left unknown, or taken with no number: later words naming none may be its
+    me.unsure = (m_unsure && !m_decided) || (me.sent && m_contract.isEmpty() && r.result != BH_REFUSED);
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
               : !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer
