@@ -71,6 +71,9 @@ void expire(Terminal &t, QList<Told> *told)
         if (e.owes == Owes::Answer && age >= order_waits::kUnanswered) {
             *told << Told{e.id, e.order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
             e.owes = Owes::Nothing;
+            // confirmed and never answered: the terminal says nothing of the orders it takes
+            if (e.sent)
+                t.facts.tells = Fact::No;
         }
     }
 }

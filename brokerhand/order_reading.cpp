@@ -108,10 +108,6 @@ public:
         r.facts = facts;
         if (placing)
             r.kept.push_back(*placing);
-        // an order owing its answer this long before the step hears nothing says the terminal is silent
-        for (const Earlier &e : kept)
-            m_owed = m_owed || (placing && e.owes == Owes::Answer && e.sent &&
-                                placing->pressed_ms + now - e.pressed_ms >= order_waits::kSilence);
     }
 
     // Reads pop-up i; false when it is to be acted on now (r.act_on set).
@@ -166,7 +162,7 @@ private:
     Reading r;
     int m_confirmed = -1;
     bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
-    bool m_decided = false, m_maybe_out = false, m_owed = false, m_heard = false, m_hand = false, m_unsure = false;
+    bool m_decided = false, m_maybe_out = false, m_hand = false, m_unsure = false;
     bool m_drew_other = false;   // a confirmation of our price and amount under another code
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> m_claimed;        // the verdicts of the answers earlier orders took in this wait
@@ -339,7 +335,6 @@ void Step::words(const Seen &s, const QString &answered)
     const QString said_text = told(p) + answered;
     const QString text = p.words();
     const Said said = read_said(text);
-    m_heard = m_heard || said != Said::Unclear;
     r.facts.tells = said == Said::Accepted ? Fact::Yes : r.facts.tells;
     const Naming n = named(text, r.kept, m_id);
     if (n.order && n.order->id != m_id) {
@@ -451,12 +446,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     if (m_took && !m_shown)
         r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
     // an order confirmed (or sent unasked) and unanswered owes its answer on a terminal that tells
-    // acceptances; one whose step heard nothing while an earlier order owed one says it tells none
-    const bool in_wait = m_confirmed >= 0 || unasked;
-    if (in_wait && !m_decided && m_owed && !m_heard && m_claimed.isEmpty())
-        r.facts.tells = Fact::No;
-    for (Earlier &e : r.kept)
-        e.owes = e.owes == Owes::Answer && r.facts.tells == Fact::No ? Owes::Nothing : e.owes;
+    // acceptances
     Earlier &me = r.kept.back();
     me.result = r.result;
     me.contract = m_contract;

@@ -17,7 +17,6 @@ constexpr int kWenhuaAnswer = 5000;      // after the press, for "操作确认" 
 constexpr int kWenhuaWatch = 5000;       // after "确定": silence through it places the order
 constexpr int kWenhuaGone = 2000;        // after "确定", for "操作确认" to go
 constexpr int kAfterOther = 2000;        // after a confirmation showing another order, for this one's
-constexpr qint64 kSilence = 60000;       // an order owing its answer this long through a step heard nothing is unanswered
 constexpr qint64 kLateWatch = 120000;    // a TDX press with no confirmation owes one this long
 constexpr qint64 kUnanswered = 600000;   // a confirmed order without an answer owes one this long
 }
