@@ -204,7 +204,8 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
             r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消,未下单")};
         return Act::Cancel;
     }
-    if (m_placing && answer_wait()) {
+    // after an acceptance in our step, one that does not show our order is the user's too
+    if (m_placing && (answer_wait() || (m_took && shown != Shown::ThisOrder))) {
         // in our answer wait, showing another order: the user's, left standing; his answer may come
         // before ours
         r.told << Told{0, {}, 0, 0, told(p) + u(" (未处理)")};

@@ -710,6 +710,8 @@ void TstOrderReading::habits_data()
         << N << QList<Event>{readable(30), taken} << "cancel close" << int(BH_OK) << N;
     QTest::newRow("an acceptance and no confirmation through its wait: sends without asking")
         << U << QList<Event>{taken} << "close" << int(BH_OK) << N;
+    QTest::newRow("after an acceptance a confirmation of none of our fields is the user's: never confirmed")
+        << U << QList<Event>{taken, confirmation(300, "买入确认 测试股份")} << "close leave" << int(BH_OK) << N;
     QTest::newRow("on a terminal that asks an acceptance before the confirmation is not its answer")
         << Y << QList<Event>{taken, readable(200), notice(300, "委托已提交，合同号 7")} << "close confirm close" << int(BH_OK) << Y;
     QTest::newRow("an acceptance put as a question decides, then is answered no")
