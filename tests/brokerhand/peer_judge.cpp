@@ -627,7 +627,8 @@ qint64 Judge::answer_ms_of(int j) const
 // Whether call j's order owed an answer at at_ms by the book: pressed that day before it, and its
 // answer or its confirmation still to come (one never answered was on a terminal silent on it).
 // Whether, when one of the pop-ups showed, more than two orders might still have owed their answer
-// as the driver saw them: ours it reported may be out (-7, -13) within ten minutes, and
+// as the driver saw them: ours it reported may be out (-7, -13) within ten minutes, the one in whose
+// step it showed, and
 // the trader's sent, none answered by then. A record names two at most; which of them are silent
 // no driver can tell.
 bool Judge::more_than_two_owing(const QList<const Popup *> &popups) const
@@ -638,8 +639,10 @@ bool Judge::more_than_two_owing(const QList<const Popup *> &popups) const
         for (int j = 0; j < m_calls.size(); ++j) {
             const PeerCall &o = m_calls[j];
             const qint64 pressed = pressed_ms_of(j);
+            // ... and the order whose step it showed in, still undecided then
+            const bool stepping = o.to_ms >= at;
             if (o.late || pressed < 0 || pressed >= at || at - pressed > kUnansweredMs
-                || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION))
+                || (o.result != BH_NOT_CONFIRMED && o.result != BH_NO_CONFIRMATION && !stepping))
                 continue;
             const qint64 answered = answer_ms_of(j);
             owing += answered < 0 || answered >= at ? 1 : 0;
