@@ -315,17 +315,19 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     const bool hand = !owner && r.facts.hand_owes;
     // else an order whose outcome its own words left unknown
     const auto unsure = std::find_if(r.kept.rbegin(), r.kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
-    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired
+    const int other = owner ? owner : open.size() > 1 ? open[1]->id : hand ? -1 : e.paired ? e.paired
                       : unsure != r.kept.rend() ? unsure->id : -1;
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
-    // words naming no order end a claim, but not a confirmation still owed: they may be another's
-    if (hand && decisive(said))
+    // words of an outcome, known or not, end a claim, but not a confirmation still owed: they may be
+    // another's
+    const bool outcome = said != Said::Unclear;
+    if (hand && outcome)
         r.facts.hand_owes = false;
-    else if (decisive(said) && e.owes == Owes::Answer)
+    else if (outcome && e.owes == Owes::Answer)
         e.owes = Owes::Nothing;
-    else if (decisive(said))
+    else if (outcome)
         e.claimed = true;
     return {e.id, e.order, verdict_of(said), other, text};
 }
