@@ -354,16 +354,16 @@ void TstOrderReading::sequences_data()
     QTest::newRow("an earlier order's answer, none of this one's")
         << T << unanswered << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << NC << true
         << "委托成功 \\(或为前一委托 .*" << "1:0:9:委托成功";
-    // words of an unknown outcome were the earlier order's answer, if its: they end its claim
-    QTest::newRow("words still to come end the earlier order's claim")
+    // in an order's step words still to come leave the earlier order's claim: its answer may follow
+    QTest::newRow("words still to come keep the earlier order's claim")
         << T << unanswered
         << QList<Event>{readable(20), notice(30, "委托已发出，尚未收到柜台回报"), notice(50, "委托失败"), notice(60, "委托成功")}
-        << "confirm close close" << REF << false << any << "1:-7:9:委托已发出，尚未收到柜台回报";
+        << "confirm close close close" << NC << false << any << "1:-7:9:委托已发出，尚未收到柜台回报\n1:-8:9:委托失败";
     // a terminal that timed out or sends the user to look has said its last word on the order
-    QTest::newRow("words sending the user to look end the earlier order's claim")
+    QTest::newRow("words sending the user to look keep the earlier order waiting")
         << T << unanswered
         << QList<Event>{readable(20), notice(30, "系统繁忙，请稍后查询委托"), notice(60, "委托成功")}
-        << "confirm close close" << OK << false << any << "1:-7:9:系统繁忙，请稍后查询委托";
+        << "confirm close close" << NC << true << any << "1:-7:9:系统繁忙，请稍后查询委托\n1:0:9:委托成功";
     QTest::newRow("an earlier order's security alone: hedged")
         << T << unanswered << QList<Event>{readable(20), notice(40, "证券代码：000001 委托失败"), notice(60, "委托成功")}
         << "confirm close close" << OK << false << "委托成功" << "1:-8:-1:证券代码：000001 委托失败";
@@ -413,7 +413,7 @@ void TstOrderReading::sequences_data()
         << OK << false << any << "";
     QTest::newRow("words that only send the user to look at the orders")
         << T << unanswered << QList<Event>{readable(20), notice(30, "委托提交后连接中断，请重新登录后查询委托"), notice(60, "委托成功")}
-        << "confirm close close" << OK << false << any << "1:-7:9:委托提交后连接中断，请重新登录后查询委托";
+        << "confirm close close" << NC << true << any << "1:-7:9:委托提交后连接中断，请重新登录后查询委托\n1:0:9:委托成功";
     QTest::newRow("a reminder to check the orders is no answer")
         << T << unanswered
         << QList<Event>{readable(20), notice(30, "提醒：您的账户今日委托失败次数较多，请核对委托信息"), notice(60, "委托成功")}
@@ -538,6 +538,7 @@ void TstOrderReading::between_orders_data()
     QTest::newRow("a placed order's second words, by its code, side and amount: hedged")
         << std::vector<Earlier>{placed, a} << "sz159915 卖出 2,100股 已申报" << false << ""
         << "3:0:-1:sz159915 卖出 2,100股 已申报";
+    // between orders an unknown outcome is the terminal's last word on the order
     QTest::newRow("words still to come end the order's claim")
         << one << "系统繁忙，请稍后查询委托|委托失败" << false << "" << "1:-7:-1:系统繁忙，请稍后查询委托\n0:0:0:委托失败";
     QTest::newRow("sent is not taken") << one << "委托已发送，请稍后查询委托结果" << false << ""
