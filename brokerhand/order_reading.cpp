@@ -346,6 +346,9 @@ void Step::words(const Seen &s, const QString &answered)
     if (n.order && n.order->id != m_id) {
         // another order of ours, named: told for it; an acceptance gives it its number
         Earlier &e = *n.order;
+        // its acceptance, its press having drawn no confirmation: the terminal sends unasked
+        if (said == Said::Accepted && e.drew_none && r.facts.asks == Fact::Unknown)
+            r.facts.asks = Fact::No;
         e.contract = said == Said::Accepted && e.contract.isEmpty() && !n.hedged ? contract_in(text) : e.contract;
         e.owes = decisive(said) && !n.hedged ? Owes::Nothing : e.owes;
         r.told << Told{e.id, e.order, verdict_of(said), n.hedged ? n.other : 0, said_text};
