@@ -59,8 +59,9 @@ Terminal &terminal(DWORD pid)
     return t;
 }
 
-// Once what stands was read: a confirmation owed past the late watch is owed no more (the press
-// may have gone unasked: its answer is owed), an answer owed 10 minutes is told unanswered.
+// A confirmation owed past the late watch is owed no more (the press may have gone unasked: its
+// answer is owed), before what stands is read; once it was read (told is given), an answer owed
+// 10 minutes is told unanswered.
 void expire(Terminal &t, QList<Told> *told)
 {
     const DWORD now = GetTickCount();
@@ -68,7 +69,7 @@ void expire(Terminal &t, QList<Told> *told)
         const qint64 age = ms_between(DWORD(e.pressed_ms), now);
         if (e.owes == Owes::Confirmation && age >= order_waits::kLateWatch)
             e.owes = e.claimed ? Owes::Nothing : Owes::Answer;
-        if (e.owes == Owes::Answer && age >= order_waits::kUnanswered) {
+        if (told && e.owes == Owes::Answer && age >= order_waits::kUnanswered) {
             *told << Told{e.id, e.order, BH_UNANSWERED, 0, QString::fromUtf8("10分钟内未见答复")};
             e.owes = Owes::Nothing;
             // confirmed and never answered: the terminal says nothing of the orders it takes
@@ -131,6 +132,7 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
 bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
 {
     Terminal &t = terminal(pid);
+    expire(t, nullptr);
     // all went once none stands, or once the last pass closed those it found
     int gone = 1;
     for (int pass = 0; pass < passes && gone >= 0; ++pass)
@@ -148,6 +150,7 @@ bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return close_
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
     Terminal &t = terminal(pid);
+    expire(t, nullptr);
     tell_all(t, path, pid, main, told, false);
     expire(t, told);
 }
