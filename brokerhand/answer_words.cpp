@@ -77,7 +77,7 @@ const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认)
 // order's outcome is spoken of.
 const QRegularExpression kDeal = re("(已|全部|部分|完全)成交|(?<!未|没有|未收到)成交(回报|通知|提醒|确认|数量|价格|均价|金额|编号)|成交了");
 const QRegularExpression kBusiness =
-    re("撤单成功|撤销成功|已撤销|已撤(?!单?次数)|被撤销|被撤单|撤单已|撤单委托|撤单(请求|申请|失败|未成功|不成功)|"
+    re("撤单成功|撤销成功|撤销(全部|所有)|撤销委托\\s*\\d|已撤销|已撤(?!单?次数)|被撤销|被撤单|撤单已|撤单委托|撤单(请求|申请|失败|未成功|不成功)|"
        "申购|配售|配号|中签|新债|条件单|预埋|批量|银证|转账|证券转银行|银行转证券|银行端|逆回购|查询" NEAR "(失败|出错|错误)");
 // ... but an order revoked for a reason only an order has is refused ("委托被撤销：超出涨停价")
 const QRegularExpression kRevoked = re("被(撤销|撤单|撤回)");

@@ -117,6 +117,7 @@ void TstAnswerWords::other_business_data()
     QTest::newRow("a cancel limit refuses an order") << u("当日已撤单次数超限") << false;
     QTest::newRow("a cancel in a condition") << u("委托已提交，若需撤单请到撤单页面操作") << false;
     QTest::newRow("a cancel") << u("撤单成功") << true;
+    QTest::newRow("a question to cancel an order by its number") << u("是否撤销委托1859603？") << true;
     QTest::newRow("a deal") << u("您的委托已全部成交") << true;
 }
 
