@@ -222,7 +222,9 @@ bool other_business(const QString &words, const QString &caption)
 
 QStringList contract_numbers(const QString &words)
 {
-    const QString text = simplified(words);
+    // "合 同 号：2895160": a label spaced out
+    static const QRegularExpression spaced(re("(?<=[合同委托申请订单流水编号码序])\\s+(?=[合同委托申请订单流水编号码序])"));
+    const QString text = simplified(words).remove(spaced);
     QStringList numbers;
     for (auto it = kContract.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();

@@ -142,6 +142,7 @@ void TstAnswerWords::contracts_data()
     QTest::newRow("beside 委托") << u("委托730035状态：废单") << QStringList{"730035"};
     QTest::newRow("spaced beside 委托") << u("委托 52 已成废单") << QStringList{"52"};
     QTest::newRow("after 为") << u("合同号为1201") << QStringList{"1201"};
+    QTest::newRow("a label spaced out") << u("委托成功\n\n合 同 号：2895160") << QStringList{"2895160"};
     QTest::newRow("order no.") << u("Order placed successfully, order no. 123") << QStringList{"123"};
     QTest::newRow("order number, contract no.") << u("order number: 45, contract no. 46") << QStringList{"45", "46"};
     QTest::newRow("traditional") << u("委託成功，合同號：5531") << QStringList{"5531"};

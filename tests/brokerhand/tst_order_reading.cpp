@@ -716,6 +716,10 @@ void TstOrderReading::habits_data()
         << U << QList<Event>{taken, confirmation(300, "买入确认 测试股份")} << "close leave" << int(BH_OK) << N;
     QTest::newRow("on a terminal that asks an acceptance before the confirmation is not its answer")
         << Y << QList<Event>{taken, readable(200), notice(300, "委托已提交，合同号 7")} << "close confirm close" << int(BH_OK) << Y;
+    QTest::newRow("on a terminal that asks an acceptance after another order's confirmation is no answer of ours")
+        << Y << QList<Event>{confirmation(30, "证券代码：600000|报价方式：对手方最优价格|委托价格：10.50|委托数量：500"),
+                             notice(1300, "交易所已接收委托，申报编号=2327141")}
+        << "cancel close" << int(BH_CANCELLED) << Y;
     QTest::newRow("an acceptance put as a question decides, then is answered no")
         << Y << QList<Event>{readable(20), question(60, "卖出委托已提交成功，合同号：20451。是否继续下单？")} << "confirm no"
         << int(BH_OK) << Y;
