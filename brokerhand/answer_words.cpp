@@ -181,6 +181,13 @@ Said read_said(const QString &words)
     return awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear;
 }
 
+bool last_word(const QString &words)
+{
+    static const QRegularExpression timed_out = re("超时|无应答|无响应|(?i:\\btimed? ?out\\b)");
+    const QString text = simplified(words).remove(kConditional);
+    return text.contains(timed_out) || text.contains(kUnknown);
+}
+
 QStringList labelled_securities(const QString &text)
 {
     QString t = narrow(text);

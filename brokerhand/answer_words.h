@@ -17,6 +17,9 @@ enum class Said {
     Unclear,   // nothing either way
 };
 Said read_said(const QString &text);
+// Whether words of an unknown outcome are the terminal's last word on the order: it timed out, or
+// does not know (not words that both take and refuse it).
+bool last_word(const QString &text);
 
 // Whether the words are positively about other business: a deal, a cancel, a subscription, a
 // transfer; news, an update, the link or the server where no order's outcome is spoken of. A

@@ -323,9 +323,10 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
-    // words of an outcome end a claim (between orders an unknown one too: the last word on it), but
-    // not a confirmation still owed: they may be another's
-    const bool outcome = decisive(said) || (said == Said::Unknown && !owner);
+    // words of an outcome end a claim (an unknown one too between orders, or when the terminal timed
+    // out or does not know: its last word on it), but not a confirmation still owed: they may be
+    // another's
+    const bool outcome = decisive(said) || (said == Said::Unknown && (!owner || last_word(p.words())));
     if (hand && outcome)
         r.facts.hand_owes = false;
     else if (outcome && e.owes == Owes::Answer)

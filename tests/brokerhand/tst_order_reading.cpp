@@ -360,6 +360,10 @@ void TstOrderReading::sequences_data()
         << QList<Event>{readable(20), notice(30, "委托已发出，尚未收到柜台回报"), notice(50, "委托失败"), notice(60, "委托成功")}
         << "confirm close close close" << NC << false << any << "1:-7:9:委托已发出，尚未收到柜台回报\n1:-8:9:委托失败";
     // a terminal that timed out or sends the user to look has said its last word on the order
+    QTest::newRow("a time-out is the terminal's last word on the earlier order: it ends its claim")
+        << T << unanswered
+        << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功"), notice(60, "委托成功")}
+        << "confirm close close" << OK << false << any << "1:-7:9:委托超时，请查询委托确认是否成功";
     QTest::newRow("words sending the user to look keep the earlier order waiting")
         << T << unanswered
         << QList<Event>{readable(20), notice(30, "系统繁忙，请稍后查询委托"), notice(60, "委托成功")}
