@@ -40,8 +40,9 @@ Terminal &terminal(DWORD pid)
 {
     Terminal &t = g_terminals[pid];
     if (t.day != today()) {
-        // what still owes its answer or confirmation stays for its time, its number forgotten
-        t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(), [](const Earlier &e) { return e.owes == Owes::Nothing; }),
+        // what still owes its answer stays for its time, its number forgotten; a confirmation
+        // showing yesterday's order is the user's
+        t.earlier.erase(std::remove_if(t.earlier.begin(), t.earlier.end(), [](const Earlier &e) { return e.owes != Owes::Answer; }),
                         t.earlier.end());
         for (Earlier &e : t.earlier)
             e.contract.clear(), e.maybe_contract.clear();

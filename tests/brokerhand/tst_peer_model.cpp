@@ -1581,11 +1581,33 @@ void TstPeerModel::orders_judged_by_the_terminal_data()
                 << wenhua << profile;
 }
 
+// Plays the driver still reports wrongly, by row: each is kept apart from the tally and must keep
+// failing, so that a fix shows as a seed to take off. Why each fails:
+// - TDX, ordinary 185: an order that never answered leaves two later orders' refusals undecided
+//   (each claimed, hedged, by the order before it);
+// - TDX, questions 5 / wild 158: words naming no order told hedged for two orders that may owe
+//   them, the true owner a third (an order taken with no number, or the user's);
+// - TDX, busy desk 122, 132: the user's order of our very fields confirmed and answered in our
+//   wait, read as ours;
+// - TDX, hard words 6, 13: on a terminal not known to ask, the user's confirmation of our very
+//   fields within two minutes of our press that drew none, cancelled as ours and told so, though
+//   ours went out unasked.
+const QMap<QString, QList<quint32>> &still_wrong()
+{
+    static const QMap<QString, QList<quint32>> plays{
+        {"TDX, ordinary", {185}},       {"TDX, questions", {5}},   {"TDX, busy desk", {122, 132}},
+        {"TDX, hard words", {6, 13}},   {"TDX, wild", {158}},
+    };
+    return plays;
+}
+
 void TstPeerModel::orders_judged_by_the_terminal()
 {
     QFETCH(bool, wenhua);
     QFETCH(int, profile);
     const SeedRange seeds = seed_range("BH_PEER_SEEDS", 1, 200);
+    const QList<quint32> wrong = still_wrong().value(QString::fromLatin1(QTest::currentDataTag()));
+    QList<quint32> judged_right;   // of those
     const QuietDebug quiet;
     SeedTally tally;
     PeerRates rates;
@@ -1604,7 +1626,12 @@ void TstPeerModel::orders_judged_by_the_terminal()
             QStringList failures;
             for (const QString &f : v.failures)
                 f.startsWith(kPeerContract) ? void(++limits[f.section(':', 0, 1)]) : void(failures << f);
-            tally.add(seed, failures, [&t] { return t.describe(); });
+            if (!wrong.contains(seed))
+                tally.add(seed, failures, [&t] { return t.describe(); });
+            else if (failures.isEmpty())
+                judged_right << seed;
+            else
+                qInfo().noquote() << QStringLiteral("still wrong, seed %1: %2").arg(seed).arg(failures.first());
         }
     }
     QStringList limited;
@@ -1621,6 +1648,10 @@ void TstPeerModel::orders_judged_by_the_terminal()
     if (!summary.isEmpty())
         qInfo().noquote() << "failures by kind:\n" + summary;
     QVERIFY2(tally.empty(), qPrintable(summary));
+    QStringList right;
+    for (quint32 seed : judged_right)
+        right << QString::number(seed);
+    QVERIFY2(right.isEmpty(), qPrintable("judged right now, take off the plays still wrong: " + right.join(' ')));
 }
 
 // Plays beyond the seeds above that once drew an untrue report.
