@@ -108,9 +108,18 @@ struct Terminal {
             tdx.reset(new SimTdx);
         set_quanshang_name(from_gbk(is_wenhua ? SimWenhua::title() : tdx->title()));
     }
+    int presses_before = 0, orders_before = 0;   // of an order placed before the row's
     DWORD pid() const { return tdx ? tdx->pid() : wenhua->pid(); }
-    int presses() const { return tdx ? tdx->presses().size() : wenhua->presses().size(); }
-    int orders() const { return tdx ? tdx->orders().size() : wenhua->orders().size(); }
+    int presses() const { return (tdx ? tdx->presses().size() : wenhua->presses().size()) - presses_before; }
+    int orders() const { return (tdx ? tdx->orders().size() : wenhua->orders().size()) - orders_before; }
+    // One order of ours confirmed on the TDX terminal: the driver knows it asks before it sends.
+    void known_to_ask()
+    {
+        const QByteArray c = code.toLatin1();
+        Sell_Operation(tdx->main(), c.constData(), "9.99", "100", tdx->title().constData());
+        presses_before = presses();
+        orders_before = orders();
+    }
     // Back to a terminal that takes an order, and the level setting to 买一.
     void mend()
     {
@@ -517,6 +526,7 @@ void TstMonitorThread::row_fates_data()
     // the driver answers no: the trader answers such questions at the terminal, and the row stops
     // with the question on its line
     QTest::newRow("TDX: a question about this order") << false << TerminalStep([](Terminal &t) {
+        t.known_to_ask();   // else the question may have come after the order went out unasked
         TdxConfig c;
         c.question = QStringLiteral("%1为风险警示证券，是否继续卖出？").arg(t.code);
         t.tdx->set_config(c);
