@@ -164,6 +164,7 @@ private:
     bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
     bool m_decided = false, m_maybe_out = false, m_hand = false, m_unsure = false;
     bool m_drew_other = false;   // a confirmation of our price and amount under another code
+    bool m_declined = false;     // a question about it answered no, the terminal not known to ask
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> m_claimed;        // the verdicts of the answers earlier orders took in this wait
     int m_paired = 0;            // the first of them
@@ -282,7 +283,7 @@ void Step::question(const Seen &s, bool stands)
         if (r.facts.asks == Fact::Yes)
             decide(BH_DECLINED, told(p));
         else
-            m_own_words = true, m_others << told(p) + u(" (已答否)");
+            m_own_words = m_declined = true, m_others << told(p) + u(" (已答否)");
     } else {
         m_own_words = m_own_words || (m_placing && asks_about_order(p.words(), m_order));
         m_others << told(p) + u(" (已答否)");
@@ -304,6 +305,7 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     std::vector<Earlier *> open;
     for (Earlier &e : r.kept)
         if ((e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0 && !e.claimed)) && e.id != owner &&
+            !(e.declined && m_confirmed >= 0) &&
             (numbers.isEmpty() || e.contract.isEmpty()) && about(p.words(), e.order) == About::Answer)
             open.push_back(&e);
     if (open.empty()) {
@@ -455,20 +457,24 @@ Reading Step::finish(const std::vector<Seen> &seen)
         return r;
     if (m_took && !m_shown)
         r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
-    // an order confirmed (or sent unasked) and unanswered owes its answer on a terminal that tells
-    // acceptances
     Earlier &me = r.kept.back();
     me.result = r.result;
     me.contract = m_contract;
     me.paired = m_paired;
+    me.declined = m_declined && !m_maybe_out;
     me.sent = m_confirmed >= 0 || m_maybe_out;
     me.drew_none = !m_shown && !m_took && !m_decided && !m_drew_other;
     // its outcome left unknown, or taken with no number: later words naming none may be its
     me.unsure = (m_unsure && !m_decided) || (me.sent && m_contract.isEmpty() && r.result != BH_REFUSED);
+    // an order confirmed (or sent unasked) and unanswered owes its answer on a terminal that tells
+    // acceptances
     me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
               : !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
                   ? Owes::Answer
                   : Owes::Nothing;
+    // a terminal known to ask sent nothing of an order whose question was answered no
+    for (Earlier &e : r.kept)
+        e.owes = e.declined && r.facts.asks == Fact::Yes ? Owes::Nothing : e.owes;
     r.facts.hand_owes = m_hand;
     return r;
 }

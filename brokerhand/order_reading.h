@@ -64,6 +64,7 @@ struct Earlier {
     bool drew_none = false;         // its press drew no confirmation: one of it later says the terminal asks
     bool unsure = false;            // its step's words left its outcome unknown: later words may be its
     bool claimed = false;           // owing its confirmation, it took words naming no order
+    bool declined = false;          // a question about it answered no, the terminal not known to ask
 };
 
 // What the terminal is, learnt from our own orders of the day.

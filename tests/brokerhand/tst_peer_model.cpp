@@ -1585,8 +1585,8 @@ void TstPeerModel::orders_judged_by_the_terminal_data()
 // failing, so that a fix shows as a seed to take off. Why each fails:
 // - TDX, ordinary 185: an order that never answered leaves two later orders' refusals undecided
 //   (each claimed, hedged, by the order before it);
-// - TDX, questions 5 / wild 158: words naming no order told hedged for two orders that may owe
-//   them, the true owner a third (an order taken with no number, or the user's);
+// - TDX, wild 158: words naming no order told hedged for two orders that may owe them, the true
+//   owner a third (the user's);
 // - TDX, busy desk 122, 132: the user's order of our very fields confirmed and answered in our
 //   wait, read as ours;
 // - TDX, hard words 6, 13: on a terminal not known to ask, the user's confirmation of our very
@@ -1595,7 +1595,7 @@ void TstPeerModel::orders_judged_by_the_terminal_data()
 const QMap<QString, QList<quint32>> &still_wrong()
 {
     static const QMap<QString, QList<quint32>> plays{
-        {"TDX, ordinary", {185}},       {"TDX, questions", {5}},   {"TDX, busy desk", {122, 132}},
+        {"TDX, ordinary", {185}},       {"TDX, busy desk", {122, 132}},
         {"TDX, hard words", {6, 13}},   {"TDX, wild", {158}},
     };
     return plays;
