@@ -273,7 +273,7 @@ void Step::question(const Seen &s, bool stands)
             r.told << Told{0, {}, 0, 0, told(p) + u(" (已答否)")};
     } else if (!m_decided && m_confirmed < 0 && !m_took && asks_about_order(p.words(), m_order)) {
         // a Wenhua confirmation put as a question says the client asks
-        static const QRegularExpression confirm(u("确认(提交|下单|委托|该笔|此笔|本笔|买入|卖出)"));
+        static const QRegularExpression confirm(u("(?<!是否)(?<!是否要)确认(提交|下单|委托|该笔|此笔|本笔|买入|卖出)"));
         const QString other = u(m_order.side == Side::Buy ? "卖出" : "买入");
         const QString words = p.words().remove(' ');
         if (m_wenhua && confirmation_of(p, m_path, m_order.side) && words.contains(confirm) && !words.contains(other) &&
