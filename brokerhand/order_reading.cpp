@@ -74,14 +74,17 @@ Naming named(const QString &words, std::vector<Earlier> &kept, int placing)
 {
     std::vector<Earlier *> by_number, by_fields, settled;
     Earlier *maybe = nullptr;
+    // a busy day's orders cost a look at their number and code each, their fields read only then
+    const QStringList numbers = contract_numbers(words);
+    const QString flat = narrow(words);
     for (Earlier &e : kept) {
-        const NoticeShows shows = read_notice(words, e.order);
-        if (!e.contract.isEmpty() && shows.numbers.contains(e.contract))
+        if (!e.contract.isEmpty() && numbers.contains(e.contract))
             by_number.push_back(&e);
-        else if (!e.maybe_contract.isEmpty() && shows.numbers.contains(e.maybe_contract))
+        else if (!e.maybe_contract.isEmpty() && numbers.contains(e.maybe_contract))
             maybe = maybe ? maybe : &e;
         // a labelled number that is not its own rules it out
-        else if (shows.names() && (e.contract.isEmpty() || shows.numbers.isEmpty()))
+        else if (flat.contains(QLatin1String(e.order.code)) && (e.contract.isEmpty() || numbers.isEmpty()) &&
+                 (e.owes != Owes::Nothing || e.id == placing || settled.size() < 2) && read_notice(words, e.order).names())
             (e.owes != Owes::Nothing || e.id == placing ? by_fields : settled).push_back(&e);
     }
     if (!by_number.empty() || !by_fields.empty()) {
