@@ -107,7 +107,8 @@ public:
         m_id = placing ? placing->id : 0;
         m_decided = !placing;
         m_hand = placing && facts.hand_owes;
-        r.kept = kept;
+        r.kept.reserve(kept.size() + 1);
+        r.kept.assign(kept.begin(), kept.end());
         r.facts = facts;
         if (placing)
             r.kept.push_back(*placing);
@@ -141,7 +142,8 @@ public:
     }
 
     Reading finish(const std::vector<Seen> &seen);
-    const Reading &reading() const { return r; }
+    // the step is done with once its reading is taken
+    Reading take() { return std::move(r); }
 
 private:
     bool answer_wait() const { return m_confirmed >= 0 || (m_placing && r.facts.asks == Fact::No); }
@@ -302,22 +304,24 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     if (said == Said::Accepted && unasked && r.facts.asks == Fact::Unknown)
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
-    // unless this press drew one
-    // a labelled number that is not an order's own rules it out
+    // unless this press drew one; a labelled number that is not an order's own rules it out
     const QStringList numbers = contract_numbers(p.words());
+    const auto claims = [&](const Earlier &e) {
+        return (e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0 && !e.claimed)) && e.id != owner &&
+               !(e.declined && m_confirmed >= 0) && (numbers.isEmpty() || e.contract.isEmpty());
+    };
+    // the first two that may own them: oldest first, an order surely sent before one that may not
+    // have gone; the words read against an order's fields only then
     std::vector<Earlier *> open;
-    for (Earlier &e : r.kept)
-        if ((e.owes == Owes::Answer || (e.owes == Owes::Confirmation && m_confirmed < 0 && !e.claimed)) && e.id != owner &&
-            !(e.declined && m_confirmed >= 0) &&
-            (numbers.isEmpty() || e.contract.isEmpty()) && about(p.words(), e.order) == About::Answer)
-            open.push_back(&e);
+    for (bool sent : {true, false})
+        for (Earlier &e : r.kept)
+            if (open.size() < 2 && e.sent == sent && claims(e) && about(p.words(), e.order) == About::Answer)
+                open.push_back(&e);
     if (open.empty()) {
         // between orders: the user's answer, if his confirmation went
         r.facts.hand_owes = r.facts.hand_owes && (owner || !decisive(said));
         return {0, {}, 0, 0, text};
     }
-    // oldest first, an order surely sent before one that may not have gone
-    std::stable_partition(open.begin(), open.end(), [](const Earlier *e) { return e->sent; });
     Earlier &e = *open[0];
     // a confirmation of the user's went meanwhile: his answer may come first
     const bool hand = !owner && r.facts.hand_owes;
@@ -435,7 +439,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     if (standing && m_now >= gone) {
         r.act_on = m_confirmed;
         r.act = Act::Cancel;
-        return r;
+        return std::move(r);
     }
     const bool unasked = r.facts.asks == Fact::No;
     const qint64 wait_until = m_confirmed >= 0 ? seen[m_confirmed].acted_ms + (m_wenhua ? kWenhuaWatch : kTdxNotice)
@@ -455,9 +459,10 @@ Reading Step::finish(const std::vector<Seen> &seen)
         r.result = BH_NOT_CONFIRMED;
     if (m_stayed)
         m_others << told(seen[m_confirmed].popup) + u(" 确认后未关闭,已取消");
-    r.notice = (m_deciding + m_others).filter(QRegularExpression(QStringLiteral("\\S"))).join(u(" / "));
+    static const QRegularExpression any(QStringLiteral("\\S"));
+    r.notice = (m_deciding + m_others).filter(any).join(u(" / "));
     if (!m_placing || !r.done)
-        return r;
+        return std::move(r);
     if (m_took && !m_shown)
         r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
     Earlier &me = r.kept.back();
@@ -479,7 +484,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     for (Earlier &e : r.kept)
         e.owes = e.declined && r.facts.asks == Fact::Yes ? Owes::Nothing : e.owes;
     r.facts.hand_owes = m_hand;
-    return r;
+    return std::move(r);
 }
 
 } // namespace
@@ -496,6 +501,6 @@ Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &ke
     Step step(path, placing, kept, facts, now_ms);
     for (size_t i = 0; i < seen.size(); ++i)
         if (!step.read(seen, i))
-            return step.reading();
+            return step.take();
     return step.finish(seen);
 }
