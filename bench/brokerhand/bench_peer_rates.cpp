@@ -154,18 +154,7 @@ void BenchPeerRates::three_stop_losses()
 void BenchPeerRates::three_stop_losses_answered_late()
 {
     const QuietDebug quiet;
-    PeerHabits h = PeerHabits::tame();
-    h.taken_ms = {4000, 6000};
-    PeerTdx peer(11, h);
-    PeerPlay p;
-    p.calls = peer_stop_losses(peer);
-    winsim::desktop().sleep_ms(30000);
-    PeerCall late;
-    late.tag = 4;
-    late.late = true;
-    peer_place(peer, late);
-    p.calls << late;
-    p.book = peer.book();
+    const PeerPlay p = peer_stop_losses_answered_late(11);
     const PeerVerdict v = judge_play(p);
     QStringList results, told;
     for (const PeerCall &c : p.calls) {

@@ -411,6 +411,23 @@ QList<PeerCall> peer_stop_losses(PeerTerminal &peer)
     return calls;
 }
 
+PeerPlay peer_stop_losses_answered_late(quint32 seed)
+{
+    PeerHabits h = PeerHabits::tame();
+    h.taken_ms = {4000, 6000};
+    PeerTdx peer(seed, h);
+    PeerPlay p;
+    p.calls = peer_stop_losses(peer);
+    winsim::desktop().sleep_ms(30000);
+    PeerCall late;
+    late.tag = 4;
+    late.late = true;
+    peer_place(peer, late);
+    p.calls << late;
+    p.book = peer.book();
+    return p;
+}
+
 qint64 peer_next_day(PeerTerminal &peer)
 {
     constexpr qint64 kDayMs = 86400000;

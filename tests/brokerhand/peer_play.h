@@ -86,6 +86,9 @@ void peer_place(PeerTerminal &peer, PeerCall &c);
 // Three stop-losses on three stocks held at once (sells at 9.80 of 500), each call as soon as the
 // one before returns.
 QList<PeerCall> peer_stop_losses(PeerTerminal &peer);
+// The same at the market's open on a TDX that answers every order 4-6 s after its confirmation,
+// in turn, then a late read 30 s on: the play with its book.
+PeerPlay peer_stop_losses_answered_late(quint32 seed);
 // Moves the local clock past midnight to the next trading morning; the terminal's numbers start
 // again. Returns when it did, on the terminal's clock.
 qint64 peer_next_day(PeerTerminal &peer);

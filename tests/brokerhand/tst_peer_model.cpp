@@ -1726,18 +1726,7 @@ void TstPeerModel::stop_losses_pressed_on_a_silent_terminal()
 void TstPeerModel::stop_losses_answered_late_in_turn()
 {
     const QuietDebug quiet;
-    PeerHabits h = PeerHabits::tame();
-    h.taken_ms = {4000, 6000};
-    PeerTdx peer(13, h);
-    PeerPlay p;
-    p.calls = peer_stop_losses(peer);
-    winsim::desktop().sleep_ms(30000);
-    PeerCall late;
-    late.tag = 4;
-    late.late = true;
-    peer_place(peer, late);
-    p.calls << late;
-    p.book = peer.book();
+    const PeerPlay p = peer_stop_losses_answered_late(13);
     const QString account = describe_play(p);
     const QStringList failures = judge_calls(p);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n') + '\n' + account));
