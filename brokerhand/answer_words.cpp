@@ -26,6 +26,8 @@ const QRegularExpression kFailure = re(
     "(?i:\\b(order|entrust(ment)?|submission|placement|buy|sell|trade)s?\\b[^.,;!?]{0,20}\\b(rejected|refused|denied|declined|failed|invalid)\\b|"
     "\\b(rejected|refused|declined)\\b|\\b(not (allowed|permitted) to|cannot|unable to) (buy|sell|place|trade|submit)\\b)|"
     "错误\\s*(代码|代号|码|号)?\\s*[:：=]?\\s*[\\[【(（]?\\s*-?\\d");
+// "错误：…", "[-410314] 失败！": words headed as an error, unless about the link or the program
+const QRegularExpression kErrorHeading = re("^\\s*([\\[【(（]\\s*-?\\d+\\s*[\\]】)）])?\\s*(错误|失败|出错)\\s*[:：!！]");
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
     "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
@@ -33,7 +35,7 @@ const QRegularExpression kReason = re(
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
     "(超过|超出|大于)" NEAR "(最大|上限|限额|额度|限制)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
-    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|(无效|非法|错误|不合法)的?(委托)?(价格|数量|代码)|冻结|挂失|未开通|无权限|没有权限|"
+    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|(无效|非法|错误|不合法)的?(委托|证券|股票)?(价格|数量|代码)|冻结|挂失|未开通|无权限|没有权限|"
     // limits reached, an account out of order, an agreement not signed
     "(次数|笔数|数量|金额|额度)" NEAR "(超限|超过上限|已达上限|达到上限)|超限|"
     "(账户|帐户|账号|帐号|股东)" NEAR "(不正常|异常|非正常)|(需|须|需要|必须|未|尚未|没有)先?签(署|订)?[^，。,;；]{0,12}(协议|揭示书|承诺书|告知书)|"
@@ -46,7 +48,7 @@ const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被|�
                                         "(?i:\\bnot (been )?(submitted|accepted|placed|sent)\\b|\\bfailed to\\b)");
 // taken by the counter or the exchange; sent is not taken ("委托已发送，请稍后查询")
 const QRegularExpression kAcceptance =
-    re("已提交|提交成功|成功提交|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
+    re("已提交|提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
        "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)|"
        "(?i:\\b(order|entrust(ment)?)s?\\b[^.,;!?]{0,20}\\b(submitted|accepted|placed|succeeded|successful(ly)?)\\b|"
        "\\b(submitted|accepted|placed) successfully\\b)");
@@ -56,7 +58,7 @@ const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已
 // an order only where no failure is spoken of ("委托失败，合同号 1203").
 #define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
 const QRegularExpression kContract = re(
-    "(?:(?:合同|委托|申请|订单|申报|流水)(?:序号|编号|号码|号)|合同|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
+    "(?:(?:合同|委托|申请|订单|申报|流水)书?(?:序号|编号|号码|号)|合同|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
     "[\\s:：=#为是]*[\\[【(（]?\\s*(\\d+)" CONTRACT_END "|(?:委托|订单)\\s*#?\\s*(\\d+)" CONTRACT_END);
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
@@ -87,11 +89,13 @@ const QRegularExpression kReminder = re("风险|注意|留意|理性|请确认|�
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
 // A condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败",
-// "若需撤单，…"); a clause of a rule or of advice says nothing of the order either ("超出价格笼子的委托
-// 将作为废单处理", "请勿重复下单以免产生废单", "请以成交回报为准"): the other clauses still do.
+// "若需撤单，…"); a clause of a rule or of advice, or a note, says nothing of the order either ("超出价格
+// 笼子的委托将作为废单处理", "请勿重复下单以免产生废单", "请以成交回报为准", "注：…"): the other
+// clauses still do.
 #define CLAUSE "[^。！!；;，,：:？?\\n]*"
 const QRegularExpression kConditional = re(
     "[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有|一旦|万一|(?<![^\\s，,。；;：:！!？?])如(?![下此今何实期]))[^。！!；;]*|"
+    "(?<![\\x{4e00}-\\x{9fa5}])(注|备注|温馨提示|友情提示)[:：][^。！!；;\\n]*|"
     CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准)" CLAUSE "|"
     "(?i:\\b(if|unless|otherwise)\\b[^.;!?\\n]*|[^.,;:!?\\n]*\\b(will be|do not|don't|to avoid)\\b[^.,;:!?\\n]*)");
 // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
@@ -123,11 +127,11 @@ QString simplified(const QString &text)
 {
     // one character for one: a traditional form of the words the answers are read by
     static const QString traditional = QString::fromUtf8(
-        "託單報號買賣價數額資帳賬戶請確認過敗絕無許證碼廢發達銷關閉時間餘為應處錯誤準將與進務風險檢簽協議狀態異櫃臺檯"
+        "託單報號書買賣價數額資帳賬戶請確認過敗絕無許證碼廢發達銷關閉時間餘為應處錯誤準將與進務風險檢簽協議狀態異櫃臺檯"
         "該則還須總權開東編統網絡連線斷詢結凍掛條購選約費稅倉標類別參據錄並於種優對隨設導鎖機電腦備訊聞載復謹顯盤點"
         "當筆這讀閱暫緩護擬試響驗轉換銀實際漲範圍幣區經紀產來動變後個們");
     static const QString simple = QString::fromUtf8(
-        "托单报号买卖价数额资帐账户请确认过败绝无许证码废发达销关闭时间余为应处错误准将与进务风险检签协议状态异柜台台"
+        "托单报号书买卖价数额资帐账户请确认过败绝无许证码废发达销关闭时间余为应处错误准将与进务风险检签协议状态异柜台台"
         "该则还须总权开东编统网络连线断询结冻挂条购选约费税仓标类别参据录并于种优对随设导锁机电脑备讯闻载复谨显盘点"
         "当笔这读阅暂缓护拟试响验转换银实际涨范围币区经纪产来动变后个们");
     static const QHash<QChar, QChar> table = [] {
@@ -161,7 +165,8 @@ Said read_said(const QString &words)
     QString plain = text;
     plain.remove(kNotRefused);
     const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
-    const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason;
+    const bool headed = plain.contains(kErrorHeading) && !plain.contains(kNewsOrLink);
+    const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason || headed;
     plain.remove(kNegation);
     // a number under its label takes the order, but a serial number for a request sent does not
     static const QRegularExpression serial = re("流水|请求号");

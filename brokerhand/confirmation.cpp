@@ -46,7 +46,7 @@ const QRegularExpression kMarketPrice(QString::fromUtf8("市价|五档|即成|�
 // a label or before a number.
 const QRegularExpression kAside(QString::fromUtf8("金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|现价|昨收|开盘|"
                                                   "最高|最低|可用|可买|可卖|最大|最小|最少|至少|上限|下限|持仓|余额|单位|"
-                                                  "尚需|还需|需要|尚缺|还差"));
+                                                  "需|尚缺|还差|少于|小于|大于|多于|低于|高于|超过|超出|不得"));
 const QRegularExpression kAsideBefore("(" + kAside.pattern() + QString::fromUtf8(")[^，。,\\d]{0,4}\\s*$"));
 // A number of the terminal's own: a contract, a serial number, an account, an error code.
 const QRegularExpression kOwnNumberBefore(QString::fromUtf8("(合同|编号|序号|号码|委托号|订单号|申请号|流水号|请求号|账号|帐号|账户|帐户|"
@@ -192,7 +192,7 @@ void read_words(const QString &text, const Order &order, Read *seen, bool notice
     static const QRegularExpression price_before(QString::fromUtf8("(价|价格|单价|以)\\s*[为是]?\\s*$"));
     static const QRegularExpression amount_before(QString::fromUtf8("(数量|股数)\\s*[为是]?\\s*$"));
     static const QRegularExpression unit_after(QString::fromUtf8("^\\s*(股|份|张|手|元)"));
-    static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次|(股|手)?的?整数?倍)"));
+    static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次|(股|手|元)?的?整数?倍)"));
     const double value = order.price.toDouble() * order.amount.toDouble();
     bool rounded_lots = false;
     for (auto it = number.globalMatch(text); it.hasNext();) {

@@ -18,7 +18,8 @@
 // promptly: the third press within 1 s of the first call; and the same at the market's open, every
 // answer 4-6 s late in turn: how each answer was told. It prints; it fails on no target.
 // BENCH_PEER_PLAYS sets the plays per terminal and corpus (default 1500, some 3700 calls);
-// BENCH_PEER_MISSES prints every call the rates count as missed and every failure, with its play.
+// BENCH_PEER_MISSES prints every call the rates count as missed and every failure, with its play;
+// BENCH_PEER_SEED plays that seed alone.
 #include "bh_fixture.h"
 #include "peer_play.h"
 #include "peer_tdx.h"
@@ -77,7 +78,8 @@ void BenchPeerRates::ordinary_wording()
     QString first_untrue;
     QElapsedTimer wall;
     wall.start();
-    for (quint32 seed = 1; seed <= quint32(plays); ++seed) {
+    const quint32 only = quint32(qEnvironmentVariableIntValue("BENCH_PEER_SEED"));
+    for (quint32 seed = only ? only : 1; seed <= (only ? only : quint32(plays)); ++seed) {
         PeerTrial t = peer_trial(seed, wenhua, 1, words);
         peer_run(t);
         const PeerVerdict v = judge_play(t.play);

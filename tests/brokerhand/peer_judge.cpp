@@ -1599,8 +1599,14 @@ void Judge::rate(int k)
     QString why;
     if (adverse_in(c.from_ms, c.to_ms, k, &why))
         return;
+    bool counted = false;   // in its own step with no earlier order owing: the first rates
     auto miss = [&](const QString &kind, const QString &what) {
-        r.misses << QStringLiteral("%1: call %2 %3 (result %4) %5").arg(kind).arg(c.tag).arg(c.order()).arg(c.result).arg(what);
+        r.misses << QStringLiteral("%1: call %2 %3 (result %4) %5%6")
+                        .arg(kind)
+                        .arg(c.tag)
+                        .arg(c.order())
+                        .arg(c.result)
+                        .arg(what, counted ? QStringLiteral(" [own step, none owing]") : QString());
     };
     // told later for the order, with no other order beside it; or only with one beside it
     int later = 0;
@@ -1647,6 +1653,7 @@ void Judge::rate(int k)
             return;
         ++*answers;
         *decided += right ? 1 : 0;
+        counted = clear;
         if (clear) {
             ++*clear_answers;
             *clear_decided += right ? 1 : 0;

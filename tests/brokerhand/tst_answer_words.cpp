@@ -97,6 +97,15 @@ void TstAnswerWords::said_data()
         {"下單成功", Said::Accepted},
         {"申報成功", Said::Accepted},
         {"委託失敗：可用資金不足", Said::Refused},
+        {"您的委託已送出，委託書號：5120", Said::Accepted},
+        {"委託已成功送出", Said::Accepted},
+        {"您的委託已送出", Said::Unknown},
+        // an error heading; a note is no event
+        {"错误：创业板股票买入数量不得少于100股", Said::Refused},
+        {"[-410314] 失败！价格超出范围", Said::Refused},
+        {"错误：连接服务器失败", Said::Unclear},
+        {"操作失败：无效的股票代码", Said::Refused},
+        {"委托成功，合同号：4411。\n注：超出价格笼子的申报，交易所将作为废单处理。", Said::Accepted},
     };
     for (const auto &r : rows)
         QTest::newRow(r.text) << u(r.text) << r.said;
@@ -230,6 +239,10 @@ void TstAnswerWords::about_data()
     QTest::newRow("money wanting") << u("[-150906130]资金可用数不足,尚需5,230.50元") << About::Answer;
     QTest::newRow("acceptance beside a reminder")
         << u("委托申报成功，合同号：8812。\n温馨提示：委托成交与否请以成交回报为准。") << About::Answer;
+    // money, a limit and a tick are no price or amount of an order
+    QTest::newRow("money needed") << u("[-150906]可用资金不足，本次委托需 3,100.00 元，可用 12.50 元") << About::Answer;
+    QTest::newRow("a least amount") << u("错误：科创板股票买入数量不得少于200股") << About::Answer;
+    QTest::newRow("a tick") << u("价格错误：委托价格必须为0.001元的整数倍") << About::Answer;
 }
 
 void TstAnswerWords::about()
