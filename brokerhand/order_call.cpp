@@ -192,7 +192,8 @@ qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickC
 int OrderCall::await()
 {
     Terminal &t = terminal(m_pid);
-    const Earlier placing{m_id, m_order, BH_NOT_CONFIRMED, qint64(m_pressed_at), Owes::Nothing, {}};
+    Earlier placing;
+    placing.id = m_id, placing.order = m_order, placing.pressed_ms = qint64(m_pressed_at);
     std::vector<Seen> seen;
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;

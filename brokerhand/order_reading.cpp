@@ -66,52 +66,29 @@ bool decisive(Said said) { return said == Said::Accepted || said == Said::Refuse
 // code with its side, price or amount among the orders that owe something (and the one placed).
 // A settled order named by its fields only may be the user's order of the same fields: hedged.
 struct Naming {
-    Earlier *order = nullptr;
+    const Earlier *order = nullptr;
     bool hedged = false;
     int other = -1;   // hedged: the other order they may be
 };
-Naming named(const QString &words, std::vector<Earlier> &kept, int placing)
-{
-    std::vector<Earlier *> by_number, by_fields, settled;
-    Earlier *maybe = nullptr;
-    // a busy day's orders cost a look at their number and code each, their fields read only then
-    const QStringList numbers = contract_numbers(words);
-    const QString flat = narrow(words);
-    for (Earlier &e : kept) {
-        if (!e.contract.isEmpty() && numbers.contains(e.contract))
-            by_number.push_back(&e);
-        else if (!e.maybe_contract.isEmpty() && numbers.contains(e.maybe_contract))
-            maybe = maybe ? maybe : &e;
-        // a labelled number that is not its own rules it out
-        else if (flat.contains(QLatin1String(e.order.code)) && (e.contract.isEmpty() || numbers.isEmpty()) &&
-                 (e.owes != Owes::Nothing || e.id == placing || settled.size() < 2) && read_notice(words, e.order).names())
-            (e.owes != Owes::Nothing || e.id == placing ? by_fields : settled).push_back(&e);
-    }
-    if (!by_number.empty() || !by_fields.empty()) {
-        const std::vector<Earlier *> &one = by_number.empty() ? by_fields : by_number;
-        return {one.size() == 1 ? one[0] : nullptr, false};
-    }
-    if (maybe)
-        return {maybe, true, maybe->maybe_with};
-    return {settled.size() == 1 ? settled[0] : nullptr, true};
-}
 
 // The reading of one order's step (placing) or of pop-ups between orders: each pop-up read once,
 // in the order it opened, beside what the kept orders owe and what the terminal is.
 class Step {
 public:
     Step(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const Facts &facts, qint64 now)
-        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now)
+        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now), m_kept(kept)
     {
         m_order = placing ? placing->order : Order{};
         m_id = placing ? placing->id : 0;
         m_decided = !placing;
         m_hand = placing && facts.hand_owes;
-        r.kept.reserve(kept.size() + 1);
-        r.kept.assign(kept.begin(), kept.end());
         r.facts = facts;
+        // a settled order changes no more: a busy day's orders are copied only once the step is done
+        for (const Earlier &e : kept)
+            if (e.owes != Owes::Nothing)
+                m_live.push_back(e);
         if (placing)
-            r.kept.push_back(*placing);
+            m_live.push_back(*placing);
     }
 
     // Reads pop-up i; false when it is to be acted on now (r.act_on set).
@@ -147,6 +124,28 @@ public:
 
 private:
     bool answer_wait() const { return m_confirmed >= 0 || (m_placing && r.facts.asks == Fact::No); }
+    // Every kept order as it now stands, oldest first, the order placed last.
+    template <class F> void each(F f) const
+    {
+        size_t live = 0;
+        for (const Earlier &e : m_kept)
+            f(e.owes != Owes::Nothing ? m_live[live++] : e);
+        if (m_placing)
+            f(m_live.back());
+    }
+    Earlier *live(int id)
+    {
+        const auto it = std::find_if(m_live.begin(), m_live.end(), [id](const Earlier &e) { return e.id == id; });
+        return it == m_live.end() ? nullptr : &*it;
+    }
+    Naming named(const QString &words) const;
+    // the reading, with the orders kept after the step
+    Reading kept()
+    {
+        r.kept.reserve(m_kept.size() + 1);
+        each([this](const Earlier &e) { r.kept.push_back(e); });
+        return std::move(r);
+    }
     void decide(int result, const QString &text)
     {
         m_decided = true;
@@ -162,6 +161,8 @@ private:
     const Path m_path;
     const Earlier *m_placing;
     const qint64 m_now;
+    const std::vector<Earlier> &m_kept;   // as the step found them
+    std::vector<Earlier> m_live;          // those owing something, and the order placed: changed as read
     Order m_order;
     int m_id = 0;
     Reading r;
@@ -180,13 +181,43 @@ private:
     QString m_contract;          // the number its own acceptance gave it
 };
 
+Naming Step::named(const QString &words) const
+{
+    std::vector<const Earlier *> by_number, by_fields, settled;
+    const Earlier *maybe = nullptr;
+    // a busy day's orders cost a look at their number and code each, their fields read only then,
+    // and only the last two settled ones' of a code
+    const QStringList numbers = contract_numbers(words), codes = codes_in(words);
+    each([&](const Earlier &e) {
+        const bool owing = e.owes != Owes::Nothing || e.id == m_id;
+        if (!e.contract.isEmpty() && numbers.contains(e.contract))
+            by_number.push_back(&e);
+        else if (!e.maybe_contract.isEmpty() && numbers.contains(e.maybe_contract))
+            maybe = maybe ? maybe : &e;
+        // a labelled number that is not its own rules it out
+        else if (codes.contains(QLatin1String(e.order.code)) && (e.contract.isEmpty() || numbers.isEmpty()))
+            (owing ? by_fields : settled).push_back(&e);
+    });
+    const auto unnamed = [&words](const Earlier *e) { return !read_notice(words, e->order).names(); };
+    by_fields.erase(std::remove_if(by_fields.begin(), by_fields.end(), unnamed), by_fields.end());
+    settled.erase(settled.begin(), settled.end() - std::min<size_t>(settled.size(), 2));
+    settled.erase(std::remove_if(settled.begin(), settled.end(), unnamed), settled.end());
+    if (!by_number.empty() || !by_fields.empty()) {
+        const std::vector<const Earlier *> &one = by_number.empty() ? by_fields : by_number;
+        return {one.size() == 1 ? one[0] : nullptr, false};
+    }
+    if (maybe)
+        return {maybe, true, maybe->maybe_with};
+    return {settled.size() == 1 ? settled[0] : nullptr, true};
+}
+
 Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
 {
     const Popup &p = s.popup;
     const Shown shown = read_confirmation(p.lines, m_order);
     // of our orders owing their confirmation: one it shows exactly, and the first it may be
     Earlier *late = nullptr, *unconfirmed = nullptr;
-    for (Earlier &k : r.kept) {
+    for (Earlier &k : m_live) {
         if (k.owes != Owes::Confirmation || !confirmation_of(p, m_path, k.order.side))
             continue;
         const Shown of_k = read_confirmation(p.lines, k.order);
@@ -218,7 +249,7 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
         m_hand = true;
         return Act::Leave;
     }
-    for (const Earlier &k : r.kept)
+    for (const Earlier &k : m_kept)
         if (k.drew_none && confirmation_of(p, m_path, k.order.side) && read_confirmation(p.lines, k.order) == Shown::ThisOrder)
             r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
     if (m_decided || !confirmation_of(p, m_path, m_order.side)) {
@@ -300,7 +331,7 @@ void Step::question(const Seen &s, bool stands)
 Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
     // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked
-    const bool unasked = std::any_of(r.kept.begin(), r.kept.end(), [this](const Earlier &e) { return e.drew_none && e.id != m_id; });
+    const bool unasked = std::any_of(m_kept.begin(), m_kept.end(), [](const Earlier &e) { return e.drew_none; });
     if (said == Said::Accepted && unasked && r.facts.asks == Fact::Unknown)
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
@@ -313,9 +344,11 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // the first two that may own them: oldest first, an order surely sent before one that may not
     // have gone; the words read against an order's fields only then
     std::vector<Earlier *> open;
+    const QStringList codes = labelled_securities(p.words());   // words naming a security are about its orders only
     for (bool sent : {true, false})
-        for (Earlier &e : r.kept)
-            if (open.size() < 2 && e.sent == sent && claims(e) && about(p.words(), e.order) == About::Answer)
+        for (Earlier &e : m_live)
+            if (open.size() < 2 && e.sent == sent && claims(e) && (codes.isEmpty() || codes.contains(QLatin1String(e.order.code))) &&
+                about(p.words(), e.order) == About::Answer)
                 open.push_back(&e);
     if (open.empty()) {
         // between orders: the user's answer, if his confirmation went
@@ -326,9 +359,9 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // a confirmation of the user's went meanwhile: his answer may come first
     const bool hand = !owner && r.facts.hand_owes;
     // else an order whose outcome its own words left unknown
-    const auto unsure = std::find_if(r.kept.rbegin(), r.kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
+    const auto unsure = std::find_if(m_kept.rbegin(), m_kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
     const int other = owner ? owner : open.size() > 1 ? open[1]->id : hand ? -1 : e.paired ? e.paired
-                      : unsure != r.kept.rend() ? unsure->id : -1;
+                      : unsure != m_kept.rend() ? unsure->id : -1;
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
@@ -352,15 +385,18 @@ void Step::words(const Seen &s, const QString &answered)
     const QString text = p.words();
     const Said said = read_said(text);
     r.facts.tells = said == Said::Accepted ? Fact::Yes : r.facts.tells;
-    const Naming n = named(text, r.kept, m_id);
+    const Naming n = named(text);
     if (n.order && n.order->id != m_id) {
-        // another order of ours, named: told for it; an acceptance gives it its number
-        Earlier &e = *n.order;
+        // another order of ours, named: told for it; an acceptance gives it its number (a settled
+        // one has it, or is named hedged)
+        const Earlier &e = *n.order;
         // its acceptance, its press having drawn no confirmation: the terminal sends unasked
         if (said == Said::Accepted && e.drew_none && r.facts.asks == Fact::Unknown)
             r.facts.asks = Fact::No;
-        e.contract = said == Said::Accepted && e.contract.isEmpty() && !n.hedged ? contract_in(text) : e.contract;
-        e.owes = decisive(said) && !n.hedged ? Owes::Nothing : e.owes;
+        if (Earlier *l = n.hedged ? nullptr : live(e.id)) {
+            l->contract = said == Said::Accepted && l->contract.isEmpty() ? contract_in(text) : l->contract;
+            l->owes = decisive(said) ? Owes::Nothing : l->owes;
+        }
         r.told << Told{e.id, e.order, verdict_of(said), n.hedged ? n.other : 0, said_text};
         return;
     }
@@ -461,11 +497,13 @@ Reading Step::finish(const std::vector<Seen> &seen)
         m_others << told(seen[m_confirmed].popup) + u(" 确认后未关闭,已取消");
     static const QRegularExpression any(QStringLiteral("\\S"));
     r.notice = (m_deciding + m_others).filter(any).join(u(" / "));
-    if (!m_placing || !r.done)
+    if (!r.done)
         return std::move(r);
+    if (!m_placing)
+        return kept();
     if (m_took && !m_shown)
         r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
-    Earlier &me = r.kept.back();
+    Earlier &me = m_live.back();
     me.result = r.result;
     me.contract = m_contract;
     me.paired = m_paired;
@@ -481,10 +519,10 @@ Reading Step::finish(const std::vector<Seen> &seen)
                   ? Owes::Answer
                   : Owes::Nothing;
     // a terminal known to ask sent nothing of an order whose question was answered no
-    for (Earlier &e : r.kept)
+    for (Earlier &e : m_live)
         e.owes = e.declined && r.facts.asks == Fact::Yes ? Owes::Nothing : e.owes;
     r.facts.hand_owes = m_hand;
-    return std::move(r);
+    return kept();
 }
 
 } // namespace

@@ -93,7 +93,7 @@ struct Reading {
     int result = BH_NOT_CONFIRMED;
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for other orders and for none
-    std::vector<Earlier> kept;  // the orders kept after these pop-ups, the order placed among them
+    std::vector<Earlier> kept;  // once done: the orders kept after these pop-ups, the order placed among them
     Facts facts;                // the terminal as these pop-ups show it
 };
 
