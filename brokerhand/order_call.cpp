@@ -208,8 +208,10 @@ int OrderCall::await()
             }
         changed = changed || fresh;
         for (size_t i = 0; i < seen.size(); ++i)
-            if (seen[i].act == Act::Confirm && !seen[i].went && !IsWindow(windows[i]))
+            if ((seen[i].act == Act::Confirm || seen[i].act == Act::Leave) && !seen[i].went && !IsWindow(windows[i])) {
                 seen[i].went = changed = true;
+                seen[i].gone_ms = since_press();
+            }
         // read again only when something of it changed or one of its waits ended
         if (!changed && !m_reading.done && since_press() < m_reading.recheck_ms) {
             Sleep(step);
@@ -231,6 +233,7 @@ int OrderCall::await()
                     s.act = Act::Cancel, s.went = act_on(popup, m_pid, Act::Cancel, m_path, m_order.side);
                 else
                     s.went = s.act == Act::Confirm ? !IsWindow(popup) : done;
+                s.gone_ms = s.went ? since_press() : -1;
             }
             s.acted_ms = since_press();
             changed = true;

@@ -81,7 +81,7 @@ public:
         m_order = placing ? placing->order : Order{};
         m_id = placing ? placing->id : 0;
         m_decided = !placing;
-        m_hand = placing && facts.hand_owes;
+        m_hand_from = placing && facts.hand_owes ? 0 : -1;
         r.facts = facts;
         // a settled order changes no more: a busy day's orders are copied only once the step is done
         for (const Earlier &e : kept)
@@ -168,7 +168,8 @@ private:
     Reading r;
     int m_confirmed = -1;
     bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
-    bool m_decided = false, m_maybe_out = false, m_hand = false, m_unsure = false;
+    bool m_decided = false, m_maybe_out = false, m_unsure = false;
+    qint64 m_hand_from = -1;     // the user's order may be out from then on: his confirmation went
     bool m_drew_other = false;   // a confirmation of our price and amount under another code
     bool m_declined = false;     // a question about it answered no, the terminal not known to ask
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
@@ -246,7 +247,8 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
         // in our answer wait, showing another order: the user's, left standing; his answer may come
         // before ours
         r.told << Told{0, {}, 0, 0, told(p) + u(" (未处理)")};
-        m_hand = true;
+        if (s.went && m_hand_from < 0)
+            m_hand_from = s.gone_ms;
         return Act::Leave;
     }
     for (const Earlier &k : m_kept)
@@ -436,9 +438,9 @@ void Step::words(const Seen &s, const QString &answered)
     }
     m_maybe_out = m_maybe_out || maybe_ours;
     m_own_words = true;
-    if (m_hand && !n.order && said != Said::Unclear) {
+    if (m_hand_from >= 0 && s.at_ms >= m_hand_from && !n.order && said != Said::Unclear) {
         // the user's confirmation went before: the first answer naming no order may be his
-        m_hand = false;
+        m_hand_from = -1;
         m_claimed << verdict_of(said);
         m_others << said_text + u(" (或为手动委托的答复)");
         return;
@@ -521,7 +523,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     // a terminal known to ask sent nothing of an order whose question was answered no
     for (Earlier &e : m_live)
         e.owes = e.declined && r.facts.asks == Fact::Yes ? Owes::Nothing : e.owes;
-    r.facts.hand_owes = m_hand;
+    r.facts.hand_owes = m_hand_from >= 0;
     return kept();
 }
 

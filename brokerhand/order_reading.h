@@ -41,6 +41,7 @@ struct Seen {
     qint64 acted_ms = 0;
     bool went = true;      // it went once acted on (a confirmed one: only once it closed)
     bool stayed = false;   // confirmed, it stood past the wait and was cancelled
+    qint64 gone_ms = -1;   // left standing (the user's): when it went, since the press
 };
 
 // What an order of ours still owes: its confirmation (a TDX press that drew none: cancelled as

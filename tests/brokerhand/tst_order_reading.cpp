@@ -14,6 +14,7 @@ struct Event {
     QStringList lines;
     QStringList buttons;
     bool stays = false;   // a confirmation that does not close once confirmed
+    qint64 gone = -1;     // one left standing (the user's): when he closed it
 };
 
 const Order kOrder{Side::Sell, "600000", "10.50", "500"};
@@ -75,6 +76,9 @@ Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> 
     Outcome out;
     std::vector<Seen> seen;
     const auto settle = [&](qint64 now) {
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (seen[i].act == Act::Leave && events[int(i)].gone >= 0 && events[int(i)].gone <= now)
+                seen[i].went = true, seen[i].gone_ms = events[int(i)].gone;
         for (;;) {
             out.reading = decide(path, &kPlacing, earlier, seen, now, facts);
             if (out.reading.act_on < 0)
@@ -87,6 +91,7 @@ Outcome play(Path path, const std::vector<Earlier> &earlier, const QList<Event> 
             }
             s.act = out.reading.act;
             s.acted_ms = now;
+            s.went = s.went && s.act != Act::Leave;
             out.acts << act_name(s.act);
         }
     };
@@ -712,6 +717,14 @@ void TstOrderReading::habits_data()
     QTest::newRow("another order's confirmation on a terminal that asks") << Y << QList<Event>{other} << "cancel" << int(BH_CANCELLED) << Y;
     QTest::newRow("sends without asking: a confirmation is the user's, left; the answer decides")
         << N << QList<Event>{other, taken} << "leave close" << int(BH_OK) << N;
+    // the user's order is out only once his confirmation went
+    Event his = other;
+    his.gone = 60;
+    const Event refused = notice(100, "委托失败：可用资金不足");
+    QTest::newRow("sends without asking: an answer while the user's confirmation stands is ours")
+        << N << QList<Event>{other, refused} << "leave close" << int(BH_REFUSED) << N;
+    QTest::newRow("sends without asking: an answer after the user's confirmation went is either's")
+        << N << QList<Event>{his, refused} << "leave close" << int(BH_NOT_CONFIRMED) << N;
     QTest::newRow("sends without asking: a confirmation of our very order is cancelled, never confirmed")
         << N << QList<Event>{readable(30), taken} << "cancel close" << int(BH_OK) << N;
     QTest::newRow("an acceptance and no confirmation through its wait: sends without asking")
