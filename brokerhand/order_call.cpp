@@ -17,6 +17,7 @@ struct Terminal {
     std::vector<HWND> told;         // pop-ups told already, not told again
     std::vector<HWND> left;         // the user's confirmations told and left standing
     DWORD left_seen = 0;            // when they last all stood
+    DWORD hand_went = 0;            // when a confirmation of the user's went: his answer is owed
     int day = 0;
 };
 
@@ -35,8 +36,9 @@ int today()
 }
 
 // The terminal's state, its windows gone forgotten; a new trading day forgets its orders and habits
-// (counters number their orders from 1 again).
-Terminal &terminal(DWORD pid)
+// (counters number their orders from 1 again). The user's order owes its answer as ours would: the
+// Wenhua client's through its watch after "确定", a TDX terminal's for the write-off's time.
+Terminal &terminal(DWORD pid, Path path)
 {
     Terminal &t = g_terminals[pid];
     if (t.day != today()) {
@@ -54,7 +56,10 @@ Terminal &terminal(DWORD pid)
     // a confirmation of the user's that went lately: his answer may come before ours
     const auto went = std::remove_if(t.left.begin(), t.left.end(), gone);
     const DWORD now = GetTickCount();
-    t.facts.hand_owes = t.facts.hand_owes || (went != t.left.end() && ms_between(t.left_seen, now) <= order_waits::kTdxConfirmation);
+    if (went != t.left.end() && ms_between(t.left_seen, now) <= order_waits::kTdxConfirmation)
+        t.facts.hand_owes = true, t.hand_went = now;
+    const qint64 owed = path == Path::Wenhua ? order_waits::kWenhuaWatch : order_waits::kUnanswered;
+    t.facts.hand_owes = t.facts.hand_owes && ms_between(t.hand_went, now) <= owed;
     t.left.erase(went, t.left.end());
     t.left_seen = now;
     return t;
@@ -132,7 +137,7 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
 
 bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
 {
-    Terminal &t = terminal(pid);
+    Terminal &t = terminal(pid, path);
     expire(t, nullptr);
     // all went once none stands, or once the last pass closed those it found
     int gone = 1;
@@ -150,7 +155,7 @@ bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return close_
 
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
 {
-    Terminal &t = terminal(pid);
+    Terminal &t = terminal(pid, path);
     expire(t, nullptr);
     tell_all(t, path, pid, main, told, false);
     expire(t, told);
@@ -191,7 +196,7 @@ qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickC
 
 int OrderCall::await()
 {
-    Terminal &t = terminal(m_pid);
+    Terminal &t = terminal(m_pid, m_path);
     Earlier placing;
     placing.id = m_id, placing.order = m_order, placing.pressed_ms = qint64(m_pressed_at);
     std::vector<Seen> seen;
@@ -250,6 +255,8 @@ int OrderCall::await()
     }
     remember(t, seen, windows);
     t.earlier = m_reading.kept;
+    if (m_reading.facts.hand_owes && !t.facts.hand_owes)
+        t.hand_went = GetTickCount();   // his confirmation went in our step
     t.facts = m_reading.facts;
     m_told << m_reading.told;
     expire(t, &m_told);

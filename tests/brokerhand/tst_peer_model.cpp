@@ -261,6 +261,7 @@ private slots:
     void stop_losses_pressed_on_a_silent_terminal_data();
     void stop_losses_pressed_on_a_silent_terminal();
     void stop_losses_answered_late_in_turn();
+    void users_answer_owed_through_the_watch();
     void ordinary_plays_draw_every_habit_data();
     void ordinary_plays_draw_every_habit();
 };
@@ -1742,6 +1743,37 @@ void TstPeerModel::stop_losses_answered_late_in_turn()
                 told = told || ((w.order == own.number || w.other == own.number) && w.words.contains(e.text));
         QVERIFY2(told, qPrintable(e.describe() + '\n' + account));
     }
+}
+
+// The Wenhua client answers the user's order, like ours, within its watch after "确定" (or stays
+// silent on it): a refusal of ours well after his confirmation went is ours, unhedged.
+void TstPeerModel::users_answer_owed_through_the_watch()
+{
+    const QuietDebug quiet;
+    PeerHabits h = PeerHabits::tame();
+    PeerWenhua peer(5, h);
+    PeerCall a;
+    a.tag = 1;
+    a.code = "600000";
+    a.price = "9.80";
+    a.amount = "500";
+    // the trader's quick order shows in A's watch, and he confirms it a second later
+    peer.after(800, [&peer] { peer.hand_quick_order(true, "600036", "12.00", "300", {0, 0}, {1000, 1000}); });
+    peer_place(peer, a);
+    winsim::desktop().sleep_ms(20000);
+    h.refuses_pct = 100;
+    peer.set_habits(h);
+    PeerCall b = a;
+    b.tag = 2;
+    b.code = "000001";
+    peer_place(peer, b);
+    PeerPlay p;
+    p.wenhua = true;
+    p.calls = {a, b};
+    p.book = peer.book();
+    const QString account = describe_play(p);
+    QVERIFY2(account.contains(QStringLiteral("(未处理)")), qPrintable(account));   // his confirmation, left in A's watch
+    QVERIFY2(b.result == BH_REFUSED, qPrintable(account));
 }
 
 void TstPeerModel::ordinary_plays_draw_every_habit_data()
