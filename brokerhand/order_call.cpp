@@ -255,8 +255,9 @@ int OrderCall::await()
     }
     remember(t, seen, windows);
     t.earlier = m_reading.kept;
-    if (m_reading.facts.hand_owes && !t.facts.hand_owes)
-        t.hand_went = GetTickCount();   // his confirmation went in our step
+    for (const Seen &s : seen)
+        if (s.act == Act::Leave && s.gone_ms >= 0)
+            t.hand_went = m_pressed_at + DWORD(s.gone_ms);   // a confirmation of the user's went in our step
     t.facts = m_reading.facts;
     m_told << m_reading.told;
     expire(t, &m_told);

@@ -140,7 +140,7 @@ private:
     }
     Naming named(const QString &words) const;
     // the reading, with the orders kept after the step
-    Reading kept()
+    Reading with_orders()
     {
         r.kept.reserve(m_kept.size() + 1);
         each([this](const Earlier &e) { r.kept.push_back(e); });
@@ -502,7 +502,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     if (!r.done)
         return std::move(r);
     if (!m_placing)
-        return kept();
+        return with_orders();
     if (m_took && !m_shown)
         r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
     Earlier &me = m_live.back();
@@ -524,7 +524,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     for (Earlier &e : m_live)
         e.owes = e.declined && r.facts.asks == Fact::Yes ? Owes::Nothing : e.owes;
     r.facts.hand_owes = m_hand_from >= 0;
-    return kept();
+    return with_orders();
 }
 
 } // namespace
