@@ -121,6 +121,18 @@ const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" SHAPED "\\s*[)
 const QRegularExpression kCodeThenName = re(SHAPED "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
                                              "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
 
+// A step reads its pop-ups again at every look: what the words of one say is read once (a few
+// hundred texts kept per thread).
+template <class T, class Read> T remembered(QHash<QString, T> &memo, const QString &key, Read read)
+{
+    const auto it = memo.constFind(key);
+    if (it != memo.constEnd())
+        return *it;
+    if (memo.size() >= 256)
+        memo.clear();
+    return *memo.insert(key, read());
+}
+
 } // namespace
 
 QString simplified(const QString &text)
@@ -159,7 +171,7 @@ bool side_word(const QString &words, Side side)
     return simplified(words).contains(side == Side::Buy ? buy : sell);
 }
 
-Said read_said(const QString &words)
+static Said said_in(const QString &words)
 {
     const QString text = simplified(words).remove(kConditional);
     QString plain = text;
@@ -186,6 +198,12 @@ Said read_said(const QString &words)
     return awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear;
 }
 
+Said read_said(const QString &words)
+{
+    thread_local QHash<QString, Said> memo;
+    return remembered(memo, words, [&words] { return said_in(words); });
+}
+
 bool last_word(const QString &words)
 {
     static const QRegularExpression timed_out = re("超时|无应答|无响应|(?i:\\btimed? ?out\\b)");
@@ -193,7 +211,7 @@ bool last_word(const QString &words)
     return text.contains(timed_out) || text.contains(kUnknown);
 }
 
-QStringList labelled_securities(const QString &text)
+static QStringList securities_in(const QString &text)
 {
     QString t = narrow(text);
     t.replace(kNotCode, QStringLiteral(" "));
@@ -218,10 +236,14 @@ QStringList codes_in(const QString &value)
     return codes;
 }
 
-bool other_business(const QString &words, const QString &caption)
+QStringList labelled_securities(const QString &text)
 {
-    if (caption.contains(kNewsOrLink))
-        return true;
+    thread_local QHash<QString, QStringList> memo;
+    return remembered(memo, text, [&text] { return securities_in(text); });
+}
+
+static bool business_in(const QString &words)
+{
     // a deal or a cancel spoken of in a rule or in advice is none ("请以成交回报为准")
     const QString text = simplified(words).remove(kConditional);
     const Said said = read_said(words);
@@ -230,6 +252,12 @@ bool other_business(const QString &words, const QString &caption)
     static const QRegularExpression order_word = re("委托|订单|下单|报单|申报|买入|卖出|合同|应答|回报|回复|结果");
     return (text.contains(kBusiness) && !revoked) || (text.contains(kDeal) && said != Said::Refused) ||
            ((said == Said::Unclear || (said == Said::Unknown && !text.contains(order_word))) && text.contains(kNewsOrLink));
+}
+
+bool other_business(const QString &words, const QString &caption)
+{
+    thread_local QHash<QString, bool> memo;
+    return caption.contains(kNewsOrLink) || remembered(memo, words, [&words] { return business_in(words); });
 }
 
 QStringList contract_numbers(const QString &words)
