@@ -90,6 +90,9 @@ void expire(Terminal &t, QList<Told> *told)
 // go before, the user confirmed it or turned it down.
 void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND> &windows)
 {
+    // those left before still stand: the user confirmed none of them so far
+    if (std::all_of(t.left.begin(), t.left.end(), [](HWND h) { return IsWindow(h); }))
+        t.left_seen = GetTickCount();
     for (size_t i = 0; i < seen.size(); ++i) {
         const Act act = seen[i].act;
         if (!IsWindow(windows[i]))

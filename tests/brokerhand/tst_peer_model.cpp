@@ -262,6 +262,7 @@ private slots:
     void stop_losses_pressed_on_a_silent_terminal();
     void stop_losses_answered_late_in_turn();
     void users_answer_owed_through_the_watch();
+    void users_confirmation_gone_after_our_step();
     void ordinary_plays_draw_every_habit_data();
     void ordinary_plays_draw_every_habit();
 };
@@ -1774,6 +1775,41 @@ void TstPeerModel::users_answer_owed_through_the_watch()
     const QString account = describe_play(p);
     QVERIFY2(account.contains(QStringLiteral("(未处理)")), qPrintable(account));   // his confirmation, left in A's watch
     QVERIFY2(b.result == BH_REFUSED, qPrintable(account));
+}
+
+// The user's confirmation, left standing through our step, goes a few seconds after it: his answer
+// may then come in the next order's step, so the first answer there is either's, never placed.
+void TstPeerModel::users_confirmation_gone_after_our_step()
+{
+    const QuietDebug quiet;
+    PeerHabits h = PeerHabits::tame();
+    h.taken_ms = {3000, 3000};
+    PeerTdx peer(7, h);
+    const qint64 start = peer.clock_ms();
+    PeerCall a;
+    a.tag = 1;
+    a.code = "600000";
+    a.price = "9.80";
+    a.amount = "500";
+    // the trader's quick order shows in A's answer wait, and he confirms it nine seconds later
+    peer.after(800, [&peer] { peer.hand_quick_order(false, "600036", "12.00", "300", {2000, 2000}, {9000, 9000}); });
+    peer_place(peer, a);
+    winsim::desktop().sleep_ms(int(start + 10500 - peer.clock_ms()));
+    h.refuses_pct = 100;
+    h.refuse_ms = {1500, 1500};
+    peer.set_habits(h);
+    winsim::desktop().sleep_ms(int(start + 12000 - peer.clock_ms()));
+    PeerCall b = a;
+    b.tag = 2;
+    b.code = "000001";
+    peer_place(peer, b);
+    PeerPlay p;
+    p.calls = {a, b};
+    p.book = peer.book();
+    const QString account = describe_play(p);
+    QVERIFY2(account.contains(QStringLiteral("(未处理)")), qPrintable(account));   // his confirmation, left in A's wait
+    QVERIFY2(b.result == BH_NOT_CONFIRMED, qPrintable(account));
+    QVERIFY2(judge_calls(p).isEmpty(), qPrintable(judge_calls(p).join('\n') + '\n' + account));
 }
 
 void TstPeerModel::ordinary_plays_draw_every_habit_data()
