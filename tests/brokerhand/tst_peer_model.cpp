@@ -1746,6 +1746,35 @@ void TstPeerModel::stop_losses_answered_late_in_turn()
     }
 }
 
+namespace {
+
+// Two buys of ours, A of 600000 and then B of 000001, with the trader's quick order shown in A's
+// wait; meanwhile() runs between them.
+PeerPlay ours_beside_the_users(PeerTerminal &peer, PeerSpan his_answer, PeerSpan his_confirmation,
+                               const std::function<void()> &meanwhile)
+{
+    PeerCall a;
+    a.tag = 1;
+    a.code = "600000";
+    a.price = "9.80";
+    a.amount = "500";
+    peer.after(800, [&peer, his_answer, his_confirmation] {
+        peer.hand_quick_order(false, "600036", "12.00", "300", his_answer, his_confirmation);
+    });
+    peer_place(peer, a);
+    meanwhile();
+    PeerCall b = a;
+    b.tag = 2;
+    b.code = "000001";
+    peer_place(peer, b);
+    PeerPlay p;
+    p.calls = {a, b};
+    p.book = peer.book();
+    return p;
+}
+
+}  // namespace
+
 // The Wenhua client answers the user's order, like ours, within its watch after "确定" (or stays
 // silent on it): a refusal of ours well after his confirmation went is ours, unhedged.
 void TstPeerModel::users_answer_owed_through_the_watch()
@@ -1753,28 +1782,16 @@ void TstPeerModel::users_answer_owed_through_the_watch()
     const QuietDebug quiet;
     PeerHabits h = PeerHabits::tame();
     PeerWenhua peer(5, h);
-    PeerCall a;
-    a.tag = 1;
-    a.code = "600000";
-    a.price = "9.80";
-    a.amount = "500";
-    // the trader's quick order shows in A's watch, and he confirms it a second later
-    peer.after(800, [&peer] { peer.hand_quick_order(true, "600036", "12.00", "300", {0, 0}, {1000, 1000}); });
-    peer_place(peer, a);
-    winsim::desktop().sleep_ms(20000);
-    h.refuses_pct = 100;
-    peer.set_habits(h);
-    PeerCall b = a;
-    b.tag = 2;
-    b.code = "000001";
-    peer_place(peer, b);
-    PeerPlay p;
+    // he confirms a second after his confirmation showed
+    PeerPlay p = ours_beside_the_users(peer, {0, 0}, {1000, 1000}, [&] {
+        winsim::desktop().sleep_ms(20000);
+        h.refuses_pct = 100;
+        peer.set_habits(h);
+    });
     p.wenhua = true;
-    p.calls = {a, b};
-    p.book = peer.book();
     const QString account = describe_play(p);
     QVERIFY2(account.contains(QStringLiteral("(未处理)")), qPrintable(account));   // his confirmation, left in A's watch
-    QVERIFY2(b.result == BH_REFUSED, qPrintable(account));
+    QVERIFY2(p.calls[1].result == BH_REFUSED, qPrintable(account));
 }
 
 // The user's confirmation, left standing through our step, goes a few seconds after it: his answer
@@ -1786,29 +1803,17 @@ void TstPeerModel::users_confirmation_gone_after_our_step()
     h.taken_ms = {3000, 3000};
     PeerTdx peer(7, h);
     const qint64 start = peer.clock_ms();
-    PeerCall a;
-    a.tag = 1;
-    a.code = "600000";
-    a.price = "9.80";
-    a.amount = "500";
-    // the trader's quick order shows in A's answer wait, and he confirms it nine seconds later
-    peer.after(800, [&peer] { peer.hand_quick_order(false, "600036", "12.00", "300", {2000, 2000}, {9000, 9000}); });
-    peer_place(peer, a);
-    winsim::desktop().sleep_ms(int(start + 10500 - peer.clock_ms()));
-    h.refuses_pct = 100;
-    h.refuse_ms = {1500, 1500};
-    peer.set_habits(h);
-    winsim::desktop().sleep_ms(int(start + 12000 - peer.clock_ms()));
-    PeerCall b = a;
-    b.tag = 2;
-    b.code = "000001";
-    peer_place(peer, b);
-    PeerPlay p;
-    p.calls = {a, b};
-    p.book = peer.book();
+    // he confirms nine seconds after his confirmation showed, and reads his answer for two
+    const PeerPlay p = ours_beside_the_users(peer, {2000, 2000}, {9000, 9000}, [&] {
+        winsim::desktop().sleep_ms(int(start + 10500 - peer.clock_ms()));
+        h.refuses_pct = 100;
+        h.refuse_ms = {1500, 1500};
+        peer.set_habits(h);
+        winsim::desktop().sleep_ms(int(start + 12000 - peer.clock_ms()));
+    });
     const QString account = describe_play(p);
     QVERIFY2(account.contains(QStringLiteral("(未处理)")), qPrintable(account));   // his confirmation, left in A's wait
-    QVERIFY2(b.result == BH_NOT_CONFIRMED, qPrintable(account));
+    QVERIFY2(p.calls[1].result == BH_NOT_CONFIRMED, qPrintable(account));
     QVERIFY2(judge_calls(p).isEmpty(), qPrintable(judge_calls(p).join('\n') + '\n' + account));
 }
 
