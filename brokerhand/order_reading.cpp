@@ -226,8 +226,9 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
         if (!unconfirmed && of_k != Shown::Another && !m_suspected.contains(k.id))
             unconfirmed = &k;
     }
-    if (late && shown != Shown::ThisOrder) {
-        // our own, late: cancelled when seen, between orders too; the terminal asks
+    if (late && shown != Shown::ThisOrder && r.facts.asks != Fact::No) {
+        // our own, late: cancelled when seen, between orders too; the terminal asks (on one that
+        // sends without asking it is the user's)
         *ours = true;
         r.facts.asks = Fact::Yes;
         if (!stands) {

@@ -568,6 +568,13 @@ void TstOrderReading::between_orders_data()
                 << std::vector<Earlier>{e} << "" << closing << (closing ? "cancel" : "")
                 << (closing ? "0:0:0:" + shown + " 已取消,未下单" : QString());
     }
+    // its press drew none, and an acceptance came: the terminal sends without asking, and a
+    // confirmation of our fields is the user's order typed again
+    Earlier unasked = unconfirmed;
+    unasked.drew_none = true;
+    QTest::newRow("read: after an acceptance of an unasked press, a confirmation of its fields is the user's")
+        << std::vector<Earlier>{unasked} << "委托已提交，请到当日委托中查询成交|" << false << ""
+        << "3:0:-1:委托已提交，请到当日委托中查询成交";
     QTest::newRow("read: a confirmation of none of ours stands, untold") << one << "" << false << "" << "";
     QTest::newRow("closed: a confirmation of none of ours, told cancelled")
         << one << "" << true << "cancel" << "0:0:0:" + shown + " 已取消,未下单";
