@@ -205,7 +205,12 @@ Naming Step::named(const QString &words) const
     settled.erase(std::remove_if(settled.begin(), settled.end(), unnamed), settled.end());
     if (!by_number.empty() || !by_fields.empty()) {
         const std::vector<const Earlier *> &one = by_number.empty() ? by_fields : by_number;
-        return {one.size() == 1 ? one[0] : nullptr, false};
+        const Earlier *owner = one.size() == 1 ? one[0] : nullptr;
+        // by its fields an earlier order owing something may as well be a settled one of the same
+        // fields (its second words)
+        if (owner && by_number.empty() && owner->id != m_id && !settled.empty())
+            return {owner, true, settled.back()->id};
+        return {owner, false};
     }
     if (maybe)
         return {maybe, true, maybe->maybe_with};

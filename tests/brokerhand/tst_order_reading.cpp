@@ -547,6 +547,10 @@ void TstOrderReading::between_orders_data()
     QTest::newRow("a placed order's second words, by its code, side and amount: hedged")
         << std::vector<Earlier>{placed, a} << "sz159915 卖出 2,100股 已申报" << false << ""
         << "3:0:-1:sz159915 卖出 2,100股 已申报";
+    // ... so words by its fields are hedged between it and a later order of the same fields owing one
+    QTest::newRow("second words by fields a settled and an owing order share: hedged")
+        << std::vector<Earlier>{placed, kept_order(4, placed.order, BH_NOT_CONFIRMED)} << "sz159915 卖出 2,100股 已申报"
+        << false << "" << "4:0:3:sz159915 卖出 2,100股 已申报";
     // between orders an unknown outcome is the terminal's last word on the order
     QTest::newRow("words still to come end the order's claim")
         << one << "系统繁忙，请稍后查询委托|委托失败" << false << "" << "1:-7:-1:系统繁忙，请稍后查询委托\n0:0:0:委托失败";
