@@ -16,30 +16,25 @@ enum class Kind { Confirmation, Question, Words, Business };
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-bool has_button(const Popup &p, const char *caption) { return p.buttons.contains(u(caption)); }
-
 bool confirmation_of(const Popup &p, Path path, Side side)
 {
     const TerminalTexts &t = texts();
-    if (path == Path::Wenhua)
-        return p.caption.startsWith(from_gbk(t.op_confirm));
-    return p.caption.startsWith(from_gbk(side == Side::Buy ? t.buy_confirm : t.sell_confirm));
+    return p.caption.startsWith(from_gbk(path == Path::Wenhua ? t.op_confirm : side == Side::Buy ? t.buy_confirm : t.sell_confirm));
 }
 
 // What the driver says of a pop-up: its words, a confirmation with its caption.
-QString told(const Popup &popup)
+QString told(const Popup &p)
 {
-    const QString words = popup.words().simplified();
-    const bool confirmation = confirmation_of(popup, Path::Wenhua, Side::Buy) ||
-                              confirmation_of(popup, Path::Tdx, Side::Buy) || confirmation_of(popup, Path::Tdx, Side::Sell);
-    return confirmation ? (popup.caption + ' ' + words).simplified() : words;
+    const bool confirmation = confirmation_of(p, Path::Wenhua, Side::Buy) || confirmation_of(p, Path::Tdx, Side::Buy) ||
+                              confirmation_of(p, Path::Tdx, Side::Sell);
+    return (confirmation ? p.caption + ' ' + p.words() : p.words()).simplified();
 }
 
 Kind kind_of(Path path, const Popup &p)
 {
-    const bool yes = has_button(p, "是") || has_button(p, "确定") || has_button(p, "确认");
+    const auto has = [&p](const char *caption) { return p.buttons.contains(u(caption)); };
     static const QRegularExpression asks(u("是否|吗|？|\\?|确定要|确认要|要不要"));
-    const bool question = has_button(p, "否") || (yes && has_button(p, "取消") && p.words().contains(asks));
+    const bool question = has("否") || ((has("是") || has("确定") || has("确认")) && has("取消") && p.words().contains(asks));
     if (confirmation_of(p, path, Side::Buy) || confirmation_of(p, path, Side::Sell)) {
         // the Wenhua client asks in "操作确认" too: its confirmation shows a code with a price or amount
         bool priced = false;
@@ -76,12 +71,10 @@ struct Naming {
 class Step {
 public:
     Step(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const Facts &facts, qint64 now)
-        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now), m_kept(kept)
+        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now), m_kept(kept),
+          m_order(placing ? placing->order : Order{}), m_id(placing ? placing->id : 0), m_decided(!placing),
+          m_hand_from(placing && facts.hand_owes ? 0 : -1)
     {
-        m_order = placing ? placing->order : Order{};
-        m_id = placing ? placing->id : 0;
-        m_decided = !placing;
-        m_hand_from = placing && facts.hand_owes ? 0 : -1;
         r.facts = facts;
         // a settled order changes no more: a busy day's orders are copied only once the step is done
         for (const Earlier &e : kept)
@@ -107,7 +100,7 @@ public:
         else if (kind == Kind::Question)
             question(s, stands);
         else if (kind == Kind::Business)
-            r.told << Told{0, {}, 0, 0, told(s.popup)};
+            tell(told(s.popup));
         else
             words(s);
         if (s.act != Act::None)
@@ -152,9 +145,18 @@ private:
         r.result = result;
         m_deciding.prepend(text);   // before an acceptance it had without a confirmation
     }
+    void tell(const QString &words) { r.told << Told{0, {}, 0, 0, words}; }
+    // a pop-up cancelled or answered no is told once it went
+    Act told_gone(bool stands, const QString &words, Act act = Act::Cancel)
+    {
+        if (!stands)
+            tell(words);
+        return act;
+    }
     Act confirmation(const Seen &s, int i, bool stands, bool *ours);
     void question(const Seen &s, bool stands);
     void words(const Seen &s, const QString &answered = QString());
+    void own_words(const Seen &s, Said said, const QString &said_text, bool unnamed, bool shows_order);
     Told aside(const Popup &p, Said said, int owner, const QString &text);
 
     const bool m_wenhua;
@@ -163,8 +165,8 @@ private:
     const qint64 m_now;
     const std::vector<Earlier> &m_kept;   // as the step found them
     std::vector<Earlier> m_live;          // those owing something, and the order placed: changed as read
-    Order m_order;
-    int m_id = 0;
+    const Order m_order;
+    const int m_id;
     Reading r;
     int m_confirmed = -1;
     bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
@@ -242,17 +244,14 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
         }
         return Act::Cancel;
     }
-    if (m_placing && answer_wait() && shown == Shown::ThisOrder) {
-        // in our answer wait, our very order again: a second press's, or the user's of our fields
-        if (!stands)
-            r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消,未下单")};
-        return Act::Cancel;
-    }
+    // in our answer wait, our very order again: a second press's, or the user's of our fields
+    if (m_placing && answer_wait() && shown == Shown::ThisOrder)
+        return told_gone(stands, told(p) + u(" 已取消,未下单"));
     // after an acceptance in our step, one that does not show our order is the user's too
     if (m_placing && (answer_wait() || (m_took && shown != Shown::ThisOrder))) {
         // in our answer wait, showing another order: the user's, left standing; his answer may come
         // before ours
-        r.told << Told{0, {}, 0, 0, told(p) + u(" (未处理)")};
+        tell(told(p) + u(" (未处理)"));
         if (s.went && m_hand_from < 0)
             m_hand_from = s.gone_ms;
         return Act::Leave;
@@ -260,12 +259,9 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
     for (const Earlier &k : m_kept)
         if (k.drew_none && confirmation_of(p, m_path, k.order.side) && read_confirmation(p.lines, k.order) == Shown::ThisOrder)
             r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
-    if (m_decided || !confirmation_of(p, m_path, m_order.side)) {
-        // another side's, or one standing at an order's start: never this order's; told once cancelled
-        if (!stands)
-            r.told << Told{0, {}, 0, 0, told(p) + u(" 已取消,未下单")};
-        return Act::Cancel;
-    }
+    // another side's, or one standing at an order's start: never this order's
+    if (m_decided || !confirmation_of(p, m_path, m_order.side))
+        return told_gone(stands, told(p) + u(" 已取消,未下单"));
     // ours unless it shows another security (the user's): a rounded price or amount is ours
     const QStringList codes = labelled_securities(p.words());
     if (shown != Shown::Another || codes.isEmpty() || codes.contains(QString::fromLatin1(m_order.code))) {
@@ -313,8 +309,7 @@ void Step::question(const Seen &s, bool stands)
     if (read_said(p.words()) == Said::Accepted && !other_business(p.words()))
         return words(s, stands ? u(" (未处理)") : u(" (已答否)"));
     if (!m_placing) {
-        if (!stands)
-            r.told << Told{0, {}, 0, 0, told(p) + u(" (已答否)")};
+        told_gone(stands, told(p) + u(" (已答否)"));
     } else if (!m_decided && m_confirmed < 0 && !m_took && asks_about_order(p.words(), m_order)) {
         // a Wenhua confirmation put as a question says the client asks
         static const QRegularExpression confirm(u("(?<!是否)(?<!是否要)确认(提交|下单|委托|该笔|此笔|本笔|买入|卖出)"));
@@ -425,12 +420,18 @@ void Step::words(const Seen &s, const QString &answered)
     if (t.id) {
         // first sent, first answered: an earlier order owing its answer claims words naming none
         r.told << t;
-        if (decisive(read_said(text)))
+        if (decisive(said))
             m_claimed << t.verdict;
         m_paired = m_paired ? m_paired : t.id;
         m_others << said_text + u(" (或为前一委托 ") + t.order.naming() + u(" 的答复)");
-        return;
+    } else {
+        own_words(s, said, said_text, !n.order, shows_order);
     }
+}
+
+// Words that may be the order's own answer: they decide it once they tell its outcome.
+void Step::own_words(const Seen &s, Said said, const QString &said_text, bool unnamed, bool shows_order)
+{
     const bool maybe_ours = said == Said::Accepted || said == Said::Unknown;
     if (m_decided) {
         // a nothing-sent code only when nothing can be out
@@ -438,13 +439,13 @@ void Step::words(const Seen &s, const QString &answered)
             r.result = BH_NOT_CONFIRMED;
             m_others << said_text;
         } else {
-            r.told << Told{0, {}, 0, 0, said_text};
+            tell(said_text);
         }
         return;
     }
     m_maybe_out = m_maybe_out || maybe_ours;
     m_own_words = true;
-    if (m_hand_from >= 0 && s.at_ms >= m_hand_from && !n.order && said != Said::Unclear) {
+    if (m_hand_from >= 0 && s.at_ms >= m_hand_from && unnamed && said != Said::Unclear) {
         // the user's confirmation went before: the first answer naming no order may be his
         m_hand_from = -1;
         m_claimed << verdict_of(said);
@@ -453,8 +454,8 @@ void Step::words(const Seen &s, const QString &answered)
     }
     // the first number its own words give it
     if (m_contract.isEmpty() && said != Said::Refused && (m_confirmed >= 0 || !m_shown))
-        m_contract = contract_in(text);
-    const bool warning = m_wenhua && p.caption.startsWith(from_gbk(texts().warning));
+        m_contract = contract_in(s.popup.words());
+    const bool warning = m_wenhua && s.popup.caption.startsWith(from_gbk(texts().warning));
     if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
         // its outcome is still to come; words of an unknown outcome were its answer all the same
         m_unsure = m_unsure || said == Said::Unknown;
@@ -512,7 +513,6 @@ Reading Step::finish(const std::vector<Seen> &seen)
     if (m_took && !m_shown)
         r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
     Earlier &me = m_live.back();
-    me.result = r.result;
     me.contract = m_contract;
     me.paired = m_paired;
     me.declined = m_declined && !m_maybe_out;

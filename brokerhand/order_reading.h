@@ -54,7 +54,6 @@ enum class Owes { Nothing, Confirmation, Answer };
 struct Earlier {
     int id = 0;                     // its number (Get_LastOrder)
     Order order;
-    int result = BH_NOT_CONFIRMED;  // what its call gave
     qint64 pressed_ms = 0;          // on the terminal's tick count
     Owes owes = Owes::Nothing;
     QString contract;               // the number its acceptance gave it

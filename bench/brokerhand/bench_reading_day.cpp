@@ -52,7 +52,6 @@ std::vector<Earlier> busy_day()
         e.id = n;
         e.order = Order{n % 2 ? Side::Buy : Side::Sell, codes[n % 7], QByteArray::number(5 + n % 40) + ".10",
                         QByteArray::number(100 * (1 + n % 30))};
-        e.result = n % 50 ? BH_OK : BH_NOT_CONFIRMED;
         e.owes = n % 50 ? Owes::Nothing : Owes::Answer;
         e.contract = n % 50 ? QString::number(70000 + n) : QString();
         kept.push_back(e);

@@ -25,7 +25,6 @@ Earlier kept_order(int id, const Order &order, int result, const char *contract 
     Earlier e;
     e.id = id;
     e.order = order;
-    e.result = result;
     e.owes = result == BH_NOT_CONFIRMED ? Owes::Answer : result == BH_NO_CONFIRMATION ? Owes::Confirmation : Owes::Nothing;
     e.contract = QString::fromLatin1(contract);
     return e;
@@ -567,8 +566,9 @@ void TstOrderReading::between_orders_data()
         QTest::addRow("%s: our own late confirmation of an order that got none", how)
             << std::vector<Earlier>{unconfirmed} << "" << closing << "cancel" << "3:-12:0:" + shown;
         // past the late watch, or after a decline, it can only be the user's order of our fields
-        for (const Earlier &e : {past_watch, kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED)})
-            QTest::addRow("%s: a confirmation of our fields owed no more (%d)", how, e.result)
+        const Earlier declined = kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED);
+        for (const auto &[why, e] : {std::pair{"past the watch", past_watch}, std::pair{"declined", declined}})
+            QTest::addRow("%s: a confirmation of our fields owed no more (%s)", how, why)
                 << std::vector<Earlier>{e} << "" << closing << (closing ? "cancel" : "")
                 << (closing ? "0:0:0:" + shown + " 已取消,未下单" : QString());
     }
