@@ -197,6 +197,24 @@ int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<Typ
 
 qint64 OrderCall::since_press() const { return ms_between(m_pressed_at, GetTickCount()); }
 
+void OrderCall::act(Seen &s, HWND popup, Act act)
+{
+    if (s.act == Act::Confirm) {
+        // confirmed, and still standing past the wait
+        act_on(popup, m_pid, Act::Cancel, m_path, m_order.side);
+        s.stayed = true;
+    } else {
+        s.act = act;
+        const bool done = act_on(popup, m_pid, act, m_path, m_order.side);
+        if (act == Act::Confirm && !done)
+            s.act = Act::Cancel, s.went = act_on(popup, m_pid, Act::Cancel, m_path, m_order.side);
+        else
+            s.went = act == Act::Confirm ? !IsWindow(popup) : done;
+        s.gone_ms = s.went ? since_press() : -1;
+    }
+    s.acted_ms = since_press();
+}
+
 int OrderCall::await()
 {
     Terminal &t = terminal(m_pid, m_path);
@@ -228,22 +246,7 @@ int OrderCall::await()
         changed = false;
         m_reading = decide(m_path, &placing, t.earlier, seen, since_press(), t.facts);
         if (m_reading.act_on >= 0) {
-            Seen &s = seen[size_t(m_reading.act_on)];
-            const HWND popup = windows[size_t(m_reading.act_on)];
-            if (s.act == Act::Confirm) {
-                // confirmed, and still standing past the wait
-                act_on(popup, m_pid, Act::Cancel, m_path, m_order.side);
-                s.stayed = true;
-            } else {
-                s.act = m_reading.act;
-                const bool done = act_on(popup, m_pid, s.act, m_path, m_order.side);
-                if (s.act == Act::Confirm && !done)
-                    s.act = Act::Cancel, s.went = act_on(popup, m_pid, Act::Cancel, m_path, m_order.side);
-                else
-                    s.went = s.act == Act::Confirm ? !IsWindow(popup) : done;
-                s.gone_ms = s.went ? since_press() : -1;
-            }
-            s.acted_ms = since_press();
+            act(seen[size_t(m_reading.act_on)], windows[size_t(m_reading.act_on)], m_reading.act);
             changed = true;
             continue;
         }

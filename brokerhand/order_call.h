@@ -40,6 +40,8 @@ public:
 
 private:
     qint64 since_press() const;
+    // Does to a pop-up of the step what its reading decided.
+    void act(Seen &s, HWND popup, Act act);
 
     HWND m_terminal;
     DWORD m_pid;

@@ -154,6 +154,7 @@ private:
         return act;
     }
     Act confirmation(const Seen &s, int i, bool stands, bool *ours);
+    Act own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unconfirmed);
     void question(const Seen &s, bool stands);
     void words(const Seen &s, const QString &answered = QString());
     void own_words(const Seen &s, Said said, const QString &said_text, bool unnamed, bool shows_order);
@@ -262,6 +263,13 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
     // another side's, or one standing at an order's start: never this order's
     if (m_decided || !confirmation_of(p, m_path, m_order.side))
         return told_gone(stands, told(p) + u(" 已取消,未下单"));
+    return own_confirmation(s, i, shown, unconfirmed);
+}
+
+// A confirmation of the order's side in its confirmation wait: confirmed when it shows the order.
+Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unconfirmed)
+{
+    const Popup &p = s.popup;
     // ours unless it shows another security (the user's): a rounded price or amount is ours
     const QStringList codes = labelled_securities(p.words());
     if (shown != Shown::Another || codes.isEmpty() || codes.contains(QString::fromLatin1(m_order.code))) {
