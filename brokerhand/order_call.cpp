@@ -138,31 +138,26 @@ int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bo
     return all_gone ? 1 : 0;
 }
 
-bool close_all(Path path, int passes, DWORD pid, HWND main, QList<Told> *told)
+// The closers make passes until none stands; reading between orders makes one, closing nothing.
+bool tell_popups(Path path, int passes, DWORD pid, HWND main, QList<Told> *told, bool closing = true)
 {
     Terminal &t = terminal(pid, path);
     expire(t, nullptr);
     // all went once none stands, or once the last pass closed those it found
     int gone = 1;
     for (int pass = 0; pass < passes && gone >= 0; ++pass)
-        gone = tell_all(t, path, pid, main, told, true);
+        gone = tell_all(t, path, pid, main, told, closing);
     expire(t, told);
     return gone != 0;
 }
 
 } // namespace
 
-bool ClosePopups_TDX(DWORD pid, HWND main, QList<Told> *told) { return close_all(Path::Tdx, 3, pid, main, told); }
+bool ClosePopups_TDX(DWORD pid, HWND main, QList<Told> *told) { return tell_popups(Path::Tdx, 3, pid, main, told); }
 
-bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return close_all(Path::Wenhua, 1, pid, main, told); }
+bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told) { return tell_popups(Path::Wenhua, 1, pid, main, told); }
 
-void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
-{
-    Terminal &t = terminal(pid, path);
-    expire(t, nullptr);
-    tell_all(t, path, pid, main, told, false);
-    expire(t, told);
-}
+void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told) { tell_popups(path, 1, pid, main, told, false); }
 
 void forget_terminals() { g_terminals.clear(); }
 
