@@ -173,7 +173,7 @@ int Wenhua_Funds(HWND terminal, TableRecord *record)
     HWND panel = FindWenhuaDlg(terminal, pid);
     if (!panel)
         return 0;
-    const WndCollector boxes = collect_children(panel, Collect_Class, 5, texts().edit, QByteArray(), pid);
+    const auto boxes = collect_children<WndCollector>(panel, Collect_Class, 5, texts().edit, QByteArray(), pid);
     if (boxes.count < 5)
         return 0;
     const QByteArray text = read_box(boxes.found[4], 256);
@@ -187,7 +187,7 @@ static int wenhua_list(HWND terminal, TableRecord *record, int nth)
     HWND panel = FindWenhuaDlg(terminal, pid);
     if (!panel)
         return -1;
-    const WndCollectorN lists = collect_children_n(panel, nth, texts().list_view, QByteArray(), pid);
+    const auto lists = collect_children<WndCollectorN>(panel, Collect_ClassTitleN, nth, texts().list_view, QByteArray(), pid);
     if (lists.count < nth)
         return -2;
     const int r = ReadListView(lists.found[nth - 1], record);

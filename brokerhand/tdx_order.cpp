@@ -37,7 +37,7 @@ int TDX_Entry(HWND terminal, OrderCall &call)
         return BH_TDX_NOT_SENT;
     }
     // Box 1 code (when the terminal has no code box of its own), box 2 price, box 5 amount.
-    const WndCollector edits = collect_children(panel, Collect_ClassTitle, 5, t.edit, QByteArray(), pid);
+    const auto edits = collect_children<WndCollector>(panel, Collect_ClassTitle, 5, t.edit, QByteArray(), pid);
     if (edits.count < 5) {
         diag("brokerhand::TDX_Entry %d edit boxes, 5 needed\n", edits.count);
         return BH_TDX_NOT_SENT;

@@ -34,7 +34,7 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
     }
 
     // Box 1 code, box 2 price, box 3 amount: all three are needed before anything is typed.
-    const WndCollector edits = collect_children(panel, Collect_ClassTitle, 3, t.edit, QByteArray(), pid);
+    const auto edits = collect_children<WndCollector>(panel, Collect_ClassTitle, 3, t.edit, QByteArray(), pid);
     if (edits.count < 3) {
         diag("brokerhand::Wenhua_Entry %d edit boxes, 3 needed\n", edits.count);
         return BH_WH_NO_EDIT;

@@ -14,81 +14,89 @@ WndFindContext *ctx_of(LPARAM lparam) { return reinterpret_cast<WndFindContext *
 
 bool owned(HWND hwnd, DWORD pid) { return pid == 0 || window_pid(hwnd) == pid; }
 
-// Class names and captions of descendants are read up to 255 characters.
-void read_class(HWND hwnd, char (&buf)[256]) { GetClassNameA(hwnd, buf, 256); }
-void read_caption(HWND hwnd, char (&buf)[256]) { GetWindowTextA(hwnd, buf, 256); }
-
 void copy_pattern(char (&field)[256], const QByteArray &text)
 {
     std::memset(field, 0, sizeof field);
     std::memcpy(field, text.constData(), size_t(std::min(text.size(), 255)));
 }
 
-bool class_is(HWND hwnd, const char *cls)
+// A descendant of pid (0: any) of class cls; with a caption, whose caption is that one, whole or
+// in part. Class names and captions of descendants are read up to 255 characters.
+bool matches(HWND hwnd, DWORD pid, const char *cls, const char *caption = nullptr, bool part = false)
 {
     char buf[256] = {};
-    read_class(hwnd, buf);
-    return std::strcmp(buf, cls) == 0;
+    GetClassNameA(hwnd, buf, sizeof buf);
+    if (!owned(hwnd, pid) || std::strcmp(buf, cls) != 0)
+        return false;
+    if (!caption)
+        return true;
+    GetWindowTextA(hwnd, buf, sizeof buf);
+    return part ? std::strstr(buf, caption) != nullptr : std::strcmp(buf, caption) == 0;
 }
 
-bool untitled_dialog(HWND hwnd)
-{
-    char cls[256] = {}, cap[256] = {};
-    read_class(hwnd, cls);
-    read_caption(hwnd, cap);
-    return std::strcmp(cls, texts().dialog.constData()) == 0 && cap[0] == 0;
-}
+enum class Caption { Any, Whole, Part };
 
-BOOL panel_with_button(HWND hwnd, LPARAM lparam, const QByteArray &button)
+BOOL match(HWND hwnd, LPARAM lparam, Caption caption)
 {
     WndFindContext *ctx = ctx_of(lparam);
-    if (!owned(hwnd, ctx->pid) || !untitled_dialog(hwnd))
-        return 1;
-    if (!find_child(hwnd, Match_ClassTitle, texts().button, button, ctx->pid))
+    if (!matches(hwnd, ctx->pid, ctx->cls, caption == Caption::Any ? nullptr : ctx->caption, caption == Caption::Part))
         return 1;
     ctx->found = hwnd;
     return 0;
 }
 
-// WndCollector and WndCollectorN differ only in their capacity.
-template <typename Collector>
-BOOL collect_class_title(HWND hwnd, LPARAM lparam)
+// An untitled dialog of the terminal holding a descendant of class cls whose caption inner finds
+// (whole or in part), a visible one when visible is set; by default a button of that caption.
+BOOL panel_holding(HWND hwnd, LPARAM lparam, const QByteArray &caption, WNDENUMPROC inner = Match_ClassTitle,
+                   const QByteArray &cls = texts().button, bool visible = false)
+{
+    WndFindContext *ctx = ctx_of(lparam);
+    if (!matches(hwnd, ctx->pid, texts().dialog.constData(), ""))
+        return 1;
+    HWND held = find_child(hwnd, inner, cls, caption, ctx->pid);
+    if (!held || (visible && !(GetWindowLongA(held, GWL_STYLE) & WS_VISIBLE)))
+        return 1;
+    ctx->found = hwnd;
+    return 0;
+}
+
+// Takes hwnd when it matches; the walk goes on while there is room.
+template <typename Collector> BOOL collect(HWND hwnd, LPARAM lparam, bool with_caption)
 {
     Collector *c = reinterpret_cast<Collector *>(lparam);
-    char cls[256] = {}, cap[256] = {};
-    read_class(hwnd, cls);
-    read_caption(hwnd, cap);
-    if (owned(hwnd, c->pid) && std::strcmp(cls, c->cls) == 0 && std::strcmp(cap, c->caption) == 0)
+    if (matches(hwnd, c->pid, c->cls, with_caption ? c->caption : nullptr))
         c->found[c->count++] = hwnd;
     return c->count < c->limit;
 }
 
-template <typename Collector>
-Collector collect_into(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
-                       const QByteArray &caption, DWORD pid)
+constexpr int kTopLevelCap = 5000;
+
+// Callers pass a caption prefix; "" is an empty caption.
+bool top_matches(HWND hwnd, const char *class_prefix, const char *caption_prefix)
 {
-    Collector c{};
-    c.limit = std::max(0, std::min(limit, int(std::size(c.found))));
-    copy_pattern(c.cls, cls);
-    copy_pattern(c.caption, caption);
-    c.pid = pid;
-    if (parent && c.limit > 0)
-        EnumChildWindows(parent, collector, reinterpret_cast<LPARAM>(&c));
-    return c;
+    char cls[255] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);   // at most 254 characters
+    if (class_prefix && std::strncmp(cls, class_prefix, std::strlen(class_prefix)) != 0)
+        return false;
+    char cap[200] = {};
+    GetWindowTextA(hwnd, cap, sizeof cap);  // at most 199 characters
+    return *caption_prefix ? std::strncmp(cap, caption_prefix, std::strlen(caption_prefix)) == 0 : cap[0] == 0;
 }
 
-// A descendant of the class whose caption is the one sought, whole or in part.
-BOOL match_class_caption(HWND hwnd, LPARAM lparam, bool part)
+// The top-level windows after the topmost one that keep accepts, in Z order, among the first 5000;
+// with first, the walk stops at the first accepted.
+template <class Keep> std::vector<HWND> top_windows(Keep keep, bool first = false)
 {
-    WndFindContext *ctx = ctx_of(lparam);
-    char cls[256] = {}, cap[256] = {};
-    read_class(hwnd, cls);
-    read_caption(hwnd, cap);
-    const bool caption = part ? std::strstr(cap, ctx->caption) != nullptr : std::strcmp(cap, ctx->caption) == 0;
-    if (!owned(hwnd, ctx->pid) || std::strcmp(cls, ctx->cls) != 0 || !caption)
-        return 1;
-    ctx->found = hwnd;
-    return 0;
+    std::vector<HWND> kept;
+    HWND hwnd = GetTopWindow(nullptr);
+    hwnd = hwnd ? GetWindow(hwnd, GW_HWNDNEXT) : nullptr;
+    for (int tested = 0; hwnd && tested < kTopLevelCap; ++tested, hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (keep(hwnd))
+            kept.push_back(hwnd);
+        if (first && !kept.empty())
+            break;
+    }
+    return kept;
 }
 
 } // namespace
@@ -100,64 +108,41 @@ DWORD window_pid(HWND hwnd)
     return pid;
 }
 
-BOOL Match_ClassTitle(HWND hwnd, LPARAM lparam) { return match_class_caption(hwnd, lparam, false); }
+BOOL Match_ClassTitle(HWND hwnd, LPARAM lparam) { return match(hwnd, lparam, Caption::Whole); }
 
-BOOL Match_ClassTitlePart(HWND hwnd, LPARAM lparam) { return match_class_caption(hwnd, lparam, true); }
+BOOL Match_ClassTitlePart(HWND hwnd, LPARAM lparam) { return match(hwnd, lparam, Caption::Part); }
 
-BOOL Match_Class(HWND hwnd, LPARAM lparam)
-{
-    WndFindContext *ctx = ctx_of(lparam);
-    if (owned(hwnd, ctx->pid) && class_is(hwnd, ctx->cls)) {
-        ctx->found = hwnd;
-        return 0;
-    }
-    return 1;
-}
+BOOL Match_Class(HWND hwnd, LPARAM lparam) { return match(hwnd, lparam, Caption::Any); }
 
 BOOL Match_ClassReadText(HWND hwnd, LPARAM lparam)
 {
     WndFindContext *ctx = ctx_of(lparam);
-    if (!owned(hwnd, ctx->pid) || !class_is(hwnd, ctx->cls))
+    if (!matches(hwnd, ctx->pid, ctx->cls))
         return 1;
-    std::memset(ctx->caption, 0, sizeof ctx->caption);
-    SendMessageA(hwnd, WM_GETTEXT, sizeof ctx->caption, reinterpret_cast<LPARAM>(ctx->caption));
-    ctx->caption[255] = 0;
+    copy_pattern(ctx->caption, read_box(hwnd, sizeof ctx->caption));
     ctx->found = hwnd;
     return 0;
 }
 
-BOOL Match_BuyPanel(HWND hwnd, LPARAM lparam) { return panel_with_button(hwnd, lparam, texts().buy_order); }
+BOOL Match_BuyPanel(HWND hwnd, LPARAM lparam) { return panel_holding(hwnd, lparam, texts().buy_order); }
 
-BOOL Match_SellPanel(HWND hwnd, LPARAM lparam) { return panel_with_button(hwnd, lparam, texts().sell_order); }
+BOOL Match_SellPanel(HWND hwnd, LPARAM lparam) { return panel_holding(hwnd, lparam, texts().sell_order); }
 
-BOOL Match_WenhuaPanel(HWND hwnd, LPARAM lparam) { return panel_with_button(hwnd, lparam, texts().one_half); }
+BOOL Match_WenhuaPanel(HWND hwnd, LPARAM lparam) { return panel_holding(hwnd, lparam, texts().one_half); }
 
 BOOL Match_PositionPanel(HWND hwnd, LPARAM lparam)
 {
-    WndFindContext *ctx = ctx_of(lparam);
-    if (!owned(hwnd, ctx->pid) || !untitled_dialog(hwnd))
-        return 1;
-    const bool simulated = std::strcmp(ctx->extra, texts().tdx_sim_title.constData()) == 0;
-    HWND inner = simulated ? find_child(hwnd, Match_ClassTitlePart, texts().static_cls, texts().rmb, ctx->pid)
-                           : find_child(hwnd, Match_ClassTitlePart, texts().button, texts().cost, ctx->pid);
-    if (inner && (GetWindowLongA(inner, GWL_STYLE) & WS_VISIBLE)) {
-        ctx->found = hwnd;
-        return 0;
-    }
-    return 1;
+    const TerminalTexts &t = texts();
+    const bool simulated = std::strcmp(ctx_of(lparam)->extra, t.tdx_sim_title.constData()) == 0;
+    return panel_holding(hwnd, lparam, simulated ? t.rmb : t.cost, Match_ClassTitlePart,
+                         simulated ? t.static_cls : t.button, true);
 }
 
-BOOL Collect_ClassTitle(HWND hwnd, LPARAM lparam) { return collect_class_title<WndCollector>(hwnd, lparam); }
+BOOL Collect_ClassTitle(HWND hwnd, LPARAM lparam) { return collect<WndCollector>(hwnd, lparam, true); }
 
-BOOL Collect_Class(HWND hwnd, LPARAM lparam)
-{
-    WndCollector *c = reinterpret_cast<WndCollector *>(lparam);
-    if (owned(hwnd, c->pid) && class_is(hwnd, c->cls))
-        c->found[c->count++] = hwnd;
-    return c->count < c->limit;
-}
+BOOL Collect_Class(HWND hwnd, LPARAM lparam) { return collect<WndCollector>(hwnd, lparam, false); }
 
-BOOL Collect_ClassTitleN(HWND hwnd, LPARAM lparam) { return collect_class_title<WndCollectorN>(hwnd, lparam); }
+BOOL Collect_ClassTitleN(HWND hwnd, LPARAM lparam) { return collect<WndCollectorN>(hwnd, lparam, true); }
 
 HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const QByteArray &caption, DWORD pid,
                 WndFindContext *out)
@@ -174,117 +159,70 @@ HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const Q
     return ctx->found;
 }
 
-WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
-                              const QByteArray &caption, DWORD pid)
+template <class Collector>
+Collector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
+                           DWORD pid)
 {
-    return collect_into<WndCollector>(parent, collector, limit, cls, caption, pid);
+    Collector c{};
+    c.limit = std::max(0, std::min(limit, int(std::size(c.found))));
+    copy_pattern(c.cls, cls);
+    copy_pattern(c.caption, caption);
+    c.pid = pid;
+    if (parent && c.limit > 0)
+        EnumChildWindows(parent, collector, reinterpret_cast<LPARAM>(&c));
+    return c;
 }
-
-WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid)
-{
-    return collect_into<WndCollectorN>(parent, Collect_ClassTitleN, limit, cls, caption, pid);
-}
+template WndCollector collect_children(HWND, WNDENUMPROC, int, const QByteArray &, const QByteArray &, DWORD);
+template WndCollectorN collect_children(HWND, WNDENUMPROC, int, const QByteArray &, const QByteArray &, DWORD);
 
 // ---- top-level walk
-
-namespace {
-
-constexpr int kTopLevelCap = 5000;
-
-bool top_matches(HWND hwnd, const char *class_prefix, const char *caption_prefix)
-{
-    char cls[255] = {};
-    GetClassNameA(hwnd, cls, sizeof cls);   // at most 254 characters
-    if (class_prefix && std::strncmp(cls, class_prefix, std::strlen(class_prefix)) != 0)
-        return false;
-    if (!caption_prefix)
-        return false;
-    char cap[200] = {};
-    GetWindowTextA(hwnd, cap, sizeof cap);  // at most 199 characters
-    if (!*caption_prefix)
-        return cap[0] == 0;
-    return std::strncmp(cap, caption_prefix, std::strlen(caption_prefix)) == 0;
-}
-
-// Visits the top-level windows after the topmost one, at most 5000 of them; stops when visit
-// returns true.
-template <class Visit> void walk_top(Visit visit)
-{
-    HWND hwnd = GetTopWindow(nullptr);
-    if (!hwnd)
-        return;
-    hwnd = GetWindow(hwnd, GW_HWNDNEXT);
-    for (int tested = 0; hwnd && tested < kTopLevelCap; ++tested, hwnd = GetWindow(hwnd, GW_HWNDNEXT))
-        if (visit(hwnd))
-            return;
-}
-
-} // namespace
 
 HWND find_top(const char *class_prefix, const char *caption_prefix, DWORD pid)
 {
     if (!caption_prefix)
         return nullptr;
-    HWND found = nullptr;
-    walk_top([&](HWND hwnd) {
-        if (top_matches(hwnd, class_prefix, caption_prefix) && owned(hwnd, pid)) {
-            found = hwnd;
-            return true;
-        }
-        return false;
-    });
-    return found;
+    const std::vector<HWND> found = top_windows(
+        [&](HWND hwnd) { return top_matches(hwnd, class_prefix, caption_prefix) && owned(hwnd, pid); }, true);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<HWND> find_top_all(const char *class_prefix, const char *caption_prefix, DWORD skip_pid)
 {
-    std::vector<HWND> all;
     if (!caption_prefix)
-        return all;
-    walk_top([&](HWND hwnd) {
-        if (top_matches(hwnd, class_prefix, caption_prefix) && window_pid(hwnd) != skip_pid)
-            all.push_back(hwnd);
-        return false;
-    });
-    return all;
+        return {};
+    return top_windows(
+        [&](HWND hwnd) { return top_matches(hwnd, class_prefix, caption_prefix) && window_pid(hwnd) != skip_pid; });
 }
 
 std::vector<HWND> top_windows_in_order(DWORD pid)
 {
-    std::vector<HWND> all;
-    walk_top([&](HWND hwnd) {
-        if (window_pid(hwnd) == pid)
-            all.push_back(hwnd);
-        return false;
-    });
-    return all;
+    return top_windows([pid](HWND hwnd) { return window_pid(hwnd) == pid; });
 }
 
 // ---- panels
 
-static HWND find_panel(HWND terminal, WNDENUMPROC matcher, DWORD pid, const char *extra)
+static HWND find_panel(HWND terminal, WNDENUMPROC matcher, DWORD pid, const char *title = nullptr)
 {
-    WndFindContext ctx{};
-    copy_pattern(ctx.cls, texts().dialog);
-    ctx.pid = pid;
-    if (extra)
-        std::strncpy(ctx.extra, extra, sizeof ctx.extra - 1);
     if (!terminal || !pid)
         return nullptr;
+    WndFindContext ctx{};
+    copy_pattern(ctx.cls, texts().dialog);
+    copy_pattern(ctx.extra, title);
+    ctx.pid = pid;
     EnumChildWindows(terminal, matcher, reinterpret_cast<LPARAM>(&ctx));
     return ctx.found;
 }
 
-HWND FindBuyDlg(HWND terminal, DWORD pid) { return find_panel(terminal, Match_BuyPanel, pid, nullptr); }
+HWND FindBuyDlg(HWND terminal, DWORD pid) { return find_panel(terminal, Match_BuyPanel, pid); }
 
-HWND FindSellDlg(HWND terminal, DWORD pid) { return find_panel(terminal, Match_SellPanel, pid, nullptr); }
+HWND FindSellDlg(HWND terminal, DWORD pid) { return find_panel(terminal, Match_SellPanel, pid); }
 
 HWND FindPositionDlg(HWND terminal, const char *title, DWORD pid)
 {
     return find_panel(terminal, Match_PositionPanel, pid, title);
 }
 
-HWND FindWenhuaDlg(HWND terminal, DWORD pid) { return find_panel(terminal, Match_WenhuaPanel, pid, nullptr); }
+HWND FindWenhuaDlg(HWND terminal, DWORD pid) { return find_panel(terminal, Match_WenhuaPanel, pid); }
 
 int check_tdx_panels(HWND terminal, const char *title)
 {

@@ -6,7 +6,6 @@
 #include "winapi.h"
 
 #include <QByteArray>
-#include <QList>
 #include <cstdint>
 #include <vector>
 
@@ -18,23 +17,17 @@ struct WndFindContext {
     DWORD pid;           // owner every accepted window must have; 0 accepts any
 };
 
-struct WndCollector {
+// WndCollector and WndCollectorN differ only in their capacity.
+template <int Capacity> struct WndCollectorOf {
     int32_t count;
-    int32_t limit;       // 5 for the TDX panels, 3 for the Wenhua panel
-    HWND found[5];
+    int32_t limit;       // at most Capacity
+    HWND found[Capacity];
     char cls[256];
     char caption[256];
     DWORD pid;
 };
-
-struct WndCollectorN {
-    int32_t count;
-    int32_t limit;       // at most 30
-    HWND found[30];
-    char cls[256];
-    char caption[256];
-    DWORD pid;
-};
+using WndCollector = WndCollectorOf<5>;     // 5 for the TDX panels, 3 for the Wenhua panel
+using WndCollectorN = WndCollectorOf<30>;
 
 // Matchers (EnumChildWindows callbacks over a WndFindContext)
 BOOL Match_ClassTitle(HWND hwnd, LPARAM ctx);
@@ -55,9 +48,10 @@ DWORD window_pid(HWND hwnd);
 // One search over parent's descendants; the context is cleared and filled with the pattern.
 HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const QByteArray &caption, DWORD pid,
                 WndFindContext *out = nullptr);
-WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls,
-                              const QByteArray &caption, DWORD pid);
-WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid);
+// One collection over parent's descendants into a WndCollector or a WndCollectorN.
+template <class Collector>
+Collector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
+                           DWORD pid);
 
 // The top-level walk of FindWinByTitle; pid 0 accepts any owner. With skip_pid set, windows of
 // that process are passed over.
