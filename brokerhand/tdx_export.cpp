@@ -18,26 +18,35 @@ constexpr int kMaxCells = 16;
 const char kGap[] = "        ";   // eight spaces separate two columns
 constexpr size_t kGapLen = 8;
 
-// The export dialog of the terminal's own process, and its OK button.
-bool find_export_dialog(DWORD pid, HWND *dialog, HWND *ok)
+// Opens the exported file only when it is a regular file (no folder, link, device or pipe).
+FILE *open_regular(const QByteArray &path, struct stat *st)
 {
-    const TerminalTexts &t = texts();
-    *dialog = find_top(t.dialog.constData(), t.output.constData(), pid);
-    *ok = *dialog ? find_child(*dialog, Match_ClassTitle, t.button, t.export_ok, pid) : nullptr;
-    return *dialog && *ok;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE *file = ::fstat(fd, st) == 0 && S_ISREG(st->st_mode) ? ::fdopen(fd, "r") : nullptr;
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
-// Opens the exported file only when it is a regular file (no folder, link, device or pipe).
-int open_regular(const QByteArray &path, struct stat *st)
+// Splits a line into at most 16 cells, each ended by a gap of eight spaces: a last cell without
+// one is dropped. A header cell loses its leading spaces and a gap there is eight spaces exactly,
+// so a wider one ends the header; a row's gap takes every space up to the next cell.
+void split_cells(const char *line, char (*cells)[32], bool header)
 {
-    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
-        ::close(fd);
-        return -1;
+    const char *rest = line;
+    for (int cell = 0; cell < kMaxCells; ++cell) {
+        const char *gap = std::strstr(rest, kGap);
+        if (!gap || gap == rest)
+            break;
+        const char *text = rest;
+        while (header && text < gap && *text == ' ')
+            ++text;
+        set_fixed_gbk(cells[cell], 32, QByteArray(text, int(gap - text)));
+        for (rest = gap + kGapLen; !header && *rest == ' ';)
+            ++rest;
     }
-    return fd;
 }
 
 } // namespace
@@ -53,7 +62,7 @@ int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
     if (!export_button)
         return -2;
 
-    HWND dialog = nullptr, ok = nullptr;
+    HWND dialog = nullptr;
     bool found = false;
     for (int pass = 0; pass < 20 && !found; ++pass) {
         if (pass < 5) {
@@ -63,7 +72,9 @@ int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
         }
         const DWORD start = GetTickCount();
         for (int look = 0; look < 100; ++look) {
-            found = find_export_dialog(pid, &dialog, &ok);
+            // the terminal's own export dialog, with its OK button
+            dialog = find_top(t.dialog.constData(), t.output.constData(), pid);
+            found = dialog && find_child(dialog, Match_ClassTitle, t.button, t.export_ok, pid);
             if (found || GetTickCount() - start > 100)
                 break;
             Sleep(1);
@@ -71,7 +82,7 @@ int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
     }
     if (!dialog)
         return -3;
-    ok = find_child(dialog, Match_ClassTitle, t.button, t.export_ok, pid);
+    HWND ok = find_child(dialog, Match_ClassTitle, t.button, t.export_ok, pid);
     if (!ok)
         return -4;
 
@@ -101,11 +112,8 @@ int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
 
     const QByteArray fs_path = QFile::encodeName(from_gbk(path));
     struct stat opened;
-    const int fd = fs_path.isEmpty() ? -1 : open_regular(fs_path, &opened);
-    FILE *file = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
+    FILE *file = open_regular(fs_path, &opened);
     if (!file) {
-        if (fd >= 0)
-            ::close(fd);
         diag("brokerhand::TDX_PositionsByExport error! no regular file at the exported path\n");
         return -1;
     }
@@ -126,7 +134,6 @@ int ParseExportFile(TableRecord *record, FILE *file)
     char line[1024];
     int header_line = -1;
     for (int n = 0; n < kMaxLines; ++n) {
-        std::memset(line, 0, sizeof line);
         if (!std::fgets(line, sizeof line, file))
             break;
         // Read as text: a CR before the line end is part of the line end.
@@ -145,29 +152,9 @@ int ParseExportFile(TableRecord *record, FILE *file)
             if (!std::strstr(line, t.stock_code.constData()))
                 continue;
             header_line = n;
-            const char *rest = line;
-            for (int cell = 0; cell < kMaxCells; ++cell) {
-                const char *gap = std::strstr(rest, kGap);
-                if (!gap || gap == rest)
-                    break;
-                const char *text = rest;
-                while (text < gap && *text == ' ')
-                    ++text;
-                set_fixed_gbk(record->header[cell], 32, QByteArray(text, int(gap - text)));
-                rest = gap + kGapLen;
-            }
-            continue;
-        }
-        const int row = n - header_line - 1;
-        const char *rest = line;
-        for (int cell = 0; cell < kMaxCells; ++cell) {
-            const char *gap = std::strstr(rest, kGap);
-            if (!gap || gap == rest)
-                break;
-            set_fixed_gbk(record->rows[row][cell], 32, QByteArray(rest, int(gap - rest)));
-            rest = gap;
-            while (*rest == ' ')
-                ++rest;
+            split_cells(line, record->header, true);
+        } else {
+            split_cells(line, record->rows[n - header_line - 1], false);
         }
     }
     std::fclose(file);
