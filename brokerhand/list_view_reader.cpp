@@ -63,8 +63,6 @@ private:
     std::vector<LPVOID> m_blocks;
 };
 
-void store_cell(char (&cell)[32], const QByteArray &text) { set_fixed_gbk(cell, sizeof cell, text); }
-
 } // namespace
 
 int ReadListView(HWND list_view, TableRecord *record)
@@ -98,7 +96,7 @@ int ReadListView(HWND list_view, TableRecord *record)
         if (!remote.read_text(hd_text, kHeaderText, ok ? -1 : 0, &text))
             return -1;
         if (c < kMaxCells)
-            store_cell(record->header[c], text);
+            set_fixed_gbk(record->header[c], 32, text);
     }
 
     const LRESULT rows = SendMessageA(list_view, LVM_GETITEMCOUNT, 0, 0);
@@ -127,8 +125,8 @@ int ReadListView(HWND list_view, TableRecord *record)
             return -1;
         if (a.isEmpty() || a.size() > 12)
             break;   // an empty first cell or a summary row ends the table
-        store_cell(record->rows[r][0], a);
-        store_cell(record->rows[r][1], b);
+        set_fixed_gbk(record->rows[r][0], 32, a);
+        set_fixed_gbk(record->rows[r][1], 32, b);
         // A row's cells run up to its first empty sub-item; a list view has no sub-items
         // beyond its columns.
         for (int col = 1; !b.isEmpty() && col + 1 < columns;) {
@@ -136,7 +134,7 @@ int ReadListView(HWND list_view, TableRecord *record)
             if (!get(r, col, text_b, &b))
                 return -1;
             if (col < kMaxCells)
-                store_cell(record->rows[r][col], b);
+                set_fixed_gbk(record->rows[r][col], 32, b);
         }
     }
     return 0;
@@ -144,8 +142,6 @@ int ReadListView(HWND list_view, TableRecord *record)
 
 int TDX_PositionsByList(HWND terminal, const char *title, TableRecord *record)
 {
-    if (!record)
-        return -1;
     const DWORD pid = window_pid(terminal);
     HWND panel = FindPositionDlg(terminal, title, pid);
     if (!panel)
@@ -176,8 +172,7 @@ int Wenhua_Funds(HWND terminal, TableRecord *record)
     const auto boxes = collect_children<WndCollector>(panel, Collect_Class, 5, texts().edit, QByteArray(), pid);
     if (boxes.count < 5)
         return 0;
-    const QByteArray text = read_box(boxes.found[4], 256);
-    record->funds = std::strtod(text.constData(), nullptr);
+    record->funds = std::strtod(read_box(boxes.found[4], 256).constData(), nullptr);
     return 0;
 }
 
@@ -190,8 +185,7 @@ static int wenhua_list(HWND terminal, TableRecord *record, int nth)
     const auto lists = collect_children<WndCollectorN>(panel, Collect_ClassTitleN, nth, texts().list_view, QByteArray(), pid);
     if (lists.count < nth)
         return -2;
-    const int r = ReadListView(lists.found[nth - 1], record);
-    return r < 0 ? r : 0;
+    return ReadListView(lists.found[nth - 1], record);
 }
 
 int Wenhua_Orders(HWND terminal, TableRecord *record) { return wenhua_list(terminal, record, 1); }
