@@ -4,41 +4,34 @@
 #include "texts.h"
 #include "window_search.h"
 
-#include "fixed_text.h"
-
 int Wenhua_Entry(HWND terminal, OrderCall &call)
 {
     const TerminalTexts &t = texts();
     const Order &o = call.order();
     const QByteArray &wanted = o.side == Side::Buy ? t.buy_side : t.sell_side;
     const QByteArray &other = o.side == Side::Buy ? t.sell_side : t.buy_side;
-    const QByteArray &order_caption = o.side == Side::Buy ? t.buy_order : t.sell_order;
     const DWORD pid = call.pid();
+    const auto fail = [](int code, const QByteArray &why) {
+        diag("brokerhand::Wenhua_Entry %s\n", why.constData());
+        return code;
+    };
 
     HWND panel = FindWenhuaDlg(terminal, pid);
-    if (!panel) {
-        diag("brokerhand::Wenhua_Entry no trading panel\n");
-        return BH_WH_NO_PANEL;
-    }
-    for (int i = 0; i < 10; ++i) {
-        if (find_child(panel, Match_ClassTitle, t.button, wanted, pid))
-            break;
+    if (!panel)
+        return fail(BH_WH_NO_PANEL, "no trading panel");
+    for (int i = 0; !find_child(panel, Match_ClassTitle, t.button, wanted, pid); ++i) {
+        if (i == 10)
+            return fail(BH_WH_NO_SIDE, "side button missing");
         if (HWND switch_button = find_child(panel, Match_ClassTitle, t.button, other, pid)) {
             mouse_click(switch_button);
             Sleep(50);
         }
     }
-    if (!find_child(panel, Match_ClassTitle, t.button, wanted, pid)) {
-        diag("brokerhand::Wenhua_Entry side button missing\n");
-        return BH_WH_NO_SIDE;
-    }
 
     // Box 1 code, box 2 price, box 3 amount: all three are needed before anything is typed.
     const auto edits = collect_children<WndCollector>(panel, Collect_ClassTitle, 3, t.edit, QByteArray(), pid);
-    if (edits.count < 3) {
-        diag("brokerhand::Wenhua_Entry %d edit boxes, 3 needed\n", edits.count);
-        return BH_WH_NO_EDIT;
-    }
+    if (edits.count < 3)
+        return fail(BH_WH_NO_EDIT, QByteArray::number(edits.count) + " edit boxes, 3 needed");
     HWND box_code = edits.found[0], box_price = edits.found[1], box_amount = edits.found[2];
 
     SendMessageA(box_code, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(o.code.constData()));
@@ -47,16 +40,12 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
         return BH_WH_BOX_REFUSED;
     SendMessageA(box_price, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     Sleep(5);
-    if (!set_box_verified(box_price, o.price, kBoxTries) || !set_box_verified(box_amount, o.amount, kBoxTries)) {
-        diag("brokerhand::Wenhua_Entry price or amount box never showed the order\n");
-        return BH_WH_BOX_REFUSED;
-    }
+    if (!set_box_verified(box_price, o.price, kBoxTries) || !set_box_verified(box_amount, o.amount, kBoxTries))
+        return fail(BH_WH_BOX_REFUSED, "price or amount box never showed the order");
 
-    HWND order = find_child(panel, Match_ClassTitle, t.button, order_caption, pid);
-    if (!order) {
-        diag("brokerhand::Wenhua_Entry no order button\n");
-        return BH_WH_NO_ORDER_BUTTON;
-    }
+    HWND order = find_child(panel, Match_ClassTitle, t.button, o.side == Side::Buy ? t.buy_order : t.sell_order, pid);
+    if (!order)
+        return fail(BH_WH_NO_ORDER_BUTTON, "no order button");
     const int pressed =
         call.press(order, WM_KEYDOWN, VK_RETURN, {{box_code, o.code}, {box_price, o.price}, {box_amount, o.amount}});
     if (pressed != 0)
