@@ -78,14 +78,23 @@ bool gone_within(HWND window, int ms)
     return !IsWindow(window);
 }
 
+// Clicks the pop-up's button of that caption without accelerator ("否" finds "否(&N)") once;
+// whether it has one.
+bool click_button(HWND popup, const QString &caption, DWORD pid)
+{
+    QList<HWND> buttons;
+    const int at = read_popup(popup, pid, &buttons).buttons.indexOf(button_caption(caption));
+    if (at >= 0)
+        mouse_click(buttons[at]);
+    return at >= 0;
+}
+
 // Clicks the first of the captions the pop-up has a button for; whether it went.
 bool click_first(HWND popup, DWORD pid, std::initializer_list<const char *> captions)
 {
     for (const char *caption : captions)
-        if (HWND button = popup_button(popup, QString::fromUtf8(caption), pid)) {
-            mouse_click(button);
+        if (click_button(popup, QString::fromUtf8(caption), pid))
             return gone_within(popup, kDialogGone);
-        }
     return false;
 }
 
@@ -100,14 +109,11 @@ bool close_it(HWND popup)
 // Clicks the dialog's button of that caption once: 0, or -1 when it has none.
 static int ClickConfirmButton(HWND dialog, const QString &caption, DWORD pid)
 {
-    HWND button = popup_button(dialog, caption, pid);
-    if (!button) {
-        diag("brokerhand::ClickConfirmButton no button %s\n", caption.toUtf8().constData());
-        return -1;
-    }
     // once: a confirmation that closes late must not take a second click for a second order
-    mouse_click(button);
-    return 0;
+    if (click_button(dialog, caption, pid))
+        return 0;
+    diag("brokerhand::ClickConfirmButton no button %s\n", caption.toUtf8().constData());
+    return -1;
 }
 
 bool is_popup(HWND window) { return class_of(window) == QLatin1String(texts().dialog); }
@@ -130,13 +136,6 @@ Popup read_popup(HWND popup, DWORD pid, QList<HWND> *buttons)
     Reader r{pid, &p, buttons};
     EnumChildWindows(popup, read_child, reinterpret_cast<LPARAM>(&r));
     return p;
-}
-
-HWND popup_button(HWND popup, const QString &caption, DWORD pid)
-{
-    QList<HWND> buttons;
-    const int at = read_popup(popup, pid, &buttons).buttons.indexOf(button_caption(caption));
-    return at < 0 ? nullptr : buttons[at];
 }
 
 bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side)

@@ -15,8 +15,6 @@ std::vector<HWND> popups_of(DWORD pid, HWND main);
 // Its caption, the words of every control that holds text (Static, Edit, RichEdit, read with
 // WM_GETTEXT) a line each, and its buttons' captions without accelerators (their windows in buttons).
 Popup read_popup(HWND popup, DWORD pid, QList<HWND> *buttons = nullptr);
-// A button of the pop-up by its caption without accelerator ("否" finds "否(&N)").
-HWND popup_button(HWND popup, const QString &caption, DWORD pid);
 // Does act to the pop-up. Confirm clicks the confirmation's button once, false when it has none;
 // the others: whether it went.
 bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side);
