@@ -128,6 +128,16 @@ void clear_for_table(HWND terminal)
     set_call_words(QString(), told, 0);
 }
 
+// The orders and fills tables are read on the Wenhua client only.
+int wenhua_table(TableRecord *record, const char *title, int (*read)(HWND, TableRecord *))
+{
+    return table_export(record, title, [&](HWND terminal) {
+        if (is_wenhua(title))
+            read(terminal, record);
+        return 0;
+    });
+}
+
 } // namespace
 
 void set_call_words(const QString &notice, const QList<Told> &told, int order)
@@ -153,12 +163,7 @@ HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix)
     return find_top(class_prefix, caption_prefix, 0);
 }
 
-int FindWnd_AllDlg(HWND terminal, const char *title)
-{
-    if (!terminal)
-        return -10;
-    return check_tdx_panels(terminal, title);
-}
+int FindWnd_AllDlg(HWND terminal, const char *title) { return terminal ? check_tdx_panels(terminal, title) : BH_NO_TERMINAL; }
 
 HWND Find_QuanShang(const char *title)
 {
@@ -224,22 +229,8 @@ int Get_ChiCangList_ListView(TableRecord *record, const char *title)
     });
 }
 
-int Get_weituoInfo(TableRecord *record, const char *title)
-{
-    return table_export(record, title, [&](HWND terminal) {
-        if (is_wenhua(title))
-            Wenhua_Orders(terminal, record);
-        return 0;
-    });
-}
+int Get_weituoInfo(TableRecord *record, const char *title) { return wenhua_table(record, title, Wenhua_Orders); }
 
-int Get_ChengJiaoInfo(TableRecord *record, const char *title)
-{
-    return table_export(record, title, [&](HWND terminal) {
-        if (is_wenhua(title))
-            Wenhua_Fills(terminal, record);
-        return 0;
-    });
-}
+int Get_ChengJiaoInfo(TableRecord *record, const char *title) { return wenhua_table(record, title, Wenhua_Fills); }
 
 } // extern "C"
