@@ -132,6 +132,7 @@ private:
         return it == m_live.end() ? nullptr : &*it;
     }
     Naming named(const QString &words) const;
+    Earlier &me() { return m_live.back(); }   // the order placed
     // the reading, with the orders kept after the step
     Reading with_orders()
     {
@@ -174,15 +175,12 @@ private:
     bool m_decided = false, m_maybe_out = false, m_unsure = false;
     qint64 m_hand_from = -1;     // the user's order may be out from then on: his confirmation went
     bool m_drew_other = false;   // a confirmation of our price and amount under another code
-    bool m_declined = false;     // a question about it answered no, the terminal not known to ask
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> m_claimed;        // the verdicts of the answers earlier orders took in this wait
-    int m_paired = 0;            // the first of them
     QList<int> m_suspected;      // orders without a confirmation whose late one a confirmation may be
     qint64 m_other_shown = -1;   // when a confirmation showing another order was cancelled
-    qint64 m_unasked = -1;       // when an acceptance showing the order came with no confirmation
+    bool m_unasked = false;      // an acceptance showing the order came with no confirmation
     QStringList m_deciding, m_others;
-    QString m_contract;          // the number its own acceptance gave it
 };
 
 Naming Step::named(const QString &words) const
@@ -299,7 +297,7 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
     }
     if (s.act == Act::Confirm) {
         m_confirmed = i;
-        m_contract.clear();   // an acceptance before it was no answer of this order
+        me().contract.clear();   // an acceptance before it was no answer of this order
         m_others = m_deciding + m_others;
         m_deciding.clear();
         m_full = shown == Shown::ThisOrder;
@@ -330,7 +328,7 @@ void Step::question(const Seen &s, bool stands)
         if (r.facts.asks == Fact::Yes)
             decide(BH_DECLINED, told(p));
         else
-            m_own_words = m_declined = true, m_others << told(p) + u(" (已答否)");
+            m_own_words = me().declined = true, m_others << told(p) + u(" (已答否)");
     } else {
         m_own_words = m_own_words || (m_placing && asks_about_order(p.words(), m_order));
         m_others << told(p) + u(" (已答否)");
@@ -430,7 +428,7 @@ void Step::words(const Seen &s, const QString &answered)
         r.told << t;
         if (decisive(said))
             m_claimed << t.verdict;
-        m_paired = m_paired ? m_paired : t.id;
+        me().paired = me().paired ? me().paired : t.id;
         m_others << said_text + u(" (或为前一委托 ") + t.order.naming() + u(" 的答复)");
     } else {
         own_words(s, said, said_text, !n.order, shows_order);
@@ -461,8 +459,8 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
         return;
     }
     // the first number its own words give it
-    if (m_contract.isEmpty() && said != Said::Refused && (m_confirmed >= 0 || !m_shown))
-        m_contract = contract_in(s.popup.words());
+    if (me().contract.isEmpty() && said != Said::Refused && (m_confirmed >= 0 || !m_shown))
+        me().contract = contract_in(s.popup.words());
     const bool warning = m_wenhua && s.popup.caption.startsWith(from_gbk(texts().warning));
     if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
         // its outcome is still to come; words of an unknown outcome were its answer all the same
@@ -473,7 +471,7 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     if (said == Said::Accepted && !answer_wait()) {
         // the terminal is not known to send without asking: the confirmation wait decides
         m_took = true;
-        m_unasked = m_unasked < 0 && shows_order && !m_shown ? s.at_ms : m_unasked;
+        m_unasked = m_unasked || (shows_order && !m_shown);
         m_deciding << said_text;
         return;
     }
@@ -504,7 +502,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     r.recheck_ms = standing ? std::min(wait_until, gone) : wait_until;
     if (!m_decided)
         r.result = m_confirmed >= 0 ? (m_wenhua && m_silent && m_full && !m_stayed ? BH_OK : BH_NOT_CONFIRMED)
-                   : m_unasked >= 0 && !m_shown && m_claimed.count(BH_OK) == m_claimed.size() ? BH_OK
+                   : m_unasked && !m_shown && m_claimed.count(BH_OK) == m_claimed.size() ? BH_OK
                    : (m_other_shown >= 0 || !m_suspected.isEmpty()) && r.facts.asks == Fact::Yes ? BH_CANCELLED
                    : m_own_words || m_wenhua || unasked || m_other_shown >= 0 || !m_suspected.isEmpty() ? BH_NOT_CONFIRMED
                                                         : BH_NO_CONFIRMATION;
@@ -520,20 +518,18 @@ Reading Step::finish(const std::vector<Seen> &seen)
         return with_orders();
     if (m_took && !m_shown)
         r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
-    Earlier &me = m_live.back();
-    me.contract = m_contract;
-    me.paired = m_paired;
-    me.declined = m_declined && !m_maybe_out;
-    me.sent = m_confirmed >= 0 || m_maybe_out;
-    me.drew_none = !m_shown && !m_took && !m_decided && !m_drew_other;
+    Earlier &order = me();
+    order.declined = order.declined && !m_maybe_out;
+    order.sent = m_confirmed >= 0 || m_maybe_out;
+    order.drew_none = !m_shown && !m_took && !m_decided && !m_drew_other;
     // its outcome left unknown, or taken with no number: later words naming none may be its
-    me.unsure = (m_unsure && !m_decided) || (me.sent && m_contract.isEmpty() && r.result != BH_REFUSED);
+    order.unsure = (m_unsure && !m_decided) || (order.sent && order.contract.isEmpty() && r.result != BH_REFUSED);
     // an order confirmed (or sent unasked) and unanswered owes its answer on a terminal that tells
     // acceptances
-    me.owes = r.result == BH_NO_CONFIRMATION ? Owes::Confirmation
-              : !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED && r.facts.tells != Fact::No
-                  ? Owes::Answer
-                  : Owes::Nothing;
+    const bool unanswered = !m_wenhua && !m_decided && !m_took && !m_unsure && r.result == BH_NOT_CONFIRMED;
+    order.owes = r.result == BH_NO_CONFIRMATION              ? Owes::Confirmation
+                 : unanswered && r.facts.tells != Fact::No ? Owes::Answer
+                                                           : Owes::Nothing;
     // a terminal known to ask sent nothing of an order whose question was answered no
     for (Earlier &e : m_live)
         e.owes = e.declined && r.facts.asks == Fact::Yes ? Owes::Nothing : e.owes;
