@@ -123,14 +123,15 @@ const QRegularExpression kCodeThenName = re(SHAPED "\\s*(?:[(（]\\s*" NAME "\\s
 
 // A step reads its pop-ups again at every look: what the words of one say is read once (a few
 // hundred texts kept per thread).
-template <class T, class Read> T remembered(QHash<QString, T> &memo, const QString &key, Read read)
+template <auto read> auto remembered(const QString &words)
 {
-    const auto it = memo.constFind(key);
+    thread_local QHash<QString, decltype(read(words))> memo;
+    const auto it = memo.constFind(words);
     if (it != memo.constEnd())
         return *it;
     if (memo.size() >= 256)
         memo.clear();
-    return *memo.insert(key, read());
+    return *memo.insert(words, read(words));
 }
 
 } // namespace
@@ -198,11 +199,7 @@ static Said said_in(const QString &words)
     return awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear;
 }
 
-Said read_said(const QString &words)
-{
-    thread_local QHash<QString, Said> memo;
-    return remembered(memo, words, [&words] { return said_in(words); });
-}
+Said read_said(const QString &words) { return remembered<said_in>(words); }
 
 bool last_word(const QString &words)
 {
@@ -236,11 +233,7 @@ QStringList codes_in(const QString &value)
     return codes;
 }
 
-QStringList labelled_securities(const QString &text)
-{
-    thread_local QHash<QString, QStringList> memo;
-    return remembered(memo, text, [&text] { return securities_in(text); });
-}
+QStringList labelled_securities(const QString &text) { return remembered<securities_in>(text); }
 
 static bool business_in(const QString &words)
 {
@@ -256,8 +249,7 @@ static bool business_in(const QString &words)
 
 bool other_business(const QString &words, const QString &caption)
 {
-    thread_local QHash<QString, bool> memo;
-    return caption.contains(kNewsOrLink) || remembered(memo, words, [&words] { return business_in(words); });
+    return caption.contains(kNewsOrLink) || remembered<business_in>(words);
 }
 
 QStringList contract_numbers(const QString &words)
