@@ -5,8 +5,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace {
 
 QRegularExpression re(const char *pattern) { return QRegularExpression(QString::fromUtf8(pattern)); }
@@ -62,8 +60,7 @@ const QRegularExpression kContract = re(
     "[\\s:：=#为是]*[\\[【(（]?\\s*(\\d+)" CONTRACT_END "|(?:委托|订单)\\s*#?\\s*(\\d+)" CONTRACT_END);
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
-// the answer is still to come: the terminal waits for it
-// ... but no deal yet is no answer still to come ("委托已提交，尚未收到成交回报")
+// the answer is still to come: the terminal waits for it, not for a deal ("委托已提交，尚未收到成交回报")
 const QRegularExpression kPendingStrong =
     re("超时|尚未到达|未收到(?!成交)|无应答|无响应|未返回|没有返回|等待" NEAR "(应答|返回|响应)|(应答|回报|回复|结果)\\S{0,2}未(到|至)|"
        "(?i:\\btimed? ?out\\b|\\bno (response|reply)\\b)");
@@ -98,6 +95,8 @@ const QRegularExpression kConditional = re(
     "(?<![\\x{4e00}-\\x{9fa5}])(注|备注|温馨提示|友情提示)[:：][^。！!；;\\n]*|"
     CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准)" CLAUSE "|"
     "(?i:\\b(if|unless|otherwise)\\b[^.;!?\\n]*|[^.,;:!?\\n]*\\b(will be|do not|don't|to avoid)\\b[^.,;:!?\\n]*)");
+// the words less what they say may happen, a rule's or advice's clauses: what they state
+QString stated(const QString &words) { return simplified(words).remove(kConditional); }
 // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
 const QRegularExpression kTrouble = re("失败|错误|出错|异常");
 
@@ -174,9 +173,12 @@ bool side_word(const QString &words, Side side)
 
 static Said said_in(const QString &words)
 {
-    const QString text = simplified(words).remove(kConditional);
-    QString plain = text;
-    plain.remove(kNotRefused);
+    const QString text = stated(words);
+    if (text.contains(kPendingStrong) || text.contains(kUnknown))
+        return Said::Unknown;
+    if (text.contains(kVoided))
+        return Said::Refused;
+    QString plain = QString(text).remove(kNotRefused);
     const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
     const bool headed = plain.contains(kErrorHeading) && !plain.contains(kNewsOrLink);
     const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason || headed;
@@ -185,14 +187,8 @@ static Said said_in(const QString &words)
     static const QRegularExpression serial = re("流水|请求号");
     const bool sent_serial = plain.contains(kSent) && plain.contains(serial);
     const bool accepted = plain.contains(kAcceptance) || (!failed && !sent_serial && !contract_numbers(plain).isEmpty());
-    if (text.contains(kPendingStrong) || text.contains(kUnknown))
-        return Said::Unknown;
-    if (text.contains(kVoided))
-        return Said::Refused;
-    if (failed && accepted)
-        return Said::Unknown;
     if (failed)
-        return Said::Refused;
+        return accepted ? Said::Unknown : Said::Refused;
     if (accepted)
         return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
     const bool awaited = text.contains(kPendingWeak) || text.contains(kSent);
@@ -204,14 +200,13 @@ Said read_said(const QString &words) { return remembered<said_in>(words); }
 bool last_word(const QString &words)
 {
     static const QRegularExpression timed_out = re("超时|无应答|无响应|(?i:\\btimed? ?out\\b)");
-    const QString text = simplified(words).remove(kConditional);
+    const QString text = stated(words);
     return text.contains(timed_out) || text.contains(kUnknown);
 }
 
 static QStringList securities_in(const QString &text)
 {
-    QString t = narrow(text);
-    t.replace(kNotCode, QStringLiteral(" "));
+    const QString t = narrow(text).replace(kNotCode, QStringLiteral(" "));
     QStringList codes;
     for (const QRegularExpression *pattern :
          {&kLabelledCode, &kSuffixed, &kPrefixed, &kSubjectCode, &kNameThenCode, &kCodeThenName})
@@ -238,7 +233,7 @@ QStringList labelled_securities(const QString &text) { return remembered<securit
 static bool business_in(const QString &words)
 {
     // a deal or a cancel spoken of in a rule or in advice is none ("请以成交回报为准")
-    const QString text = simplified(words).remove(kConditional);
+    const QString text = stated(words);
     const Said said = read_said(words);
     const bool revoked = said == Said::Refused && text.contains(kRevoked);
     // the link timing out is no order's outcome
@@ -277,25 +272,22 @@ About about(const QString &words, const Order &order)
     const QString text = simplified(words);
     if (other_business(text) || read_notice(text, order).other)
         return About::Elsewhere;
-    const bool speaks_of_outcome = read_said(text) != Said::Unclear;
-    return !speaks_of_outcome && (text.contains(kReminder) || text.contains(kConditional)) ? About::Reminder
-                                                                                          : About::Answer;
+    const bool reminds = read_said(text) == Said::Unclear && (text.contains(kReminder) || text.contains(kConditional));
+    return reminds ? About::Reminder : About::Answer;
 }
 
 bool asks_about_order(const QString &text, const Order &order)
 {
+    // never another security's; another price or amount may be the terminal's own rounding
+    const QStringList labelled = labelled_securities(text);
+    if (!labelled.isEmpty() && labelled != QStringList{QString::fromLatin1(order.code)})
+        return false;
     // "是否继续下单？" asks to go on with this order, whatever it tells first
     static const QRegularExpression go_on = re("(继续|确认|确定|坚持)要?(下单|委托|买入|卖出|申报|交易|报单)");
-    const QStringList labelled = labelled_securities(text);
-    if (text.contains(go_on) && (labelled.isEmpty() || labelled == QStringList{QString::fromLatin1(order.code)}))
-        return true;
-    // other orders, other business, the program, the account: whatever security it names
+    // other orders, other business, the program, the account
     static const QRegularExpression elsewhere = re("撤(?!.{0,3}(本次|此|该))|全部(?!成交)|未成交|其他|其它|保存|布局|页面|版面|测评|评估|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
                                                    "下载|申购|转账|密码|登录|退出|关闭|查看|界面|功能|设置|导出|切换|锁定|融资融券|本机|电脑|设备|常用");
-    if (text.contains(kBusiness) || text.contains(kNewsOrLink) || text.contains(elsewhere))
-        return false;
-    // another security's; another price or amount may be the terminal's own rounding
-    return std::all_of(labelled.begin(), labelled.end(), [&order](const QString &c) { return c == QString::fromLatin1(order.code); });
+    return text.contains(go_on) || !(text.contains(kBusiness) || text.contains(kNewsOrLink) || text.contains(elsewhere));
 }
 
 QString button_caption(const QString &caption)
@@ -304,9 +296,7 @@ QString button_caption(const QString &caption)
     static const QRegularExpression accelerator(QStringLiteral("\\s*\\(\\s*&?[A-Za-z0-9]\\s*\\)"));
     QString c = simplified(caption).remove(accelerator);
     c = c.replace(QLatin1String("&&"), QString(QChar(1))).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&')).trimmed();
-    static const QHash<QString, QString> english{{QStringLiteral("yes"), QString::fromUtf8("是")},
-                                                 {QStringLiteral("no"), QString::fromUtf8("否")},
-                                                 {QStringLiteral("ok"), QString::fromUtf8("确定")},
-                                                 {QStringLiteral("cancel"), QString::fromUtf8("取消")}};
+    static const QHash<QString, QString> english{{"yes", QString::fromUtf8("是")}, {"no", QString::fromUtf8("否")},
+                                                 {"ok", QString::fromUtf8("确定")}, {"cancel", QString::fromUtf8("取消")}};
     return english.value(c.toLower(), c);
 }

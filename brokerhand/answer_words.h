@@ -5,7 +5,6 @@
 #pragma once
 #include "order.h"
 
-#include <QString>
 #include <QStringList>
 
 // What an answer says of its order. An outcome is an event: a clause of a rule, advice or a
