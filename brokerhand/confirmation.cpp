@@ -6,12 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace {
 
 enum Field { Code, Price, Amount, SideField, PriceType, FieldCount, NoField = -1 };
 enum class Read { Absent, Same, Unread, Other };   // by weight: a later one wins
+
+// What is read of each field.
+struct Seen {
+    Read fields[FieldCount] = {};
+    Read operator[](int f) const { return fields[f]; }
+    void note(int f, Read r) { fields[f] = std::max(fields[f], r); }
+    int count(Read r) const { return int(std::count(fields, fields + FieldCount, r)); }
+};
 
 const QRegularExpression kBlank(QStringLiteral("\\s"));
 const QRegularExpression kColon(QString::fromUtf8("[:：=]"));
@@ -21,17 +28,13 @@ const QRegularExpression kColon(QString::fromUtf8("[:：=]"));
 int field_of(QString label)
 {
     label.remove(kBlank);
+    const auto words = [](const char *utf8) { return QString::fromUtf8(utf8).split(' '); };
     static const QStringList labels[FieldCount] = {
-        QString::fromUtf8("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约 品种 品种代码").split(' '),
-        QString::fromUtf8("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价 报单价格 下单价格 "
-                          "实际申报价格")
-            .split(' '),
-        QString::fromUtf8("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数 报单数量 下单数量 "
-                          "手数 委托手数")
-            .split(' '),
-        QString::fromUtf8("买卖方向 委托方向 买卖类别 操作类别 方向 操作 买卖标志 交易方向 委托类别 买卖 交易类别")
-            .split(' '),
-        QString::fromUtf8("委托方式 报价方式 价格类型 委托类型 订单类型 委托价格类型 报价类型 交易方式 委托属性").split(' '),
+        words("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约 品种 品种代码"),
+        words("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价 报单价格 下单价格 实际申报价格"),
+        words("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数 报单数量 下单数量 手数 委托手数"),
+        words("买卖方向 委托方向 买卖类别 操作类别 方向 操作 买卖标志 交易方向 委托类别 买卖 交易类别"),
+        words("委托方式 报价方式 价格类型 委托类型 订单类型 委托价格类型 报价类型 交易方式 委托属性"),
     };
     for (int f = 0; f < FieldCount; ++f)
         if (labels[f].contains(label))
@@ -55,9 +58,8 @@ const QRegularExpression kOwnNumberBefore(QString::fromUtf8("(合同|编号|序�
 // A number as written, its thousands separators dropped; NaN when it is none.
 double number_of(QString text)
 {
-    text.remove(QLatin1Char(',')).remove(QChar(0xFF0C));
     bool ok = false;
-    const double v = text.toDouble(&ok);
+    const double v = text.remove(QLatin1Char(',')).remove(QChar(0xFF0C)).toDouble(&ok);
     return ok ? v : std::nan("");
 }
 
@@ -78,15 +80,12 @@ QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nu
         QList<QRegularExpressionMatch> labels;
         for (auto it = label.globalMatch(line); it.hasNext();)
             labels << it.next();
-        if (labels.isEmpty()) {
-            // a label in one box, its value in the next ("委托数量" | "500股")
-            if (field_of(line) != NoField && value_after(i))
-                pairs.append({line, lines[++i].trimmed()});
-            else
-                *rest += line + ' ';
+        // a label in one box, its value in the next ("委托数量" | "500股")
+        if (labels.isEmpty() && field_of(line) != NoField && value_after(i)) {
+            pairs.append({line, lines[++i].trimmed()});
             continue;
         }
-        *rest += line.left(labels[0].capturedStart()) + ' ';
+        *rest += (labels.isEmpty() ? line : line.left(labels[0].capturedStart())) + ' ';
         for (int k = 0; k < labels.size(); ++k) {
             const int from = labels[k].capturedEnd();
             const int to = k + 1 < labels.size() ? labels[k + 1].capturedStart() : line.size();
@@ -105,27 +104,20 @@ QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nu
     return pairs;
 }
 
-bool same(double shown, const QByteArray &typed) { return std::fabs(shown - typed.toDouble()) < 1e-6; }
+bool same(double a, double b) { return std::fabs(a - b) < 1e-6; }
+bool same(double shown, const QByteArray &typed) { return same(shown, typed.toDouble()); }
 
 Read compare(double shown, const QByteArray &typed)
 {
     return std::isnan(shown) ? Read::Unread : same(shown, typed) ? Read::Same : Read::Other;
 }
 
-Read read_side(const QString &value, const Order &order)
+// The side a value gives ("买", "卖") or, read as words, an order's (side_word); unread where both or none.
+Read read_side(const QString &text, const Order &order, bool words = false)
 {
-    const bool buy = value.contains(QString::fromUtf8("买")), sell = value.contains(QString::fromUtf8("卖"));
-    if (buy == sell)
-        return Read::Unread;
-    return buy == (order.side == Side::Buy) ? Read::Same : Read::Other;
-}
-
-Read read_code(const QString &value, const Order &order)
-{
-    const QStringList codes = codes_in(value);
-    if (codes.isEmpty())
-        return Read::Unread;
-    return codes == QStringList{QString::fromLatin1(order.code)} ? Read::Same : Read::Other;
+    const bool buy = words ? side_word(text, Side::Buy) : text.contains(QString::fromUtf8("买"));
+    const bool sell = words ? side_word(text, Side::Sell) : text.contains(QString::fromUtf8("卖"));
+    return buy == sell ? Read::Unread : buy == (order.side == Side::Buy) ? Read::Same : Read::Other;
 }
 
 // An amount in shares ("1,500股") or lots ("15手"), or the shares beside them ("5手（500股）").
@@ -137,22 +129,21 @@ double shares_of(QString value)
         value = m.captured(m.captured(2).endsWith(QString::fromUtf8("股")) ? 2 : 1);
     static const QRegularExpression amount(QString::fromUtf8("^([\\d,，]+)(股|份|张|手)?$"));
     const QRegularExpressionMatch m = amount.match(value);
-    if (!m.hasMatch())
-        return std::nan("");
-    return number_of(m.captured(1)) * (m.captured(2) == QString::fromUtf8("手") ? 100 : 1);
+    return m.hasMatch() ? number_of(m.captured(1)) * (m.captured(2) == QString::fromUtf8("手") ? 100 : 1) : std::nan("");
 }
 
 Read read_field(int f, const QString &value, const Order &order)
 {
     switch (f) {
-    case Code: return read_code(value, order);
+    case Code: {
+        const QStringList codes = codes_in(value);
+        return codes.isEmpty() ? Read::Unread : codes == QStringList{QString::fromLatin1(order.code)} ? Read::Same : Read::Other;
+    }
     case Price: {
         // a price that is no number ("市价", "对手价", "--") is not the typed limit price
         static const QRegularExpression number(QStringLiteral("\\d[\\d,，]*(\\.\\d+)?"));
         const QRegularExpressionMatch m = number.match(value);
-        if (value.contains(kMarketPrice) || !m.hasMatch())
-            return Read::Other;
-        return compare(number_of(m.captured()), order.price);
+        return value.contains(kMarketPrice) || !m.hasMatch() ? Read::Other : compare(number_of(m.captured()), order.price);
     }
     case PriceType: return value.contains(kMarketPrice) ? Read::Other : Read::Absent;
     case Amount: return compare(shares_of(value), order.amount);
@@ -161,39 +152,31 @@ Read read_field(int f, const QString &value, const Order &order)
     }
 }
 
-void note(Read *seen, int f, Read r)
-{
-    if (int(r) > int(seen[f]))
-        seen[f] = r;
-}
-
 // The code, price, amount and side in words: "以 10.50 元的价格卖出 600000(浦发银行) 500 股".
 // A notice's words are read the same way, but only a labelled security, side, price or amount
 // shows another order: they carry contract numbers, times and limits.
-void read_words(const QString &text, const Order &order, Read *seen, bool notice = false)
+void read_words(const QString &text, const Order &order, Seen &seen, bool notice = false)
 {
     const QString code = QString::fromLatin1(order.code);
-    // six digits that are the order's amount ("卖出510050 200000吗") are no security
     if (!notice && text.contains(kMarketPrice))
-        note(seen, PriceType, Read::Other);
+        seen.note(PriceType, Read::Other);
     QStringList codes = labelled_securities(text);
     const QStringList bare = codes_in(text);
     codes += notice ? bare.filter(code) : bare;
     codes.removeDuplicates();
+    // six digits that are the order's amount ("卖出510050 200000吗") are no security
     if (order.amount != order.code)
         codes.removeAll(QString::fromLatin1(order.amount));
     for (const QString &named : codes)
-        note(seen, Code, named == code ? Read::Same : Read::Other);
-    const bool buy = side_word(text, Side::Buy), sell = side_word(text, Side::Sell);
-    const Read side = !notice ? read_side(text, order) : buy == sell ? Read::Unread : buy == (order.side == Side::Buy) ? Read::Same : Read::Other;
-    if (side != Read::Unread)
-        note(seen, SideField, side);
+        seen.note(Code, named == code ? Read::Same : Read::Other);
+    if (const Read side = read_side(text, order, notice); side != Read::Unread)
+        seen.note(SideField, side);
     static const QRegularExpression number(QStringLiteral("\\d{1,3}(?:[,，]\\d{3})+(?:\\.\\d+)?|\\d+(?:\\.\\d+)?"));
     static const QRegularExpression price_before(QString::fromUtf8("(价|价格|单价|以)\\s*[为是]?\\s*$"));
     static const QRegularExpression amount_before(QString::fromUtf8("(数量|股数)\\s*[为是]?\\s*$"));
     static const QRegularExpression unit_after(QString::fromUtf8("^\\s*(股|份|张|手|元)"));
     static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次|(股|手|元)?的?整数?倍)"));
-    const double value = order.price.toDouble() * order.amount.toDouble();
+    const double worth = order.price.toDouble() * order.amount.toDouble();
     bool rounded_lots = false;
     for (auto it = number.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -205,80 +188,75 @@ void read_words(const QString &text, const Order &order, Read *seen, bool notice
             continue;   // "50ETF", "A123456": part of a name or an account
         if (after.contains(skip_after) || prev == QChar(0x7B2C) /* 第 */ || prev == '-' || prev == '/' || prev == ':')
             continue;
-        // a worth, a fee, a limit, a quote or what is available: no field of the order
         if (before.contains(kAsideBefore) || before.contains(kOwnNumberBefore))
-            continue;
+            continue;   // a worth, a fee, a limit, a quote, what is available or a number of the terminal's own
         const double v = number_of(m.captured());
         const QString unit = unit_after.match(after).captured(1);
         if (unit == QString::fromUtf8("元") || before.contains(price_before)) {
-            if (std::fabs(v - value) < 1e-6)
+            if (same(v, worth))
                 continue;   // the order's worth, not its price
-            note(seen, Price, compare(v, order.price));
+            seen.note(Price, compare(v, order.price));
         } else if (unit == QString::fromUtf8("手") && !same(v * 100, order.amount) &&
-                   std::fabs(v - std::floor(order.amount.toDouble() / 100)) < 1e-6) {
+                   same(v, std::floor(order.amount.toDouble() / 100))) {
             rounded_lots = true;   // "2150股（21手）": lots beside the shares, rounded down
         } else if (!unit.isEmpty() || before.contains(amount_before)) {
-            note(seen, Amount, compare(v * (unit == QString::fromUtf8("手") ? 100 : 1), order.amount));
+            seen.note(Amount, compare(v * (unit == QString::fromUtf8("手") ? 100 : 1), order.amount));
         } else if (same(v, order.price)) {
-            note(seen, Price, Read::Same);
+            seen.note(Price, Read::Same);
         } else if (same(v, order.amount)) {
-            note(seen, Amount, Read::Same);
+            seen.note(Amount, Read::Same);
         } else if (!notice) {
             // a number that is none of the order's may be what the terminal would send instead
-            note(seen, Amount, Read::Other);
+            seen.note(Amount, Read::Other);
         }
     }
     // lots alone that are not the amount: the terminal would send whole lots
     if (rounded_lots && seen[Amount] != Read::Same)
-        note(seen, Amount, Read::Other);
+        seen.note(Amount, Read::Other);
 }
 
 } // namespace
 
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
 {
-    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
+    Seen seen;
     QString rest, said;
     for (const Pair &p : pairs_of(lines, &rest, &said)) {
-        const int f = field_of(p.label);
-        if (f == NoField) {
+        if (const int f = field_of(p.label); f != NoField) {
+            // "手数：5" counts lots
+            const bool lots = p.label.contains(QString::fromUtf8("手数")) && !p.value.contains(QString::fromUtf8("手"));
+            seen.note(f, read_field(f, lots ? p.value + QString::fromUtf8("手") : p.value, order));
+        } else if (!p.label.contains(kAside)) {
             // the order's code, side, price or amount under a label of the terminal's own ("品种：",
             // "Confirm order:"), never under one of what is available, a quote or a worth
-            Read shown[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
+            Seen shown;
             read_words(p.value, order, shown);
             for (int g : {Code, Price, Amount, SideField})
-                note(seen, g, shown[g] == Read::Same && !p.label.contains(kAside) ? Read::Same : Read::Absent);
-            continue;
+                seen.note(g, shown[g] == Read::Same ? Read::Same : Read::Absent);
         }
-        // "手数：5" counts lots
-        const bool lots = p.label.contains(QString::fromUtf8("手数")) && !p.value.contains(QString::fromUtf8("手"));
-        note(seen, f, read_field(f, lots ? p.value + QString::fromUtf8("手") : p.value, order));
     }
     read_words(rest, order, seen);
     // "请确认：买入 …", "交易类别：市价委托 卖出"
-    note(seen, PriceType, said.contains(kMarketPrice) ? Read::Other : Read::Absent);
-    note(seen, SideField, read_side(said, order) == Read::Other ? Read::Other : Read::Absent);
+    seen.note(PriceType, said.contains(kMarketPrice) ? Read::Other : Read::Absent);
+    seen.note(SideField, read_side(said, order) == Read::Other ? Read::Other : Read::Absent);
     if (priced)
         *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
-    bool any = false;
-    for (Read r : seen) {
-        if (r == Read::Other)
-            return Shown::Another;
-        any = any || r != Read::Absent;
-    }
-    const bool full = seen[Code] == Read::Same && seen[Price] == Read::Same && seen[Amount] == Read::Same;
-    return full && seen[SideField] != Read::Unread ? Shown::ThisOrder : any ? Shown::Partial : Shown::NoField;
+    if (seen.count(Read::Other))
+        return Shown::Another;
+    if (seen[Code] == Read::Same && seen[Price] == Read::Same && seen[Amount] == Read::Same && seen[SideField] != Read::Unread)
+        return Shown::ThisOrder;
+    return seen.count(Read::Absent) < FieldCount ? Shown::Partial : Shown::NoField;
 }
 
 NoticeShows read_notice(const QString &words, const Order &order)
 {
     const QString text = simplified(words);
-    Read seen[FieldCount] = {Read::Absent, Read::Absent, Read::Absent, Read::Absent, Read::Absent};
+    Seen seen;
     QString rest;
     for (const Pair &p : pairs_of({text}, &rest))
-        if (field_of(p.label) != NoField)
-            note(seen, field_of(p.label), read_field(field_of(p.label), p.value, order));
+        if (const int f = field_of(p.label); f != NoField)
+            seen.note(f, read_field(f, p.value, order));
     read_words(text, order, seen, true);
-    return {std::any_of(std::begin(seen), std::end(seen), [](Read r) { return r == Read::Other; }), seen[Code] == Read::Same,
-            seen[SideField] == Read::Same, seen[Price] == Read::Same, seen[Amount] == Read::Same, contract_numbers(text)};
+    return {seen.count(Read::Other) > 0, seen[Code] == Read::Same, seen[SideField] == Read::Same, seen[Price] == Read::Same,
+            seen[Amount] == Read::Same, contract_numbers(text)};
 }
