@@ -13,7 +13,7 @@ enum Field { Code, Price, Amount, SideField, PriceType, FieldCount, NoField = -1
 enum class Read { Absent, Same, Unread, Other };   // by weight: a later one wins
 
 // What is read of each field.
-struct Seen {
+struct FieldsRead {
     Read fields[FieldCount] = {};
     Read operator[](int f) const { return fields[f]; }
     void note(int f, Read r) { fields[f] = std::max(fields[f], r); }
@@ -155,7 +155,7 @@ Read read_field(int f, const QString &value, const Order &order)
 // The code, price, amount and side in words: "以 10.50 元的价格卖出 600000(浦发银行) 500 股".
 // A notice's words are read the same way, but only a labelled security, side, price or amount
 // shows another order: they carry contract numbers, times and limits.
-void read_words(const QString &text, const Order &order, Seen &seen, bool notice = false)
+void read_words(const QString &text, const Order &order, FieldsRead &seen, bool notice = false)
 {
     const QString code = QString::fromLatin1(order.code);
     if (!notice && text.contains(kMarketPrice))
@@ -219,7 +219,7 @@ void read_words(const QString &text, const Order &order, Seen &seen, bool notice
 
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
 {
-    Seen seen;
+    FieldsRead seen;
     QString rest, said;
     for (const Pair &p : pairs_of(lines, &rest, &said)) {
         if (const int f = field_of(p.label); f != NoField) {
@@ -229,7 +229,7 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
         } else if (!p.label.contains(kAside)) {
             // the order's code, side, price or amount under a label of the terminal's own ("品种：",
             // "Confirm order:"), never under one of what is available, a quote or a worth
-            Seen shown;
+            FieldsRead shown;
             read_words(p.value, order, shown);
             for (int g : {Code, Price, Amount, SideField})
                 seen.note(g, shown[g] == Read::Same ? Read::Same : Read::Absent);
@@ -251,7 +251,7 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
 NoticeShows read_notice(const QString &words, const Order &order)
 {
     const QString text = simplified(words);
-    Seen seen;
+    FieldsRead seen;
     QString rest;
     for (const Pair &p : pairs_of({text}, &rest))
         if (const int f = field_of(p.label); f != NoField)
