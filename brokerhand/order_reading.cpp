@@ -19,7 +19,8 @@ QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 bool confirmation_of(const Popup &p, Path path, Side side)
 {
     const TerminalTexts &t = texts();
-    return p.caption.startsWith(from_gbk(path == Path::Wenhua ? t.op_confirm : side == Side::Buy ? t.buy_confirm : t.sell_confirm));
+    const QByteArray &caption = path == Path::Wenhua ? t.op_confirm : side == Side::Buy ? t.buy_confirm : t.sell_confirm;
+    return p.caption.startsWith(from_gbk(caption));
 }
 
 // What the driver says of a pop-up: its words, a confirmation with its caption.
@@ -148,11 +149,11 @@ private:
     }
     void tell(const QString &words) { r.told << Told{0, {}, 0, 0, words}; }
     // a pop-up cancelled or answered no is told once it went
-    Act told_gone(bool stands, const QString &words, Act act = Act::Cancel)
+    Act told_gone(bool stands, const QString &words)
     {
         if (!stands)
             tell(words);
-        return act;
+        return Act::Cancel;
     }
     Act confirmation(const Seen &s, int i, bool stands, bool *ours);
     Act own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unconfirmed);
