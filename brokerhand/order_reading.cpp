@@ -366,11 +366,11 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
         return {0, {}, 0, 0, text};
     }
     Earlier &e = *open[0];
-    // a confirmation of the user's went meanwhile: his answer may come first
+    // a confirmation of the user's went meanwhile: his answer comes at once, before a second order of
+    // ours that already waited; else an order whose outcome its own words left unknown
     const bool hand = !owner && r.facts.hand_owes;
-    // else an order whose outcome its own words left unknown
     const auto unsure = std::find_if(m_kept.rbegin(), m_kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
-    const int other = owner ? owner : open.size() > 1 ? open[1]->id : hand ? -1 : e.paired ? e.paired
+    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired
                       : unsure != m_kept.rend() ? unsure->id : -1;
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())

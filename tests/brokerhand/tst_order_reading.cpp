@@ -129,7 +129,8 @@ QString told_lines(const QList<Told> &told)
 // Pop-ups of one look read between orders ('|' between them; none: a confirmation, '?' before
 // words: a question), by the closers (each acted on, and gone) or only read (acting on our own
 // late confirmation alone). *acted: what was done.
-Reading read_between(const std::vector<Earlier> &earlier, const QString &words, bool closing, QStringList *acted)
+Reading read_between(const std::vector<Earlier> &earlier, const QString &words, bool closing, QStringList *acted,
+                     const Facts &facts = {})
 {
     std::vector<Seen> seen;
     for (const QString &w : words.split('|'))
@@ -140,7 +141,7 @@ Reading read_between(const std::vector<Earlier> &earlier, const QString &words, 
                         : w.startsWith('?') ? Popup{QString::fromUtf8("提示"), {w.mid(1)}, {QString::fromUtf8("是"), QString::fromUtf8("否")}}
                                             : Popup{QString::fromUtf8("提示"), {w}, {QString::fromUtf8("确定")}}});
     Reading r;
-    while ((r = decide(Path::Tdx, nullptr, earlier, seen, 0)).act_on >= 0) {
+    while ((r = decide(Path::Tdx, nullptr, earlier, seen, 0, facts)).act_on >= 0) {
         Seen &s = seen[size_t(r.act_on)];
         s.act = r.act;
         s.went = closing || r.ours;
@@ -166,6 +167,8 @@ private slots:
     void habits();
     void between_orders_data();
     void between_orders();
+    void users_answer_between_orders_data();
+    void users_answer_between_orders();
     void orders_kept();
     void six_digit_amount();
     void lots_beside_shares();
@@ -600,6 +603,32 @@ void TstOrderReading::between_orders()
     if (closing)
         acts.removeAll("close");
     QCOMPARE(acts.join(' '), acted);
+}
+
+// Between orders, after a confirmation of the user's went, words naming no order may be his
+// answer: with two of ours waiting, he is the likelier other owner (his answer comes at once,
+// theirs already waited).
+void TstOrderReading::users_answer_between_orders_data()
+{
+    QTest::addColumn<bool>("hand");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("his confirmation went: the first of ours, or his") << true << "委托成功" << "1:0:-1:委托成功";
+    QTest::newRow("none of his went: the first of ours, or the second") << false << "委托成功" << "1:0:2:委托成功";
+    QTest::newRow("his answer taken: the next words are ours, the first or the second")
+        << true << "委托失败|委托成功" << "1:-8:-1:委托失败\n1:0:2:委托成功";
+}
+
+void TstOrderReading::users_answer_between_orders()
+{
+    QFETCH(bool, hand);
+    QFETCH(QString, words);
+    QFETCH(QString, told);
+    Facts facts;
+    facts.hand_owes = hand;
+    QStringList acts;
+    const std::vector<Earlier> two{earlier_order(1, "000001", false), earlier_order(2, "600036", false)};
+    QCOMPARE(told_lines(read_between(two, words, false, &acts, facts).told), told);
 }
 
 // The day's orders after words between orders: an order named or answered stops waiting, our own
