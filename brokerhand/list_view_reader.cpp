@@ -169,7 +169,7 @@ int Wenhua_Funds(HWND terminal, TableRecord *record)
     HWND panel = FindWenhuaDlg(terminal, pid);
     if (!panel)
         return 0;
-    const auto boxes = collect_children<WndCollector>(panel, Collect_Class, 5, texts().edit, QByteArray(), pid);
+    const auto boxes = collect_children(panel, Collect_Class, 5, texts().edit, QByteArray(), pid);
     if (boxes.count < 5)
         return 0;
     record->funds = std::strtod(read_box(boxes.found[4], 256).constData(), nullptr);
@@ -182,7 +182,7 @@ static int wenhua_list(HWND terminal, TableRecord *record, int nth)
     HWND panel = FindWenhuaDlg(terminal, pid);
     if (!panel)
         return -1;
-    const auto lists = collect_children<WndCollectorN>(panel, Collect_ClassTitleN, nth, texts().list_view, QByteArray(), pid);
+    const auto lists = collect_children_n(panel, nth, texts().list_view, QByteArray(), pid);
     if (lists.count < nth)
         return -2;
     return ReadListView(lists.found[nth - 1], record);

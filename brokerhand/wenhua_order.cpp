@@ -29,7 +29,7 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
     }
 
     // Box 1 code, box 2 price, box 3 amount: all three are needed before anything is typed.
-    const auto edits = collect_children<WndCollector>(panel, Collect_ClassTitle, 3, t.edit, QByteArray(), pid);
+    const auto edits = collect_children(panel, Collect_ClassTitle, 3, t.edit, QByteArray(), pid);
     if (edits.count < 3)
         return fail(BH_WH_NO_EDIT, QByteArray::number(edits.count) + " edit boxes, 3 needed");
     HWND box_code = edits.found[0], box_price = edits.found[1], box_amount = edits.found[2];

@@ -159,9 +159,10 @@ HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const Q
     return ctx->found;
 }
 
+namespace {
+
 template <class Collector>
-Collector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
-                           DWORD pid)
+Collector collect_into(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid)
 {
     Collector c{};
     c.limit = std::max(0, std::min(limit, int(std::size(c.found))));
@@ -172,8 +173,19 @@ Collector collect_children(HWND parent, WNDENUMPROC collector, int limit, const 
         EnumChildWindows(parent, collector, reinterpret_cast<LPARAM>(&c));
     return c;
 }
-template WndCollector collect_children(HWND, WNDENUMPROC, int, const QByteArray &, const QByteArray &, DWORD);
-template WndCollectorN collect_children(HWND, WNDENUMPROC, int, const QByteArray &, const QByteArray &, DWORD);
+
+} // namespace
+
+WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
+                              DWORD pid)
+{
+    return collect_into<WndCollector>(parent, collector, limit, cls, caption, pid);
+}
+
+WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid)
+{
+    return collect_into<WndCollectorN>(parent, Collect_ClassTitleN, limit, cls, caption, pid);
+}
 
 // ---- top-level walk
 

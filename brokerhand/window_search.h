@@ -48,10 +48,11 @@ DWORD window_pid(HWND hwnd);
 // One search over parent's descendants; the context is cleared and filled with the pattern.
 HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const QByteArray &caption, DWORD pid,
                 WndFindContext *out = nullptr);
-// One collection over parent's descendants into a WndCollector or a WndCollectorN.
-template <class Collector>
-Collector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
-                           DWORD pid);
+// One collection over parent's descendants: with Collect_ClassTitle or Collect_Class into a
+// WndCollector, with Collect_ClassTitleN (bound here: its record is the larger one) into a WndCollectorN.
+WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
+                              DWORD pid);
+WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid);
 
 // The top-level walk of FindWinByTitle; pid 0 accepts any owner. With skip_pid set, windows of
 // that process are passed over.
