@@ -478,8 +478,10 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     }
     const bool placed = m_confirmed >= 0 ? m_full : shows_order;
     const int result = said == Said::Refused ? BH_REFUSED : placed ? BH_OK : BH_NOT_CONFIRMED;
-    // an earlier order took an answer of another kind in this wait: which is whose is then worth money
-    decide(m_claimed.count(result) == m_claimed.size() ? result : BH_NOT_CONFIRMED, said_text);
+    // an earlier order took an answer of another kind in this wait, or an acceptance came before a
+    // refusal: which is whose is then worth money
+    const bool mixed = m_claimed.count(result) != m_claimed.size() || (m_took && result == BH_REFUSED);
+    decide(mixed ? BH_NOT_CONFIRMED : result, said_text);
 }
 
 Reading Step::finish(const std::vector<Seen> &seen)

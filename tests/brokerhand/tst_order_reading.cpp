@@ -769,6 +769,10 @@ void TstOrderReading::habits_data()
         << N << QList<Event>{readable(30), taken} << "cancel close" << int(BH_OK) << N;
     QTest::newRow("an acceptance and no confirmation through its wait: sends without asking")
         << U << QList<Event>{taken} << "close" << int(BH_OK) << N;
+    // two answers of either kind in its step: one of them is another's (the user's, typed meanwhile)
+    QTest::newRow("an acceptance, then a refusal, no confirmation: either may be another's")
+        << U << QList<Event>{notice(300, "下单成功，委托编号 2162780"), notice(1600, "委托价格超出涨跌幅限制")} << "close close"
+        << int(BH_NOT_CONFIRMED) << N;
     QTest::newRow("after an acceptance a confirmation of none of our fields is the user's: never confirmed")
         << U << QList<Event>{taken, confirmation(300, "买入确认 测试股份")} << "close leave" << int(BH_OK) << N;
     QTest::newRow("on a terminal that asks an acceptance before the confirmation is not its answer")

@@ -1670,6 +1670,8 @@ void TstPeerModel::plays_once_judged_untrue_data()
     // a reminder put as a condition ("…时，委托可能失败") taken for an order's unknown outcome
     QTest::newRow("TDX, hard words, 3411") << false << 6 << 3411;
     QTest::newRow("TDX, hard words, 3725") << false << 6 << 3725;
+    // an acceptance of ours, then the refusal of the user's order typed meanwhile, taken for ours
+    QTest::newRow("TDX, busy desk, 203") << false << 4 << 203;
 }
 
 void TstPeerModel::plays_once_judged_untrue()
