@@ -215,9 +215,7 @@ void read_words(const QString &text, const Order &order, FieldsRead &seen, bool 
         seen.note(Amount, Read::Other);
 }
 
-} // namespace
-
-Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
+FieldsRead fields_read(const QStringList &lines, const Order &order, bool *priced)
 {
     FieldsRead seen;
     QString rest, said;
@@ -241,11 +239,33 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
     seen.note(SideField, read_side(said, order) == Read::Other ? Read::Other : Read::Absent);
     if (priced)
         *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
+    return seen;
+}
+
+} // namespace
+
+Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
+{
+    const FieldsRead seen = fields_read(lines, order, priced);
     if (seen.count(Read::Other))
         return Shown::Another;
     if (seen[Code] == Read::Same && seen[Price] == Read::Same && seen[Amount] == Read::Same && seen[SideField] != Read::Unread)
         return Shown::ThisOrder;
     return seen.count(Read::Absent) < FieldCount ? Shown::Partial : Shown::NoField;
+}
+
+bool shows_any_of(const QStringList &lines, const Order &order)
+{
+    Order rounded = order;
+    rounded.amount = QByteArray::number(order.amount.toLongLong() / 100 * 100);
+    for (int decimals : {-1, 2, 3}) {
+        if (decimals >= 0)
+            rounded.price = QByteArray::number(order.price.toDouble(), 'f', decimals);
+        const FieldsRead seen = fields_read(lines, decimals < 0 ? order : rounded, nullptr);
+        if (seen[Code] == Read::Same || seen[Price] == Read::Same || seen[Amount] == Read::Same)
+            return true;
+    }
+    return false;
 }
 
 NoticeShows read_notice(const QString &words, const Order &order)

@@ -269,9 +269,11 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
 Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unconfirmed)
 {
     const Popup &p = s.popup;
-    // ours unless it shows another security (the user's): a rounded price or amount is ours
+    // ours unless it shows another security or nothing of the order (the user's): a rounded price
+    // or amount is ours
     const QStringList codes = labelled_securities(p.words());
-    if (shown != Shown::Another || codes.isEmpty() || codes.contains(QString::fromLatin1(m_order.code))) {
+    const bool ours = codes.isEmpty() ? shows_any_of(p.lines, m_order) : codes.contains(QString::fromLatin1(m_order.code));
+    if (shown != Shown::Another || ours) {
         m_shown = true;
         r.facts.asks = Fact::Yes;
     }

@@ -172,6 +172,7 @@ private slots:
     void orders_kept();
     void six_digit_amount();
     void lots_beside_shares();
+    void confirmations_sharing_a_field();
     void confirmations_laid_out_data();
     void confirmations_laid_out();
 };
@@ -671,6 +672,20 @@ void TstOrderReading::lots_beside_shares()
     QCOMPARE(shown("确认以23.58元卖出 600036 2150股（22手）？"), Shown::Another);
 }
 
+// A confirmation taken as a press's must show something of its order: its code, its price or
+// amount, or those rounded to a tick or a lot as the terminal would send them.
+void TstOrderReading::confirmations_sharing_a_field()
+{
+    const Order order{Side::Sell, "600036", "23.576", "2150"};
+    const auto shares = [&order](const char *text) { return shows_any_of(QString::fromUtf8(text).split('|'), order); };
+    QVERIFY(shares("证券代码：600036|委托价格：8.29|委托数量：1600股"));
+    QVERIFY(shares("操作类别：卖出|委托价格：23.58"));
+    QVERIFY(shares("操作类别：卖出|委托价格：23.576|委托数量：2100"));
+    QVERIFY(shares("确认以 23.60 元卖出 2150 股？"));
+    QVERIFY(!shares("买卖方向：卖出|委托价格：8.29|委托数量：1600股"));
+    QVERIFY(!shares("操作类别：卖出|委托价格：23.60|委托数量：2000"));
+}
+
 // Confirmations of the sell order as terminals lay them out ('|' between lines): another side,
 // price, amount or price type anywhere cancels; labels and values that are no field of the order
 // (a limit, a worth, a fee) say nothing.
@@ -754,6 +769,8 @@ void TstOrderReading::habits_data()
     QTest::newRow("a question answered no on a terminal that asks") << Y << QList<Event>{asked} << "no" << int(BH_DECLINED) << Y;
     QTest::newRow("another order's confirmation, asking not known: may be out")
         << U << QList<Event>{other} << "cancel" << int(BH_NOT_CONFIRMED) << U;
+    QTest::newRow("a confirmation of none of our code, price and amount, asking not known: may be the user's, ours out")
+        << U << QList<Event>{confirmation(30, "买卖方向：卖出|委托价格：8.29|委托数量：1600股")} << "cancel" << int(BH_NOT_CONFIRMED) << U;
     QTest::newRow("another order's confirmation on a terminal that asks") << Y << QList<Event>{other} << "cancel" << int(BH_CANCELLED) << Y;
     QTest::newRow("sends without asking: a confirmation is the user's, left; the answer decides")
         << N << QList<Event>{other, taken} << "leave close" << int(BH_OK) << N;

@@ -1672,6 +1672,8 @@ void TstPeerModel::plays_once_judged_untrue_data()
     QTest::newRow("TDX, hard words, 3725") << false << 6 << 3725;
     // an acceptance of ours, then the refusal of the user's order typed meanwhile, taken for ours
     QTest::newRow("TDX, busy desk, 203") << false << 4 << 203;
+    // the user's confirmation, showing nothing of ours, on a terminal that sends ours without asking
+    QTest::newRow("Wenhua, rounding, 211") << true << 7 << 211;
 }
 
 void TstPeerModel::plays_once_judged_untrue()
