@@ -99,7 +99,7 @@ public:
         if (kind == Kind::Confirmation)
             want = confirmation(s, int(i), stands, &ours);
         else if (kind == Kind::Question)
-            question(s, stands);
+            want = question(s, stands);
         else if (kind == Kind::Business)
             tell(told(s.popup));
         else
@@ -157,7 +157,8 @@ private:
     }
     Act confirmation(const Seen &s, int i, bool stands, bool *ours);
     Act own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unconfirmed);
-    void question(const Seen &s, bool stands);
+    Act users(const Seen &s);
+    Act question(const Seen &s, bool stands);
     void words(const Seen &s, const QString &answered = QString());
     void own_words(const Seen &s, Said said, const QString &said_text, bool unnamed, bool shows_order);
     Told aside(const Popup &p, Said said, int owner, const QString &text);
@@ -249,12 +250,7 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
         return told_gone(stands, told(p) + u(" 已取消,未下单"));
     // after an acceptance in our step, one that does not show our order is the user's too
     if (m_placing && (answer_wait() || (m_took && shown != Shown::ThisOrder))) {
-        // in our answer wait, showing another order: the user's, left standing; his answer may come
-        // before ours
-        tell(told(p) + u(" (未处理)"));
-        if (s.went && m_hand_from < 0)
-            m_hand_from = s.gone_ms;
-        return Act::Leave;
+        return users(s);
     }
     for (const Earlier &k : m_kept)
         if (k.drew_none && confirmation_of(p, m_path, k.order.side) && read_confirmation(p.lines, k.order) == Shown::ThisOrder)
@@ -311,21 +307,35 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
     return Act::Confirm;
 }
 
-void Step::question(const Seen &s, bool stands)
+// In our answer wait, a confirmation showing another order: the user's, left standing; his answer
+// may come before ours.
+Act Step::users(const Seen &s)
+{
+    tell(told(s.popup) + u(" (未处理)"));
+    if (s.went && m_hand_from < 0)
+        m_hand_from = s.gone_ms;
+    return Act::Leave;
+}
+
+Act Step::question(const Seen &s, bool stands)
 {
     const Popup &p = s.popup;
     // an acceptance put as a question is read as words first, then answered no
-    if (read_said(p.words()) == Said::Accepted && !other_business(p.words()))
-        return words(s, stands ? u(" (未处理)") : u(" (已答否)"));
+    if (read_said(p.words()) == Said::Accepted && !other_business(p.words())) {
+        words(s, stands ? u(" (未处理)") : u(" (已答否)"));
+        return Act::No;
+    }
+    // a Wenhua confirmation put as a question: of our order it says the client asks
+    static const QRegularExpression confirm(u("(?<!是否)(?<!是否要)确认(提交|下单|委托|该笔|此笔|本笔|买入|卖出)"));
+    const QString words = p.words().remove(' ');
+    const bool confirming = m_wenhua && confirmation_of(p, m_path, m_order.side) && words.contains(confirm);
+    const bool another = words.contains(u(m_order.side == Side::Buy ? "卖出" : "买入")) || read_notice(words, m_order).other;
+    if (m_placing && answer_wait() && confirming && another)
+        return users(s);
     if (!m_placing) {
         told_gone(stands, told(p) + u(" (已答否)"));
     } else if (!m_decided && m_confirmed < 0 && !m_took && asks_about_order(p.words(), m_order)) {
-        // a Wenhua confirmation put as a question says the client asks
-        static const QRegularExpression confirm(u("(?<!是否)(?<!是否要)确认(提交|下单|委托|该笔|此笔|本笔|买入|卖出)"));
-        const QString other = u(m_order.side == Side::Buy ? "卖出" : "买入");
-        const QString words = p.words().remove(' ');
-        if (m_wenhua && confirmation_of(p, m_path, m_order.side) && words.contains(confirm) && !words.contains(other) &&
-            !read_notice(words, m_order).other)
+        if (confirming && !another)
             r.facts.asks = Fact::Yes;
         // nothing went out only on a terminal known to ask before it sends
         if (r.facts.asks == Fact::Yes)
@@ -336,6 +346,7 @@ void Step::question(const Seen &s, bool stands)
         m_own_words = m_own_words || (m_placing && asks_about_order(p.words(), m_order));
         m_others << told(p) + u(" (已答否)");
     }
+    return Act::No;
 }
 
 // Words naming no order: told for the first order owing its answer, hedged with the order placed

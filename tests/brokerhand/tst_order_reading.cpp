@@ -504,6 +504,10 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: a question about the order")
         << W << none << QList<Event>{question(100, "600000为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
         << false << any << "";
+    // in the watch the user's confirmation put as a question is his to answer
+    QTest::newRow("Wenhua: another order's confirmation put as a question in the watch")
+        << W << none << QList<Event>{wenhua_ok(100, full), question(300, "确认买入测试股份 1300股？", "操作确认")} << "confirm leave"
+        << NC << false << any << QString::fromUtf8("0:0:0:操作确认 确认买入测试股份 1300股？ \\(未处理\\)");
     QTest::newRow("Wenhua: a confirmation worded as a question")
         << W << none << QList<Event>{wenhua_ok(100, "是否以10.50元卖出600000浦发银行500股？")} << "confirm" << OK << false
         << "" << "";

@@ -1674,6 +1674,8 @@ void TstPeerModel::plays_once_judged_untrue_data()
     QTest::newRow("TDX, busy desk, 203") << false << 4 << 203;
     // the user's confirmation, showing nothing of ours, on a terminal that sends ours without asking
     QTest::newRow("Wenhua, rounding, 211") << true << 7 << 211;
+    // the user's confirmation put as a question, on a client that sends ours without asking
+    QTest::newRow("Wenhua, hard words, 614") << true << 6 << 614;
 }
 
 void TstPeerModel::plays_once_judged_untrue()
