@@ -196,7 +196,7 @@ Naming Step::named(const QString &words) const
         const bool owing = e.owes != Owes::Nothing || e.id == m_id;
         if (!e.contract.isEmpty() && numbers.contains(e.contract))
             by_number.push_back(&e);
-        else if (!e.maybe_contract.isEmpty() && numbers.contains(e.maybe_contract))
+        else if (!e.maybe_contract.isEmpty() && numbers.contains(e.maybe_contract) && !read_notice(words, e.order).other)
             maybe = maybe ? maybe : &e;
         // a labelled number that is not its own rules it out
         else if (codes.contains(QLatin1String(e.order.code)) && (e.contract.isEmpty() || numbers.isEmpty()))
@@ -209,6 +209,9 @@ Naming Step::named(const QString &words) const
     if (!by_number.empty() || !by_fields.empty()) {
         const std::vector<const Earlier *> &one = by_number.empty() ? by_fields : by_number;
         const Earlier *owner = one.size() == 1 ? one[0] : nullptr;
+        // the number an acceptance told hedged gave another: either's
+        if (owner && by_number.empty() && maybe && maybe != owner)
+            return {maybe, true, owner->id};
         // by its fields an earlier order owing something may as well be a settled one of the same
         // fields (its second words)
         if (owner && by_number.empty() && owner->id != m_id && !settled.empty())

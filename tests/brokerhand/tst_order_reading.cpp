@@ -558,6 +558,17 @@ void TstOrderReading::between_orders_data()
     QTest::newRow("second words by fields a settled and an owing order share: hedged")
         << std::vector<Earlier>{placed, kept_order(4, placed.order, BH_NOT_CONFIRMED)} << "sz159915 卖出 2,100股 已申报"
         << false << "" << "4:0:3:sz159915 卖出 2,100股 已申报";
+    // a number an acceptance told hedged gave a settled order: words of its fields and that number
+    // are either's, those of another order's fields with it are not its
+    for (const char *code : {"600036", "159915"}) {
+        Earlier hedged = kept_order(5, Order{Side::Buy, code, "1.813", "1100"}, BH_OK);
+        hedged.maybe_contract = "816919";
+        hedged.maybe_with = 2;
+        const bool its = hedged.order.code == b.order.code;
+        QTest::addRow("a void with the number an acceptance told hedged gave a settled order (%s)", its ? "its fields" : "another's")
+            << std::vector<Earlier>{hedged, a, b} << "SH600036 买入委托废单，合同号 816919" << false << ""
+            << (its ? "5:-8:2:" : "2:-8:0:") + QString::fromUtf8("SH600036 买入委托废单，合同号 816919");
+    }
     // between orders an unknown outcome is the terminal's last word on the order
     QTest::newRow("words still to come end the order's claim")
         << one << "系统繁忙，请稍后查询委托|委托失败" << false << "" << "1:-7:-1:系统繁忙，请稍后查询委托\n0:0:0:委托失败";
