@@ -269,9 +269,13 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
 {
     const Popup &p = s.popup;
     // ours unless it shows another security or nothing of the order (the user's): a rounded price
-    // or amount is ours
+    // or amount is ours, and so are our price and amount under another code
     const QStringList codes = labelled_securities(p.words());
-    const bool ours = codes.isEmpty() ? shows_any_of(p.lines, m_order) : codes.contains(QString::fromLatin1(m_order.code));
+    Order recoded = m_order;
+    recoded.code = codes.value(0).toLatin1();
+    const bool recoded_ours = !codes.isEmpty() && read_confirmation(p.lines, recoded) == Shown::ThisOrder;
+    const bool ours = codes.isEmpty() ? shows_any_of(p.lines, m_order)
+                                      : codes.contains(QString::fromLatin1(m_order.code)) || recoded_ours;
     if (shown != Shown::Another || ours) {
         m_shown = true;
         r.facts.asks = Fact::Yes;
@@ -287,10 +291,7 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
         // the terminal would send what it shows; an earlier press's may come before this one's
         m_others << told(p) + u(" 与委托不符,已取消");
         m_other_shown = std::max(m_other_shown, s.at_ms);
-        // our price and amount under another code: our press's all the same
-        Order recoded = m_order;
-        recoded.code = codes.value(0).toLatin1();
-        m_drew_other = m_drew_other || (!codes.isEmpty() && read_confirmation(p.lines, recoded) == Shown::ThisOrder);
+        m_drew_other = m_drew_other || recoded_ours;
         return Act::Cancel;
     }
     if (s.act == Act::Cancel) {

@@ -778,7 +778,7 @@ void TstOrderReading::habits_data()
     QTest::addColumn<int>("learnt");   // what it asks after the step
     const int U = int(Fact::Unknown), Y = int(Fact::Yes), N = int(Fact::No);
     const Event asked = question(30, "您委托的价格已超过涨幅5%，是否继续？");
-    const Event other = confirmation(30, "证券代码：600036|委托价格：10.50|委托数量：500");
+    const Event other = confirmation(30, "证券代码：600036|委托价格：9.80|委托数量：300");
     const Event taken = notice(100, "委托成功，证券代码：600000，委托价格：10.50，委托数量：500");
     QTest::newRow("a question answered no, asking not known: may be out") << U << QList<Event>{asked} << "no" << int(BH_NOT_CONFIRMED) << U;
     QTest::newRow("a question answered no on a terminal that asks") << Y << QList<Event>{asked} << "no" << int(BH_DECLINED) << Y;
@@ -787,6 +787,8 @@ void TstOrderReading::habits_data()
     QTest::newRow("a confirmation of none of our code, price and amount, asking not known: may be the user's, ours out")
         << U << QList<Event>{confirmation(30, "买卖方向：卖出|委托价格：8.29|委托数量：1600股")} << "cancel" << int(BH_NOT_CONFIRMED) << U;
     QTest::newRow("another order's confirmation on a terminal that asks") << Y << QList<Event>{other} << "cancel" << int(BH_CANCELLED) << Y;
+    QTest::newRow("our price and amount under another code, asking not known: our press's, it asks")
+        << U << QList<Event>{confirmation(30, "证券代码：600036|委托价格：10.50|委托数量：500")} << "cancel" << int(BH_CANCELLED) << Y;
     QTest::newRow("sends without asking: a confirmation is the user's, left; the answer decides")
         << N << QList<Event>{other, taken} << "leave close" << int(BH_OK) << N;
     // the user's order is out only once his confirmation went

@@ -1667,6 +1667,9 @@ void TstPeerModel::plays_once_judged_untrue_data()
     QTest::newRow("TDX, layouts, 1093") << false << 3 << 1093;
     // a void by the number an earlier order's acceptance gave it, hedged, taken for the order placed
     QTest::newRow("TDX, layouts, 228") << false << 3 << 228;
+    // our press's confirmation under another code teaches that the terminal asks: a later question
+    // about the order answered no sent nothing
+    QTest::newRow("Wenhua, layouts, 642") << true << 3 << 642;
     // a batch of orders' tally after the confirmation click taken for the order's answer
     QTest::newRow("TDX, wild, 1161") << false << 9 << 1161;
     // a reminder put as a condition ("…时，委托可能失败") taken for an order's unknown outcome
