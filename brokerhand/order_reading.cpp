@@ -458,8 +458,9 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
 {
     const bool maybe_ours = said == Said::Accepted || said == Said::Unknown;
     if (m_decided) {
-        // a nothing-sent code only when nothing can be out
-        if (maybe_ours && (r.result == BH_DECLINED || r.result == BH_CANCELLED)) {
+        // a nothing-sent code only when nothing can be out; answers of both kinds: one is another's
+        const bool both = unnamed && decisive(said) && (r.result == BH_OK || r.result == BH_REFUSED) && verdict_of(said) != r.result;
+        if ((maybe_ours && (r.result == BH_DECLINED || r.result == BH_CANCELLED)) || both) {
             r.result = BH_NOT_CONFIRMED;
             m_others << said_text;
         } else {

@@ -412,6 +412,13 @@ void TstOrderReading::sequences_data()
     QTest::newRow("this order's words still to come") << T << none
                                                       << QList<Event>{readable(20), notice(30, "正在等待交易所应答")}
                                                       << "confirm close" << NC << false << any << "";
+    // answers of both kinds in the look that decided: one of them is another's (the user's)
+    for (const bool taken_first : {true, false}) {
+        const Event taken = notice(100, "卖出委托已提交！|合同号=1201"), refused = notice(100, "当前时间不允许委托");
+        QTest::addRow("an acceptance and a refusal in one look (%s first)", taken_first ? "acceptance" : "refusal")
+            << T << none << QList<Event>{readable(20), taken_first ? taken : refused, taken_first ? refused : taken}
+            << "confirm close close" << NC << false << any << "";
+    }
     QTest::newRow("this order timed out") << T << none
                                           << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
                                           << "confirm close" << NC << false << any << "";
