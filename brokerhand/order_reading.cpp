@@ -392,6 +392,8 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
+    // taken with no number: later words naming none may be its
+    e.unsure = e.unsure || (said == Said::Accepted && e.maybe_contract.isEmpty());
     // words of an outcome end a claim (an unknown one too between orders, or when the terminal timed
     // out or does not know: its last word on it), but not a confirmation still owed: they may be
     // another's

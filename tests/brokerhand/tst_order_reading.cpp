@@ -667,6 +667,14 @@ void TstOrderReading::orders_kept()
     QCOMPARE(r.kept[1].contract, QStringLiteral("5120"));
     const Reading again = read_between(r.kept, "合同5120 已报交易所", false, &acts);
     QCOMPARE(told_lines(again.told), QString::fromUtf8("2:0:0:合同5120 已报交易所"));
+    // taken with no number, claimed by an order owing its confirmation: a later void under a number
+    // is perhaps its
+    const std::vector<Earlier> late{kept_order(3, Order{Side::Sell, "600000", "21.83", "200"}, BH_NO_CONFIRMATION),
+                                    earlier_order(4, "159915", false)};
+    const Reading taken = read_between(late, "委托已提交，若未成交可在当日委托中撤单，否则请等待成交回报", false, &acts);
+    QVERIFY(taken.kept[0].unsure);
+    QCOMPARE(told_lines(read_between(taken.kept, "合同号 2985467 被交易所退回（废单）", false, &acts).told),
+             QString::fromUtf8("4:-8:3:合同号 2985467 被交易所退回（废单）"));
 }
 
 // A six-digit amount is the order's amount, not a security.
