@@ -252,9 +252,10 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
     if (m_placing && answer_wait() && shown == Shown::ThisOrder)
         return told_gone(stands, told(p) + u(" 已取消,未下单"));
     // after an acceptance in our step, one that does not show our order is the user's too
-    if (m_placing && (answer_wait() || (m_took && shown != Shown::ThisOrder))) {
+    if (m_placing && (answer_wait() || (m_took && shown != Shown::ThisOrder)))
         return users(s);
-    }
+    // between orders the user's order awaits his confirmation: no answer of his is due yet
+    r.facts.hand_owes = r.facts.hand_owes && m_placing;
     for (const Earlier &k : m_kept)
         if (k.drew_none && confirmation_of(p, m_path, k.order.side) && read_confirmation(p.lines, k.order) == Shown::ThisOrder)
             r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours

@@ -638,6 +638,8 @@ void TstOrderReading::users_answer_between_orders_data()
     QTest::addColumn<QString>("told");
     QTest::newRow("his confirmation went: the first of ours, or his") << true << "委托成功" << "1:0:-1:委托成功";
     QTest::newRow("none of his went: the first of ours, or the second") << false << "委托成功" << "1:0:2:委托成功";
+    QTest::newRow("a confirmation of his stands: his order is not out, the first of ours, or the second")
+        << true << "|委托成功" << "1:0:2:委托成功";
     QTest::newRow("his answer taken: the next words are ours, the first or the second")
         << true << "委托失败|委托成功" << "1:-8:-1:委托失败\n1:0:2:委托成功";
 }
