@@ -67,7 +67,7 @@ const QRegularExpression kPendingStrong =
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
 // words that only send the user to look up the orders: their last word ("…，请重新登录后查询委托")
-const QRegularExpression kLookUp = re("(查询|核实)" NEAR "(委托|订单)");
+const QRegularExpression kLookUp = re("(查询|核实)" NEAR "(委托|订单)|到\\s*(当日)?(委托|订单)(查询|记录)");
 const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认)|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认|(?i:\\bunknown\\b)");
 

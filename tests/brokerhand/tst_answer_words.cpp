@@ -53,6 +53,9 @@ void TstAnswerWords::said_data()
         {"如资金不足，委托将被拒绝", Said::Unclear},
         {"请确认资金充足，否则委托失败", Said::Unclear},
         {"委托可能已提交，请查询委托", Said::Unknown},
+        // a place to look the order up: the terminal does not know its outcome
+        {"委托可能失败，请到委托查询中确认", Said::Unknown},
+        {"价格偏离较大，委托可能失败", Said::Unclear},
         // sent with a serial number: still to come
         {"委托请求已发送，流水号：778", Said::Unknown},
         {"委托已发送，请求号 1024", Said::Unknown},
