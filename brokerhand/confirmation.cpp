@@ -254,18 +254,33 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
     return seen.count(Read::Absent) < FieldCount ? Shown::Partial : Shown::NoField;
 }
 
+namespace {
+
+// Whether f holds for the order as typed or as a terminal may round it: its price to a tick of
+// 0.01 or 0.001, its amount down to a lot.
+template <class F> bool any_rounding(const Order &order, F f)
+{
+    const double price = order.price.toDouble();
+    for (const QByteArray &p : {order.price, QByteArray::number(price, 'f', 2), QByteArray::number(price, 'f', 3)})
+        for (const QByteArray &a : {order.amount, QByteArray::number(order.amount.toLongLong() / 100 * 100)})
+            if (f(Order{order.side, order.code, p, a}))
+                return true;
+    return false;
+}
+
+} // namespace
+
 bool shows_any_of(const QStringList &lines, const Order &order)
 {
-    Order rounded = order;
-    rounded.amount = QByteArray::number(order.amount.toLongLong() / 100 * 100);
-    for (int decimals : {-1, 2, 3}) {
-        if (decimals >= 0)
-            rounded.price = QByteArray::number(order.price.toDouble(), 'f', decimals);
-        const FieldsRead seen = fields_read(lines, decimals < 0 ? order : rounded, nullptr);
-        if (seen[Code] == Read::Same || seen[Price] == Read::Same || seen[Amount] == Read::Same)
-            return true;
-    }
-    return false;
+    return any_rounding(order, [&lines](const Order &o) {
+        const FieldsRead seen = fields_read(lines, o, nullptr);
+        return seen[Code] == Read::Same || seen[Price] == Read::Same || seen[Amount] == Read::Same;
+    });
+}
+
+bool shows_rounded(const QStringList &lines, const Order &order)
+{
+    return any_rounding(order, [&lines](const Order &o) { return read_confirmation(lines, o) == Shown::ThisOrder; });
 }
 
 NoticeShows read_notice(const QString &words, const Order &order)

@@ -23,6 +23,8 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
 // Whether a confirmation shows any of the order's code, price and amount, or its price or amount
 // rounded to a tick or a lot as the terminal would send them.
 bool shows_any_of(const QStringList &lines, const Order &order);
+// Whether a confirmation shows the order, its price or amount perhaps rounded so.
+bool shows_rounded(const QStringList &lines, const Order &order);
 // What a notice's words show of order, under labels or in words (codes with a market prefix or
 // suffix, full-width digits, amounts in lots or with separators): another value, its own; the
 // contract numbers they label. Money ("尚需5,230.50元") and accounts are no price or amount.

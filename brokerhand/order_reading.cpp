@@ -257,7 +257,7 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;
     for (const Earlier &k : m_kept)
-        if (k.drew_none && confirmation_of(p, m_path, k.order.side) && read_confirmation(p.lines, k.order) == Shown::ThisOrder)
+        if (k.drew_none && confirmation_of(p, m_path, k.order.side) && shows_rounded(p.lines, k.order))
             r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
     // another side's, or one standing at an order's start: never this order's
     if (m_decided || !confirmation_of(p, m_path, m_order.side))

@@ -675,6 +675,13 @@ void TstOrderReading::orders_kept()
                                     earlier_order(4, "159915", false)};
     const Reading taken = read_between(late, "委托已提交，若未成交可在当日委托中撤单，否则请等待成交回报", false, &acts);
     QVERIFY(taken.kept[0].unsure);
+    // a late confirmation of a press that drew none, its price rounded: the terminal asks, though
+    // only one showing the order as typed is cancelled as ours
+    Earlier drew_none = kept_order(5, Order{Side::Buy, "300059", "9.804", "300"}, BH_NO_CONFIRMATION);
+    drew_none.drew_none = true;
+    const Reading asked = read_between({drew_none}, "", false, &acts);
+    QVERIFY(asked.facts.asks == Fact::Yes);
+    QVERIFY(asked.kept[0].owes == Owes::Confirmation);
     QCOMPARE(told_lines(read_between(taken.kept, "合同号 2985467 被交易所退回（废单）", false, &acts).told),
              QString::fromUtf8("4:-8:3:合同号 2985467 被交易所退回（废单）"));
 }
@@ -716,6 +723,12 @@ void TstOrderReading::confirmations_sharing_a_field()
     QVERIFY(shares("确认以 23.60 元卖出 2150 股？"));
     QVERIFY(!shares("买卖方向：卖出|委托价格：8.29|委托数量：1600股"));
     QVERIFY(!shares("操作类别：卖出|委托价格：23.60|委托数量：2000"));
+    // ... and the order itself, its price or amount perhaps rounded
+    const auto rounded = [&order](const char *text) { return shows_rounded(QString::fromUtf8(text).split('|'), order); };
+    QVERIFY(rounded("操作类别：卖出|证券代码：600036|委托价格：23.58|委托数量：2100"));
+    QVERIFY(rounded("操作类别：卖出|证券代码：600036|委托价格：23.576|委托数量：2150"));
+    QVERIFY(!rounded("操作类别：卖出|证券代码：600036|委托价格：23.58|委托数量：2000"));
+    QVERIFY(!rounded("操作类别：买入|证券代码：600036|委托价格：23.58|委托数量：2100"));
 }
 
 // Confirmations of the sell order as terminals lay them out ('|' between lines): another side,
