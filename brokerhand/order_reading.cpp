@@ -480,9 +480,15 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
         m_others << said_text + u(" (或为手动委托的答复)");
         return;
     }
-    // the first number its own words give it
-    if (me().contract.isEmpty() && said != Said::Refused && (m_confirmed >= 0 || !m_shown))
-        me().contract = contract_in(s.popup.words());
+    // the first number its own words give it; after an acceptance, a second one's may be another's
+    Earlier &e = me();
+    if (m_took && said == Said::Accepted && e.maybe_contract.isEmpty()) {
+        e.maybe_contract = e.contract.isEmpty() ? contract_in(s.popup.words()) : e.contract;
+        e.maybe_with = -1;
+        e.contract.clear();
+    } else if (e.contract.isEmpty() && said != Said::Refused && (m_confirmed >= 0 || !m_shown)) {
+        e.contract = contract_in(s.popup.words());
+    }
     const bool warning = m_wenhua && s.popup.caption.startsWith(from_gbk(texts().warning));
     if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
         // its outcome is still to come; words of an unknown outcome were its answer all the same

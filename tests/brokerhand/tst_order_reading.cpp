@@ -170,6 +170,7 @@ private slots:
     void users_answer_between_orders_data();
     void users_answer_between_orders();
     void orders_kept();
+    void second_acceptance_number();
     void six_digit_amount();
     void lots_beside_shares();
     void confirmations_sharing_a_field();
@@ -684,6 +685,19 @@ void TstOrderReading::orders_kept()
     QVERIFY(asked.kept[0].owes == Owes::Confirmation);
     QCOMPARE(told_lines(read_between(taken.kept, "合同号 2985467 被交易所退回（废单）", false, &acts).told),
              QString::fromUtf8("4:-8:3:合同号 2985467 被交易所退回（废单）"));
+}
+
+// After an acceptance in the order's step, a second one's number may be another order's (the
+// user's, typed meanwhile): later words naming it are told hedged.
+void TstOrderReading::second_acceptance_number()
+{
+    const Outcome out = play(Path::Tdx, {}, {notice(300, "报单成功"), notice(900, "委托成功，合同号：897640")});
+    const Earlier &placed = out.reading.kept.back();
+    QVERIFY(placed.contract.isEmpty());
+    QCOMPARE(placed.maybe_contract, QStringLiteral("897640"));
+    QStringList acts;
+    QCOMPARE(told_lines(read_between(out.reading.kept, "已报，申请编号 897640", false, &acts).told),
+             QString::fromUtf8("9:0:-1:已报，申请编号 897640"));
 }
 
 // A six-digit amount is the order's amount, not a security.
