@@ -359,7 +359,8 @@ Act Step::question(const Seen &s, bool stands)
 Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
     // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked
-    const bool unasked = std::any_of(m_kept.begin(), m_kept.end(), [](const Earlier &e) { return e.drew_none; });
+    const bool unasked = std::any_of(m_kept.begin(), m_kept.end(),
+                                     [&p](const Earlier &e) { return e.drew_none && about(p.words(), e.order) == About::Answer; });
     if (said == Said::Accepted && unasked && r.facts.asks == Fact::Unknown)
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),

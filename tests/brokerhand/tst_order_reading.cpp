@@ -683,6 +683,11 @@ void TstOrderReading::orders_kept()
     const Reading asked = read_between({drew_none}, "", false, &acts);
     QVERIFY(asked.facts.asks == Fact::Yes);
     QVERIFY(asked.kept[0].owes == Owes::Confirmation);
+    // an acceptance says the terminal sends unasked only when it may be that press's
+    Earlier silent = kept_order(6, Order{Side::Buy, "300059", "9.80", "300"}, BH_NOT_CONFIRMED);
+    silent.drew_none = true;
+    QVERIFY(read_between({silent}, "600519.SH 委托成功", false, &acts).facts.asks == Fact::Unknown);
+    QVERIFY(read_between({silent}, "委托成功", false, &acts).facts.asks == Fact::No);
     QCOMPARE(told_lines(read_between(taken.kept, "合同号 2985467 被交易所退回（废单）", false, &acts).told),
              QString::fromUtf8("4:-8:3:合同号 2985467 被交易所退回（废单）"));
 }

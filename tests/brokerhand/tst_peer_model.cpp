@@ -1670,6 +1670,9 @@ void TstPeerModel::plays_once_judged_untrue_data()
     // our press's confirmation under another code teaches that the terminal asks: a later question
     // about the order answered no sent nothing
     QTest::newRow("Wenhua, layouts, 642") << true << 3 << 642;
+    // another security's acceptance taken to say the client sends without asking: our next press's
+    // confirmation left standing as the user's
+    QTest::newRow("Wenhua, hard words, 1428") << true << 6 << 1428;
     // a batch of orders' tally after the confirmation click taken for the order's answer
     QTest::newRow("TDX, wild, 1161") << false << 9 << 1161;
     // a reminder put as a condition ("…时，委托可能失败") taken for an order's unknown outcome
