@@ -151,6 +151,7 @@ void TstAnswerWords::contracts_data()
     QTest::newRow("hash") << u("委托编号#1024 已受理") << QStringList{"1024"};
     QTest::newRow("square brackets") << u("合同编号【102003】") << QStringList{"102003"};
     QTest::newRow("two labels") << u("申请编号: 77，订单号：78") << QStringList{"77", "78"};
+    QTest::newRow("编号 alone") << u("订单已接收，编号 448194") << QStringList{"448194"};
     QTest::newRow("beside 委托") << u("委托730035状态：废单") << QStringList{"730035"};
     QTest::newRow("spaced beside 委托") << u("委托 52 已成废单") << QStringList{"52"};
     QTest::newRow("after 为") << u("合同号为1201") << QStringList{"1201"};
@@ -163,6 +164,7 @@ void TstAnswerWords::contracts_data()
     QTest::newRow("full-width") << u("委托成功，合同号：５５３１") << QStringList{"5531"};
     // what is no contract number
     QTest::newRow("error code") << u("委托失败，错误代码[-1]") << none;
+    QTest::newRow("error number") << u("委托失败，错误编号 130007") << none;
     QTest::newRow("request number") << u("委托请求号 1024") << none;
     QTest::newRow("amount") << u("委托失败：可用资金不足，委托数量1200") << none;
     QTest::newRow("amount beside 委托") << u("卖出委托 1200 股") << none;
