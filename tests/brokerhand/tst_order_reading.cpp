@@ -401,6 +401,11 @@ void TstOrderReading::sequences_data()
         << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
         << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << CAN << false
         << ".*已取消 \\(或为前一委托 000001 卖出 9.80 300 的确认\\)" << "1:-12:9:卖出交易确认 确认下此委托吗？";
+    // ... and an acceptance after it: ours may have gone unasked, the confirmation the other's
+    QTest::newRow("a confirmation that may be the late one of an order that got none, then an acceptance")
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
+        << QList<Event>{confirmation(20, "确认下此委托吗？"), notice(4000, "委托成功！委托编号：1227064")} << "cancel close" << NC
+        << true << any << "1:-12:9:卖出交易确认 确认下此委托吗？\n1:0:-1:委托成功！委托编号：1227064";
     QTest::newRow("a question before the confirmation, a press that got none waiting")
         << T << unconfirmed << QList<Event>{question(40, "是否继续？")} << "no" << int(BH_DECLINED) << false << any << "";
     QTest::newRow("a confirmation showing another code than the order that got none is no late one of it")
