@@ -257,7 +257,7 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;
     for (const Earlier &k : m_kept)
-        if (k.drew_none && confirmation_of(p, m_path, k.order.side) && shows_rounded(p.lines, k.order))
+        if (r.facts.asks != Fact::Yes && k.drew_none && confirmation_of(p, m_path, k.order.side) && shows_rounded(p.lines, k.order))
             r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
     // another side's, or one standing at an order's start: never this order's
     if (m_decided || !confirmation_of(p, m_path, m_order.side))
@@ -274,10 +274,9 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
     const QStringList codes = labelled_securities(p.words());
     Order recoded = m_order;
     recoded.code = codes.value(0).toLatin1();
-    const bool recoded_ours = !codes.isEmpty() && read_confirmation(p.lines, recoded) == Shown::ThisOrder;
-    const bool ours = codes.isEmpty() ? shows_any_of(p.lines, m_order)
-                                      : codes.contains(QString::fromLatin1(m_order.code)) || recoded_ours;
-    if (shown != Shown::Another || ours) {
+    const bool recoded_ours = shown == Shown::Another && !codes.isEmpty() && read_confirmation(p.lines, recoded) == Shown::ThisOrder;
+    if (shown != Shown::Another || recoded_ours ||
+        (codes.isEmpty() ? shows_any_of(p.lines, m_order) : codes.contains(QString::fromLatin1(m_order.code)))) {
         m_shown = true;
         r.facts.asks = Fact::Yes;
     }
@@ -334,7 +333,8 @@ Act Step::question(const Seen &s, bool stands)
     static const QRegularExpression confirm(u("(?<!是否)(?<!是否要)确认(提交|下单|委托|该笔|此笔|本笔|买入|卖出)"));
     const QString words = p.words().remove(' ');
     const bool confirming = m_wenhua && confirmation_of(p, m_path, m_order.side) && words.contains(confirm);
-    const bool another = words.contains(u(m_order.side == Side::Buy ? "卖出" : "买入")) || read_notice(words, m_order).other;
+    const bool another =
+        confirming && (words.contains(u(m_order.side == Side::Buy ? "卖出" : "买入")) || read_notice(words, m_order).other);
     if (m_placing && answer_wait() && confirming && another)
         return users(s);
     if (!m_placing) {
@@ -359,9 +359,8 @@ Act Step::question(const Seen &s, bool stands)
 Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
     // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked
-    const bool unasked = std::any_of(m_kept.begin(), m_kept.end(),
-                                     [&p](const Earlier &e) { return e.drew_none && about(p.words(), e.order) == About::Answer; });
-    if (said == Said::Accepted && unasked && r.facts.asks == Fact::Unknown)
+    const auto unasked = [&p](const Earlier &e) { return e.drew_none && about(p.words(), e.order) == About::Answer; };
+    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_kept.begin(), m_kept.end(), unasked))
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
     // unless this press drew one; a labelled number that is not an order's own rules it out
