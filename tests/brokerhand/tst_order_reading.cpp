@@ -428,6 +428,15 @@ void TstOrderReading::sequences_data()
     QTest::newRow("this order timed out") << T << none
                                           << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功")}
                                           << "confirm close" << NC << false << any << "";
+    // ... then an acceptance naming no order: an earlier order taken with no number may have had it
+    Earlier taken_unnumbered = kept_order(1, Order{Side::Sell, "000001", "14.14", "2100"}, BH_OK);
+    taken_unnumbered.unsure = true;
+    for (const bool earlier_unnumbered : {false, true})
+        QTest::addRow("this order timed out, then an acceptance (%s)", earlier_unnumbered ? "an earlier one taken with no number" : "none")
+            << T << (earlier_unnumbered ? std::vector<Earlier>{taken_unnumbered} : none)
+            << QList<Event>{readable(20), notice(30, "委托超时，请查询委托确认是否成功"), notice(60, "已报，合同序号 2655501")}
+            << "confirm close close" << (earlier_unnumbered ? NC : OK) << false << any
+            << (earlier_unnumbered ? "1:0:9:已报，合同序号 2655501" : "");
     // a condition says what may happen: no answer, the order's own comes after it
     QTest::newRow("a reminder put as a condition")
         << T << none

@@ -1684,6 +1684,8 @@ void TstPeerModel::plays_once_judged_untrue_data()
     QTest::newRow("Wenhua, rounding, 211") << true << 7 << 211;
     // the user's confirmation put as a question, on a client that sends ours without asking
     QTest::newRow("Wenhua, hard words, 614") << true << 6 << 614;
+    // an earlier order's second words, after this one timed out, taken for this one's acceptance
+    QTest::newRow("TDX, ordinary, 1053") << false << 1 << 1053;
 }
 
 void TstPeerModel::plays_once_judged_untrue()
