@@ -337,19 +337,21 @@ Act Step::question(const Seen &s, bool stands)
         confirming && (words.contains(u(m_order.side == Side::Buy ? "卖出" : "买入")) || read_notice(words, m_order).other);
     if (m_placing && answer_wait() && confirming && another)
         return users(s);
+    const QString answered = told(p) + u(" (已答否)");
+    const bool of_order = m_placing && asks_about_order(p.words(), m_order);
     if (!m_placing) {
-        told_gone(stands, told(p) + u(" (已答否)"));
-    } else if (!m_decided && m_confirmed < 0 && !m_took && asks_about_order(p.words(), m_order)) {
+        told_gone(stands, answered);
+    } else if (of_order && !m_decided && m_confirmed < 0 && !m_took) {
         if (confirming && !another)
             r.facts.asks = Fact::Yes;
         // nothing went out only on a terminal known to ask before it sends
         if (r.facts.asks == Fact::Yes)
             decide(BH_DECLINED, told(p));
         else
-            m_own_words = me().declined = true, m_others << told(p) + u(" (已答否)");
+            m_own_words = me().declined = true, m_others << answered;
     } else {
-        m_own_words = m_own_words || (m_placing && asks_about_order(p.words(), m_order));
-        m_others << told(p) + u(" (已答否)");
+        m_own_words = m_own_words || of_order;
+        m_others << answered;
     }
     return Act::No;
 }
@@ -525,7 +527,8 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
 Reading Step::finish(const std::vector<Seen> &seen)
 {
     using namespace order_waits;
-    const qint64 gone = m_confirmed >= 0 ? seen[m_confirmed].acted_ms + (m_wenhua ? kWenhuaGone : kTdxNotice) : 0;
+    const qint64 acted = m_confirmed >= 0 ? seen[m_confirmed].acted_ms : 0;
+    const qint64 gone = acted + (m_wenhua ? kWenhuaGone : kTdxNotice);
     const bool standing = m_confirmed >= 0 && !seen[m_confirmed].went && !m_stayed;
     // a confirmed confirmation that stands past the wait is not left for the user's Enter
     if (standing && m_now >= gone) {
@@ -534,7 +537,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
         return std::move(r);
     }
     const bool unasked = r.facts.asks == Fact::No;
-    const qint64 wait_until = m_confirmed >= 0 ? seen[m_confirmed].acted_ms + (m_wenhua ? kWenhuaWatch : kTdxNotice)
+    const qint64 wait_until = m_confirmed >= 0 ? acted + (m_wenhua ? kWenhuaWatch : kTdxNotice)
                               : m_other_shown >= 0 && !m_took ? m_other_shown + kAfterOther
                               : m_wenhua           ? kWenhuaAnswer
                               : unasked            ? kTdxNotice
