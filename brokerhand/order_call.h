@@ -58,10 +58,6 @@ private:
 // typed, right before its press, and before a table is read.
 bool ClosePopups_TDX(DWORD pid, HWND main, QList<Told> *told);
 bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told);
-inline bool close_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
-{
-    return path == Path::Tdx ? ClosePopups_TDX(pid, main, told) : ClosePopups_Wenhua(pid, main, told);
-}
 // Between orders: reads the pop-ups not told before and tells them, cancelling only our own late
 // confirmation (the user trades on the terminal too).
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told);
