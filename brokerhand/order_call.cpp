@@ -85,10 +85,9 @@ void expire(Terminal &t, QList<Told> *told)
     }
 }
 
-// Keeps what a reading of the pop-ups seen (in a call or between calls) left: the orders, the facts
-// and the words told. A pop-up read is not read again while it stands; a prompt left standing (the
-// user's) is read again when closed, and told once cancelled or answered; should it go before, the
-// user confirmed it or turned it down.
+// Keeps what a reading of the pop-ups seen left: the orders, the facts, the words told. A pop-up
+// read is not read again while it stands; a prompt left standing (the user's) is read again when
+// closed, and told once cancelled or answered; should it go before, the user took or refused it.
 void settle(Terminal &t, const Reading &r, const std::vector<Seen> &seen, const std::vector<HWND> &windows, QList<Told> *told)
 {
     // those left before still stand: the user confirmed none of them so far
@@ -105,48 +104,41 @@ void settle(Terminal &t, const Reading &r, const std::vector<Seen> &seen, const 
     *told << r.told;
 }
 
-// Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;
-// closing, does to each what the closers do and says whether all went (none standing: -1). Else
-// it cancels only our own late confirmation: the user's prompts stand for the next order's start.
-int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool closing)
-{
-    const std::vector<HWND> standing = popups_of(pid, main);
-    if (standing.empty())
-        return -1;
-    std::vector<Seen> seen;
-    std::vector<HWND> windows;
-    bool all_gone = true;
-    for (HWND popup : standing)
-        if (among(t.told, popup) && closing)
-            all_gone = act_on(popup, pid, Act::Close, path, Side::Buy) && all_gone;   // words told before
-        else if (!among(t.told, popup) && (closing || !among(t.left, popup)))
-            seen.push_back({read_popup(popup, pid)}), windows.push_back(popup);
-    if (closing)
-        t.left.clear();   // read again above
-    Reading r;
-    while ((r = decide(path, nullptr, t.earlier, seen, 0, t.facts)).act_on >= 0) {
-        Seen &s = seen[size_t(r.act_on)];
-        s.act = r.act;
-        s.went = (closing || r.ours) && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
-        all_gone = all_gone && (s.went || !closing);
-    }
-    if (!all_gone)
-        diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
-    settle(t, r, seen, windows, told);
-    return all_gone ? 1 : 0;
-}
-
-// The closers make passes until none stands; reading between orders makes one, closing nothing.
+// The closers' passes, until none stands, and read_popups' one: each reads the pop-ups, tells those
+// not told before and settles the orders they answer.
 bool tell_popups(Path path, int passes, DWORD pid, HWND main, QList<Told> *told, bool closing = true)
 {
     Terminal &t = terminal(pid, path);
     expire(t, nullptr);
     // all went once none stands, or once the last pass closed those it found
-    int gone = 1;
-    for (int pass = 0; pass < passes && gone >= 0; ++pass)
-        gone = tell_all(t, path, pid, main, told, closing);
+    bool all_gone = true;
+    for (int pass = 0; pass < passes; ++pass) {
+        all_gone = true;
+        const std::vector<HWND> standing = popups_of(pid, main);
+        if (standing.empty())
+            break;
+        std::vector<Seen> seen;
+        std::vector<HWND> windows;
+        for (HWND popup : standing)
+            if (among(t.told, popup) && closing)
+                all_gone = act_on(popup, pid, Act::Close, path, Side::Buy) && all_gone;   // words told before
+            else if (!among(t.told, popup) && (closing || !among(t.left, popup)))
+                seen.push_back({read_popup(popup, pid)}), windows.push_back(popup);
+        if (closing)
+            t.left.clear();   // read again above
+        Reading r;
+        while ((r = decide(path, nullptr, t.earlier, seen, 0, t.facts)).act_on >= 0) {
+            Seen &s = seen[size_t(r.act_on)];
+            s.act = r.act;
+            s.went = (closing || r.ours) && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
+            all_gone = all_gone && (s.went || !closing);
+        }
+        if (!all_gone)
+            diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
+        settle(t, r, seen, windows, told);
+    }
     expire(t, told);
-    return gone != 0;
+    return all_gone;
 }
 
 } // namespace
