@@ -34,9 +34,9 @@ enum {
     BH_NO_SELL_PANEL = -2,
     BH_NO_POSITION_PANEL = -3,
     BH_NO_TERMINAL = -10,
-    // Buy_Operation / Sell_Operation, TDX path: the order button was never pressed; nothing went out
-    BH_TDX_NOT_SENT = -1,
-    // Wenhua path, before the press (nothing went out)
+    // Buy_Operation / Sell_Operation: nothing went out unless bh_order_may_be_out says it may have
+    BH_TDX_NOT_SENT = -1,          // TDX: the order button was never pressed
+    // Wenhua, before the press
     BH_WH_NO_PANEL = -1,           // no trading panel: the client shows none now
     BH_WH_NO_SIDE = -2,
     BH_WH_NO_EDIT = -3,
@@ -45,22 +45,19 @@ enum {
     // both paths, after the press: the order may have gone out and the terminal said nothing that
     // decides it. Get_LastNotice has its words.
     BH_NOT_CONFIRMED = -7,
-    // both paths: the terminal refused this order; nothing went out
-    BH_REFUSED = -8,
-    // both paths, before anything was typed: a pop-up stood that would not close; nothing went out
-    BH_TERMINAL_BUSY = -9,
+    BH_REFUSED = -8,               // both paths: the terminal refused this order
+    BH_TERMINAL_BUSY = -9,         // both paths, before anything was typed: a pop-up stood that would not close
     // both paths, before the order's confirmation: the terminal asked about this order, or the press
-    // drew only questions, answered no; nothing went out. Get_LastNotice has the question.
+    // drew only questions, answered no. Get_LastNotice has the question.
     BH_DECLINED = -11,
     // both paths: the driver cancelled this order's confirmation, which showed another code, side,
-    // price, amount or price type; nothing went out
+    // price, amount or price type
     BH_CANCELLED = -12,
     // TDX, after the press: no confirmation showed within its 10 s wait. Nothing went out unless
     // the terminal sends without asking; a confirmation of it that shows later is cancelled as
     // soon as the driver sees it (Get_LateWords too), and told for it as BH_CANCELLED (EarlierWord).
     BH_NO_CONFIRMATION = -13,
-    // both paths: the boxes were typed and a pop-up that would not close stood; nothing was pressed
-    BH_TYPED_NOT_PRESSED = -14,
+    BH_TYPED_NOT_PRESSED = -14,    // both paths: boxes typed, a pop-up that would not close stood, no press
     // EarlierWord only: no answer of the order's own came within 10 minutes; it claims no more words
     BH_UNANSWERED = -15,
     // table exports
@@ -117,9 +114,8 @@ BROKERHAND_API int Sell_Operation(HWND terminal, const char *code, const char *p
 // was not pressed. Numbers grow across the process; EarlierWord names orders by them.
 BROKERHAND_API int Get_LastOrder();
 // What the terminal said of this thread's last Buy_Operation or Sell_Operation (GBK): the words
-// that decided the order first, then those of pop-ups that decided nothing, " / " between them.
-// Copied with a terminating zero into buffer, cut at a whole character. Its length, 0 when the
-// terminal said nothing.
+// that decided the order first, then those of pop-ups that decided nothing, " / " between them,
+// copied with a zero into buffer, cut at a whole character. Its length, 0 when it said nothing.
 BROKERHAND_API int Get_LastNotice(char *buffer, int capacity);
 // What this thread's last locked call (an order, a table read, Get_LateWords) read of pop-ups that
 // were not its own order's answer: at most capacity records, the count.

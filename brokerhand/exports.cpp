@@ -39,12 +39,10 @@ int copy_out(const QByteArray &text, char *buffer, int capacity)
 
 int words_out(const QList<Told> &told, EarlierWord *out, int capacity)
 {
-    if (!out)
-        return 0;
-    int n = 0;
-    for (; n < told.size() && n < capacity; ++n) {
-        const Told &t = told[n];
-        EarlierWord &w = out[n];
+    const int n = out ? std::clamp(capacity, 0, int(told.size())) : 0;
+    for (int i = 0; i < n; ++i) {
+        const Told &t = told[i];
+        EarlierWord &w = out[i];
         w = EarlierWord{t.id, t.verdict, t.other, t.order.side == Side::Sell ? 1 : 0, {}, {}, {}, {}};
         copy_out(t.order.code, w.code, sizeof w.code);
         copy_out(t.order.price, w.price, sizeof w.price);
@@ -58,25 +56,6 @@ int words_out(const QList<Told> &told, EarlierWord *out, int capacity)
 using LibraryLock = std::lock_guard<std::mutex>;
 
 bool is_wenhua(const char *title) { return std::strcmp(title, texts().wenhua_title.constData()) == 0; }
-
-// The terminal's main window: a window titled like it and holding its panels, never one of this
-// program's; one that is not a dialog first, a dialog-class main window after.
-HWND find_terminal(const char *title, int *code, HWND *first)
-{
-    std::vector<HWND> found = find_top_all(nullptr, title, GetCurrentProcessId());
-    std::stable_partition(found.begin(), found.end(), [](HWND h) { return !is_popup(h); });
-    const bool wenhua = is_wenhua(title);
-    *code = BH_NO_TERMINAL;
-    for (HWND hwnd : found) {
-        const int r = wenhua ? (is_popup(hwnd) && !FindWenhuaDlg(hwnd, window_pid(hwnd)) ? BH_NO_TERMINAL : 0)
-                             : check_tdx_panels(hwnd, title);
-        if (r == 0)
-            return hwnd;
-        if (!*first)
-            *first = hwnd, *code = r;
-    }
-    return nullptr;
-}
 
 int place_order(Side side, HWND terminal, const char *code, const char *price, const char *amount, const char *title)
 {
@@ -108,34 +87,31 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
     return call.finish(side == Side::Buy ? TDX_ConfirmBuy(call) : TDX_ConfirmSell(call));
 }
 
-template <class Run> int table_export(TableRecord *record, const char *title, Run run)
+using WenhuaTable = int (*)(HWND terminal, TableRecord *record);
+using TdxTable = int (*)(HWND terminal, const char *title, TableRecord *record);
+
+// A table read under the lock: on the Wenhua client by wenhua (0), on TDX by tdx once the pop-ups
+// are closed (what they said is this call's); with no reader for the terminal, 0.
+int read_table(TableRecord *record, const char *title, WenhuaTable wenhua, TdxTable tdx)
 {
     HWND terminal = Find_QuanShang(title);
     if (!terminal)
-        return -1;
+        return BH_TABLE_NO_TERMINAL;
     if (!record)
-        return -2;
+        return BH_TABLE_NULL_RECORD;
     LibraryLock lock(g_lock);
     set_call_words(QString(), {}, 0);
-    return run(terminal);
-}
-
-// The TDX pop-ups are closed before a table is read; what they said is this call's.
-void clear_for_table(HWND terminal)
-{
+    if (is_wenhua(title)) {
+        if (wenhua)
+            wenhua(terminal, record);
+        return 0;
+    }
+    if (!tdx)
+        return 0;
     QList<Told> told;
     ClosePopups_TDX(window_pid(terminal), terminal, &told);
     set_call_words(QString(), told, 0);
-}
-
-// The orders and fills tables are read on the Wenhua client only.
-int wenhua_table(TableRecord *record, const char *title, int (*read)(HWND, TableRecord *))
-{
-    return table_export(record, title, [&](HWND terminal) {
-        if (is_wenhua(title))
-            read(terminal, record);
-        return 0;
-    });
+    return tdx(terminal, title, record);
 }
 
 } // namespace
@@ -158,23 +134,32 @@ int drive_init()
 
 int drive_destory() { return drive_init(); }
 
-HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix)
-{
-    return find_top(class_prefix, caption_prefix, 0);
-}
+HWND FindWinByTitle(const char *class_prefix, const char *caption_prefix) { return find_top(class_prefix, caption_prefix, 0); }
 
 int FindWnd_AllDlg(HWND terminal, const char *title) { return terminal ? check_tdx_panels(terminal, title) : BH_NO_TERMINAL; }
 
+// The terminal's main window: a window titled like it and holding its panels, never one of this
+// program's; one that is not a dialog first, a dialog-class main window after.
 HWND Find_QuanShang(const char *title)
 {
     if (!title)
         return nullptr;
+    std::vector<HWND> found = find_top_all(nullptr, title, GetCurrentProcessId());
+    std::stable_partition(found.begin(), found.end(), [](HWND h) { return !is_popup(h); });
+    const bool wenhua = is_wenhua(title);
     int code = BH_NO_TERMINAL;
     HWND first = nullptr;
-    HWND found = find_terminal(title, &code, &first);
-    if (!found && !is_wenhua(title))
+    for (HWND hwnd : found) {
+        const int r = wenhua ? (is_popup(hwnd) && !FindWenhuaDlg(hwnd, window_pid(hwnd)) ? BH_NO_TERMINAL : 0)
+                             : check_tdx_panels(hwnd, title);
+        if (r == 0)
+            return hwnd;
+        if (!first)
+            first = hwnd, code = r;
+    }
+    if (!wenhua)
         diag("%s - %X - %d\n", title, unsigned(reinterpret_cast<uintptr_t>(first)), code);
-    return found;
+    return nullptr;
 }
 
 int Buy_Operation(HWND terminal, const char *code, const char *price, const char *amount, const char *title)
@@ -208,29 +193,24 @@ int Get_LateWords(const char *title, EarlierWord *words, int capacity)
 
 int Get_ChiCangInfo(TableRecord *record, const char *title)
 {
-    return table_export(record, title, [&](HWND terminal) {
-        if (is_wenhua(title)) {
-            Wenhua_Positions(terminal, record);
-            Wenhua_Funds(terminal, record);
-            return 0;
-        }
-        clear_for_table(terminal);
-        return TDX_PositionsByExport(terminal, title, record);
-    });
+    const WenhuaTable positions_and_funds = [](HWND terminal, TableRecord *r) {
+        Wenhua_Positions(terminal, r);
+        return Wenhua_Funds(terminal, r);
+    };
+    return read_table(record, title, positions_and_funds, TDX_PositionsByExport);
 }
 
 int Get_ChiCangList_ListView(TableRecord *record, const char *title)
 {
-    return table_export(record, title, [&](HWND terminal) {
-        if (is_wenhua(title))
-            return 0;
-        clear_for_table(terminal);
-        return TDX_PositionsByList(terminal, title, record) < 0 ? -1 : 0;
-    });
+    const TdxTable by_list = [](HWND terminal, const char *name, TableRecord *r) {
+        return TDX_PositionsByList(terminal, name, r) < 0 ? -1 : 0;
+    };
+    return read_table(record, title, nullptr, by_list);
 }
 
-int Get_weituoInfo(TableRecord *record, const char *title) { return wenhua_table(record, title, Wenhua_Orders); }
+// The orders and fills tables are read on the Wenhua client only.
+int Get_weituoInfo(TableRecord *record, const char *title) { return read_table(record, title, Wenhua_Orders, nullptr); }
 
-int Get_ChengJiaoInfo(TableRecord *record, const char *title) { return wenhua_table(record, title, Wenhua_Fills); }
+int Get_ChengJiaoInfo(TableRecord *record, const char *title) { return read_table(record, title, Wenhua_Fills, nullptr); }
 
 } // extern "C"

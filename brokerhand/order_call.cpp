@@ -85,70 +85,60 @@ void expire(Terminal &t, QList<Told> *told)
     }
 }
 
-// Pop-ups read in a call or between calls, not read again while they stand. A prompt left
-// standing (the user's) is read again when closed, and told once cancelled or answered; should it
-// go before, the user confirmed it or turned it down.
-void remember(Terminal &t, const std::vector<Seen> &seen, const std::vector<HWND> &windows)
+// Keeps what a reading of the pop-ups seen left: the orders, the facts, the words told. A pop-up
+// read is not read again while it stands; a prompt left standing (the user's) is read again when
+// closed, and told once cancelled or answered; should it go before, the user took or refused it.
+void settle(Terminal &t, const Reading &r, const std::vector<Seen> &seen, const std::vector<HWND> &windows, QList<Told> *told)
 {
     // those left before still stand: the user confirmed none of them so far
-    if (std::all_of(t.left.begin(), t.left.end(), [](HWND h) { return IsWindow(h); }))
+    if (std::all_of(t.left.begin(), t.left.end(), IsWindow))
         t.left_seen = GetTickCount();
     for (size_t i = 0; i < seen.size(); ++i) {
         const Act act = seen[i].act;
-        if (!IsWindow(windows[i]))
-            continue;
-        if (act == Act::Leave || ((act == Act::Cancel || act == Act::No) && !seen[i].went))
-            t.left.push_back(windows[i]);
-        else
-            t.told.push_back(windows[i]);
+        const bool left = act == Act::Leave || ((act == Act::Cancel || act == Act::No) && !seen[i].went);
+        if (IsWindow(windows[i]))
+            (left ? t.left : t.told).push_back(windows[i]);
     }
-}
-
-// Reads the terminal's pop-ups and tells those not told before, settling the orders they answer;
-// closing, does to each what the closers do and says whether all went (none standing: -1). Else
-// it cancels only our own late confirmation: the user's prompts stand for the next order's start.
-int tell_all(Terminal &t, Path path, DWORD pid, HWND main, QList<Told> *told, bool closing)
-{
-    std::vector<Seen> seen;
-    std::vector<HWND> windows;
-    const std::vector<HWND> standing = popups_of(pid, main);
-    if (standing.empty())
-        return -1;
-    bool all_gone = true;
-    for (HWND popup : standing)
-        if (among(t.told, popup) && closing)
-            all_gone = act_on(popup, pid, Act::Close, path, Side::Buy) && all_gone;   // words told before
-        else if (!among(t.told, popup) && (closing || !among(t.left, popup)))
-            seen.push_back({read_popup(popup, pid)}), windows.push_back(popup);
-    if (closing)
-        t.left.clear();   // read again above
-    Reading r = decide(path, nullptr, t.earlier, seen, 0, t.facts);
-    for (; r.act_on >= 0; r = decide(path, nullptr, t.earlier, seen, 0, t.facts)) {
-        Seen &s = seen[size_t(r.act_on)];
-        s.act = r.act;
-        s.went = (closing || r.ours) && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
-        all_gone = all_gone && (s.went || !closing);
-    }
-    if (!all_gone)
-        diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
-    *told << r.told;
     t.earlier = r.kept;
     t.facts = r.facts;
-    remember(t, seen, windows);
-    return all_gone ? 1 : 0;
+    *told << r.told;
 }
 
-// The closers make passes until none stands; reading between orders makes one, closing nothing.
+// The closers' passes, until none stands, and read_popups' one: each reads the pop-ups, tells those
+// not told before and settles the orders they answer.
 bool tell_popups(Path path, int passes, DWORD pid, HWND main, QList<Told> *told, bool closing = true)
 {
     Terminal &t = terminal(pid, path);
     expire(t, nullptr);
     // all went once none stands, or once the last pass closed those it found
-    int gone = 1;
-    for (int pass = 0; pass < passes && gone >= 0; ++pass)
-        gone = tell_all(t, path, pid, main, told, closing);
+    bool all_gone = true;
+    for (int pass = 0; pass < passes; ++pass) {
+        all_gone = true;
+        const std::vector<HWND> standing = popups_of(pid, main);
+        if (standing.empty())
+            break;
+        std::vector<Seen> seen;
+        std::vector<HWND> windows;
+        for (HWND popup : standing)
+            if (among(t.told, popup) && closing)
+                all_gone = act_on(popup, pid, Act::Close, path, Side::Buy) && all_gone;   // words told before
+            else if (!among(t.told, popup) && (closing || !among(t.left, popup)))
+                seen.push_back({read_popup(popup, pid)}), windows.push_back(popup);
+        if (closing)
+            t.left.clear();   // read again above
+        Reading r;
+        while ((r = decide(path, nullptr, t.earlier, seen, 0, t.facts)).act_on >= 0) {
+            Seen &s = seen[size_t(r.act_on)];
+            s.act = r.act;
+            s.went = (closing || r.ours) && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
+            all_gone = all_gone && (s.went || !closing);
+        }
+        if (!all_gone)
+            diag("brokerhand::close_popups a pop-up of the terminal would not go\n");
+        settle(t, r, seen, windows, told);
+    }
     expire(t, told);
-    return gone != 0;
+    return all_gone;
 }
 
 } // namespace
@@ -166,7 +156,10 @@ OrderCall::OrderCall(HWND terminal, Path path, const Order &order)
 {
 }
 
-bool OrderCall::clear() { return close_popups(m_path, m_pid, m_terminal, &m_told); }
+bool OrderCall::clear()
+{
+    return m_path == Path::Tdx ? ClosePopups_TDX(m_pid, m_terminal, &m_told) : ClosePopups_Wenhua(m_pid, m_terminal, &m_told);
+}
 
 int OrderCall::press(HWND button, UINT msg, WPARAM wparam, const std::vector<TypedBox> &boxes)
 {
@@ -233,34 +226,25 @@ int OrderCall::await()
                 seen[i].went = changed = true;
                 seen[i].gone_ms = since_press();
             }
-        // read again only when something of it changed or one of its waits ended
-        if (!changed && !m_reading.done && since_press() < m_reading.recheck_ms) {
-            Sleep(step);
-            continue;
-        }
-        changed = false;
-        m_reading = decide(m_path, &placing, t.earlier, seen, since_press(), t.facts);
-        if (m_reading.act_on >= 0) {
+        // read again only when something of it changed or one of its waits ended; else it stands,
+        // acting on nothing and not done
+        if (changed || m_reading.done || since_press() >= m_reading.recheck_ms)
+            m_reading = decide(m_path, &placing, t.earlier, seen, since_press(), t.facts);
+        changed = m_reading.act_on >= 0;
+        if (changed)
             act(seen[size_t(m_reading.act_on)], windows[size_t(m_reading.act_on)], m_reading.act);
-            changed = true;
-            continue;
-        }
+        else if (!m_reading.done)
+            Sleep(step);
         // once decided, one more look: nothing that opened meanwhile is left unread
-        if (m_reading.done) {
-            if (last_look && !fresh)
-                break;
+        else if (last_look && !fresh)
+            break;
+        else
             last_look = true;
-            continue;
-        }
-        Sleep(step);
     }
-    remember(t, seen, windows);
-    t.earlier = m_reading.kept;
+    settle(t, m_reading, seen, windows, &m_told);
     for (const Seen &s : seen)
         if (s.act == Act::Leave && s.gone_ms >= 0)
             t.hand_went = m_pressed_at + DWORD(s.gone_ms);   // a confirmation of the user's went in our step
-    t.facts = m_reading.facts;
-    m_told << m_reading.told;
     expire(t, &m_told);
     return m_reading.result;
 }

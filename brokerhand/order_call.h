@@ -34,8 +34,7 @@ public:
     // Answers the terminal's pop-ups after the press until the order's result is known; keeps
     // the orders as they then stand, this one among them while it has no answer.
     int await();
-    // Ends the call with its result: Get_LastNotice, Get_EarlierWords and Get_LastOrder of this
-    // thread.
+    // Ends the call with its result and sets this thread's Get_LastNotice, Get_EarlierWords, Get_LastOrder.
     int finish(int result);
 
 private:
@@ -58,12 +57,8 @@ private:
 // typed, right before its press, and before a table is read.
 bool ClosePopups_TDX(DWORD pid, HWND main, QList<Told> *told);
 bool ClosePopups_Wenhua(DWORD pid, HWND main, QList<Told> *told);
-inline bool close_popups(Path path, DWORD pid, HWND main, QList<Told> *told)
-{
-    return path == Path::Tdx ? ClosePopups_TDX(pid, main, told) : ClosePopups_Wenhua(pid, main, told);
-}
-// Between orders: reads the pop-ups not told before and tells them, cancelling only our own late
-// confirmation (the user trades on the terminal too).
+// Between orders: tells the pop-ups not told before, cancelling only our own late confirmation
+// (the user trades on the terminal too: his prompts stand for the next order's start).
 void read_popups(Path path, DWORD pid, HWND main, QList<Told> *told);
 // Forgets every terminal (the library starts or ends).
 void forget_terminals();

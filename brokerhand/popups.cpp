@@ -9,25 +9,23 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
 
 constexpr int kDialogGone = 200;   // for a pop-up to go once answered, before it is closed
 
-QString caption_of(HWND window)
+// A window's text as GetWindowTextA or GetClassNameA gives it, at most 255 bytes.
+QByteArray text_of(HWND window, int (*get)(HWND, char *, int))
 {
-    char caption[256] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    return from_gbk(caption);
+    char text[256] = {};
+    get(window, text, sizeof text);
+    return text;
 }
 
-QString class_of(HWND window)
-{
-    char cls[256] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    return QString::fromLatin1(cls);
-}
+QString caption_of(HWND window) { return from_gbk(text_of(window, GetWindowTextA)); }
+QString class_of(HWND window) { return QString::fromLatin1(text_of(window, GetClassNameA)); }
 
 // A list view inside a pop-up (a confirmation that lists the order) as "column：cell" lines.
 void read_list(HWND list_view, QStringList *lines)
@@ -89,17 +87,16 @@ bool click_button(HWND popup, const QString &caption, DWORD pid)
     return at >= 0;
 }
 
-// Clicks the first of the captions the pop-up has a button for; whether it went.
-bool click_first(HWND popup, DWORD pid, std::initializer_list<const char *> captions)
+// Clicks the first of the captions the pop-up has a button for and waits for it to go; closes it
+// when it has none of them or stays. Whether it went.
+bool answer(HWND popup, DWORD pid, std::initializer_list<const char *> captions)
 {
     for (const char *caption : captions)
-        if (click_button(popup, QString::fromUtf8(caption), pid))
-            return gone_within(popup, kDialogGone);
-    return false;
-}
-
-bool close_it(HWND popup)
-{
+        if (click_button(popup, QString::fromUtf8(caption), pid)) {
+            if (gone_within(popup, kDialogGone))
+                return true;
+            break;
+        }
     close_dialog(popup);
     return gone_within(popup, 1);
 }
@@ -123,10 +120,8 @@ std::vector<HWND> popups_of(DWORD pid, HWND main)
     std::vector<HWND> found;
     if (!pid)
         return found;
-    for (HWND hwnd : top_windows_in_order(pid))
-        if (hwnd != main && is_popup(hwnd))
-            found.push_back(hwnd);
-    std::reverse(found.begin(), found.end());
+    const std::vector<HWND> top = top_windows_in_order(pid);   // topmost first
+    std::copy_if(top.rbegin(), top.rend(), std::back_inserter(found), [main](HWND h) { return h != main && is_popup(h); });
     return found;
 }
 
@@ -153,9 +148,9 @@ bool act_on(HWND popup, DWORD pid, Act act, Path path, Side side)
         diag("brokerhand::act_on no button of the confirmation could be clicked\n");
         return false;
     }
-    case Act::Cancel: return click_first(popup, pid, {"取消"}) || close_it(popup);
-    case Act::No: return click_first(popup, pid, {"否", "取消"}) || close_it(popup);
-    case Act::Close: return close_it(popup);
+    case Act::Cancel: return answer(popup, pid, {"取消"});
+    case Act::No: return answer(popup, pid, {"否", "取消"});
+    case Act::Close: return answer(popup, pid, {});
     case Act::None:
     case Act::Leave: break;
     }

@@ -9,8 +9,7 @@
 
 // Whether a window is of the pop-up class "#32770".
 bool is_popup(HWND window);
-// The terminal's top-level "#32770" windows, whatever their caption, oldest first; its main
-// window is never one.
+// The terminal's top-level pop-ups, whatever their caption, oldest first; never its main window.
 std::vector<HWND> popups_of(DWORD pid, HWND main);
 // Its caption, the words of every control that holds text (Static, Edit, RichEdit, read with
 // WM_GETTEXT) a line each, and its buttons' captions without accelerators (their windows in buttons).
