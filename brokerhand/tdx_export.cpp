@@ -142,9 +142,7 @@ int ParseExportFile(TableRecord *record, FILE *file)
             set_fixed_bytes(record->summary, sizeof record->summary, QByteArray(line));
             if (const char *avail = std::strstr(line, t.available.constData()))
                 record->funds = std::strtod(avail + t.available.size(), nullptr);
-            continue;
-        }
-        if (header_line >= 0) {
+        } else if (header_line >= 0) {
             split_cells(line, record->rows[n - header_line - 1], false);
         } else if (std::strstr(line, t.stock_code.constData())) {
             header_line = n;
