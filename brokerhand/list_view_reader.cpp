@@ -14,53 +14,48 @@ constexpr int kMaxCells = 16;
 constexpr uint32_t kHeaderText = 50;
 constexpr uint32_t kItemText = 512;
 
-// The other process, opened once; every block reserved through it is released and the handle
-// closed when it goes out of scope, whichever way the reader leaves.
-class RemoteProcess {
-public:
-    explicit RemoteProcess(DWORD pid) : m_handle(pid ? OpenProcess(PROCESS_ALL_ACCESS, 0, pid) : nullptr) {}
+LPVOID to_ptr(uint32_t addr) { return reinterpret_cast<LPVOID>(uintptr_t(addr)); }
+
+// The other process: every block reserved in it is released and the handle closed whichever way
+// the reader leaves.
+struct RemoteProcess {
+    explicit RemoteProcess(DWORD pid) : handle(pid ? OpenProcess(PROCESS_ALL_ACCESS, 0, pid) : nullptr) {}
     ~RemoteProcess()
     {
-        for (LPVOID block : m_blocks)
-            VirtualFreeEx(m_handle, block, 0, MEM_RELEASE);
-        if (m_handle)
-            CloseHandle(m_handle);
+        for (LPVOID block : blocks)
+            VirtualFreeEx(handle, block, 0, MEM_RELEASE);
+        if (handle)
+            CloseHandle(handle);
     }
-    RemoteProcess(const RemoteProcess &) = delete;
-    RemoteProcess &operator=(const RemoteProcess &) = delete;
+    Q_DISABLE_COPY(RemoteProcess)
 
-    bool open() const { return m_handle != nullptr; }
+    HANDLE handle;
+    std::vector<LPVOID> blocks;
+
     uint32_t reserve(size_t size)
     {
-        LPVOID block = VirtualAllocEx(m_handle, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        if (!block)
-            return 0;
-        m_blocks.push_back(block);
+        LPVOID block = VirtualAllocEx(handle, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (block)
+            blocks.push_back(block);
         return uint32_t(reinterpret_cast<uintptr_t>(block));
     }
     bool write(uint32_t addr, const void *data, size_t size)
     {
         SIZE_T done = 0;
-        return WriteProcessMemory(m_handle, to_ptr(addr), data, size, &done) && done == size;
+        return WriteProcessMemory(handle, to_ptr(addr), data, size, &done) && done == size;
     }
-    // The text of a block of cap bytes, up to its first zero and never more than the length the
-    // control reported.
+    // The block's text up to its first zero, never longer than the length the control reported.
     bool read_text(uint32_t addr, size_t cap, LRESULT reported, QByteArray *text)
     {
         std::vector<char> buf(cap, 0);
         SIZE_T done = 0;
-        if (!ReadProcessMemory(m_handle, to_ptr(addr), buf.data(), cap, &done) || done != cap)
+        if (!ReadProcessMemory(handle, to_ptr(addr), buf.data(), cap, &done) || done != cap)
             return false;
         *text = fixed_bytes(buf.data(), cap);
         if (reported >= 0 && reported < text->size())
             text->truncate(int(reported));
         return true;
     }
-
-private:
-    static LPVOID to_ptr(uint32_t addr) { return reinterpret_cast<LPVOID>(uintptr_t(addr)); }
-    HANDLE m_handle;
-    std::vector<LPVOID> m_blocks;
 };
 
 } // namespace
@@ -77,7 +72,7 @@ int ReadListView(HWND list_view, TableRecord *record)
         return -1;
 
     RemoteProcess remote(window_pid(list_view));
-    if (!remote.open())
+    if (!remote.handle)
         return -1;
     const uint32_t hd_item = remote.reserve(sizeof(HDITEM32));
     const uint32_t hd_text = hd_item ? remote.reserve(kHeaderText) : 0;
@@ -127,10 +122,8 @@ int ReadListView(HWND list_view, TableRecord *record)
             break;   // an empty first cell or a summary row ends the table
         set_fixed_gbk(record->rows[r][0], 32, a);
         set_fixed_gbk(record->rows[r][1], 32, b);
-        // A row's cells run up to its first empty sub-item; a list view has no sub-items
-        // beyond its columns.
-        for (int col = 1; !b.isEmpty() && col + 1 < columns;) {
-            ++col;
+        // A row's cells run up to its first empty sub-item; a list view has none beyond its columns.
+        for (int col = 2; !b.isEmpty() && col < columns; ++col) {
             if (!get(r, col, text_b, &b))
                 return -1;
             if (col < kMaxCells)
@@ -151,42 +144,31 @@ int TDX_PositionsByList(HWND terminal, const char *title, TableRecord *record)
     return 0;
 }
 
-int Wenhua_Positions(HWND terminal, TableRecord *record)
-{
-    const DWORD pid = window_pid(terminal);
-    HWND panel = FindWenhuaDlg(terminal, pid);
-    if (!panel)
-        return -1;
-    HWND list = find_child(panel, Match_ClassTitle, texts().list_view, texts().list1, pid);
-    if (!list)
-        return -2;
-    return ReadListView(list, record);
-}
-
 int Wenhua_Funds(HWND terminal, TableRecord *record)
 {
     const DWORD pid = window_pid(terminal);
-    HWND panel = FindWenhuaDlg(terminal, pid);
-    if (!panel)
-        return 0;
-    const auto boxes = collect_children(panel, Collect_Class, 5, texts().edit, QByteArray(), pid);
+    // without the panel nothing is collected
+    const auto boxes = collect_children(FindWenhuaDlg(terminal, pid), Collect_Class, 5, texts().edit, QByteArray(), pid);
     if (boxes.count < 5)
         return 0;
     record->funds = std::strtod(read_box(boxes.found[4], 256).constData(), nullptr);
     return 0;
 }
 
-static int wenhua_list(HWND terminal, TableRecord *record, int nth)
+// Reads the panel's nth list view of that caption: -1 no panel, -2 no such list.
+static int wenhua_list(HWND terminal, TableRecord *record, int nth, const QByteArray &caption = QByteArray())
 {
     const DWORD pid = window_pid(terminal);
     HWND panel = FindWenhuaDlg(terminal, pid);
     if (!panel)
         return -1;
-    const auto lists = collect_children_n(panel, nth, texts().list_view, QByteArray(), pid);
+    const auto lists = collect_children_n(panel, nth, texts().list_view, caption, pid);
     if (lists.count < nth)
         return -2;
     return ReadListView(lists.found[nth - 1], record);
 }
+
+int Wenhua_Positions(HWND terminal, TableRecord *record) { return wenhua_list(terminal, record, 1, texts().list1); }
 
 int Wenhua_Orders(HWND terminal, TableRecord *record) { return wenhua_list(terminal, record, 1); }
 

@@ -4,9 +4,8 @@
 
 #include <cstdio>
 
-// Reads another process's list view through blocks reserved in that process.
-// 0, or -1: no header, no columns, the process cannot be opened, a block cannot be reserved,
-// or the other process's memory cannot be written or read.
+// Reads another process's list view through blocks reserved in that process: 0, or -1 when it has
+// no header or columns, or the process cannot be opened or its memory reserved, written or read.
 int ReadListView(HWND list_view, TableRecord *record);
 
 int TDX_PositionsByList(HWND terminal, const char *title, TableRecord *record);

@@ -133,28 +133,20 @@ int ParseExportFile(TableRecord *record, FILE *file)
     const TerminalTexts &t = texts();
     char line[1024];
     int header_line = -1;
-    for (int n = 0; n < kMaxLines; ++n) {
-        if (!std::fgets(line, sizeof line, file))
-            break;
+    for (int n = 0; n < kMaxLines && std::fgets(line, sizeof line, file); ++n) {
         // Read as text: a CR before the line end is part of the line end.
-        size_t len = std::strlen(line);
-        if (len >= 2 && line[len - 2] == '\r' && line[len - 1] == '\n') {
-            line[len - 2] = '\n';
-            line[len - 1] = 0;
-        }
+        const size_t len = std::strlen(line);
+        if (len >= 2 && std::strcmp(line + len - 2, "\r\n") == 0)
+            std::strcpy(line + len - 2, "\n");
         if (n == 0) {
             set_fixed_bytes(record->summary, sizeof record->summary, QByteArray(line));
             if (const char *avail = std::strstr(line, t.available.constData()))
                 record->funds = std::strtod(avail + t.available.size(), nullptr);
-            continue;
-        }
-        if (header_line < 0) {
-            if (!std::strstr(line, t.stock_code.constData()))
-                continue;
+        } else if (header_line >= 0) {
+            split_cells(line, record->rows[n - header_line - 1], false);
+        } else if (std::strstr(line, t.stock_code.constData())) {
             header_line = n;
             split_cells(line, record->header, true);
-        } else {
-            split_cells(line, record->rows[n - header_line - 1], false);
         }
     }
     std::fclose(file);

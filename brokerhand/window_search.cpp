@@ -69,6 +69,19 @@ template <typename Collector> BOOL collect(HWND hwnd, LPARAM lparam, bool with_c
     return c->count < c->limit;
 }
 
+template <class Collector>
+Collector collect_into(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid)
+{
+    Collector c{};
+    c.limit = std::max(0, std::min(limit, int(std::size(c.found))));
+    copy_pattern(c.cls, cls);
+    copy_pattern(c.caption, caption);
+    c.pid = pid;
+    if (parent && c.limit > 0)
+        EnumChildWindows(parent, collector, reinterpret_cast<LPARAM>(&c));
+    return c;
+}
+
 constexpr int kTopLevelCap = 5000;
 
 // Callers pass a caption prefix; "" is an empty caption.
@@ -145,36 +158,20 @@ BOOL Collect_Class(HWND hwnd, LPARAM lparam) { return collect<WndCollector>(hwnd
 BOOL Collect_ClassTitleN(HWND hwnd, LPARAM lparam) { return collect<WndCollectorN>(hwnd, lparam, true); }
 
 HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const QByteArray &caption, DWORD pid,
-                WndFindContext *out)
+                WndFindContext *out, const QByteArray &extra)
 {
     WndFindContext local;
     WndFindContext *ctx = out ? out : &local;
     std::memset(ctx, 0, sizeof *ctx);
     copy_pattern(ctx->cls, cls);
     copy_pattern(ctx->caption, caption);
+    copy_pattern(ctx->extra, extra);
     ctx->pid = pid;
     if (!parent)
         return nullptr;
     EnumChildWindows(parent, matcher, reinterpret_cast<LPARAM>(ctx));
     return ctx->found;
 }
-
-namespace {
-
-template <class Collector>
-Collector collect_into(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid)
-{
-    Collector c{};
-    c.limit = std::max(0, std::min(limit, int(std::size(c.found))));
-    copy_pattern(c.cls, cls);
-    copy_pattern(c.caption, caption);
-    c.pid = pid;
-    if (parent && c.limit > 0)
-        EnumChildWindows(parent, collector, reinterpret_cast<LPARAM>(&c));
-    return c;
-}
-
-} // namespace
 
 WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
                               DWORD pid)
@@ -186,8 +183,6 @@ WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, 
 {
     return collect_into<WndCollectorN>(parent, Collect_ClassTitleN, limit, cls, caption, pid);
 }
-
-// ---- top-level walk
 
 HWND find_top(const char *class_prefix, const char *caption_prefix, DWORD pid)
 {
@@ -211,18 +206,9 @@ std::vector<HWND> top_windows_in_order(DWORD pid)
     return top_windows([pid](HWND hwnd) { return window_pid(hwnd) == pid; });
 }
 
-// ---- panels
-
 static HWND find_panel(HWND terminal, WNDENUMPROC matcher, DWORD pid, const char *title = nullptr)
 {
-    if (!terminal || !pid)
-        return nullptr;
-    WndFindContext ctx{};
-    copy_pattern(ctx.cls, texts().dialog);
-    copy_pattern(ctx.extra, title);
-    ctx.pid = pid;
-    EnumChildWindows(terminal, matcher, reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
+    return pid ? find_child(terminal, matcher, texts().dialog, QByteArray(), pid, nullptr, title) : nullptr;
 }
 
 HWND FindBuyDlg(HWND terminal, DWORD pid) { return find_panel(terminal, Match_BuyPanel, pid); }
@@ -248,16 +234,12 @@ int check_tdx_panels(HWND terminal, const char *title)
     return 0;
 }
 
-// ---- pop-ups
-
 void close_dialog(HWND dialog)
 {
     SendMessageA(dialog, WM_CLOSE, 0, 0);
     Sleep(2);
     SendMessageA(dialog, WM_CLOSE, 0, 0);
 }
-
-// ---- typing and clicking
 
 QByteArray read_box(HWND box, int cap)
 {
