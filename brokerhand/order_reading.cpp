@@ -488,8 +488,10 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     Earlier &e = me();
     // after words that left its outcome unknown, an acceptance naming no order may as well be the
     // second words of an earlier order taken with no number
-    const auto taken_unnumbered = std::find_if(m_kept.rbegin(), m_kept.rend(), [](const Earlier &k) { return k.unsure; });
-    if (said == Said::Accepted && unnamed && m_unsure && taken_unnumbered != m_kept.rend()) {
+    const auto taken_unnumbered = said == Said::Accepted && unnamed && m_unsure
+                                      ? std::find_if(m_kept.rbegin(), m_kept.rend(), [](const Earlier &k) { return k.unsure; })
+                                      : m_kept.rend();
+    if (taken_unnumbered != m_kept.rend()) {
         e.maybe_contract = contract_in(s.popup.words()), e.maybe_with = taken_unnumbered->id;
         r.told << Told{taken_unnumbered->id, taken_unnumbered->order, BH_OK, m_id, said_text};
         m_others << said_text + u(" (或为前一委托 ") + taken_unnumbered->order.naming() + u(" 的答复)");
