@@ -30,7 +30,7 @@ bool shows_rounded(const QStringList &lines, const Order &order);
 // contract numbers they label. Money ("尚需5,230.50元") and accounts are no price or amount.
 struct NoticeShows {
     bool other = false, code = false, side = false, price = false, amount = false;
-    QStringList numbers;   // contract_numbers() of the words: never an amount, a code or a serial number
+    QStringList numbers;   // contract_numbers() of the words: never an amount, a code or a request number
     // Whether they name the order by its code with its side, price or amount.
     bool names() const { return code && !other && (side || price || amount); }
     // Whether they show the order itself: its code with its price or amount.
