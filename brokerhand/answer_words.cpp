@@ -96,10 +96,9 @@ const QRegularExpression kNewsOrLink = re("信息地雷|公告|新闻|资讯|快
 const QRegularExpression kReminder = re("风险|注意|留意|理性|请确认|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
-// A condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败",
-// "若需撤单，…"); a clause of a rule or of advice, or a note, says nothing of the order either ("超出价格
-// 笼子的委托将作为废单处理", "请勿重复下单以免产生废单", "请以成交回报为准", "注：…"): the other
-// clauses still do.
+// A condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败", "若需撤单，…");
+// a clause of a rule or of advice, or a note, says nothing of the order either ("超出价格笼子的委托将作为废单处理",
+// "请勿重复下单以免产生废单", "请以成交回报为准", "注：…"): the other clauses still do.
 #define CLAUSE "[^。！!；;，,：:？?\\n]*"
 const QRegularExpression kConditional = re(
     "[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有|一旦|万一|(?<![^\\s，,。；;：:！!？?])如(?![下此今何实期]))[^。！!；;]*|"

@@ -239,7 +239,7 @@ FieldsRead fields_read(const QStringList &lines, const Order &order)
     return seen;
 }
 
-// Whether f holds for the order as typed or as the terminal may round it (shows_any_of).
+// Whether f holds for the order as typed or as the terminal may round it (see shows_any_of).
 template <class F> bool any_rounding(const Order &order, F f)
 {
     const double price = order.price.toDouble();
