@@ -9,6 +9,18 @@ namespace {
 
 QRegularExpression re(const char *pattern) { return QRegularExpression(QString::fromUtf8(pattern)); }
 
+// Full-width digits and letters as terminals type them ("６００００"), read as ASCII.
+QString narrow(const QString &text) { return text.normalized(QString::NormalizationForm_KC); }
+
+// What the first group captures at each of pattern's matches in text.
+QStringList captured(const QRegularExpression &pattern, const QString &text)
+{
+    QStringList all;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        all << it.next().captured(1);
+    return all;
+}
+
 // The pieces of a clause: no punctuation between a word and what it says of it.
 #define NEAR "[^，。,;；:：！!？?]{0,6}"
 // ... nor the terminal's answer: "接收委托应答失败" is no order's failure
@@ -51,9 +63,8 @@ const QRegularExpression kAcceptance =
        "(?i:\\b(order|entrust(ment)?)s?\\b[^.,;!?]{0,20}\\b(submitted|accepted|placed|succeeded|successful(ly)?)\\b|"
        "\\b(submitted|accepted|placed) successfully\\b)");
 const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|(?i:\\bsent\\b)");
-// A contract number under its label ("合同号为7201", "(合同:730056)", "委托编号#1024", "委托 730035 状态",
-// "order no. 123", the 流水号 an acceptance gives), never an amount, a price or an account. It takes
-// an order only where no failure is spoken of ("委托失败，合同号 1203").
+// A contract number under its label (contract_numbers), "委托 730035 状态" too; it takes an order only
+// where no failure is spoken of ("委托失败，合同号 1203").
 #define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
 const QRegularExpression kContract = re(
     "(?:(?:合同|委托|申请|订单|申报|流水)书?(?:序号|编号|号码|号)|合同|(?<![\\x{4e00}-\\x{9fa5}A-Za-z])编号|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
@@ -85,10 +96,9 @@ const QRegularExpression kNewsOrLink = re("信息地雷|公告|新闻|资讯|快
 const QRegularExpression kReminder = re("风险|注意|留意|理性|请确认|提醒|提示|警示|警告|谨慎|除权|除息|复牌|退市整理|明日|将于|即将");
 // what only reminds of a reason ("提醒：该股票明日起停牌") refuses nothing
 const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|即将|下一交易日|预计");
-// A condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败",
-// "若需撤单，…"); a clause of a rule or of advice, or a note, says nothing of the order either ("超出价格
-// 笼子的委托将作为废单处理", "请勿重复下单以免产生废单", "请以成交回报为准", "注：…"): the other
-// clauses still do.
+// A condition and what follows it say what may happen, not what did ("…不足以支付手续费时，委托可能失败", "若需撤单，…");
+// a clause of a rule or of advice, or a note, says nothing of the order either ("超出价格笼子的委托将作为废单处理",
+// "请勿重复下单以免产生废单", "请以成交回报为准", "注：…"): the other clauses still do.
 #define CLAUSE "[^。！!；;，,：:？?\\n]*"
 const QRegularExpression kConditional = re(
     "[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有|一旦|万一|(?<![^\\s，,。；;：:！!？?])如(?![下此今何实期]))[^。！!；;]*|"
@@ -112,7 +122,8 @@ const QRegularExpression kNotCode = re(
 // an error code (130007) or a negative number
 #define SHAPED "(?<![\\d-])((?:00[0-3]|30[01]|60[0-5]|68[89]|1[5-8]\\d|5\\d\\d|43\\d|8[3-9]\\d|92\\d)\\d{3})(?!\\d)(?:\\.(?:SH|SZ|BJ|sh|sz|bj))?"
 const QRegularExpression kPrefixed = re("(?<![A-Za-z])(?:SH|SZ|BJ|sh|sz|bj|Sh|Sz)(\\d{6})(?!\\d)");
-const QRegularExpression kLabelledCode = re("(证券代码|股票代码|合约代码|基金代码|代码|证券|股票|买入|卖出)[\\s:：为是]*" CODE);
+const QRegularExpression kCode = re(CODE);
+const QRegularExpression kLabelledCode = re("(?:证券代码|股票代码|合约代码|基金代码|代码|证券|股票|买入|卖出)[\\s:：为是]*" CODE);
 const QRegularExpression kSuffixed = re("(?<!\\d)(\\d{6})\\.(?:SH|SZ|BJ|sh|sz|bj)(?![A-Za-z])");
 // "300059,委托已提交": the security an order sentence is about
 const QRegularExpression kSubjectCode = re("(?:^|[，。；;！!\\s])" SHAPED "[\\s,，:：]*(?=的?(委托|买入|卖出|下单|申报|报单))");
@@ -210,23 +221,12 @@ static QStringList securities_in(const QString &text)
     QStringList codes;
     for (const QRegularExpression *pattern :
          {&kLabelledCode, &kSuffixed, &kPrefixed, &kSubjectCode, &kNameThenCode, &kCodeThenName})
-        for (auto it = pattern->globalMatch(t); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const QString code = m.captured(pattern == &kLabelledCode ? 2 : 1);
-            if (!codes.contains(code))
-                codes << code;
-        }
+        codes += captured(*pattern, t);
+    codes.removeDuplicates();
     return codes;
 }
 
-QStringList codes_in(const QString &value)
-{
-    static const QRegularExpression code = re(CODE);
-    QStringList codes;
-    for (auto it = code.globalMatch(narrow(value)); it.hasNext();)
-        codes << it.next().captured(1);
-    return codes;
-}
+QStringList codes_in(const QString &value) { return captured(kCode, narrow(value)); }
 
 QStringList labelled_securities(const QString &text) { return remembered<securities_in>(text); }
 
@@ -264,8 +264,6 @@ QStringList contract_numbers(const QString &words)
     }
     return numbers;
 }
-
-QString contract_in(const QString &text) { return contract_numbers(text).value(0); }
 
 About about(const QString &words, const Order &order)
 {

@@ -27,10 +27,10 @@ bool other_business(const QString &text, const QString &caption = QString());
 
 // The contract numbers the words give under their labels ("合同号 7201", "(合同:730056)",
 // "委托编号#1024", "order no. 123"), in order; never an amount, a price, a code, an error code, a
-// serial number (流水号, 请求号) or an account.
+// request number (请求号) or an account.
 QStringList contract_numbers(const QString &text);
 // The number an acceptance gives its order: the first labelled one, empty when none.
-QString contract_in(const QString &text);
+inline QString contract_in(const QString &text) { return contract_numbers(text).value(0); }
 
 // Whether the words are about something other than an answer to order: other business, or
 // another security, side, price or amount; a reminder ("请注意…风险") is no answer either.
@@ -44,9 +44,8 @@ QStringList labelled_securities(const QString &text);
 // The six-digit numbers of a field's value ("600000", "600000.SH").
 QStringList codes_in(const QString &value);
 
-// Full-width digits and letters as terminals type them ("６００００"), read as ASCII.
-inline QString narrow(const QString &text) { return text.normalized(QString::NormalizationForm_KC); }
-// The words narrowed, and in simplified characters ("委託成功，合同號" as "委托成功，合同号").
+// The words with full-width digits and letters as ASCII ("６００００"), in simplified characters
+// ("委託成功，合同號" as "委托成功，合同号").
 QString simplified(const QString &text);
 // A button's caption as the driver names it: without its accelerator ("否(&N)", "&No", "是(Y)"),
 // English ones in Chinese ("Yes" 是, "No" 否, "OK" 确定, "Cancel" 取消).

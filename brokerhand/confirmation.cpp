@@ -20,21 +20,22 @@ struct FieldsRead {
     int count(Read r) const { return int(std::count(fields, fields + FieldCount, r)); }
 };
 
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
 const QRegularExpression kBlank(QStringLiteral("\\s"));
-const QRegularExpression kColon(QString::fromUtf8("[:：=]"));
+const QRegularExpression kColon(u("[:：=]"));
 
 // The fields by their whole labels: "可用数量" and "最新价格" are no field of the order, and
 // "股东代码" is no security code.
 int field_of(QString label)
 {
     label.remove(kBlank);
-    const auto words = [](const char *utf8) { return QString::fromUtf8(utf8).split(' '); };
     static const QStringList labels[FieldCount] = {
-        words("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约 品种 品种代码"),
-        words("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价 报单价格 下单价格 实际申报价格"),
-        words("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数 报单数量 下单数量 手数 委托手数"),
-        words("买卖方向 委托方向 买卖类别 操作类别 方向 操作 买卖标志 交易方向 委托类别 买卖 交易类别"),
-        words("委托方式 报价方式 价格类型 委托类型 订单类型 委托价格类型 报价类型 交易方式 委托属性"),
+        u("证券代码 股票代码 代码 合约代码 基金代码 证券 股票 合约 品种 品种代码").split(' '),
+        u("委托价格 买入价格 卖出价格 价格 委托价 买入价 卖出价 报价 申报价格 申报价 报单价格 下单价格 实际申报价格").split(' '),
+        u("委托数量 买入数量 卖出数量 数量 委托股数 股数 申报数量 委托量 买入股数 卖出股数 报单数量 下单数量 手数 委托手数").split(' '),
+        u("买卖方向 委托方向 买卖类别 操作类别 方向 操作 买卖标志 交易方向 委托类别 买卖 交易类别").split(' '),
+        u("委托方式 报价方式 价格类型 委托类型 订单类型 委托价格类型 报价类型 交易方式 委托属性").split(' '),
     };
     for (int f = 0; f < FieldCount; ++f)
         if (labels[f].contains(label))
@@ -43,17 +44,16 @@ int field_of(QString label)
 }
 
 // A price that is not the typed limit price: the terminal would send at the market.
-const QRegularExpression kMarketPrice(QString::fromUtf8("市价|五档|即成|剩撤|即时成交|剩余撤销|对手方最优|本方最优|最优|全额成交|转限价|^\\s*-+\\s*$"));
+const QRegularExpression kMarketPrice(u("市价|五档|即成|剩撤|即时成交|剩余撤销|对手方最优|本方最优|最优|全额成交|转限价|^\\s*-+\\s*$"));
 
-// A worth, a fee, money wanting, a limit, a quote or what is available: no field of the order, as
-// a label or before a number.
-const QRegularExpression kAside(QString::fromUtf8("金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|现价|昨收|开盘|"
-                                                  "最高|最低|可用|可买|可卖|最大|最小|最少|至少|上限|下限|持仓|余额|单位|"
-                                                  "需|尚缺|还差|少于|小于|大于|多于|低于|高于|超过|超出|不得"));
-const QRegularExpression kAsideBefore("(" + kAside.pattern() + QString::fromUtf8(")[^，。,\\d]{0,4}\\s*$"));
+// A worth, a fee, money wanting, a limit, a quote or what is available: no field of the order.
+const QRegularExpression kAside(u("金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|现价|昨收|开盘|"
+                                  "最高|最低|可用|可买|可卖|最大|最小|最少|至少|上限|下限|持仓|余额|单位|"
+                                  "需|尚缺|还差|少于|小于|大于|多于|低于|高于|超过|超出|不得"));
+const QRegularExpression kAsideBefore("(" + kAside.pattern() + u(")[^，。,\\d]{0,4}\\s*$"));
 // A number of the terminal's own: a contract, a serial number, an account, an error code.
-const QRegularExpression kOwnNumberBefore(QString::fromUtf8("(合同|编号|序号|号码|委托号|订单号|申请号|流水号|请求号|账号|帐号|账户|帐户|"
-                                                            "股东代码|错误代码|错误号|返回码)[\\s:：=#\\[【(（]*$"));
+const QRegularExpression kOwnNumberBefore(u("(合同|编号|序号|号码|委托号|订单号|申请号|流水号|请求号|账号|帐号|账户|帐户|"
+                                            "股东代码|错误代码|错误号|返回码)[\\s:：=#\\[【(（]*$"));
 
 // A number as written, its thousands separators dropped; NaN when it is none.
 double number_of(QString text)
@@ -72,7 +72,7 @@ struct Pair {
 // reading as words, and every labelled value in said, for its side and price type.
 QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nullptr)
 {
-    static const QRegularExpression label(QString::fromUtf8("([^\\s:：=，,。；;]+)\\s*[:：=]"));
+    static const QRegularExpression label(u("([^\\s:：=，,。；;]+)\\s*[:：=]"));
     QList<Pair> pairs;
     const auto value_after = [&lines](int i) { return i + 1 < lines.size() && !lines[i + 1].contains(kColon); };
     for (int i = 0; i < lines.size(); ++i) {
@@ -115,8 +115,8 @@ Read compare(double shown, const QByteArray &typed)
 // The side a value gives ("买", "卖") or, read as words, an order's (side_word); unread where both or none.
 Read read_side(const QString &text, const Order &order, bool words = false)
 {
-    const bool buy = words ? side_word(text, Side::Buy) : text.contains(QString::fromUtf8("买"));
-    const bool sell = words ? side_word(text, Side::Sell) : text.contains(QString::fromUtf8("卖"));
+    const bool buy = words ? side_word(text, Side::Buy) : text.contains(u("买"));
+    const bool sell = words ? side_word(text, Side::Sell) : text.contains(u("卖"));
     return buy == sell ? Read::Unread : buy == (order.side == Side::Buy) ? Read::Same : Read::Other;
 }
 
@@ -124,12 +124,12 @@ Read read_side(const QString &text, const Order &order, bool words = false)
 double shares_of(QString value)
 {
     value.remove(kBlank);
-    static const QRegularExpression beside(QString::fromUtf8("^([\\d,，]+(?:股|手))[(（]([\\d,，]+(?:股|手))[)）]$"));
+    static const QRegularExpression beside(u("^([\\d,，]+(?:股|手))[(（]([\\d,，]+(?:股|手))[)）]$"));
     if (const QRegularExpressionMatch m = beside.match(value); m.hasMatch())
-        value = m.captured(m.captured(2).endsWith(QString::fromUtf8("股")) ? 2 : 1);
-    static const QRegularExpression amount(QString::fromUtf8("^([\\d,，]+)(股|份|张|手)?$"));
+        value = m.captured(m.captured(2).endsWith(u("股")) ? 2 : 1);
+    static const QRegularExpression amount(u("^([\\d,，]+)(股|份|张|手)?$"));
     const QRegularExpressionMatch m = amount.match(value);
-    return m.hasMatch() ? number_of(m.captured(1)) * (m.captured(2) == QString::fromUtf8("手") ? 100 : 1) : std::nan("");
+    return m.hasMatch() ? number_of(m.captured(1)) * (m.captured(2) == u("手") ? 100 : 1) : std::nan("");
 }
 
 Read read_field(int f, const QString &value, const Order &order)
@@ -152,9 +152,8 @@ Read read_field(int f, const QString &value, const Order &order)
     }
 }
 
-// The code, price, amount and side in words: "以 10.50 元的价格卖出 600000(浦发银行) 500 股".
-// A notice's words are read the same way, but only a labelled security, side, price or amount
-// shows another order: they carry contract numbers, times and limits.
+// The code, price, amount and side in words ("以 10.50 元的价格卖出 600000(浦发银行) 500 股"); in a
+// notice's, which carry contract numbers, times and limits, only labelled ones show another order.
 void read_words(const QString &text, const Order &order, FieldsRead &seen, bool notice = false)
 {
     const QString code = QString::fromLatin1(order.code);
@@ -172,10 +171,10 @@ void read_words(const QString &text, const Order &order, FieldsRead &seen, bool 
     if (const Read side = read_side(text, order, notice); side != Read::Unread)
         seen.note(SideField, side);
     static const QRegularExpression number(QStringLiteral("\\d{1,3}(?:[,，]\\d{3})+(?:\\.\\d+)?|\\d+(?:\\.\\d+)?"));
-    static const QRegularExpression price_before(QString::fromUtf8("(价|价格|单价|以)\\s*[为是]?\\s*$"));
-    static const QRegularExpression amount_before(QString::fromUtf8("(数量|股数)\\s*[为是]?\\s*$"));
-    static const QRegularExpression unit_after(QString::fromUtf8("^\\s*(股|份|张|手|元)"));
-    static const QRegularExpression skip_after(QString::fromUtf8("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次|(股|手|元)?的?整数?倍)"));
+    static const QRegularExpression price_before(u("(价|价格|单价|以)\\s*[为是]?\\s*$"));
+    static const QRegularExpression amount_before(u("(数量|股数)\\s*[为是]?\\s*$"));
+    static const QRegularExpression unit_after(u("^\\s*(股|份|张|手|元)"));
+    static const QRegularExpression skip_after(u("^\\s*(%|％|[:：/\\-]\\d|(?![xX]\\s*\\d)[A-Za-z]|年|月|日|时|分|秒|笔|只|次|(股|手|元)?的?整数?倍)"));
     const double worth = order.price.toDouble() * order.amount.toDouble();
     bool rounded_lots = false;
     for (auto it = number.globalMatch(text); it.hasNext();) {
@@ -192,15 +191,15 @@ void read_words(const QString &text, const Order &order, FieldsRead &seen, bool 
             continue;   // a worth, a fee, a limit, a quote, what is available or a number of the terminal's own
         const double v = number_of(m.captured());
         const QString unit = unit_after.match(after).captured(1);
-        if (unit == QString::fromUtf8("元") || before.contains(price_before)) {
+        if (unit == u("元") || before.contains(price_before)) {
             if (same(v, worth))
                 continue;   // the order's worth, not its price
             seen.note(Price, compare(v, order.price));
-        } else if (unit == QString::fromUtf8("手") && !same(v * 100, order.amount) &&
+        } else if (unit == u("手") && !same(v * 100, order.amount) &&
                    same(v, std::floor(order.amount.toDouble() / 100))) {
             rounded_lots = true;   // "2150股（21手）": lots beside the shares, rounded down
         } else if (!unit.isEmpty() || before.contains(amount_before)) {
-            seen.note(Amount, compare(v * (unit == QString::fromUtf8("手") ? 100 : 1), order.amount));
+            seen.note(Amount, compare(v * (unit == u("手") ? 100 : 1), order.amount));
         } else if (same(v, order.price)) {
             seen.note(Price, Read::Same);
         } else if (same(v, order.amount)) {
@@ -215,15 +214,15 @@ void read_words(const QString &text, const Order &order, FieldsRead &seen, bool 
         seen.note(Amount, Read::Other);
 }
 
-FieldsRead fields_read(const QStringList &lines, const Order &order, bool *priced)
+FieldsRead fields_read(const QStringList &lines, const Order &order)
 {
     FieldsRead seen;
     QString rest, said;
     for (const Pair &p : pairs_of(lines, &rest, &said)) {
         if (const int f = field_of(p.label); f != NoField) {
             // "手数：5" counts lots
-            const bool lots = p.label.contains(QString::fromUtf8("手数")) && !p.value.contains(QString::fromUtf8("手"));
-            seen.note(f, read_field(f, lots ? p.value + QString::fromUtf8("手") : p.value, order));
+            const bool lots = p.label.contains(u("手数")) && !p.value.contains(u("手"));
+            seen.note(f, read_field(f, lots ? p.value + u("手") : p.value, order));
         } else if (!p.label.contains(kAside)) {
             // the order's code, side, price or amount under a label of the terminal's own ("品种：",
             // "Confirm order:"), never under one of what is available, a quote or a worth
@@ -237,27 +236,10 @@ FieldsRead fields_read(const QStringList &lines, const Order &order, bool *price
     // "请确认：买入 …", "交易类别：市价委托 卖出"
     seen.note(PriceType, said.contains(kMarketPrice) ? Read::Other : Read::Absent);
     seen.note(SideField, read_side(said, order) == Read::Other ? Read::Other : Read::Absent);
-    if (priced)
-        *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
     return seen;
 }
 
-} // namespace
-
-Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
-{
-    const FieldsRead seen = fields_read(lines, order, priced);
-    if (seen.count(Read::Other))
-        return Shown::Another;
-    if (seen[Code] == Read::Same && seen[Price] == Read::Same && seen[Amount] == Read::Same && seen[SideField] != Read::Unread)
-        return Shown::ThisOrder;
-    return seen.count(Read::Absent) < FieldCount ? Shown::Partial : Shown::NoField;
-}
-
-namespace {
-
-// Whether f holds for the order as typed or as a terminal may round it: its price to a tick of
-// 0.01 or 0.001, its amount down to a lot.
+// Whether f holds for the order as typed or as the terminal may round it (see shows_any_of).
 template <class F> bool any_rounding(const Order &order, F f)
 {
     const double price = order.price.toDouble();
@@ -270,10 +252,22 @@ template <class F> bool any_rounding(const Order &order, F f)
 
 } // namespace
 
+Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
+{
+    const FieldsRead seen = fields_read(lines, order);
+    if (priced)
+        *priced = seen[Price] != Read::Absent || seen[Amount] != Read::Absent;
+    if (seen.count(Read::Other))
+        return Shown::Another;
+    if (seen[Code] == Read::Same && seen[Price] == Read::Same && seen[Amount] == Read::Same && seen[SideField] != Read::Unread)
+        return Shown::ThisOrder;
+    return seen.count(Read::Absent) < FieldCount ? Shown::Partial : Shown::NoField;
+}
+
 bool shows_any_of(const QStringList &lines, const Order &order)
 {
     return any_rounding(order, [&lines](const Order &o) {
-        const FieldsRead seen = fields_read(lines, o, nullptr);
+        const FieldsRead seen = fields_read(lines, o);
         return seen[Code] == Read::Same || seen[Price] == Read::Same || seen[Amount] == Read::Same;
     });
 }
