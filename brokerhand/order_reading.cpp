@@ -192,6 +192,8 @@ Naming Step::named(const QString &words) const
     // a busy day's orders cost a look at their number and code each, their fields read only then,
     // and only the last two settled ones' of a code
     const QStringList numbers = contract_numbers(words), codes = codes_in(words);
+    if (numbers.isEmpty() && codes.isEmpty())
+        return {nullptr, true};
     each([&](const Earlier &e) {
         const bool owing = e.owes != Owes::Nothing || e.id == m_id;
         if (!e.contract.isEmpty() && numbers.contains(e.contract))
@@ -389,9 +391,11 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // a confirmation of the user's went meanwhile: his answer comes at once, before a second order of
     // ours that already waited; else an order whose outcome its own words left unknown
     const bool hand = !owner && r.facts.hand_owes;
-    const auto unsure = std::find_if(m_kept.rbegin(), m_kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
-    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired
-                      : unsure != m_kept.rend() ? unsure->id : -1;
+    const auto unsure = [this, &e] {
+        const auto k = std::find_if(m_kept.rbegin(), m_kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
+        return k != m_kept.rend() ? k->id : -1;
+    };
+    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired : unsure();
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
