@@ -11,9 +11,6 @@
 
 namespace {
 
-// What a pop-up is, read once: a confirmation, a question, words of an order's, other business.
-enum class Kind { Confirmation, Question, Words, Business };
-
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 bool confirmation_of(const Popup &p, Path path, Side side)
@@ -89,7 +86,9 @@ public:
     bool read(const std::vector<Seen> &seen, size_t i)
     {
         const Seen &s = seen[i];
-        const Kind kind = kind_of(m_path, s.popup);
+        if (s.kind == Kind::Unread)
+            s.kind = kind_of(m_path, s.popup);
+        const Kind kind = s.kind;
         const bool stands = (s.act == Act::Cancel || s.act == Act::No) && !s.went;   // told once gone
         if (m_confirmed >= 0)
             m_silent = m_silent && kind == Kind::Question && read_said(s.popup.words()) == Said::Unclear &&

@@ -33,6 +33,9 @@ struct Popup {
 // What the driver does with a pop-up: Leave reads it and leaves it standing (the user's).
 enum class Act { None, Confirm, Cancel, No, Close, Leave };
 
+// What a pop-up is: a confirmation, a question, words of an order's, other business.
+enum class Kind { Unread, Confirmation, Question, Words, Business };
+
 // A pop-up that opened after the press, and what was done with it.
 struct Seen {
     Popup popup;
@@ -42,6 +45,7 @@ struct Seen {
     bool went = true;      // it went once acted on (a confirmed one: only once it closed)
     bool stayed = false;   // confirmed, it stood past the wait and was cancelled
     qint64 gone_ms = -1;   // left standing (the user's): when it went, since the press
+    mutable Kind kind = Kind::Unread;   // read once: the step reads its pop-ups again at every look
 };
 
 // What an order of ours still owes: its confirmation (a TDX press that drew none: cancelled as
