@@ -15,9 +15,8 @@ QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 bool confirmation_of(const Popup &p, Path path, Side side)
 {
-    const TerminalTexts &t = texts();
-    const QByteArray &caption = path == Path::Wenhua ? t.op_confirm : side == Side::Buy ? t.buy_confirm : t.sell_confirm;
-    return p.caption.startsWith(from_gbk(caption));
+    static const QString op = from_gbk(texts().op_confirm), buy = from_gbk(texts().buy_confirm), sell = from_gbk(texts().sell_confirm);
+    return p.caption.startsWith(path == Path::Wenhua ? op : side == Side::Buy ? buy : sell);
 }
 
 // What the driver says of a pop-up: its words, a confirmation with its caption.
