@@ -32,7 +32,7 @@ FILE *open_regular(const QByteArray &path, struct stat *st)
 
 // Splits a line into at most 16 cells, each ended by a gap of eight spaces: a last cell without
 // one is dropped. A header cell loses its leading spaces and a gap there is eight spaces exactly,
-// so a wider one ends the header; a row's gap takes every space up to the next cell.
+// so one of sixteen or more ends the header; a row's gap takes every space up to the next cell.
 void split_cells(const char *line, char (*cells)[32], bool header)
 {
     const char *rest = line;
