@@ -54,6 +54,12 @@ int verdict_of(Said said)
 
 bool decisive(Said said) { return said == Said::Accepted || said == Said::Refused; }
 
+// What the notice adds to words that may be an earlier order's: its answer or its confirmation.
+QString perhaps_earlier(const Order &earlier, const char *what)
+{
+    return u(" (或为前一委托 ") + earlier.naming() + u(" 的") + u(what) + ')';
+}
+
 // The order of ours the words name: by the contract number its own answer gave it, else by its
 // code with its side, price or amount among the orders that owe something (and the one placed).
 // A settled order named by its fields only may be the user's order of the same fields: hedged.
@@ -283,7 +289,7 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
     if (shown != Shown::ThisOrder && unconfirmed) {
         // it may be the late one of an order that got none: neither is sent
         r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, m_id, told(p)};
-        m_others << told(p) + u(" 已取消 (或为前一委托 ") + unconfirmed->order.naming() + u(" 的确认)");
+        m_others << told(p) + u(" 已取消") + perhaps_earlier(unconfirmed->order, "确认");
         m_suspected << unconfirmed->id;
         return Act::Cancel;
     }
@@ -456,7 +462,7 @@ void Step::words(const Seen &s, const QString &answered)
         if (decisive(said))
             m_claimed << t.verdict;
         me().paired = me().paired ? me().paired : t.id;
-        m_others << said_text + u(" (或为前一委托 ") + t.order.naming() + u(" 的答复)");
+        m_others << said_text + perhaps_earlier(t.order, "答复");
     } else {
         own_words(s, said, said_text, !n.order, shows_order);
     }
@@ -496,7 +502,7 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     if (taken_unnumbered != m_kept.rend()) {
         e.maybe_contract = contract_in(s.popup.words()), e.maybe_with = taken_unnumbered->id;
         r.told << Told{taken_unnumbered->id, taken_unnumbered->order, BH_OK, m_id, said_text};
-        m_others << said_text + u(" (或为前一委托 ") + taken_unnumbered->order.naming() + u(" 的答复)");
+        m_others << said_text + perhaps_earlier(taken_unnumbered->order, "答复");
         return;
     }
     if (m_took && said == Said::Accepted && e.maybe_contract.isEmpty()) {
