@@ -2,7 +2,6 @@
 
 #include "confirmation.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -131,19 +130,6 @@ const QRegularExpression kNameThenCode = re(NAME "\\s*[(（]\\s*" SHAPED "\\s*[)
 const QRegularExpression kCodeThenName = re(SHAPED "\\s*(?:[(（]\\s*" NAME "\\s*[)）]|"
                                              "(?![已被未不的委提受报成失请可股元手号笔次将在于为是])[\\x{4e00}-\\x{9fa5}*]{2,8})");
 
-// A step reads its pop-ups again at every look: what the words of one say is read once (a few
-// hundred texts kept per thread).
-template <auto read> auto remembered(const QString &words)
-{
-    thread_local QHash<QString, decltype(read(words))> memo;
-    const auto it = memo.constFind(words);
-    if (it != memo.constEnd())
-        return *it;
-    if (memo.size() >= 256)
-        memo.clear();
-    return *memo.insert(words, read(words));
-}
-
 } // namespace
 
 QString simplified(const QString &text)
@@ -206,7 +192,7 @@ static Said said_in(const QString &words)
     return awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear;
 }
 
-Said read_said(const QString &words) { return remembered<said_in>(words); }
+Said read_said(const QString &words) { return remembered(words, [&] { return said_in(words); }); }
 
 bool last_word(const QString &words)
 {
@@ -228,7 +214,7 @@ static QStringList securities_in(const QString &text)
 
 QStringList codes_in(const QString &value) { return captured(kCode, narrow(value)); }
 
-QStringList labelled_securities(const QString &text) { return remembered<securities_in>(text); }
+QStringList labelled_securities(const QString &text) { return remembered(text, [&] { return securities_in(text); }); }
 
 static bool business_in(const QString &words)
 {
@@ -244,7 +230,7 @@ static bool business_in(const QString &words)
 
 bool other_business(const QString &words, const QString &caption)
 {
-    return caption.contains(kNewsOrLink) || remembered<business_in>(words);
+    return caption.contains(kNewsOrLink) || remembered(words, [&] { return business_in(words); });
 }
 
 QStringList contract_numbers(const QString &words)

@@ -5,7 +5,21 @@
 #pragma once
 #include "order.h"
 
+#include <QHash>
 #include <QStringList>
+
+// A step reads its pop-ups again at every look: what a pure reading gives for a key (the words,
+// the order) is read once, a few hundred kept per thread and per reading.
+template <class Read> auto remembered(const QString &key, const Read &read)
+{
+    thread_local QHash<QString, decltype(read())> memo;
+    const auto it = memo.constFind(key);
+    if (it != memo.constEnd())
+        return *it;
+    if (memo.size() >= 256)
+        memo.clear();
+    return *memo.insert(key, read());
+}
 
 // What an answer says of its order. An outcome is an event: a clause of a rule, advice or a
 // condition ("…将作为废单处理", "请勿重复下单以免…", "若…") says nothing of it.

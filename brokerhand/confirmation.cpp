@@ -277,7 +277,7 @@ bool shows_rounded(const QStringList &lines, const Order &order)
     return any_rounding(order, [&lines](const Order &o) { return read_confirmation(lines, o) == Shown::ThisOrder; });
 }
 
-NoticeShows read_notice(const QString &words, const Order &order)
+static NoticeShows notice_in(const QString &words, const Order &order)
 {
     const QString text = simplified(words);
     FieldsRead seen;
@@ -287,5 +287,12 @@ NoticeShows read_notice(const QString &words, const Order &order)
             seen.note(f, read_field(f, p.value, order));
     read_words(text, order, seen, true);
     return {seen.count(Read::Other) > 0, seen[Code] == Read::Same, seen[SideField] == Read::Same, seen[Price] == Read::Same,
-            seen[Amount] == Read::Same, contract_numbers(text)};
+            seen[Amount] == Read::Same};
+}
+
+NoticeShows read_notice(const QString &words, const Order &order)
+{
+    const QByteArray fields = (order.side == Side::Buy ? "B " : "S ") + order.code + ' ' + order.price + ' ' + order.amount;
+    const QString key = words + QChar(0) + QLatin1String(fields);
+    return remembered(key, [&] { return notice_in(words, order); });
 }

@@ -25,11 +25,10 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
 bool shows_any_of(const QStringList &lines, const Order &order);
 bool shows_rounded(const QStringList &lines, const Order &order);
 // What a notice's words show of order, under labels or in words (codes with a market prefix or
-// suffix, full-width digits, amounts in lots or with separators): another value, its own; the
-// contract numbers they label. Money ("尚需5,230.50元") and accounts are no price or amount.
+// suffix, full-width digits, amounts in lots or with separators): another value, its own. Money
+// ("尚需5,230.50元") and accounts are no price or amount.
 struct NoticeShows {
     bool other = false, code = false, side = false, price = false, amount = false;
-    QStringList numbers;   // contract_numbers() of the words: never an amount, a code or a request number
     // Whether they name the order by its code with its side, price or amount.
     bool names() const { return code && !other && (side || price || amount); }
     // Whether they show the order itself: its code with its price or amount.

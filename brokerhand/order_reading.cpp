@@ -195,17 +195,21 @@ Naming Step::named(const QString &words) const
     const Earlier *maybe = nullptr;
     // a busy day's orders cost a look at their number and code each, their fields read only then,
     // and only the last two settled ones' of a code
-    const QStringList numbers = contract_numbers(words), codes = codes_in(words);
+    const QStringList numbers = contract_numbers(words);
+    QList<QByteArray> codes;
+    for (const QString &code : codes_in(words))
+        codes << code.toLatin1();
     if (numbers.isEmpty() && codes.isEmpty())
         return {nullptr, true};
+    const auto in = [](const auto &list, const auto &item) { return std::find(list.begin(), list.end(), item) != list.end(); };
     each([&](const Earlier &e) {
         const bool owing = e.owes != Owes::Nothing || e.id == m_id;
-        if (!e.contract.isEmpty() && numbers.contains(e.contract))
+        if (!e.contract.isEmpty() && in(numbers, e.contract))
             by_number.push_back(&e);
-        else if (!e.maybe_contract.isEmpty() && numbers.contains(e.maybe_contract) && !read_notice(words, e.order).other)
+        else if (!e.maybe_contract.isEmpty() && in(numbers, e.maybe_contract) && !read_notice(words, e.order).other)
             maybe = maybe ? maybe : &e;
         // a labelled number that is not its own rules it out
-        else if (codes.contains(QLatin1String(e.order.code)) && (e.contract.isEmpty() || numbers.isEmpty()))
+        else if (in(codes, e.order.code) && (e.contract.isEmpty() || numbers.isEmpty()))
             (owing ? by_fields : settled).push_back(&e);
     });
     const auto unnamed = [&words](const Earlier *e) { return !read_notice(words, e->order).names(); };

@@ -1,7 +1,7 @@
 // The machine's time one order's step costs per pop-up read, on a quiet day (no order kept) and
 // on a busy one (500 orders kept, a few still owing): the step reads each pop-up again whenever
 // one opens, so its pop-ups are read about n²/2 times. Target: a busy day costs no more per pop-up
-// than twice a quiet one.
+// than a quiet one (a quarter more allowed for the machine's noise).
 #include "order_reading.h"
 
 #include <QElapsedTimer>
@@ -84,11 +84,11 @@ void BenchReadingDay::per_popup()
         per_read[day] = double(timer.nsecsElapsed()) / 1e6 / double(reads);
     }
     qInfo().noquote() << QStringLiteral("per pop-up read: quiet day %1 ms, busy day (500 orders kept) %2 ms, %3 times; "
-                                        "target <= 2 times")
+                                        "target <= 1.25 times")
                              .arg(per_read[0], 0, 'f', 4)
                              .arg(per_read[1], 0, 'f', 4)
                              .arg(per_read[1] / per_read[0], 0, 'f', 2);
-    QVERIFY(per_read[1] <= 2 * per_read[0]);
+    QVERIFY(per_read[1] <= 1.25 * per_read[0]);
 }
 
 QTEST_GUILESS_MAIN(BenchReadingDay)

@@ -231,7 +231,7 @@ void TstAnswerWords::notices()
     QFETCH(QStringList, numbers);
     const NoticeShows shows = read_notice(text, buying ? kBuy : kSell);
     QCOMPARE(shows.other, other);
-    QCOMPARE(shows.numbers, numbers);
+    QCOMPARE(contract_numbers(text), numbers);
 }
 
 void TstAnswerWords::about_data()
