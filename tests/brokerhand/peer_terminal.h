@@ -3,7 +3,7 @@
 // waits: a press may draw questions in system message boxes, a confirmation that rounds what was
 // typed, shows only some fields, hides them in read-only boxes or in one sentence, or (corpus B)
 // shows another price type, pop-ups in any wording of peer_wording.h, peer_wording_b.h,
-// peer_wording_c.h or peer_wording_d.h held in a Static, a read-only Edit or a RichEdit, an
+// peer_wording_c.h, peer_wording_d.h or peer_wording_e.h held in a Static, a read-only Edit or a RichEdit, an
 // acceptance put as a question (是/否), in any order and delay, pop-ups about other business
 // or other securities at any moment, a refusal seconds or a minute later (answers to orders come
 // in the order it sent them, a late one holding up those after it), or no answer at all; second
@@ -20,6 +20,7 @@
 #include "peer_wording_b.h"
 #include "peer_wording_c.h"
 #include "peer_wording_d.h"
+#include "peer_wording_e.h"
 
 #include <QList>
 #include <QMap>
@@ -38,9 +39,9 @@ struct PeerSpan {
 };
 
 // Whose words a terminal speaks: corpus A (peer_wording.h), B (peer_wording_b.h, with its
-// confirmations), C (peer_wording_c.h) or D (peer_wording_d.h), the last two written blind to the
-// driver.
-enum class PeerCorpus { A, B, C, D };
+// confirmations), C (peer_wording_c.h), D (peer_wording_d.h) or E (peer_wording_e.h), the last
+// three written blind to the driver.
+enum class PeerCorpus { A, B, C, D, E };
 QString peer_corpus_name(PeerCorpus corpus);
 
 // What a terminal does with a press that comes while it still answers another one.
