@@ -40,7 +40,7 @@ const QRegularExpression kErrorHeading = re("^\\s*([\\[【(（]\\s*-?\\d+\\s*[\\
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
     "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
-    "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(涨跌停|涨跌幅)限制|"
+    "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(涨跌停|涨跌幅)限制(?!\\s*(为|是|[:：]|[±+]?\\d))|"
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
     "(超过|超出|大于)" NEAR "(最大|上限|限额|额度|限制)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
@@ -57,16 +57,16 @@ const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被|�
                                         "(?i:\\bnot (been )?(submitted|accepted|placed|sent)\\b|\\bfailed to\\b)");
 // taken by the counter or the exchange; sent is not taken ("委托已发送，请稍后查询")
 const QRegularExpression kAcceptance =
-    re("已提交|提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
+    re("(?<!请求)已提交|(?<!请求)提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
        "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)|"
        "(?i:\\b(order|entrust(ment)?)s?\\b[^.,;!?]{0,20}\\b(submitted|accepted|placed|succeeded|successful(ly)?)\\b|"
        "\\b(submitted|accepted|placed) successfully\\b)");
-const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|(?i:\\bsent\\b)");
+const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|请求提交成功|(?i:\\bsent\\b)");
 // A contract number under its label (contract_numbers), "委托 730035 状态" too; it takes an order only
 // where no failure is spoken of ("委托失败，合同号 1203").
 #define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
 const QRegularExpression kContract = re(
-    "(?:(?:合同|委托|申请|订单|申报|流水)书?(?:序号|编号|号码|号)|合同|(?<![\\x{4e00}-\\x{9fa5}A-Za-z])编号|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
+    "(?:(?:合同|委托|申请|订单|报单|申报|流水)书?(?:序号|编号|号码|号)|合同|(?<![\\x{4e00}-\\x{9fa5}A-Za-z])编号|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
     "[\\s:：=#为是]*[\\[【(（]?\\s*(\\d+)" CONTRACT_END "|(?:委托|订单)\\s*#?\\s*(\\d+)" CONTRACT_END);
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
@@ -78,7 +78,7 @@ const QRegularExpression kPendingStrong =
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
 // words that only send the user to look up the orders: their last word ("…，请重新登录后查询委托")
 const QRegularExpression kLookUp = re("(查询|核实)" NEAR "(委托|订单)|到\\s*(当日)?(委托|订单)(查询|记录)");
-const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认)|未知|不确定|是否(已)?(成功|提交|受理|报)|"
+const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认|待确认)|未知|不确定|是否(已)?(成功|提交|受理|报)|"
                                        "可能(已|未|没有)?(成功|提交|失败|受理|报)|(无法|未能|不能)确认|(?i:\\bunknown\\b)");
 
 // Positive evidence of something else: cancels and other business whatever else the words say;
@@ -138,11 +138,11 @@ QString simplified(const QString &text)
     static const QString traditional = QString::fromUtf8(
         "託單報號書買賣價數額資帳賬戶請確認過敗絕無許證碼廢發達銷關閉時間餘為應處錯誤準將與進務風險檢簽協議狀態異櫃臺檯"
         "該則還須總權開東編統網絡連線斷詢結凍掛條購選約費稅倉標類別參據錄並於種優對隨設導鎖機電腦備訊聞載復謹顯盤點"
-        "當筆這讀閱暫緩護擬試響驗轉換銀實際漲範圍幣區經紀產來動變後個們");
+        "當筆這讀閱暫緩護擬試響驗轉換銀實際漲範圍幣區經紀產來動變後個們訂");
     static const QString simple = QString::fromUtf8(
         "托单报号书买卖价数额资帐账户请确认过败绝无许证码废发达销关闭时间余为应处错误准将与进务风险检签协议状态异柜台台"
         "该则还须总权开东编统网络连线断询结冻挂条购选约费税仓标类别参据录并于种优对随设导锁机电脑备讯闻载复谨显盘点"
-        "当笔这读阅暂缓护拟试响验转换银实际涨范围币区经纪产来动变后个们");
+        "当笔这读阅暂缓护拟试响验转换银实际涨范围币区经纪产来动变后个们订");
     static const QHash<QChar, QChar> table = [] {
         QHash<QChar, QChar> t;
         for (int i = 0; i < traditional.size(); ++i)
@@ -180,10 +180,9 @@ static Said said_in(const QString &words)
     const bool headed = plain.contains(kErrorHeading) && !plain.contains(kNewsOrLink);
     const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason || headed;
     plain.remove(kNegation);
-    // a number under its label takes the order, but a serial number for a request sent does not
-    static const QRegularExpression serial = re("流水|请求号");
-    const bool sent_serial = plain.contains(kSent) && plain.contains(serial);
-    const bool accepted = plain.contains(kAcceptance) || (!failed && !sent_serial && !contract_numbers(plain).isEmpty());
+    // a number under its label takes the order, but a request's serial number does not
+    static const QRegularExpression serial = re("(流水|请求)[号\\s:：=#]*[(（]?\\s*\\d+");
+    const bool accepted = plain.contains(kAcceptance) || (!failed && !contract_numbers(QString(plain).remove(serial)).isEmpty());
     if (failed)
         return accepted ? Said::Unknown : Said::Refused;
     if (accepted)

@@ -56,9 +56,17 @@ void TstAnswerWords::said_data()
         // a place to look the order up: the terminal does not know its outcome
         {"委托可能失败，请到委托查询中确认", Said::Unknown},
         {"价格偏离较大，委托可能失败", Said::Unclear},
+        // a limit stated is a rule; exceeded, a reason
+        {"提示：300750.SZ为创业板股票，涨跌幅限制为20%", Said::Unclear},
+        {"主板股票涨跌幅限制：±10%", Said::Unclear},
+        {"委托价格不符合涨跌幅限制", Said::Refused},
         // sent with a serial number: still to come
         {"委托请求已发送，流水号：778", Said::Unknown},
         {"委托已发送，请求号 1024", Said::Unknown},
+        {"请求已提交（请求号 73201464），结果待确认，请到当日委托中查询", Said::Unknown},
+        {"委托处理中，请求流水号：63772938。请勿重复提交，稍后请查询委托结果。", Said::Unknown},
+        {"流水号：4711", Said::Unclear},
+        {"受理成功！流水号：4711", Said::Accepted},
         // ... a contract number the order's own
         {"[601318.SH] 买入申报已发送，合同号 = 1847509", Said::Accepted},
         // money wanting, an account beside a contract number
@@ -159,6 +167,8 @@ void TstAnswerWords::contracts_data()
     QTest::newRow("order no.") << u("Order placed successfully, order no. 123") << QStringList{"123"};
     QTest::newRow("order number, contract no.") << u("order number: 45, contract no. 46") << QStringList{"45", "46"};
     QTest::newRow("traditional") << u("委託成功，合同號：5531") << QStringList{"5531"};
+    QTest::newRow("traditional 訂單號") << u("委託成功！訂單號：5120") << QStringList{"5120"};
+    QTest::newRow("报单编号") << u("报单成功，报单编号：1618451") << QStringList{"1618451"};
     // the terminal's serial number for the order: a void may name it ("委托已受理，流水号 1")
     QTest::newRow("serial number") << u("委托请求已发送，流水号：778") << QStringList{"778"};
     QTest::newRow("full-width") << u("委托成功，合同号：５５３１") << QStringList{"5531"};
