@@ -64,7 +64,7 @@ const QRegularExpression kAcceptance =
 const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|请求提交成功|(?i:\\bsent\\b)");
 // A contract number under its label (contract_numbers), "委托 730035 状态" too; it takes an order only
 // where no failure is spoken of ("委托失败，合同号 1203").
-#define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
+#define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股(?!东)|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
 const QRegularExpression kContract = re(
     "(?:(?:合同|委托|申请|订单|报单|申报|流水)书?(?:序号|编号|号码|号)|合同|(?<![\\x{4e00}-\\x{9fa5}A-Za-z])编号|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
     "[\\s:：=#为是]*[\\[【(（]?\\s*(\\d+)" CONTRACT_END "|(?:委托|订单)\\s*#?\\s*(\\d+)" CONTRACT_END);

@@ -154,6 +154,7 @@ void TstAnswerWords::contracts_data()
     QTest::addColumn<QStringList>("numbers");
     const QStringList none;
     QTest::newRow("after an account") << u("委托成功，合同号：5531，股东账号：A482913570") << QStringList{"5531"};
+    QTest::newRow("an account on the next line") << u("委托成功，合同号：306472\n股东账号：A123456789") << QStringList{"306472"};
     QTest::newRow("bracketed") << u("委托已受理(合同:730056)") << QStringList{"730056"};
     QTest::newRow("spaced") << u("委托已提交，合同 88") << QStringList{"88"};
     QTest::newRow("hash") << u("委托编号#1024 已受理") << QStringList{"1024"};
