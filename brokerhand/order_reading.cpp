@@ -450,9 +450,11 @@ void Step::words(const Seen &s, const QString &answered)
     const bool shows_order = read_notice(text, m_order).shows_order();
     const bool before_ours = said == Said::Accepted && !answer_wait() && r.facts.asks == Fact::Yes && !shows_order;
     if (!m_placing || what == About::Elsewhere || before_ours) {
-        // the only confirmation seen may have been an earlier order's late one: ours may be out
-        m_maybe_out = m_maybe_out || (before_ours && !m_suspected.isEmpty() && m_other_shown < 0);
-        r.told << aside(p, said, 0, said_text);
+        const Told t = aside(p, said, 0, said_text);
+        // the only confirmation seen may have been an earlier order's late one, or no order of ours
+        // owes them and the terminal may have stopped asking: ours may be out
+        m_maybe_out = m_maybe_out || (before_ours && m_other_shown < 0 && (!m_suspected.isEmpty() || (what == About::Answer && !t.id)));
+        r.told << t;
         return;
     }
     if (what == About::Reminder) {

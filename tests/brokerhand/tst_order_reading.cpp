@@ -878,6 +878,11 @@ void TstOrderReading::habits_data()
         << Y << QList<Event>{confirmation(30, "证券代码：600000|报价方式：对手方最优价格|委托价格：10.50|委托数量：500"),
                              notice(1300, "交易所已接收委托，申报编号=2327141")}
         << "cancel close" << int(BH_CANCELLED) << Y;
+    // ... but one that no order of ours owes, before any confirmation: the terminal may have stopped asking
+    QTest::newRow("on a terminal that asks an acceptance no order owes, then another order's confirmation: ours may be out")
+        << Y << QList<Event>{notice(30, "交易所已接收委托，申报编号=2327141"),
+                             confirmation(1300, "证券代码：600000|报价方式：对手方最优价格|委托价格：10.50|委托数量：500")}
+        << "close cancel" << int(BH_NOT_CONFIRMED) << Y;
     QTest::newRow("an acceptance put as a question decides, then is answered no")
         << Y << QList<Event>{readable(20), question(60, "卖出委托已提交成功，合同号：20451。是否继续下单？")} << "confirm no"
         << int(BH_OK) << Y;
