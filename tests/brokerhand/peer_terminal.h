@@ -3,8 +3,8 @@
 // waits: a press may draw questions in system message boxes, a confirmation that rounds what was
 // typed, shows only some fields, hides them in read-only boxes or in one sentence, or (corpus B)
 // shows another price type, pop-ups in any wording of peer_wording.h, peer_wording_b.h,
-// peer_wording_c.h, peer_wording_d.h or peer_wording_e.h held in a Static, a read-only Edit or a RichEdit, an
-// acceptance put as a question (是/否), in any order and delay, pop-ups about other business
+// peer_wording_c.h, peer_wording_d.h or peer_wording_e.h held in a Static, a read-only Edit or a
+// RichEdit, an acceptance put as a question (是/否), in any order and delay, pop-ups about other business
 // or other securities at any moment, a refusal seconds or a minute later (answers to orders come
 // in the order it sent them, a late one holding up those after it), or no answer at all; second
 // words of an order taken (已报 with its contract number) or the exchange voiding it later (废单);

@@ -1,0 +1,283 @@
+// Corpora D and E, written blind to the driver, as terminals show them: every text fills to words
+// a terminal can show, for either side; no text twice; each meaning has plain and adverse words;
+// the sizes each was written to; and the kinds of words each was written with are there.
+#include "fixed_text.h"
+#include "peer_wording_d.h"
+#include "peer_wording_e.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+#include <algorithm>
+
+Q_DECLARE_METATYPE(PeerMeaning)
+
+namespace {
+
+const QList<PeerWording> &corpus(const QString &name) { return name == "D" ? peer_wordings_d() : peer_wordings_e(); }
+
+// What each corpus was written to: its size and its least count of unknown outcomes.
+struct Written {
+    const char *name;
+    int size, unknown;
+};
+const Written kCorpora[] = {{"D", 260, 12}, {"E", 280, 25}};
+
+void corpus_rows()
+{
+    QTest::addColumn<QString>("name");
+    for (const Written &c : kCorpora)
+        QTest::newRow(c.name) << QString::fromLatin1(c.name);
+}
+
+}  // namespace
+
+class TstBlindWordings : public QObject {
+    Q_OBJECT
+private slots:
+    void fills_as_shown_data();
+    void fills_as_shown();
+    void texts_once_each_data() { corpus_rows(); }
+    void texts_once_each();
+    void sizes_data();
+    void sizes();
+    void meanings_data();
+    void meanings();
+    void kinds_data();
+    void kinds();
+};
+
+void TstBlindWordings::fills_as_shown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("buy");
+    QTest::addColumn<QString>("want");
+    for (const Written &c : kCorpora) {
+        const QString name = QString::fromLatin1(c.name);
+        QTest::newRow(qPrintable(name + ", buy")) << name << true << QString();
+        QTest::newRow(qPrintable(name + ", sell")) << name << false << QString();
+        QTest::newRow(qPrintable(name + ", buy, shares wanted")) << name << true << QStringLiteral("股份");
+    }
+}
+
+// No placeholder left, GBK reads back as written, the numbers, the time and another security's
+// code where the text has them, lines broken only by "\r\n", and a side written out only in words
+// about another security, never where it could contradict the order's own.
+void TstBlindWordings::fills_as_shown()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, buy);
+    QFETCH(QString, want);
+    PeerFill fill;
+    fill.buy = buy;
+    fill.code = "600000";
+    fill.price = "10.50";
+    fill.amount = "500";
+    fill.other = "002415";
+    fill.want = want;
+    fill.contract = 7654321;
+    fill.serial = 8123456;
+    fill.time_ms = 37512000;
+    const QRegularExpression literal_side(QStringLiteral("买入|卖出|买进|買入|賣出|買進"));
+    for (const PeerWording &w : corpus(name)) {
+        const QString raw = QString::fromUtf8(w.text);
+        const QString text = peer_fill(w, fill);
+        QVERIFY2(!text.isEmpty() && text == text.trimmed(), qPrintable(raw));
+        QVERIFY2(!text.contains(QRegularExpression("[{}]")), qPrintable(text));
+        QVERIFY2(from_gbk(to_gbk(text)) == text, qPrintable(text));
+        QVERIFY2(!w.names_other() || text.contains(fill.other), qPrintable(text));
+        QVERIFY2(!raw.contains("{N}") || text.contains("7654321"), qPrintable(text));
+        QVERIFY2(!raw.contains("{S}") || text.contains("8123456"), qPrintable(text));
+        QVERIFY2(!raw.contains("{time}") || text.contains("102512"), qPrintable(text));
+        QVERIFY2(text.count('\r') == text.count("\r\n") && text.count('\n') == text.count("\r\n"), qPrintable(raw));
+        QVERIFY2(!raw.contains(literal_side) || (w.names_other() && !w.about_order()), qPrintable(raw));
+    }
+}
+
+void TstBlindWordings::texts_once_each()
+{
+    QFETCH(QString, name);
+    QSet<QString> seen;
+    for (const PeerWording &w : corpus(name)) {
+        const QString raw = QString::fromUtf8(w.text);
+        QVERIFY2(!seen.contains(raw), qPrintable(raw));
+        seen.insert(raw);
+    }
+}
+
+void TstBlindWordings::sizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("least");
+    for (const Written &c : kCorpora)
+        QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.size;
+}
+
+// The size each was written to, about two thirds of it plain.
+void TstBlindWordings::sizes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, least);
+    const QList<PeerWording> &texts = corpus(name);
+    const auto plain = std::count_if(texts.begin(), texts.end(), [](const PeerWording &w) { return w.plain; });
+    const double share = double(plain) / texts.size();
+    QVERIFY2(texts.size() >= least, qPrintable(QString::number(texts.size())));
+    QVERIFY2(share > 0.6 && share < 0.75, qPrintable(QString::number(share)));
+}
+
+void TstBlindWordings::meanings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<PeerMeaning>("meaning");
+    QTest::addColumn<int>("least");
+    for (const Written &c : kCorpora)
+        for (int m = 0; m <= int(PeerMeaning::OtherBusiness); ++m) {
+            const auto meaning = PeerMeaning(m);
+            const bool verdict = meaning == PeerMeaning::Accepted || meaning == PeerMeaning::Refused;
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(c.name, peer_meaning_name(meaning))))
+                << QString::fromLatin1(c.name) << meaning << (verdict ? 60 : meaning == PeerMeaning::Unknown ? c.unknown : 12);
+        }
+}
+
+// Every meaning has plain and adverse words; acceptances and refusals sixty at least.
+void TstBlindWordings::meanings()
+{
+    QFETCH(QString, name);
+    QFETCH(PeerMeaning, meaning);
+    QFETCH(int, least);
+    int plain = 0, adverse = 0;
+    for (const PeerWording &w : corpus(name))
+        if (w.meaning == meaning)
+            ++(w.plain ? plain : adverse);
+    QVERIFY2(plain >= 1 && adverse >= 1 && plain + adverse >= least,
+             qPrintable(QStringLiteral("%1 plain, %2 adverse").arg(plain).arg(adverse)));
+}
+
+void TstBlindWordings::kinds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<PeerMeaning>("meaning");
+    QTest::addColumn<bool>("plain_only");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("least");
+    const auto of = [](const char *name) {
+        return [name](const char *kind, PeerMeaning m, bool plain_only, const char *pattern, int least) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(kind))))
+                << QString::fromLatin1(name) << m << plain_only << QString::fromUtf8(pattern) << least;
+        };
+    };
+    const auto d = of("D"), e = of("E");
+    const PeerMeaning a = PeerMeaning::Accepted, r = PeerMeaning::Refused, u = PeerMeaning::Unknown;
+    const PeerMeaning oq = PeerMeaning::OrderQuestion, xq = PeerMeaning::OtherQuestion;
+    const PeerMeaning ob = PeerMeaning::OtherBusiness;
+    d("taken: 合同号", a, true, "合同号[：:为]*\\s*\\{N\\}", 3);
+    d("taken: 合同编号", a, true, "合同编号：\\{N\\}", 2);
+    d("taken: 委托编号", a, true, "委托编号[：＝ ]*\\{N\\}", 2);
+    d("taken: 委托号", a, true, "委托号[：: ]+\\{N\\}", 2);
+    d("taken: 申请编号", a, true, "申请编号：\\{N\\}", 1);
+    d("taken: 合同:", a, true, "合同:\\{N\\}", 1);
+    d("taken: 订单号", a, true, "订单号：\\{N\\}", 1);
+    d("taken: no number", a, true, "^(?!.*\\{N\\})", 4);
+    d("taken: the order repeated", a, true, "(?=.*\\{codex?\\})(?=.*\\{amount\\})", 5);
+    d("taken: advice after", a, true, "\\{N\\}.*(请勿重复|价格笼子|成交回报为准)", 5);
+    d("taken: account or time", a, true, "(股东.*\\{N\\}|\\{N\\}.*股东|\\{time\\})", 6);
+    d("taken: English", a, true, "^[\\x{20}-\\x{7e}]+$", 3);
+    d("taken: traditional", a, true, "[託號單]", 3);
+    d("refused: funds or shares", r, true, "资金|\\{want\\}|可卖|股份", 6);
+    d("refused: money wanted", r, true, "\\d,\\d{3}\\.\\d\\d ?元", 3);
+    d("refused: price limits", r, true, "涨跌|涨停|跌停|漲跌", 5);
+    d("refused: price cage", r, true, "价格笼子|有效申报价格|偏离基准", 3);
+    d("refused: closed", r, true, "非交易|不允许委托|连续竞价时段|集合竞价阶段", 4);
+    d("refused: suspended", r, true, "停牌", 3);
+    d("refused: lot or tick", r, true, "整数倍|价格变动单位|申报数量", 3);
+    d("refused: account state", r, true, "账户.*(异常|不正常|冻结|限制)|股东账号|指定交易", 4);
+    d("refused: cancels over the limit", r, true, "撤单次数", 2);
+    d("refused: agreement unsigned", r, true, "签署|权限", 3);
+    d("refused: risk control", r, true, "风控|风险测评", 3);
+    d("refused: error code", r, true, "[\\[【(（<［=][^\\]】)）>］]*[-－]?[0-9０-９]{2,}", 10);
+    d("refused: full-width code", r, false, "[０-９]", 2);
+    d("refused: side named", r, true, "(禁止|不允许)\\{side\\}|\\{side\\}(失败|委托失败|委托未)", 6);
+    d("refused: English", r, true, "^[\\x{20}-\\x{7e}]+$", 3);
+    d("refused: traditional", r, true, "[託單敗絕該]", 3);
+    d("unknown: serial number", u, true, "(流水号|请求号).*\\{N\\}", 3);
+    d("unknown: timed out", u, true, "超时|timed out", 3);
+    d("unknown: look it up", u, true, "查询|check", 8);
+    d("reminder: risk", PeerMeaning::Reminder, true, "风险|risk", 4);
+    d("order question: asks", PeerMeaning::OrderQuestion, true, "[？?]$", 10);
+    d("order question: names the order", PeerMeaning::OrderQuestion, true, "\\{(code|codex|price|amount|side)\\}", 8);
+    d("other question: asks", PeerMeaning::OtherQuestion, true, "[？?]$", 8);
+    d("other business: another security", PeerMeaning::OtherBusiness, true, "\\{other\\}", 6);
+    d("other business: links", PeerMeaning::OtherBusiness, false, "服务器|连接", 3);
+    d("line breaks", a, true, "\\r\\n", 5);
+    e("taken: 合同号", a, true, "合同号[为 ]*[：:]?\\s*\\{N\\}", 12);
+    e("taken: 合同编号", a, true, "合同编号[：:]\\{N\\}", 3);
+    e("taken: 委托编号", a, true, "委托编号[：:＝ ]*\\{N\\}", 4);
+    e("taken: 委托号", a, true, "委托号[：: ]+\\{N\\}", 3);
+    e("taken: 申请编号", a, true, "申请编号[：: 【]+\\{N\\}", 3);
+    e("taken: 订单号 or 订单编号", a, true, "订单(编)?号：\\{N\\}", 3);
+    e("taken: 委托序号 or 合同序号", a, true, "(委托|合同)序号：\\{N\\}", 2);
+    e("taken: 报单编号", a, true, "报单编号：\\{N\\}", 2);
+    e("taken: number in brackets", a, true, "[【（(][^】）)]*\\{N\\}[^】）)]*[】）)]", 4);
+    e("taken: no number", a, true, "^(?!.*\\{N\\})", 6);
+    e("taken: the order repeated", a, true, "(?=.*\\{codex?\\})(?=.*\\{amount\\})(?=.*\\{price\\})", 4);
+    e("taken: advice after", a, true, "\\{N\\}.*(请勿重复|成交回报为准|价格笼子|当日委托|已报)", 6);
+    e("taken: shareholder account", a, true, "股东(账号|代码)：[A0-9]{10}", 2);
+    e("taken: time beside", a, true, "\\{time\\}", 3);
+    e("taken: several lines", a, true, "\\r\\n.*\\r\\n", 5);
+    e("taken: English", a, true, "^[\\x{20}-\\x{7e}]+$", 4);
+    e("taken: traditional", a, true, "[託號單訂]", 4);
+    e("taken: the side named", a, false, "\\{side\\}", 5);
+    e("refused: funds or shares", r, true, "资金|\\{want\\}|可卖|股份", 10);
+    e("refused: money wanted", r, false, "\\d,\\d{3}\\.\\d\\d ?元", 5);
+    e("refused: price limits", r, true, "涨跌|涨停|跌停|漲跌", 6);
+    e("refused: price cage", r, true, "价格笼子|有效申报价格|基准价格", 3);
+    e("refused: hours", r, true, "非交易|集合竞价", 4);
+    e("refused: suspended", r, true, "停牌", 5);
+    e("refused: lot or tick", r, true, "整数倍|价格变动单位|申报数量|单笔最大", 4);
+    e("refused: account state", r, true, "账户|账号", 6);
+    e("refused: limits reached", r, true, "上限|超限|最大限额", 4);
+    e("refused: agreement or permission", r, true, "签署|权限", 4);
+    e("refused: risk control", r, true, "风控|风险测评", 3);
+    e("refused: error code", r, true, "[\\[【(（<［=][^\\]】)）>］]*[-－]?[0-9０-９]{2,}", 8);
+    e("refused: full-width code", r, false, "[０-９]{2,}", 3);
+    e("refused: negative code", r, false, "[-－][0-9０-９]+", 10);
+    e("refused: side named", r, true, "(禁止|不允许)\\{side\\}|\\{side\\}(失败|委托失败|委托未)", 6);
+    e("refused: English", r, true, "^[\\x{20}-\\x{7e}]+$", 3);
+    e("refused: traditional", r, true, "[託單敗絕該資]", 3);
+    e("refused: voided", r, false, "废单|作废", 3);
+    e("unknown: serial number", u, false, "(流水号|请求号|seq)\\D*\\{S\\}", 6);
+    e("unknown: timed out", u, true, "超时|timed out", 5);
+    e("unknown: look it up", u, true, "查询|核实|check", 12);
+    e("unknown: English", u, false, "^[\\x{20}-\\x{7e}]+$", 3);
+    e("reminder: risk", PeerMeaning::Reminder, true, "风险", 7);
+    e("reminder: ST, delisting, ex-dividend", PeerMeaning::Reminder, false, "ST|退市|除权|股权登记", 5);
+    e("order question: asks", oq, true, "[？?]$", 12);
+    e("order question: names the order", oq, true, "\\{(code|codex|price|amount|side|name)\\}", 9);
+    e("order question: whether to go on", oq, true, "是否继续", 5);
+    e("other question: asks", xq, true, "[？?]$", 14);
+    e("other question: cancels", xq, false, "撤销|撤单", 4);
+    e("other business: another security", ob, false, "\\{otherx?\\}", 20);
+    e("other business: links", ob, false, "服务器|连接", 5);
+    e("other business: logged in elsewhere", ob, false, "(其他地点|另一台).*登录", 2);
+    e("other business: subscriptions", ob, false, "申购|中签", 5);
+    e("other business: fills and cancels", ob, false, "成交|撤单", 6);
+}
+
+// Texts of a kind written for a meaning, by a pattern on their raw words.
+void TstBlindWordings::kinds()
+{
+    QFETCH(QString, name);
+    QFETCH(PeerMeaning, meaning);
+    QFETCH(bool, plain_only);
+    QFETCH(QString, pattern);
+    QFETCH(int, least);
+    const QRegularExpression re(pattern, QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(re.isValid(), qPrintable(re.errorString()));
+    int n = 0;
+    for (const PeerWording &w : corpus(name))
+        n += w.meaning == meaning && (w.plain || !plain_only) && re.match(QString::fromUtf8(w.text)).hasMatch();
+    QVERIFY2(n >= least, qPrintable(QStringLiteral("%1 of %2").arg(n).arg(least)));
+}
+
+QTEST_MAIN(TstBlindWordings)
+#include "tst_blind_wordings.moc"
