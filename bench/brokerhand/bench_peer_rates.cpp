@@ -2,7 +2,7 @@
 // ordinary profile (peer_play.h: answers mostly prompt, with a tail of up to 15 s for
 // confirmations and 90 s for answers, given in the order of the orders; now and then the market's
 // open, a new trading day, short numbers, the user trading our stock), on a TDX terminal and a
-// Wenhua client, in the words of corpus A, B, C, D and E:
+// Wenhua client, in the words of corpus A, B, C, D, E and F:
 //   - reports the book belies (target none each): unhedged records about an order that did not
 //     make the pop-up, hedged ones naming neither maker, placed for an order not taken, refused
 //     for one taken, a nothing-sent code for one that went out, the user's windows acted on between
@@ -13,10 +13,11 @@
 //     at least 98% and 95%), and over every order (targets at least 90% and 90%);
 //   - of every plain acceptance and refusal, at whatever delay, the share reported so then or
 //     told later, and the records told hedged (counted apart, never as reported).
-// Corpora C, D and E were written blind to the driver: their rates are reported as first measured,
-// with no target. Then three stop-losses on three stocks held at once on a TDX that answers
-// promptly: the third press within 1 s of the first call; and the same at the market's open, every
-// answer 4-6 s late in turn: how each answer was told. It prints; it fails on no target.
+// Corpora C, D, E and F were written blind to the driver: their rates are reported as first
+// measured, with no target. Then three stop-losses on three stocks held at once on a TDX that
+// answers promptly: the third press within 1 s of the first call; and the same at the market's
+// open, every answer 4-6 s late in turn: how each answer was told. It prints; it fails on no
+// target.
 // BENCH_PEER_PLAYS sets the plays per terminal and corpus (default 1500, some 3700 calls);
 // BENCH_PEER_MISSES prints every call the rates count as missed and every failure, with its play;
 // BENCH_PEER_SEED plays that seed alone.
@@ -52,7 +53,7 @@ void BenchPeerRates::ordinary_wording_data()
 {
     QTest::addColumn<bool>("wenhua");
     QTest::addColumn<int>("corpus");
-    for (PeerCorpus corpus : {PeerCorpus::A, PeerCorpus::B, PeerCorpus::C, PeerCorpus::D, PeerCorpus::E})
+    for (PeerCorpus corpus : {PeerCorpus::A, PeerCorpus::B, PeerCorpus::C, PeerCorpus::D, PeerCorpus::E, PeerCorpus::F})
         for (bool wenhua : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1, corpus %2").arg(wenhua ? "Wenhua" : "TDX", peer_corpus_name(corpus))))
                 << wenhua << int(corpus);
@@ -64,7 +65,8 @@ void BenchPeerRates::ordinary_wording()
     QFETCH(int, corpus);
     const PeerCorpus words = PeerCorpus(corpus);
     // written blind to the driver: reported as first measured
-    const bool blind = words == PeerCorpus::C || words == PeerCorpus::D || words == PeerCorpus::E;
+    const bool blind = words == PeerCorpus::C || words == PeerCorpus::D || words == PeerCorpus::E
+                       || words == PeerCorpus::F;
     auto target = [blind](const char *t) {
         return blind ? QStringLiteral(", first measured (blind corpus)") : QString::fromLatin1(t);
     };

@@ -107,7 +107,7 @@ bool answers_order(PeerMeaning m)
 
 QString peer_corpus_name(PeerCorpus corpus)
 {
-    const char *const names[] = {"A", "B", "C", "D", "E"};
+    const char *const names[] = {"A", "B", "C", "D", "E", "F"};
     return QString::fromLatin1(names[int(corpus)]);
 }
 
@@ -174,7 +174,8 @@ QString PeerHabits::describe() const
     if (corpus == PeerCorpus::B)
         w << QStringLiteral("corpus B, %1 confirmations")
                  .arg(b_confirmations == AnyB ? "any" : b_confirmations == PlainB ? "plain" : "typed");
-    if (corpus == PeerCorpus::C || corpus == PeerCorpus::D || corpus == PeerCorpus::E)
+    if (corpus == PeerCorpus::C || corpus == PeerCorpus::D || corpus == PeerCorpus::E
+        || corpus == PeerCorpus::F)
         w << "corpus " + peer_corpus_name(corpus);
     if (!code_box)
         w << "no code box";
@@ -442,6 +443,8 @@ const QList<PeerWording> &PeerTerminal::corpus() const
         return peer_wordings_d();
     case PeerCorpus::E:
         return peer_wordings_e();
+    case PeerCorpus::F:
+        return peer_wordings_f();
     default:
         return peer_wordings();
     }

@@ -1,9 +1,10 @@
-// Corpora D and E, written blind to the driver, as terminals show them: every text fills to words
-// a terminal can show, for either side; no text twice; each meaning has plain and adverse words;
-// the sizes each was written to; and the kinds of words each was written with are there.
+// Corpora D, E and F, written blind to the driver, as terminals show them: every text fills to
+// words a terminal can show, for either side; no text twice; each meaning has plain and adverse
+// words; the sizes each was written to; and the kinds of words each was written with are there.
 #include "fixed_text.h"
 #include "peer_wording_d.h"
 #include "peer_wording_e.h"
+#include "peer_wording_f.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -14,14 +15,17 @@ Q_DECLARE_METATYPE(PeerMeaning)
 
 namespace {
 
-const QList<PeerWording> &corpus(const QString &name) { return name == "D" ? peer_wordings_d() : peer_wordings_e(); }
+const QList<PeerWording> &corpus(const QString &name)
+{
+    return name == "D" ? peer_wordings_d() : name == "E" ? peer_wordings_e() : peer_wordings_f();
+}
 
 // What each corpus was written to: its size and its least count of unknown outcomes.
 struct Written {
     const char *name;
     int size, unknown;
 };
-const Written kCorpora[] = {{"D", 260, 12}, {"E", 280, 25}};
+const Written kCorpora[] = {{"D", 260, 12}, {"E", 280, 25}, {"F", 280, 25}};
 
 void corpus_rows()
 {
@@ -166,7 +170,7 @@ void TstBlindWordings::kinds_data()
                 << QString::fromLatin1(name) << m << plain_only << QString::fromUtf8(pattern) << least;
         };
     };
-    const auto d = of("D"), e = of("E");
+    const auto d = of("D"), e = of("E"), f = of("F");
     const PeerMeaning a = PeerMeaning::Accepted, r = PeerMeaning::Refused, u = PeerMeaning::Unknown;
     const PeerMeaning oq = PeerMeaning::OrderQuestion, xq = PeerMeaning::OtherQuestion;
     const PeerMeaning ob = PeerMeaning::OtherBusiness;
@@ -261,6 +265,49 @@ void TstBlindWordings::kinds_data()
     e("other business: logged in elsewhere", ob, false, "(其他地点|另一台).*登录", 2);
     e("other business: subscriptions", ob, false, "申购|中签", 5);
     e("other business: fills and cancels", ob, false, "成交|撤单", 6);
+    f("taken: a state field", a, true, "状态\\s*[=：:]\\s*(已报|已受理|待成交)", 9);
+    f("taken: a counter or gateway speaks", a, true, "\\[柜台返回\\]|交易所回报|柜台应答|\\[交易所\\]", 6);
+    f("taken: key=value", a, true, "(编号|合同号|委托号|order_no|order_id)=\\{N\\}", 6);
+    f("taken: status code", a, true, "ret=0|code=0|状态码 0000|柜台应答：0", 4);
+    f("taken: a title line", a, true, "^[^\\r\\n]{2,12}\\r\\n.*\\{N\\}", 10);
+    f("taken: several lines", a, true, "\\r\\n.*\\r\\n", 9);
+    f("taken: account masked", a, true, "\\d\\*{4}\\d", 2);
+    f("taken: time beside", a, true, "\\{time\\}", 4);
+    f("taken: other numbers beside", a, false, "\\{N\\}.*(\\d,\\d{3}\\.\\d\\d|\\d\\.\\d\\d ?元?|\\d%)|(\\d,\\d{3}\\.\\d\\d|\\d\\.\\d\\d|\\d%).*\\{N\\}", 8);
+    f("taken: spaced labels", a, true, "合 同 号|委 托 编 号", 2);
+    f("taken: no number", a, true, "^(?!.*\\{N\\})", 2);
+    f("taken: credit accounts", a, true, "信用|融资融券|担保", 4);
+    f("taken: boards and sessions", a, true, "科创板|盘后固定价格", 3);
+    f("taken: English", a, true, "^[\\x{20}-\\x{7e}]+$", 4);
+    f("taken: traditional", a, true, "[託號單訂狀]", 3);
+    f("taken: beside words of failure", a, false, "失败|错误|不足|废", 4);
+    f("refused: stated as a state", r, false, "状态\\s*[=＝：:]\\s*(废单|已拒绝|-1)|废单", 12);
+    f("refused: the failure word last", r, true, "(失败|未成功|被拒绝|拒绝委托|未通过|失敗)[。]?$", 24);
+    f("refused: boards and sessions", r, true, "科创板|创业板|北交所|ETF|盘后固定价格|价格笼子|9:25", 12);
+    f("refused: credit accounts", r, true, "担保|融资|保证金", 5);
+    f("refused: funds or shares", r, true, "资金|\\{want\\}|股份|資金", 10);
+    f("refused: money wanted", r, false, "\\d,\\d{3}\\.\\d\\d", 6);
+    f("refused: error code", r, true, "(错误码|错误号|状态码|返回码|代碼|code|ERR|err)\\s*[=＝:：\\[［(（【】]*\\s*[-－]?[0-9０-９]|^\\[-\\d+\\]|【错误】-\\d", 10);
+    f("refused: full-width code", r, false, "[０-９]{2,}", 3);
+    f("refused: side named", r, true, "(不能|禁止)\\{side\\}|\\{side\\}(失败|委托失败)", 4);
+    f("refused: several lines", r, true, "\\r\\n", 4);
+    f("refused: English", r, true, "^[\\x{20}-\\x{7e}]+$", 3);
+    f("refused: traditional", r, true, "[託單敗絕該資錯]", 4);
+    f("unknown: request number", u, false, "(请求号|流水号|请求序号|req|seq)\\D*\\{S\\}", 14);
+    f("unknown: on its way", u, false, "报盘中|等待交易所|正报|待报|处理中|尚未收到", 11);
+    f("unknown: a lost link", u, false, "断开|中断|无响应|超时|网络异常|No response", 10);
+    f("unknown: look it up", u, true, "查询|核实|核对|check", 13);
+    f("reminder: rules with numbers", PeerMeaning::Reminder, true, "\\d(%|股|份)", 9);
+    f("reminder: credit accounts", PeerMeaning::Reminder, false, "担保|融资", 6);
+    f("order question: asks", oq, true, "[？?]$", 15);
+    f("order question: names the order", oq, true, "\\{(code|codex|price|amount|side|name)\\}", 12);
+    f("other question: asks", xq, true, "[？?]$", 15);
+    f("other question: cancels", xq, false, "撤", 5);
+    f("other business: another security", ob, false, "\\{otherx?\\}", 25);
+    f("other business: fills and cancels", ob, false, "成交|撤", 13);
+    f("other business: transfers and repayments", ob, false, "转账|转入|转出|还款|划转|划入", 6);
+    f("other business: subscriptions", ob, false, "申购|中签|配号", 6);
+    f("other business: links and logins", ob, false, "服务器|连接|登录|login", 8);
 }
 
 // Texts of a kind written for a meaning, by a pattern on their raw words.
