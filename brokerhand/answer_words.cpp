@@ -27,10 +27,10 @@ QStringList captured(const QRegularExpression &pattern, const QString &text)
 
 // "委托失败", "下单不成功", "当前时间不允许此类证券交易", "柜台返回错误：-130"
 const QRegularExpression kFailure = re(
-    "(委托|下单|报单|申报|订单|买入|卖出|提交)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效)(?!\\s*\\d*\\s*[次笔率])|"
+    "(委托|下单|报单|申报|订单|买入|卖出|提交)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效|未通过|被拦截)(?!\\s*\\d*\\s*[次笔率])|"
     "(禁止|不允许|不能|无法|不可|无权|限制)" NEAR "(买|卖|委托|下单|交易|申报|报单|业务)|"
     "(拒绝|不接受|不受理)(本次|此次|此笔|该笔|本笔|此|该|本|您的)?(委托|订单|申报|下单|报单)|"
-    "(未|没有|不能|无法)(能)?通过" NEAR "(检查|校验|审核|验证|检验|风控)|风控" NEAR "(拒绝|不通过|失败)|"
+    "(未|没有|不能|无法)(能)?通过" NEAR "(检查|校验|审核|验证|检验|风控)|风控" NEAR "(拒绝|不通过|失败|拦截)|"
     "(委托|订单|申报|报单)[^，。；;！!？?]{0,12}被[^，。；;！!？?]{0,8}(拒绝|驳回|退回)|"
     "(?i:\\b(order|entrust(ment)?|submission|placement|buy|sell|trade)s?\\b[^.,;!?]{0,20}\\b(rejected|refused|denied|declined|failed|invalid)\\b|"
     "\\b(rejected|refused|declined)\\b|\\b(not (allowed|permitted) to|cannot|unable to) (buy|sell|place|trade|submit)\\b)|"
@@ -44,7 +44,7 @@ const QRegularExpression kReason = re(
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
     "(超过|超出|大于)" NEAR "(最大|上限|限额|额度|限制)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
-    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|(无效|非法|错误|不合法)的?(委托|证券|股票)?(价格|数量|代码)|冻结|挂失|未开通|无权限|没有权限|"
+    "(价格|数量|代码)(无效|错误|非法|不合法|不正确)|(无效|非法|错误|不合法)的?(委托|证券|股票)?(价格|数量|代码)|(?<!资金|资金已)冻结(?!资金|金额|数量|\\s*[:：=＝])|挂失|未开通|无权限|没有权限|"
     // limits reached, an account out of order, an agreement not signed
     "(次数|笔数|数量|金额|额度)" NEAR "(超限|超过上限|已达上限|达到上限)|超限|"
     "(账户|帐户|账号|帐号|股东)" NEAR "(不正常|异常|非正常)|(需|须|需要|必须|未|尚未|没有)先?签(署|订)?[^，。,;；]{0,12}(协议|揭示书|承诺书|告知书)|"
@@ -60,13 +60,13 @@ const QRegularExpression kAcceptance =
     re("(?<!请求)已提交|(?<!请求)提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
        "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)|"
        "(?i:\\b(order|entrust(ment)?)s?\\b[^.,;!?]{0,20}\\b(submitted|accepted|placed|succeeded|successful(ly)?)\\b|"
-       "\\b(submitted|accepted|placed) successfully\\b)");
+       "\\b(submitted|accepted|placed) successfully\\b|\\bsubmit(ted)? ok\\b)");
 const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|请求提交成功|(?i:\\bsent\\b)");
 // A contract number under its label (contract_numbers), "委托 730035 状态" too; it takes an order only
 // where no failure is spoken of ("委托失败，合同号 1203").
 #define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股(?!东)|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
 const QRegularExpression kContract = re(
-    "(?:(?:合同|委托|申请|订单|报单|申报|流水)书?(?:序号|编号|号码|号)|合同|(?<![\\x{4e00}-\\x{9fa5}A-Za-z])编号|(?i:\\b(?:order|contract|entrust(?:ment)?)\\s*(?:no\\b\\.?|number\\b|id\\b|#)))"
+    "(?:(?:合同|委托|申请|订单|报单|申报|流水)书?(?:序列号|序号|编号|号码|号)|合同|(?<![\\x{4e00}-\\x{9fa5}A-Za-z])编号|(?i:\\b(?:order|contract|entrust(?:ment)?)[\\s_]*(?:no\\b\\.?|number\\b|id\\b|#)))"
     "[\\s:：=#为是]*[\\[【(（]?\\s*(\\d+)" CONTRACT_END "|(?:委托|订单)\\s*#?\\s*(\\d+)" CONTRACT_END);
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
@@ -75,7 +75,7 @@ const QRegularExpression kPendingStrong =
     re("超时|尚未到达|未收到(?!成交)|无应答|无响应|未返回|没有返回|等待" NEAR "(应答|返回|响应)|(应答|回报|回复|结果)\\S{0,2}未(到|至)|"
        "(?i:\\btimed? ?out\\b|\\bno (response|reply)\\b)");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
-const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍后查询|稍候查询|稍后再查");
+const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍[后候]\\S{0,3}查|正报|待报|报盘中|正在申报");
 // words that only send the user to look up the orders: their last word ("…，请重新登录后查询委托")
 const QRegularExpression kLookUp = re("(查询|核实)" NEAR "(委托|订单)|到\\s*(当日)?(委托|订单)(查询|记录)");
 const QRegularExpression kUnknown = re("(结果|状态)(未知|不明|未确认|待确认)|未知|不确定|是否(已)?(成功|提交|受理|报)|"
@@ -102,7 +102,7 @@ const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|�
 const QRegularExpression kConditional = re(
     "[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有|一旦|万一|(?<![^\\s，,。；;：:！!？?])如(?![下此今何实期]))[^。！!；;]*|"
     "(?<![\\x{4e00}-\\x{9fa5}])(注|备注|温馨提示|友情提示)[:：][^。！!；;\\n]*|"
-    CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准)" CLAUSE "|"
+    CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准|不得)" CLAUSE "|"
     "(?i:\\b(if|unless|otherwise)\\b[^.;!?\\n]*|[^.,;:!?\\n]*\\b(will be|do not|don't|to avoid)\\b[^.,;:!?\\n]*)");
 // the words less what they say may happen, a rule's or advice's clauses: what they state
 QString stated(const QString &words) { return simplified(words).remove(kConditional); }

@@ -33,10 +33,11 @@ Kind kind_of(Path path, const Popup &p)
     static const QRegularExpression asks(u("是否|吗|？|\\?|确定要|确认要|要不要"));
     const bool question = has("否") || ((has("是") || has("确定") || has("确认")) && has("取消") && p.words().contains(asks));
     if (confirmation_of(p, path, Side::Buy) || confirmation_of(p, path, Side::Sell)) {
-        // the Wenhua client asks in "操作确认" too: its confirmation shows a code with a price or amount
+        // the Wenhua client asks in "操作确认" too: its confirmation shows a code with a price or amount,
+        // and never asks to go on (a warning about the order does)
         bool priced = false;
         read_confirmation(p.lines, Order{}, &priced);
-        const bool shows_order = priced && !labelled_securities(p.words()).isEmpty();
+        const bool shows_order = priced && !labelled_securities(p.words()).isEmpty() && !p.words().contains(u("继续"));
         return question && path == Path::Wenhua && !shows_order ? Kind::Question : Kind::Confirmation;
     }
     if (question)

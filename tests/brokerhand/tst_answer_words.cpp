@@ -59,9 +59,19 @@ void TstAnswerWords::said_data()
         // a limit stated is a rule; exceeded, a reason
         {"提示：300750.SZ为创业板股票，涨跌幅限制为20%", Said::Unclear},
         {"主板股票涨跌幅限制：±10%", Said::Unclear},
+        {"提示：主板股票有效申报价格不得高于基准价格的102%或基准价格以上十个最小价格变动单位（孰高）。", Said::Unclear},
+        {"委托失败：委托数量不得超过100万股", Said::Refused},
+        // frozen money is no frozen account
+        {"委托成功 编号：1234561 可用：12,345.50 冻结：5,678.80", Said::Accepted},
+        {"资金已冻结，委托已报", Said::Accepted},
+        {"委托失败，您的账户已被冻结，请联系营业部", Said::Refused},
+        {"风控拦截：单票持仓将超过净资产的30%，委托未通过", Said::Refused},
+        {"Submit OK  order_id=1234567  status=PENDING", Said::Accepted},
         {"委托价格不符合涨跌幅限制", Said::Refused},
         // sent with a serial number: still to come
         {"委托请求已发送，流水号：778", Said::Unknown},
+        {"委托状态：正报\n请求号：7266711\n请稍后刷新查询", Said::Unknown},
+        {"报盘中，请勿重复下单", Said::Unknown},
         {"委托已发送，请求号 1024", Said::Unknown},
         {"请求已提交（请求号 73201464），结果待确认，请到当日委托中查询", Said::Unknown},
         {"委托处理中，请求流水号：63772938。请勿重复提交，稍后请查询委托结果。", Said::Unknown},
@@ -170,6 +180,8 @@ void TstAnswerWords::contracts_data()
     QTest::newRow("traditional") << u("委託成功，合同號：5531") << QStringList{"5531"};
     QTest::newRow("traditional 訂單號") << u("委託成功！訂單號：5120") << QStringList{"5120"};
     QTest::newRow("报单编号") << u("报单成功，报单编号：1618451") << QStringList{"1618451"};
+    QTest::newRow("合同序列号") << u("委托已提交成功！合同序列号：274927") << QStringList{"274927"};
+    QTest::newRow("order_id") << u("Submit OK  order_id=1234567  status=PENDING") << QStringList{"1234567"};
     // the terminal's serial number for the order: a void may name it ("委托已受理，流水号 1")
     QTest::newRow("serial number") << u("委托请求已发送，流水号：778") << QStringList{"778"};
     QTest::newRow("full-width") << u("委托成功，合同号：５５３１") << QStringList{"5531"};
@@ -228,6 +240,8 @@ void TstAnswerWords::notices_data()
     // an amount is no earlier order's contract number
     QTest::newRow("an amount") << u("委托失败：可用资金不足，委托数量1200") << true << true << QStringList();
     QTest::newRow("money wanting") << u("[-150906130]资金可用数不足,尚需5,230.50元") << true << false << QStringList();
+    QTest::newRow("a least amount") << u("交易所回报：废单，科创板股票限价申报数量不得低于200股") << true << false << QStringList();
+    QTest::newRow("an amount wanting") << u("科创板盘后固定价格申报数量不足200股") << true << false << QStringList();
     QTest::newRow("an account") << u("委托成功，合同号：5531，股东账号：A482913570") << true << false << QStringList{"5531"};
     QTest::newRow("a digit account") << u("委托成功，合同号：500，股东账号：0123456789") << true << false << QStringList{"500"};
     QTest::newRow("this side refused") << u("证券代码600000不允许买入（风险警示板）") << true << false << QStringList();

@@ -526,6 +526,10 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: a question about the order")
         << W << none << QList<Event>{question(100, "600000为风险警示股票，是否继续卖出？")} << "no" << int(BH_DECLINED)
         << false << any << "";
+    // a warning in "操作确认" that shows the order and asks to go on is no confirmation of it
+    QTest::newRow("Wenhua: a warning showing the order that asks to go on")
+        << W << none << QList<Event>{wenhua_ok(100, "600000 浦发银行 委托价 10.50 偏离最新价超过 3%，是否继续？")} << "no"
+        << int(BH_DECLINED) << false << any << "";
     // in the watch the user's confirmation put as a question is his to answer
     QTest::newRow("Wenhua: another order's confirmation put as a question in the watch")
         << W << none << QList<Event>{wenhua_ok(100, full), question(300, "确认买入测试股份 1300股？", "操作确认")} << "confirm leave"
