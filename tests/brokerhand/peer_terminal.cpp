@@ -107,7 +107,7 @@ bool answers_order(PeerMeaning m)
 
 QString peer_corpus_name(PeerCorpus corpus)
 {
-    const char *const names[] = {"A", "B", "C", "D", "E", "F"};
+    const char *const names[] = {"A", "B", "C", "D", "E", "F", "G"};
     return QString::fromLatin1(names[int(corpus)]);
 }
 
@@ -175,7 +175,7 @@ QString PeerHabits::describe() const
         w << QStringLiteral("corpus B, %1 confirmations")
                  .arg(b_confirmations == AnyB ? "any" : b_confirmations == PlainB ? "plain" : "typed");
     if (corpus == PeerCorpus::C || corpus == PeerCorpus::D || corpus == PeerCorpus::E
-        || corpus == PeerCorpus::F)
+        || corpus == PeerCorpus::F || corpus == PeerCorpus::G)
         w << "corpus " + peer_corpus_name(corpus);
     if (!code_box)
         w << "no code box";
@@ -445,6 +445,8 @@ const QList<PeerWording> &PeerTerminal::corpus() const
         return peer_wordings_e();
     case PeerCorpus::F:
         return peer_wordings_f();
+    case PeerCorpus::G:
+        return peer_wordings_g();
     default:
         return peer_wordings();
     }

@@ -3,13 +3,13 @@
 // press may draw questions in system message boxes, a confirmation that rounds what was typed,
 // shows only some fields, hides them in read-only boxes or in one sentence, or (corpus B) shows
 // another price type, pop-ups in any wording of peer_wording.h, peer_wording_b.h, peer_wording_c.h,
-// peer_wording_d.h, peer_wording_e.h or peer_wording_f.h held in a Static, a read-only Edit or a
-// RichEdit, an acceptance put as a question (是/否), in any order and delay, pop-ups about other
-// business or other securities at any moment, a refusal seconds or a minute later (answers to
-// orders come in the order it sent them, a late one holding up those after it), or no answer at
-// all; second words of an order taken (已报 with its contract number) or the exchange voiding it
-// later (废单); a terminal whose trader ticks 不再提示 on its acceptances partway through the day; a
-// press may hang the terminal for a while; a press that comes while one is being answered is
+// peer_wording_d.h, peer_wording_e.h, peer_wording_f.h or peer_wording_g.h held in a Static, a
+// read-only Edit or a RichEdit, an acceptance put as a question (是/否), in any order and delay,
+// pop-ups about other business or other securities at any moment, a refusal seconds or a minute
+// later (answers to orders come in the order it sent them, a late one holding up those after it),
+// or no answer at all; second words of an order taken (已报 with its contract number) or the exchange
+// voiding it later (废单); a terminal whose trader ticks 不再提示 on its acceptances partway through the
+// day; a press may hang the terminal for a while; a press that comes while one is being answered is
 // queued, dropped or taken at once; its contract numbers may be short, and start again from 1 on a
 // new trading day. Its own trader may trade on it by hand at any time, now and then leaving his
 // confirmation standing a while, from a quick order window that asks though the terminal sends
@@ -22,6 +22,7 @@
 #include "peer_wording_d.h"
 #include "peer_wording_e.h"
 #include "peer_wording_f.h"
+#include "peer_wording_g.h"
 
 #include <QList>
 #include <QMap>
@@ -40,9 +41,9 @@ struct PeerSpan {
 };
 
 // Whose words a terminal speaks: corpus A (peer_wording.h), B (peer_wording_b.h, with its
-// confirmations), C (peer_wording_c.h), D (peer_wording_d.h), E (peer_wording_e.h) or F
-// (peer_wording_f.h), the last four written blind to the driver.
-enum class PeerCorpus { A, B, C, D, E, F };
+// confirmations), C (peer_wording_c.h), D (peer_wording_d.h), E (peer_wording_e.h), F
+// (peer_wording_f.h) or G (peer_wording_g.h), the last five written blind to the driver.
+enum class PeerCorpus { A, B, C, D, E, F, G };
 QString peer_corpus_name(PeerCorpus corpus);
 
 // What a terminal does with a press that comes while it still answers another one.

@@ -1,10 +1,11 @@
-// Corpora D, E and F, written blind to the driver, as terminals show them: every text fills to
+// Corpora D, E, F and G, written blind to the driver, as terminals show them: every text fills to
 // words a terminal can show, for either side; no text twice; each meaning has plain and adverse
 // words; the sizes each was written to; and the kinds of words each was written with are there.
 #include "fixed_text.h"
 #include "peer_wording_d.h"
 #include "peer_wording_e.h"
 #include "peer_wording_f.h"
+#include "peer_wording_g.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -17,7 +18,10 @@ namespace {
 
 const QList<PeerWording> &corpus(const QString &name)
 {
-    return name == "D" ? peer_wordings_d() : name == "E" ? peer_wordings_e() : peer_wordings_f();
+    return name == "D"   ? peer_wordings_d()
+           : name == "E" ? peer_wordings_e()
+           : name == "F" ? peer_wordings_f()
+                         : peer_wordings_g();
 }
 
 // What each corpus was written to: its size and its least count of unknown outcomes.
@@ -25,7 +29,7 @@ struct Written {
     const char *name;
     int size, unknown;
 };
-const Written kCorpora[] = {{"D", 260, 12}, {"E", 280, 25}, {"F", 280, 25}};
+const Written kCorpora[] = {{"D", 260, 12}, {"E", 280, 25}, {"F", 280, 25}, {"G", 280, 25}};
 
 void corpus_rows()
 {
@@ -170,7 +174,7 @@ void TstBlindWordings::kinds_data()
                 << QString::fromLatin1(name) << m << plain_only << QString::fromUtf8(pattern) << least;
         };
     };
-    const auto d = of("D"), e = of("E"), f = of("F");
+    const auto d = of("D"), e = of("E"), f = of("F"), g = of("G");
     const PeerMeaning a = PeerMeaning::Accepted, r = PeerMeaning::Refused, u = PeerMeaning::Unknown;
     const PeerMeaning oq = PeerMeaning::OrderQuestion, xq = PeerMeaning::OtherQuestion;
     const PeerMeaning ob = PeerMeaning::OtherBusiness;
@@ -308,6 +312,45 @@ void TstBlindWordings::kinds_data()
     f("other business: transfers and repayments", ob, false, "转账|转入|转出|还款|划转|划入", 6);
     f("other business: subscriptions", ob, false, "申购|中签|配号", 6);
     f("other business: links and logins", ob, false, "服务器|连接|登录|login", 8);
+    g("taken: short answers", a, true, "^[^{}\\r\\n]{2,10}$", 8);
+    g("taken: led by the security and the side", a, true, "^【?\\{(name|code|codex)\\}.*\\{side\\}", 7);
+    g("taken: price and amount amid the words", a, true, "\\{price\\}.*\\{amount\\}.*(受理|成功|提交)", 4);
+    g("taken: 第, 号 or No.", a, true, "第\\{N\\}号|\\{N\\}号|No[.:] ?\\{N\\}", 5);
+    g("taken: number in brackets", a, true, "[(（\\[][^)）\\]]*\\{N\\}[)）\\]]", 5);
+    g("taken: number after a dash", a, true, "[-－—]\\s*\\{N\\}", 2);
+    g("taken: labelled number", a, true, "(合同号|合同號|合同编号|委托编号|委託編號|委托号|订单号|合同序号)[：:为 ]*\\{N\\}", 12);
+    g("taken: several lines", a, true, "\\r\\n", 5);
+    g("taken: time beside", a, true, "\\{time\\}", 2);
+    g("taken: English", a, true, "^[\\x{20}-\\x{7e}]+$", 4);
+    g("taken: traditional", a, true, "[託號單編]", 4);
+    g("taken: beside words of failure or negation", a, false, "失败|未|不|无|非", 6);
+    g("refused: short answers", r, true, "^[^{}\\r\\n]{2,9}$", 6);
+    g("refused: led by the security", r, true, "^\\{(name|code)\\}.*\\{side\\}.*失败", 2);
+    g("refused: the reason given", r, true, "原因[：:]|失败[(（]", 10);
+    g("refused: polite", r, true, "^(很抱歉|对不起|對不起)", 8);
+    g("refused: the field at fault", r, true, "(价格|数量|代码|數量)(错误|无效|不合法|錯誤)|委托(价格\\{price\\}|数量\\{amount\\})|代码\\{code\\}无效", 8);
+    g("refused: funds or shares", r, true, "资金|\\{want\\}|資金", 10);
+    g("refused: error code", r, false, "(错误号|错误码|返回码|code)[^\\d－-]*[-－]?[0-9０-９]+|[\\[(（][-－]\\d+[\\])）]", 8);
+    g("refused: full-width code", r, false, "[０-９]{2,}", 1);
+    g("refused: side named", r, true, "(不允许|禁止)\\{side\\}|\\{side\\}(委托)?失败", 5);
+    g("refused: no word of failure", r, false, "^(?!.*(失败|拒绝|失敗|未成功|failed|rejected))", 8);
+    g("refused: English", r, true, "^[\\x{20}-\\x{7e}]+$", 3);
+    g("refused: traditional", r, true, "[託單敗絕資價錯對]", 4);
+    g("unknown: busy or timed out", u, false, "网络繁忙|系统忙|超时|超時|timed out|timeout", 12);
+    g("unknown: look it up", u, true, "查询|核对|核实|确认|查詢|check", 12);
+    g("unknown: request number", u, false, "(流水号|请求号|序号|seq)\\D*\\{S\\}", 4);
+    g("unknown: called unknown", u, true, "未知|不确定|unknown", 8);
+    g("reminder: ST, suspension, ex-rights, swings", PeerMeaning::Reminder, false, "ST|停牌|除权|波动|偏离|退市", 15);
+    g("reminder: names the order's stock", PeerMeaning::Reminder, true, "\\{(name|code)\\}", 12);
+    g("order question: asks", oq, true, "[？?]$", 14);
+    g("order question: names the order", oq, true, "\\{(code|codex|price|amount|side|name)\\}", 10);
+    g("order question: price, lot or market order", oq, false, "偏离|相差|偏差|差距|整手|一手|整数倍|市价", 8);
+    g("other question: asks", xq, true, "[？?]$", 12);
+    g("other question: settings, updates, notices, features", xq, false, "设置|升级|版本|公告|功能", 6);
+    g("other business: another security", ob, false, "\\{otherx?\\}", 18);
+    g("other business: fills and cancels", ob, false, "成交|撤", 10);
+    g("other business: transfers, subscriptions, bonds", ob, false, "转账|申购|中签|配号|逆回购|债", 8);
+    g("other business: links and logins", ob, false, "服务器|连接|登录", 4);
 }
 
 // Texts of a kind written for a meaning, by a pattern on their raw words.
