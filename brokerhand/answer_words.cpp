@@ -29,7 +29,7 @@ QStringList captured(const QRegularExpression &pattern, const QString &text)
 const QRegularExpression kFailure = re(
     "(委托|下单|报单|申报|订单|买入|卖出|提交)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效|未通过|被拦截)(?!\\s*\\d*\\s*[次笔率])|"
     "(禁止|不允许|不能|无法|不可|无权|限制)" NEAR "(买|卖|委托|下单|交易|申报|报单|业务)|"
-    "(拒绝|不接受|不受理)(本次|此次|此笔|该笔|本笔|此|该|本|您的)?(委托|订单|申报|下单|报单)|"
+    "(拒绝|不接受|不受理)了?(本次|此次|此笔|该笔|本笔|此|该|本|您的)?(委托|订单|申报|下单|报单)|"
     "(未|没有|不能|无法)(能)?通过" NEAR "(检查|校验|审核|验证|检验|风控)|风控" NEAR "(拒绝|不通过|失败|拦截)|"
     "(委托|订单|申报|报单)[^，。；;！!？?]{0,12}被[^，。；;！!？?]{0,8}(拒绝|驳回|退回)|"
     "(?i:\\b(order|entrust(ment)?|submission|placement|buy|sell|trade)s?\\b[^.,;!?]{0,20}\\b(rejected|refused|denied|declined|failed|invalid)\\b|"
@@ -57,7 +57,7 @@ const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被|�
                                         "(?i:\\bnot (been )?(submitted|accepted|placed|sent)\\b|\\bfailed to\\b)");
 // taken by the counter or the exchange; sent is not taken ("委托已发送，请稍后查询")
 const QRegularExpression kAcceptance =
-    re("(?<!请求)已提交|(?<!请求)提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
+    re("^\\s*成功\\s*[!！。.]?\\s*$|已委托|(?<!请求)已提交|(?<!请求)提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
        "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)|"
        "(?i:\\b(order|entrust(ment)?)s?\\b[^.,;!?]{0,20}\\b(submitted|accepted|placed|succeeded|successful(ly)?)\\b|"
        "\\b(submitted|accepted|placed) successfully\\b|\\bsubmit(ted)? ok\\b)");

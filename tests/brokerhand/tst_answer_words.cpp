@@ -67,6 +67,11 @@ void TstAnswerWords::said_data()
         {"委托失败，您的账户已被冻结，请联系营业部", Said::Refused},
         {"风控拦截：单票持仓将超过净资产的30%，委托未通过", Said::Refused},
         {"Submit OK  order_id=1234567  status=PENDING", Said::Accepted},
+        // an older client's short words
+        {"成功", Said::Accepted},
+        {"已委托-1234567", Said::Accepted},
+        {"系统拒绝了您的委托", Said::Refused},
+        {"登录成功", Said::Unclear},
         {"委托价格不符合涨跌幅限制", Said::Refused},
         // sent with a serial number: still to come
         {"委托请求已发送，流水号：778", Said::Unknown},
