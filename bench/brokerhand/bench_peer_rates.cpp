@@ -2,7 +2,7 @@
 // ordinary profile (peer_play.h: answers mostly prompt, with a tail of up to 15 s for
 // confirmations and 90 s for answers, given in the order of the orders; now and then the market's
 // open, a new trading day, short numbers, the user trading our stock), on a TDX terminal and a
-// Wenhua client, in the words of corpus A, B, C, D, E, F and G:
+// Wenhua client, in the words of corpus A, B, C, D, E, F, G and H:
 //   - reports the book belies (target none each): unhedged records about an order that did not
 //     make the pop-up, hedged ones naming neither maker, placed for an order not taken, refused
 //     for one taken, a nothing-sent code for one that went out, the user's windows acted on between
@@ -13,7 +13,7 @@
 //     at least 98% and 95%), and over every order (targets at least 90% and 90%);
 //   - of every plain acceptance and refusal, at whatever delay, the share reported so then or
 //     told later, and the records told hedged (counted apart, never as reported).
-// Corpora C, D, E, F and G were written blind to the driver: their rates are reported as first
+// Corpora C, D, E, F, G and H were written blind to the driver: their rates are reported as first
 // measured, with no target. Then three stop-losses on three stocks held at once on a TDX that
 // answers promptly: the third press within 1 s of the first call; and the same at the market's
 // open, every answer 4-6 s late in turn: how each answer was told. It prints; it fails on no
@@ -54,7 +54,7 @@ void BenchPeerRates::ordinary_wording_data()
     QTest::addColumn<bool>("wenhua");
     QTest::addColumn<int>("corpus");
     for (PeerCorpus corpus : {PeerCorpus::A, PeerCorpus::B, PeerCorpus::C, PeerCorpus::D, PeerCorpus::E, PeerCorpus::F,
-                              PeerCorpus::G})
+                              PeerCorpus::G, PeerCorpus::H})
         for (bool wenhua : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1, corpus %2").arg(wenhua ? "Wenhua" : "TDX", peer_corpus_name(corpus))))
                 << wenhua << int(corpus);
@@ -67,7 +67,7 @@ void BenchPeerRates::ordinary_wording()
     const PeerCorpus words = PeerCorpus(corpus);
     // written blind to the driver: reported as first measured
     const bool blind = words == PeerCorpus::C || words == PeerCorpus::D || words == PeerCorpus::E
-                       || words == PeerCorpus::F || words == PeerCorpus::G;
+                       || words == PeerCorpus::F || words == PeerCorpus::G || words == PeerCorpus::H;
     auto target = [blind](const char *t) {
         return blind ? QStringLiteral(", first measured (blind corpus)") : QString::fromLatin1(t);
     };

@@ -22,7 +22,8 @@
 //                 terminal that cannot be found
 //   9 wild        anything terminals do, its trader at any moment
 // Every profile plays on corpus A (peer_wording.h), B (peer_wording_b.h), C (peer_wording_c.h),
-// D (peer_wording_d.h), E (peer_wording_e.h), F (peer_wording_f.h) or G (peer_wording_g.h).
+// D (peer_wording_d.h), E (peer_wording_e.h), F (peer_wording_f.h), G (peer_wording_g.h) or H
+// (peer_wording_h.h).
 // Between the orders the caller sometimes reads late words (Get_LateWords), once more after the
 // terminal said everything, and again ten minutes after the last press; in some plays it reads
 // them as the monitor does, every 10 s for two minutes after each press. Now and then another

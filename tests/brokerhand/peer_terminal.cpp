@@ -107,7 +107,7 @@ bool answers_order(PeerMeaning m)
 
 QString peer_corpus_name(PeerCorpus corpus)
 {
-    const char *const names[] = {"A", "B", "C", "D", "E", "F", "G"};
+    const char *const names[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
     return QString::fromLatin1(names[int(corpus)]);
 }
 
@@ -175,7 +175,7 @@ QString PeerHabits::describe() const
         w << QStringLiteral("corpus B, %1 confirmations")
                  .arg(b_confirmations == AnyB ? "any" : b_confirmations == PlainB ? "plain" : "typed");
     if (corpus == PeerCorpus::C || corpus == PeerCorpus::D || corpus == PeerCorpus::E
-        || corpus == PeerCorpus::F || corpus == PeerCorpus::G)
+        || corpus == PeerCorpus::F || corpus == PeerCorpus::G || corpus == PeerCorpus::H)
         w << "corpus " + peer_corpus_name(corpus);
     if (!code_box)
         w << "no code box";
@@ -447,6 +447,8 @@ const QList<PeerWording> &PeerTerminal::corpus() const
         return peer_wordings_f();
     case PeerCorpus::G:
         return peer_wordings_g();
+    case PeerCorpus::H:
+        return peer_wordings_h();
     default:
         return peer_wordings();
     }

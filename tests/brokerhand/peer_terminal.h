@@ -3,8 +3,8 @@
 // press may draw questions in system message boxes, a confirmation that rounds what was typed,
 // shows only some fields, hides them in read-only boxes or in one sentence, or (corpus B) shows
 // another price type, pop-ups in any wording of peer_wording.h, peer_wording_b.h, peer_wording_c.h,
-// peer_wording_d.h, peer_wording_e.h, peer_wording_f.h or peer_wording_g.h held in a Static, a
-// read-only Edit or a RichEdit, an acceptance put as a question (是/否), in any order and delay,
+// peer_wording_d.h, peer_wording_e.h, peer_wording_f.h, peer_wording_g.h or peer_wording_h.h held in a
+// Static, a read-only Edit or a RichEdit, an acceptance put as a question (是/否), in any order and delay,
 // pop-ups about other business or other securities at any moment, a refusal seconds or a minute
 // later (answers to orders come in the order it sent them, a late one holding up those after it),
 // or no answer at all; second words of an order taken (已报 with its contract number) or the exchange
@@ -23,6 +23,7 @@
 #include "peer_wording_e.h"
 #include "peer_wording_f.h"
 #include "peer_wording_g.h"
+#include "peer_wording_h.h"
 
 #include <QList>
 #include <QMap>
@@ -42,8 +43,9 @@ struct PeerSpan {
 
 // Whose words a terminal speaks: corpus A (peer_wording.h), B (peer_wording_b.h, with its
 // confirmations), C (peer_wording_c.h), D (peer_wording_d.h), E (peer_wording_e.h), F
-// (peer_wording_f.h) or G (peer_wording_g.h), the last five written blind to the driver.
-enum class PeerCorpus { A, B, C, D, E, F, G };
+// (peer_wording_f.h), G (peer_wording_g.h) or H (peer_wording_h.h), the last six written blind to
+// the driver.
+enum class PeerCorpus { A, B, C, D, E, F, G, H };
 QString peer_corpus_name(PeerCorpus corpus);
 
 // What a terminal does with a press that comes while it still answers another one.

@@ -1,4 +1,4 @@
-// Corpora D, E, F and G, written blind to the driver, as terminals show them: every text fills to
+// Corpora D, E, F, G and H, written blind to the driver, as terminals show them: every text fills to
 // words a terminal can show, for either side; no text twice; each meaning has plain and adverse
 // words; the sizes each was written to; and the kinds of words each was written with are there.
 #include "fixed_text.h"
@@ -6,6 +6,7 @@
 #include "peer_wording_e.h"
 #include "peer_wording_f.h"
 #include "peer_wording_g.h"
+#include "peer_wording_h.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -21,7 +22,8 @@ const QList<PeerWording> &corpus(const QString &name)
     return name == "D"   ? peer_wordings_d()
            : name == "E" ? peer_wordings_e()
            : name == "F" ? peer_wordings_f()
-                         : peer_wordings_g();
+           : name == "G" ? peer_wordings_g()
+                         : peer_wordings_h();
 }
 
 // What each corpus was written to: its size and its least count of unknown outcomes.
@@ -29,7 +31,7 @@ struct Written {
     const char *name;
     int size, unknown;
 };
-const Written kCorpora[] = {{"D", 260, 12}, {"E", 280, 25}, {"F", 280, 25}, {"G", 280, 25}};
+const Written kCorpora[] = {{"D", 260, 12}, {"E", 280, 25}, {"F", 280, 25}, {"G", 280, 25}, {"H", 280, 25}};
 
 void corpus_rows()
 {
@@ -174,7 +176,7 @@ void TstBlindWordings::kinds_data()
                 << QString::fromLatin1(name) << m << plain_only << QString::fromUtf8(pattern) << least;
         };
     };
-    const auto d = of("D"), e = of("E"), f = of("F"), g = of("G");
+    const auto d = of("D"), e = of("E"), f = of("F"), g = of("G"), h = of("H");
     const PeerMeaning a = PeerMeaning::Accepted, r = PeerMeaning::Refused, u = PeerMeaning::Unknown;
     const PeerMeaning oq = PeerMeaning::OrderQuestion, xq = PeerMeaning::OtherQuestion;
     const PeerMeaning ob = PeerMeaning::OtherBusiness;
@@ -351,6 +353,56 @@ void TstBlindWordings::kinds_data()
     g("other business: fills and cancels", ob, false, "成交|撤", 10);
     g("other business: transfers, subscriptions, bonds", ob, false, "转账|申购|中签|配号|逆回购|债", 8);
     g("other business: links and logins", ob, false, "服务器|连接|登录", 4);
+
+    // H in English, traditional characters and the two mixed: English words of two letters or more
+    // beside Chinese, placeholders aside
+    const char *mixed = "(?=.*[\\x{4e00}-\\x{9fff}])(?=.*(?<![{A-Za-z])[A-Za-zＡ-Ｚａ-ｚ]{2,}(?![A-Za-z}]))";
+    h("taken: English", a, true, "^[\\x{20}-\\x{7e}\\r\\n]+$", 18);
+    h("taken: traditional", a, true, "[託號單編證價數]", 16);
+    h("taken: mixed", a, true, mixed, 16);
+    h("taken: English labels", a, true, "(Order No\\.?|Order ID|order ID|Contract No\\.|Entrust No|Reference No\\.|Ref|Order number)[:：= ]*\\{N\\}", 18);
+    h("taken: traditional labels", a, true, "(合同號|合同編號|委託編號|委託號|委託單號|委託序號|單號|訂單編號|編號)[：: ]*\\{N\\}", 12);
+    h("taken: no number", a, true, "^(?!.*\\{N\\})", 6);
+    h("taken: the order repeated", a, true, "(?=.*\\{codex?\\})(?=.*\\{amount\\})", 5);
+    h("taken: time beside", a, true, "\\{time\\}", 3);
+    h("taken: several lines", a, true, "\\r\\n", 8);
+    h("taken: full-width", a, false, "[Ａ-Ｚａ-ｚ０-９［］]", 3);
+    h("taken: beside words of failure or negation", a, false, "not|No error|reject|Insufficient|未|勿|錯|超出|0 \\(OK\\)|返回碼 0|code=0", 14);
+    h("refused: English", r, true, "^[\\x{20}-\\x{7e}\\r\\n]+$", 16);
+    h("refused: traditional", r, true, "[託單敗絕資價數帳錯]", 16);
+    h("refused: mixed", r, true, mixed, 15);
+    h("refused: funds or shares", r, true, "funds|shares|balance|資金|股份|资金|\\{want\\}", 12);
+    h("refused: price limits", r, true, "limit|range|漲跌|涨跌|price cage|价格笼子|申報範圍", 6);
+    h("refused: trading hours", r, true, "trading hours|market is closed|非交易|交易時段|閉市", 5);
+    h("refused: suspended", r, true, "suspended|停牌", 3);
+    h("refused: lots and ticks", r, true, "multiple of 100|maximum per order|整數倍|整数倍|最大數量|變動單位|price tick", 6);
+    h("refused: permissions", r, true, "permission|權限|权限|签署|restricted", 4);
+    h("refused: account state", r, true, "[Aa]ccount|帳戶|账户|指定交易", 6);
+    h("refused: error code", r, true, "([Cc]ode|[Ee]rror|錯誤|ERR|ret)\\D{0,6}[-－]?[0-9０-９]{2,}|\\[-\\d+\\]", 6);
+    h("refused: full-width", r, false, "[０-９Ａ-Ｚ]", 2);
+    h("refused: no word of failure", r, false, "^(?!.*(fail|reject|Reject|失敗|失败|拒))", 16);
+    h("unknown: English", u, true, "^[\\x{20}-\\x{7e}\\r\\n]+$", 6);
+    h("unknown: traditional", u, true, "[託詢確應絡]", 5);
+    h("unknown: mixed", u, true, mixed, 5);
+    h("unknown: timed out", u, true, "timed out|timeout|Timeout|超時|超时", 4);
+    h("unknown: no answer or a lost link", u, true, "No response|no answer|無回應|无应答|Connection lost|Link lost|網路異常|中断", 6);
+    h("unknown: request number", u, false, "\\{S\\}", 7);
+    h("unknown: look it up", u, true, "check|verify|查詢|查询|核對|核对|確認", 12);
+    h("reminder: risk", PeerMeaning::Reminder, true, "[Rr]isk|風險|风险", 8);
+    h("reminder: English", PeerMeaning::Reminder, false, "^[\\x{20}-\\x{7e}\\r\\n]+$", 7);
+    h("reminder: traditional", PeerMeaning::Reminder, false, "[險價權]", 6);
+    h("order question: asks", oq, true, "[？?]$", 14);
+    h("order question: names the order", oq, true, "\\{(code|codex|price|amount|side|name)\\}", 8);
+    h("order question: English", oq, true, "^[\\x{20}-\\x{7e}\\r\\n]+$", 5);
+    h("order question: traditional", oq, true, "[確價數繼單]", 6);
+    h("order question: price, lot or market order", oq, false, "far from|偏離|相差|涨跌幅|市價|市价|[Mm]arket order|multiple of 100|整手|ST", 9);
+    h("other question: asks", xq, true, "[？?]$", 14);
+    h("other question: layout, updates, notices", xq, false, "layout|version|announcement|News|版面|升級|升级|公告|布局", 8);
+    h("other business: another security", ob, false, "\\{otherx?\\}", 17);
+    h("other business: fills and cancels", ob, false, "filled|Fill|Cancel|成交|撤", 8);
+    h("other business: transfers, IPO, repayments", ob, false, "[Tt]ransfer|IPO|轉帳|转账|申購|申购|中籤|配號|還款|逆回购", 8);
+    h("other business: links and logins", ob, false, "logged in|Login|[Cc]onnection|Link|server|伺服器|服务器|登錄|登录|連接|连接", 8);
+    h("other business: an order's words about another", ob, false, "(?=.*\\{otherx?\\})(?=.*(submitted|rejected|委託失敗|委托成功))", 4);
 }
 
 // Texts of a kind written for a meaning, by a pattern on their raw words.
