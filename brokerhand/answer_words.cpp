@@ -27,12 +27,12 @@ QStringList captured(const QRegularExpression &pattern, const QString &text)
 
 // "委托失败", "下单不成功", "当前时间不允许此类证券交易", "柜台返回错误：-130"
 const QRegularExpression kFailure = re(
-    "(委托|下单|报单|申报|订单|买入|卖出|提交)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效|未通过|被拦截)(?!\\s*\\d*\\s*[次笔率])|"
+    "(委托|下单|报单|申报|订单|买入|卖出|提交|送单)" OWN "(失败|不成功|未成功|被拒|拒绝|出错|错误|无效|未通过|被拦截)(?!\\s*\\d*\\s*[次笔率])|"
     "(禁止|不允许|不能|无法|不可|无权|限制)" NEAR "(买|卖|委托|下单|交易|申报|报单|业务)|"
     "(拒绝|不接受|不受理)了?(本次|此次|此笔|该笔|本笔|此|该|本|您的)?(委托|订单|申报|下单|报单)|"
-    "(未|没有|不能|无法)(能)?通过" NEAR "(检查|校验|审核|验证|检验|风控)|风控" NEAR "(拒绝|不通过|失败|拦截)|"
+    "(未|没有|不能|无法)(能)?通过" NEAR "(检查|校验|审核|验证|检验|风控)|(风控|风险控制)" NEAR "(拒绝|不通过|未通过|失败|拦截)|"
     "(委托|订单|申报|报单)[^，。；;！!？?]{0,12}被[^，。；;！!？?]{0,8}(拒绝|驳回|退回)|"
-    "(?i:\\b(order|entrust(ment)?|submission|placement|buy|sell|trade)s?\\b[^.,;!?]{0,20}\\b(rejected|refused|denied|declined|failed|invalid)\\b|"
+    "(?i:\\b(order|entrust(ment)?|submit|submission|placement|buy|sell|trade)s?\\b[^.,;!?]{0,20}\\b(rejected|refused|denied|declined|failed|invalid)\\b|"
     "\\b(rejected|refused|declined)\\b|\\b(not (allowed|permitted) to|cannot|unable to) (buy|sell|place|trade|submit)\\b)|"
     "错误\\s*(代码|代号|码|号)?\\s*[:：=]?\\s*[\\[【(（]?\\s*-?\\d");
 // "错误：…", "[-410314] 失败！": words headed as an error, unless about the link or the program
@@ -40,7 +40,7 @@ const QRegularExpression kErrorHeading = re("^\\s*([\\[【(（]\\s*-?\\d+\\s*[\\
 // the reasons that only an order has: a refusal, unless the words only remind of them
 const QRegularExpression kReason = re(
     "(资金|余额|可用|股份|持仓|数量|证券|可卖|可买)" NEAR "不足(?!\\s*(以|总|\\d|百分))|"
-    "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(涨跌停|涨跌幅)限制(?!\\s*(为|是|[:：]|[±+]?\\d))|"
+    "(超出|超过|高于|低于|不在|偏离)" NEAR "(涨跌|涨停|跌停|价格范围|价格限制|有效价格|有效范围|价格笼子)|(?<!无|不设)(涨跌停|涨跌幅)限制(?!\\s*(为|是|[:：]|[±+]?\\d))|"
     "非交易时间|不在交易时间|(已|尚未|未)(闭市|收市|开市)|休市|停牌|整数倍|最小(交易|申报)?单位|最小价格变动|"
     "(超过|超出|大于)" NEAR "(最大|上限|限额|额度|限制)|(超过|超出)" NEAR "可(委托|买|卖)|"
     "(代码|证券|股东|账号|帐号|账户|帐户)" NEAR "不存在|无此(证券|代码|股东|账户)|"
@@ -60,13 +60,13 @@ const QRegularExpression kAcceptance =
     re("^\\s*成功\\s*[!！。.]?\\s*$|已委托|(?<!请求)已提交|(?<!请求)提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
        "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)|"
        "(?i:\\b(order|entrust(ment)?)s?\\b[^.,;!?]{0,20}\\b(submitted|accepted|placed|succeeded|successful(ly)?)\\b|"
-       "\\b(submitted|accepted|placed) successfully\\b|\\bsubmit(ted)? ok\\b)");
+       "\\b(submitted|accepted|placed) successfully\\b|\\bsubmit(ted)? ok\\b|\\breported to the exchange\\b)");
 const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|请求提交成功|(?i:\\bsent\\b)");
 // A contract number under its label (contract_numbers), "委托 730035 状态" too; it takes an order only
 // where no failure is spoken of ("委托失败，合同号 1203").
 #define CONTRACT_END "(?!\\d|\\.\\d|\\s*(?:股(?!东)|元|手|份|张|%|％|笔|次|秒|(?i:shares?\\b)))"
 const QRegularExpression kContract = re(
-    "(?:(?:合同|委托|申请|订单|报单|申报|流水)书?(?:序列号|序号|编号|号码|号)|合同|(?<![\\x{4e00}-\\x{9fa5}A-Za-z])编号|(?i:\\b(?:order|contract|entrust(?:ment)?)[\\s_]*(?:no\\b\\.?|number\\b|id\\b|#)))"
+    "(?:(?:合同|委托|申请|订单|报单|申报|流水)书?(?:序列号|序号|编号|号码|号)|合同|(?<![\\x{4e00}-\\x{9fa5}A-Za-z])(?:编号|单号)|(?i:\\b(?:order|contract|entrust(?:ment)?)[\\s_]*(?:no\\b\\.?|number\\b|id\\b|#)))"
     "[\\s:：=#为是]*[\\[【(（]?\\s*(\\d+)" CONTRACT_END "|(?:委托|订单)\\s*#?\\s*(\\d+)" CONTRACT_END);
 // "未被拒绝": no refusal
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
@@ -101,7 +101,7 @@ const QRegularExpression kReminds = re("提醒|请注意|明日|明天|将于|�
 #define CLAUSE "[^。！!；;，,：:？?\\n]*"
 const QRegularExpression kConditional = re(
     "[^。！!；;，,]*(?<!超)时[，,][^。！!；;]*|(若|如果|假如|倘若|如需|如有|一旦|万一|(?<![^\\s，,。；;：:！!？?])如(?![下此今何实期]))[^。！!；;]*|"
-    "(?<![\\x{4e00}-\\x{9fa5}])(注|备注|温馨提示|友情提示)[:：][^。！!；;\\n]*|"
+    "(?<![\\x{4e00}-\\x{9fa5}])(注|备注|温馨提示|友情提示|(?i:\\b(note|reminder|tip)s?))\\s*[:：][^。！!；;\\n]*|"
     CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准|不得)" CLAUSE "|"
     "(?i:\\b(if|unless|otherwise)\\b[^.;!?\\n]*|[^.,;:!?\\n]*\\b(will be|do not|don't|to avoid)\\b[^.,;:!?\\n]*)");
 // the words less what they say may happen, a rule's or advice's clauses: what they state

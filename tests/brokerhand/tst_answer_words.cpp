@@ -72,6 +72,13 @@ void TstAnswerWords::said_data()
         {"已委托-1234567", Said::Accepted},
         {"系统拒绝了您的委托", Said::Refused},
         {"登录成功", Said::Unclear},
+        // English and traditional editions; a note states no outcome
+        {"送單失敗！風險控制未通過", Said::Refused},
+        {"Submit failed: available balance 1,234.56 is less than required 5,678.00", Said::Refused},
+        {"Order 1234567 has been reported to the exchange and is waiting to be filled.", Said::Accepted},
+        {"Reminder：新股上市首日无涨跌幅限制", Said::Unclear},
+        {"新股上市首日不设涨跌幅限制", Said::Unclear},
+        {"Reminder: orders placed after 15:00 are not accepted for today.", Said::Unclear},
         {"委托价格不符合涨跌幅限制", Said::Refused},
         // sent with a serial number: still to come
         {"委托请求已发送，流水号：778", Said::Unknown},
@@ -187,6 +194,7 @@ void TstAnswerWords::contracts_data()
     QTest::newRow("报单编号") << u("报单成功，报单编号：1618451") << QStringList{"1618451"};
     QTest::newRow("合同序列号") << u("委托已提交成功！合同序列号：274927") << QStringList{"274927"};
     QTest::newRow("order_id") << u("Submit OK  order_id=1234567  status=PENDING") << QStringList{"1234567"};
+    QTest::newRow("单号") << u("下單成功，單號：1234567，請至委託查詢頁面查看成交狀態。") << QStringList{"1234567"};
     // the terminal's serial number for the order: a void may name it ("委托已受理，流水号 1")
     QTest::newRow("serial number") << u("委托请求已发送，流水号：778") << QStringList{"778"};
     QTest::newRow("full-width") << u("委托成功，合同号：５５３１") << QStringList{"5531"};
