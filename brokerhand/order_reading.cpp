@@ -454,7 +454,8 @@ void Step::words(const Seen &s, const QString &answered)
         const Told t = aside(p, said, 0, said_text);
         // the only confirmation seen may have been an earlier order's late one, or no order of ours
         // owes them and the terminal may have stopped asking: ours may be out
-        m_maybe_out = m_maybe_out || (before_ours && m_other_shown < 0 && (!m_suspected.isEmpty() || (what == About::Answer && !t.id)));
+        m_maybe_out = m_maybe_out ||
+                      (before_ours && m_other_shown < 0 && (!m_suspected.isEmpty() || (what == About::Answer && !t.id)));
         r.told << t;
         return;
     }

@@ -53,11 +53,10 @@ void BenchPeerRates::ordinary_wording_data()
 {
     QTest::addColumn<bool>("wenhua");
     QTest::addColumn<int>("corpus");
-    for (PeerCorpus corpus : {PeerCorpus::A, PeerCorpus::B, PeerCorpus::C, PeerCorpus::D, PeerCorpus::E, PeerCorpus::F,
-                              PeerCorpus::G, PeerCorpus::H})
+    for (int corpus = 0; corpus <= int(kLastCorpus); ++corpus)
         for (bool wenhua : {false, true})
-            QTest::newRow(qPrintable(QStringLiteral("%1, corpus %2").arg(wenhua ? "Wenhua" : "TDX", peer_corpus_name(corpus))))
-                << wenhua << int(corpus);
+            QTest::newRow(qPrintable(QStringLiteral("%1, corpus %2").arg(wenhua ? "Wenhua" : "TDX", peer_corpus_name(PeerCorpus(corpus)))))
+                << wenhua << corpus;
 }
 
 void BenchPeerRates::ordinary_wording()
@@ -66,8 +65,7 @@ void BenchPeerRates::ordinary_wording()
     QFETCH(int, corpus);
     const PeerCorpus words = PeerCorpus(corpus);
     // written blind to the driver: reported as first measured
-    const bool blind = words == PeerCorpus::C || words == PeerCorpus::D || words == PeerCorpus::E
-                       || words == PeerCorpus::F || words == PeerCorpus::G || words == PeerCorpus::H;
+    const bool blind = words >= kFirstBlindCorpus;
     auto target = [blind](const char *t) {
         return blind ? QStringLiteral(", first measured (blind corpus)") : QString::fromLatin1(t);
     };

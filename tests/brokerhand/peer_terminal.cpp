@@ -1,5 +1,12 @@
 #include "peer_terminal.h"
 #include "fixed_text.h"
+#include "peer_wording_b.h"
+#include "peer_wording_c.h"
+#include "peer_wording_d.h"
+#include "peer_wording_e.h"
+#include "peer_wording_f.h"
+#include "peer_wording_g.h"
+#include "peer_wording_h.h"
 #include "sim_widgets.h"
 
 #include <QLocale>
@@ -105,10 +112,14 @@ bool answers_order(PeerMeaning m)
 
 }  // namespace
 
-QString peer_corpus_name(PeerCorpus corpus)
+QString peer_corpus_name(PeerCorpus corpus) { return QString(QChar('A' + int(corpus))); }
+
+const QList<PeerWording> &peer_wordings_of(PeerCorpus corpus)
 {
-    const char *const names[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
-    return QString::fromLatin1(names[int(corpus)]);
+    using Words = const QList<PeerWording> &();
+    static Words *const corpora[] = {peer_wordings,   peer_wordings_b, peer_wordings_c, peer_wordings_d,
+                                     peer_wordings_e, peer_wordings_f, peer_wordings_g, peer_wordings_h};
+    return corpora[int(corpus)]();
 }
 
 PeerHabits PeerHabits::tame() { return PeerHabits(); }
@@ -174,8 +185,7 @@ QString PeerHabits::describe() const
     if (corpus == PeerCorpus::B)
         w << QStringLiteral("corpus B, %1 confirmations")
                  .arg(b_confirmations == AnyB ? "any" : b_confirmations == PlainB ? "plain" : "typed");
-    if (corpus == PeerCorpus::C || corpus == PeerCorpus::D || corpus == PeerCorpus::E
-        || corpus == PeerCorpus::F || corpus == PeerCorpus::G || corpus == PeerCorpus::H)
+    if (corpus >= kFirstBlindCorpus)
         w << "corpus " + peer_corpus_name(corpus);
     if (!code_box)
         w << "no code box";
@@ -432,27 +442,7 @@ void PeerTerminal::hand_quick_order(bool buy, const QString &code, const QString
     });
 }
 
-const QList<PeerWording> &PeerTerminal::corpus() const
-{
-    switch (m_habits.corpus) {
-    case PeerCorpus::B:
-        return peer_wordings_b();
-    case PeerCorpus::C:
-        return peer_wordings_c();
-    case PeerCorpus::D:
-        return peer_wordings_d();
-    case PeerCorpus::E:
-        return peer_wordings_e();
-    case PeerCorpus::F:
-        return peer_wordings_f();
-    case PeerCorpus::G:
-        return peer_wordings_g();
-    case PeerCorpus::H:
-        return peer_wordings_h();
-    default:
-        return peer_wordings();
-    }
-}
+const QList<PeerWording> &PeerTerminal::corpus() const { return peer_wordings_of(m_habits.corpus); }
 
 void PeerTerminal::note(PeerEntry e) { m_book << std::move(e); }
 

@@ -17,13 +17,6 @@
 #pragma once
 #include "desktop.h"
 #include "peer_wording.h"
-#include "peer_wording_b.h"
-#include "peer_wording_c.h"
-#include "peer_wording_d.h"
-#include "peer_wording_e.h"
-#include "peer_wording_f.h"
-#include "peer_wording_g.h"
-#include "peer_wording_h.h"
 
 #include <QList>
 #include <QMap>
@@ -46,7 +39,9 @@ struct PeerSpan {
 // (peer_wording_f.h), G (peer_wording_g.h) or H (peer_wording_h.h), the last six written blind to
 // the driver.
 enum class PeerCorpus { A, B, C, D, E, F, G, H };
+constexpr PeerCorpus kFirstBlindCorpus = PeerCorpus::C, kLastCorpus = PeerCorpus::H;
 QString peer_corpus_name(PeerCorpus corpus);
+const QList<PeerWording> &peer_wordings_of(PeerCorpus corpus);
 
 // What a terminal does with a press that comes while it still answers another one.
 enum class PeerBusy { Queue, Drop, Accept };

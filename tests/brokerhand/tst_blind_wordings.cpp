@@ -2,11 +2,7 @@
 // words a terminal can show, for either side; no text twice; each meaning has plain and adverse
 // words; the sizes each was written to; and the kinds of words each was written with are there.
 #include "fixed_text.h"
-#include "peer_wording_d.h"
-#include "peer_wording_e.h"
-#include "peer_wording_f.h"
-#include "peer_wording_g.h"
-#include "peer_wording_h.h"
+#include "peer_terminal.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -17,14 +13,7 @@ Q_DECLARE_METATYPE(PeerMeaning)
 
 namespace {
 
-const QList<PeerWording> &corpus(const QString &name)
-{
-    return name == "D"   ? peer_wordings_d()
-           : name == "E" ? peer_wordings_e()
-           : name == "F" ? peer_wordings_f()
-           : name == "G" ? peer_wordings_g()
-                         : peer_wordings_h();
-}
+const QList<PeerWording> &corpus(const QString &name) { return peer_wordings_of(PeerCorpus(name.at(0).unicode() - 'A')); }
 
 // What each corpus was written to: its size and its least count of unknown outcomes.
 struct Written {

@@ -56,6 +56,8 @@
 #include "fixed_text.h"
 #include "peer_play.h"
 #include "peer_tdx.h"
+#include "peer_wording_b.h"
+#include "peer_wording_c.h"
 #include "peer_wenhua.h"
 #include "seed_tally.h"
 
