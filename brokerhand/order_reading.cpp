@@ -404,7 +404,7 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
         const auto k = std::find_if(m_kept.rbegin(), m_kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
         return k != m_kept.rend() ? k->id : -1;
     };
-    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : e.paired ? e.paired : unsure();
+    const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : unsure();
     // perhaps its own acceptance: later words naming its number are either's too
     if (said == Said::Accepted && e.contract.isEmpty() && e.maybe_contract.isEmpty())
         e.maybe_contract = contract_in(p.words()), e.maybe_with = other;
@@ -469,7 +469,6 @@ void Step::words(const Seen &s, const QString &answered)
         r.told << t;
         if (decisive(said))
             m_claimed << t.verdict;
-        me().paired = me().paired ? me().paired : t.id;
         m_others << said_text + perhaps_earlier(t.order, "答复");
     } else {
         own_words(s, said, said_text, !n.order, shows_order);

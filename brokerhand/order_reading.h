@@ -63,7 +63,6 @@ struct Earlier {
     QString contract;               // the number its acceptance gave it
     QString maybe_contract;         // ... an acceptance told for it hedged: words naming it are hedged
     int maybe_with = 0;             // with this other order
-    int paired = 0;                 // an earlier order that took words of its step, hedged: either's
     bool sent = false;              // surely went out: confirmed, or words of its step may be its answer
     bool drew_none = false;         // its press drew no confirmation: one of it later says the terminal asks
     bool unsure = false;            // its step's words left its outcome unknown: later words may be its
