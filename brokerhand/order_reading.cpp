@@ -45,9 +45,6 @@ Kind kind_of(Path path, const Popup &p)
     return other_business(p.words(), p.caption) ? Kind::Business : Kind::Words;
 }
 
-// What the closers do with a pop-up of that kind: a confirmation cancelled, a question answered no.
-Act closing_act(Kind kind) { return kind == Kind::Confirmation ? Act::Cancel : kind == Kind::Question ? Act::No : Act::Close; }
-
 int verdict_of(Said said)
 {
     return said == Said::Accepted ? BH_OK : said == Said::Refused ? BH_REFUSED : BH_NOT_CONFIRMED;
@@ -99,10 +96,10 @@ public:
         if (m_confirmed >= 0)
             m_silent = m_silent && kind == Kind::Question && read_said(s.popup.words()) == Said::Unclear &&
                        !asks_about_order(s.popup.words(), m_order);
-        bool ours = false;
-        Act want = closing_act(kind);
+        r.ours = false;
+        Act want = Act::Close;
         if (kind == Kind::Confirmation)
-            want = confirmation(s, int(i), stands, &ours);
+            want = confirmation(s, int(i), stands);
         else if (kind == Kind::Question)
             want = question(s, stands);
         else if (kind == Kind::Business)
@@ -113,7 +110,6 @@ public:
             return true;
         r.act_on = int(i);
         r.act = want;
-        r.ours = ours;
         return false;
     }
 
@@ -160,7 +156,7 @@ private:
             tell(words);
         return Act::Cancel;
     }
-    Act confirmation(const Seen &s, int i, bool stands, bool *ours);
+    Act confirmation(const Seen &s, int i, bool stands);
     Act own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unconfirmed);
     Act users(const Seen &s);
     Act question(const Seen &s, bool stands);
@@ -234,7 +230,7 @@ Naming Step::named(const QString &words) const
     return {settled.size() == 1 ? settled[0] : nullptr, true};
 }
 
-Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
+Act Step::confirmation(const Seen &s, int i, bool stands)
 {
     const Popup &p = s.popup;
     const Shown shown = read_confirmation(p.lines, m_order);
@@ -251,7 +247,7 @@ Act Step::confirmation(const Seen &s, int i, bool stands, bool *ours)
     if (late && shown != Shown::ThisOrder && r.facts.asks != Fact::No) {
         // our own, late: cancelled when seen, between orders too; the terminal asks (on one that
         // sends without asking it is the user's)
-        *ours = true;
+        r.ours = true;
         r.facts.asks = Fact::Yes;
         if (!stands) {
             r.told << Told{late->id, late->order, BH_CANCELLED, 0, told(p)};
