@@ -191,7 +191,7 @@ Naming Step::named(const QString &words) const
     std::vector<const Earlier *> by_number, by_fields, settled;
     const Earlier *maybe = nullptr;
     // a busy day's orders cost a look at their number and code each, their fields read only then,
-    // and only the last two settled ones' of a code
+    // and only the last few settled ones' of a code
     const QStringList numbers = contract_numbers(words);
     QList<QByteArray> codes;
     for (const QString &code : codes_in(words))
@@ -211,7 +211,7 @@ Naming Step::named(const QString &words) const
     });
     const auto unnamed = [&words](const Earlier *e) { return !read_notice(words, e->order).names(); };
     by_fields.erase(std::remove_if(by_fields.begin(), by_fields.end(), unnamed), by_fields.end());
-    settled.erase(settled.begin(), settled.end() - std::min<size_t>(settled.size(), 2));
+    settled.erase(settled.begin(), settled.end() - std::min<size_t>(settled.size(), 8));
     settled.erase(std::remove_if(settled.begin(), settled.end(), unnamed), settled.end());
     if (!by_number.empty() || !by_fields.empty()) {
         const std::vector<const Earlier *> &one = by_number.empty() ? by_fields : by_number;

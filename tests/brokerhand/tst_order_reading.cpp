@@ -580,6 +580,10 @@ void TstOrderReading::between_orders_data()
     QTest::newRow("a placed order's second words, by its code, side and amount: hedged")
         << std::vector<Earlier>{placed, a} << "sz159915 卖出 2,100股 已申报" << false << ""
         << "3:0:-1:sz159915 卖出 2,100股 已申报";
+    QTest::newRow("a placed order's second words by its fields, two later orders of its code settled since")
+        << std::vector<Earlier>{placed, kept_order(4, Order{Side::Buy, "159915", "2.410", "800"}, BH_OK, "730036"),
+                                kept_order(5, Order{Side::Sell, "159915", "2.390", "500"}, BH_OK, "730037")}
+        << "sz159915 卖出 2,100股 已申报" << false << "" << "3:0:-1:sz159915 卖出 2,100股 已申报";
     // ... so words by its fields are hedged between it and a later order of the same fields owing one
     QTest::newRow("second words by fields a settled and an owing order share: hedged")
         << std::vector<Earlier>{placed, kept_order(4, placed.order, BH_NOT_CONFIRMED)} << "sz159915 卖出 2,100股 已申报"
