@@ -104,8 +104,11 @@ const QRegularExpression kConditional = re(
     "(?<![\\x{4e00}-\\x{9fa5}])(注|备注|温馨提示|友情提示|(?i:\\b(note|reminder|tip)s?))\\s*[:：][^。！!；;\\n]*|"
     CLAUSE "(将(作为|被|会|视为|按|以|自动)|以免|请勿|切勿|避免|防止|否则|可能(?!已|未|没有|尚)|请以|为准|不得)" CLAUSE "|"
     "(?i:\\b(if|unless|otherwise)\\b[^.;!?\\n]*|[^.,;:!?\\n]*\\b(will be|do not|don't|to avoid)\\b[^.,;:!?\\n]*)");
-// the words less what they say may happen, a rule's or advice's clauses: what they state
-QString stated(const QString &words) { return simplified(words).remove(kConditional); }
+// an error code of zero is no error ("错误代码0", "返回码=0", "error code: 0")
+const QRegularExpression kNoError =
+    re("(错误|返回)\\s*(代码|代号|码|号)\\s*[:：=]?\\s*[\\[【(（]?\\s*0+(?!\\d)\\s*[\\]】)）]?|(?i:\\berror\\s*code\\s*[:=]?\\s*0+(?!\\d))");
+// the words less what they say may happen, a rule's or advice's clauses and a zero error code: what they state
+QString stated(const QString &words) { return simplified(words).remove(kConditional).remove(kNoError); }
 // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
 const QRegularExpression kTrouble = re("失败|错误|出错|异常");
 

@@ -91,6 +91,12 @@ void TstAnswerWords::said_data()
         {"受理成功！流水号：4711", Said::Accepted},
         // ... a contract number the order's own
         {"[601318.SH] 买入申报已发送，合同号 = 1847509", Said::Accepted},
+        // an error code of zero is no error
+        {"交易提示：委托已提交，合同号2534275，错误代码0", Said::Accepted},
+        {"返回码=0 委托已受理", Said::Accepted},
+        {"Order accepted. Error code: 0", Said::Accepted},
+        {"委托失败，错误代码：-1002", Said::Refused},
+        {"错误代码：10 委托未成功", Said::Refused},
         // money wanting, an account beside a contract number
         {"[-150906130]资金可用数不足,尚需5,230.50元", Said::Refused},
         {"委托成功，合同号：5531，股东账号：A482913570", Said::Accepted},
