@@ -336,10 +336,13 @@ Act Step::question(const Seen &s, bool stands)
         words(s, stands ? u(" (未处理)") : u(" (已答否)"));
         return Act::No;
     }
-    // a Wenhua confirmation put as a question: of our order it says the client asks
+    // a Wenhua confirmation put as a question: of our order it says the client asks, unless a warning
+    // comes before it ("委托价格不在最近成交价附近，确认下单吗")
     static const QRegularExpression confirm(u("(?<!是否)(?<!是否要)确认(提交|下单|委托|该笔|此笔|本笔|买入|卖出)"));
+    static const QRegularExpression clause_end(u("[，,。；;！!]"));
     const QString words = p.words().remove(' ');
-    const bool confirming = m_wenhua && confirmation_of(p, m_path, m_order.side) && words.contains(confirm);
+    const int asked_at = words.indexOf(confirm);
+    const bool confirming = m_wenhua && confirmation_of(p, m_path, m_order.side) && asked_at >= 0;
     const bool another =
         confirming && (words.contains(u(m_order.side == Side::Buy ? "卖出" : "买入")) || read_notice(words, m_order).other);
     if (m_placing && answer_wait() && confirming && another)
@@ -349,7 +352,7 @@ Act Step::question(const Seen &s, bool stands)
     if (!m_placing) {
         told_gone(stands, answered);
     } else if (of_order && !m_decided && m_confirmed < 0 && !m_took) {
-        if (confirming && !another)
+        if (confirming && !another && !words.left(asked_at).contains(clause_end))
             r.facts.asks = Fact::Yes;
         // nothing went out only on a terminal known to ask before it sends
         if (r.facts.asks == Fact::Yes)

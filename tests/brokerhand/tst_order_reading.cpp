@@ -537,6 +537,10 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: a confirmation worded as a question")
         << W << none << QList<Event>{wenhua_ok(100, "是否以10.50元卖出600000浦发银行500股？")} << "confirm" << OK << false
         << "" << "";
+    // a warning that asks to confirm the order says nothing of whether the client asks
+    QTest::newRow("Wenhua: a warning asking to confirm the order, answered no: may be out")
+        << W << none << QList<Event>{question(100, "委托价格不在最近成交价附近，确认下单吗", "操作确认")} << "no" << NC << false
+        << any << "";
     QTest::newRow("Wenhua: orders are settled at the end of their watch")
         << W << unanswered << QList<Event>{wenhua_ok(100, full), notice(1500, "委托失败", "警告")} << "confirm close"
         << REF << false << any << "";
