@@ -171,13 +171,19 @@ bool side_word(const QString &words, Side side)
     return simplified(words).contains(side == Side::Buy ? buy : sell);
 }
 
-static Said said_in(const QString &words)
+// What words say, and whether they both take and refuse the order.
+struct SaidIn {
+    Said said;
+    bool mixed = false;
+};
+
+static SaidIn said_in(const QString &words)
 {
     const QString text = stated(words);
     if (text.contains(kPendingStrong) || text.contains(kUnknown))
-        return Said::Unknown;
+        return {Said::Unknown};
     if (text.contains(kVoided))
-        return Said::Refused;
+        return {Said::Refused};
     QString plain = QString(text).remove(kNotRefused);
     const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
     const bool headed = plain.contains(kErrorHeading) && !plain.contains(kNewsOrLink);
@@ -187,14 +193,22 @@ static Said said_in(const QString &words)
     static const QRegularExpression serial = re("(流水|请求)[号\\s:：=#]*[(（]?\\s*\\d+");
     const bool accepted = plain.contains(kAcceptance) || (!failed && !contract_numbers(QString(plain).remove(serial)).isEmpty());
     if (failed)
-        return accepted ? Said::Unknown : Said::Refused;
+        return {accepted ? Said::Unknown : Said::Refused, accepted};
     if (accepted)
-        return text.contains(kTrouble) ? Said::Unknown : Said::Accepted;
+        return {text.contains(kTrouble) ? Said::Unknown : Said::Accepted};
     const bool awaited = text.contains(kPendingWeak) || text.contains(kSent);
-    return awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear;
+    return {awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear};
 }
 
-Said read_said(const QString &words) { return remembered(words, [&] { return said_in(words); }); }
+static SaidIn reading(const QString &words) { return remembered(words, [&] { return said_in(words); }); }
+
+Said read_said(const QString &words) { return reading(words).said; }
+
+bool went_out(const QString &words)
+{
+    const SaidIn r = reading(words);
+    return r.said == Said::Unknown && !r.mixed;
+}
 
 bool last_word(const QString &words)
 {

@@ -30,6 +30,9 @@ enum class Said {
     Unclear,   // nothing either way
 };
 Said read_said(const QString &text);
+// Whether words of an unknown outcome say the order left the terminal (sent, awaited, timed out),
+// not that it was both taken and refused ("委托已提交，申报失败").
+bool went_out(const QString &text);
 // Whether words of an unknown outcome are the terminal's last word on the order: it timed out, or
 // does not know (not words that both take and refuse it).
 bool last_word(const QString &text);

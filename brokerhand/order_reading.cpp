@@ -183,6 +183,7 @@ private:
     QList<int> m_suspected;      // orders without a confirmation whose late one a confirmation may be
     qint64 m_other_shown = -1;   // when a confirmation showing another order was cancelled
     bool m_unasked = false;      // an acceptance showing the order came with no confirmation
+    bool m_sent = false;         // words of its step say it left the terminal, its outcome unknown
     QStringList m_deciding, m_others;
 };
 
@@ -522,6 +523,7 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
         // its outcome is still to come; words of an unknown outcome were its answer all the same
         m_unsure = m_unsure || said == Said::Unknown;
+        m_sent = m_sent || (said == Said::Unknown && went_out(s.popup.words()));
         m_others << said_text;
         return;
     }
@@ -576,8 +578,8 @@ Reading Step::finish(const std::vector<Seen> &seen)
         return std::move(r);
     if (!m_placing)
         return with_orders();
-    if (m_took && !m_shown)
-        r.facts.asks = Fact::No;   // a press drew an acceptance and no confirmation
+    if ((m_took || m_sent) && !m_shown)
+        r.facts.asks = Fact::No;   // a press drew an acceptance, or words that it went, and no confirmation
     Earlier &order = me();
     order.declined = order.declined && !m_maybe_out;
     order.sent = m_confirmed >= 0 || m_maybe_out;

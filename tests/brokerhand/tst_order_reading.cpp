@@ -884,9 +884,13 @@ void TstOrderReading::habits_data()
         << int(BH_NOT_CONFIRMED) << N;
     QTest::newRow("after an acceptance a confirmation of none of our fields is the user's: never confirmed")
         << U << QList<Event>{taken, confirmation(300, "买入确认 测试股份")} << "close leave" << int(BH_OK) << N;
-    QTest::newRow("after words saying it was sent, another order's confirmation is the user's: left standing")
+    QTest::newRow("after words saying it was sent, another order's confirmation is the user's: left; sends without asking")
         << U << QList<Event>{notice(100, "The order has been sent to the exchange. Reference No.: 1890122"), other}
-        << "close leave" << int(BH_NOT_CONFIRMED) << U;
+        << "close leave" << int(BH_NOT_CONFIRMED) << N;
+    QTest::newRow("words sent and no confirmation through its wait: sends without asking")
+        << U << QList<Event>{notice(100, "委托已发出，尚未收到柜台回报")} << "close" << int(BH_NOT_CONFIRMED) << N;
+    QTest::newRow("words both taking and refusing it, no confirmation: asking still not known")
+        << U << QList<Event>{notice(100, "委托已提交(1)，申报失败")} << "close" << int(BH_NOT_CONFIRMED) << U;
     QTest::newRow("on a terminal that asks an acceptance before the confirmation is not its answer")
         << Y << QList<Event>{taken, readable(200), notice(300, "委托已提交，合同号 7")} << "close confirm close" << int(BH_OK) << Y;
     QTest::newRow("on a terminal that asks an acceptance after another order's confirmation is no answer of ours")
