@@ -1592,15 +1592,12 @@ void TstPeerModel::orders_judged_by_the_terminal_data()
 // - TDX, wild 158: words naming no order told hedged for two orders that may owe them, the true
 //   owner a third (the user's);
 // - TDX, busy desk 122, 132: the user's order of our very fields confirmed and answered in our
-//   wait, read as ours;
-// - TDX, hard words 13: on a terminal not known to ask, the user's confirmation of our very
-//   fields within two minutes of our press that drew none, cancelled as ours and told so, though
-//   ours went out unasked.
+//   wait, read as ours.
 const QMap<QString, QList<quint32>> &still_wrong()
 {
     static const QMap<QString, QList<quint32>> plays{
         {"TDX, ordinary", {185}},       {"TDX, busy desk", {122, 132}},
-        {"TDX, hard words", {13}},   {"TDX, wild", {158}},
+        {"TDX, wild", {158}},
     };
     return plays;
 }
