@@ -887,6 +887,10 @@ void TstOrderReading::habits_data()
     QTest::newRow("after words saying it was sent, another order's confirmation is the user's: left; sends without asking")
         << U << QList<Event>{notice(100, "The order has been sent to the exchange. Reference No.: 1890122"), other}
         << "close leave" << int(BH_NOT_CONFIRMED) << N;
+    // ... but one showing our code and amount at another price is ours, the words an earlier order's
+    QTest::newRow("after words saying an order went, a confirmation of our code at the market price: cancelled")
+        << U << QList<Event>{notice(100, "未收到委托应答，请刷新委托列表核实"), confirmation(300, "证券代码：600000|委托价格：市价|委托数量：500")}
+        << "close cancel" << int(BH_NOT_CONFIRMED) << Y;
     QTest::newRow("words sent and no confirmation through its wait: sends without asking")
         << U << QList<Event>{notice(100, "委托已发出，尚未收到柜台回报")} << "close" << int(BH_NOT_CONFIRMED) << N;
     QTest::newRow("words both taking and refusing it, no confirmation: asking still not known")
