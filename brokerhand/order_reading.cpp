@@ -372,8 +372,11 @@ Act Step::question(const Seen &s, bool stands)
 // (else the next owing one, or one typed by hand); words of an outcome end its claim.
 Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
-    // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked
-    const auto unasked = [&p](const Earlier &e) { return e.drew_none && about(p.words(), e.order) == About::Answer; };
+    // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked (between
+    // orders, not after a press whose question was answered no: the acceptance may be the user's)
+    const auto unasked = [&](const Earlier &e) {
+        return e.drew_none && (m_placing || !e.declined) && about(p.words(), e.order) == About::Answer;
+    };
     if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_kept.begin(), m_kept.end(), unasked))
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),

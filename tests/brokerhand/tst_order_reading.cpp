@@ -714,6 +714,10 @@ void TstOrderReading::orders_kept()
     silent.drew_none = true;
     QVERIFY(read_between({silent}, "600519.SH 委托成功", false, &acts).facts.asks == Fact::Unknown);
     QVERIFY(read_between({silent}, "委托成功", false, &acts).facts.asks == Fact::No);
+    // ... and between orders not when its question was answered no: the user trades meanwhile
+    Earlier declined = silent;
+    declined.declined = true;
+    QVERIFY(read_between({declined}, "委托成功", false, &acts).facts.asks == Fact::Unknown);
     QCOMPARE(told_lines(read_between(taken.kept, "合同号 2985467 被交易所退回（废单）", false, &acts).told),
              QString::fromUtf8("4:-8:3:合同号 2985467 被交易所退回（废单）"));
 }
