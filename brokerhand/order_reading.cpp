@@ -183,7 +183,7 @@ private:
     QList<int> m_suspected;      // orders without a confirmation whose late one a confirmation may be
     qint64 m_other_shown = -1;   // when a confirmation showing another order was cancelled
     bool m_unasked = false;      // an acceptance showing the order came with no confirmation
-    bool m_sent = false;         // words of its step say it left the terminal, its outcome unknown
+    bool m_went = false;         // words of its step say it went: taken before any confirmation, or sent
     QStringList m_deciding, m_others;
 };
 
@@ -261,7 +261,7 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
         return told_gone(stands, told(p) + u(" 已取消,未下单"));
     // after words of our step that take it or say it went, one that shows none of our order's fields is
     // the user's too
-    if (m_placing && (answer_wait() || ((m_took || m_sent) && shown != Shown::ThisOrder && !shows_any_of(p.lines, m_order))))
+    if (m_placing && (answer_wait() || (m_went && shown != Shown::ThisOrder && !shows_any_of(p.lines, m_order))))
         return users(s);
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;
@@ -527,13 +527,13 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
         // its outcome is still to come; words of an unknown outcome were its answer all the same
         m_unsure = m_unsure || said == Said::Unknown;
-        m_sent = m_sent || (said == Said::Unknown && went_out(s.popup.words()));
+        m_went = m_went || (said == Said::Unknown && went_out(s.popup.words()));
         m_others << said_text;
         return;
     }
     if (said == Said::Accepted && !answer_wait()) {
         // the terminal is not known to send without asking: the confirmation wait decides
-        m_took = true;
+        m_took = m_went = true;
         m_unasked = m_unasked || (shows_order && !m_shown);
         m_deciding << said_text;
         return;
@@ -582,7 +582,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
         return std::move(r);
     if (!m_placing)
         return with_orders();
-    if ((m_took || m_sent) && !m_shown)
+    if (m_went && !m_shown)
         r.facts.asks = Fact::No;   // a press drew an acceptance, or words that it went, and no confirmation
     Earlier &order = me();
     order.declined = order.declined && !m_maybe_out;
