@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 // Every wait is on the terminal's clock, in ms.
@@ -68,6 +69,10 @@ struct Earlier {
     bool unsure = false;            // its step's words left its outcome unknown: later words may be its
     bool claimed = false;           // owing its confirmation, it took words naming no order
     bool declined = false;          // a question about it answered no, the terminal not known to ask
+    // once settled it changes no more: its number, the number told hedged and its code hashed then,
+    // for a busy day's look at its settled orders without reading their strings
+    std::array<uint, 3> keys = {};
+    bool keyed = false;
 };
 
 // What the terminal is, learnt from our own orders of the day.

@@ -56,7 +56,8 @@ std::vector<Earlier> busy_day()
         e.contract = n % 50 ? QString::number(70000 + n) : QString();
         kept.push_back(e);
     }
-    return kept;
+    // as the driver keeps them: from a reading
+    return decide(Path::Tdx, nullptr, kept, {}, 0).kept;
 }
 
 } // namespace
@@ -73,16 +74,19 @@ void BenchReadingDay::per_popup()
     placing.id = 501;
     placing.order = Order{Side::Sell, "600000", "10.50", "500"};
     const std::vector<Earlier> quiet, busy = busy_day();
-    double per_read[2] = {};
-    for (int day = 0; day < 2; ++day) {
-        const std::vector<Earlier> &kept = day ? busy : quiet;
-        QElapsedTimer timer;
-        timer.start();
-        qint64 reads = 0;
-        for (int n = 0; n < 200; ++n)
-            reads += step(kept, placing);
-        per_read[day] = double(timer.nsecsElapsed()) / 1e6 / double(reads);
-    }
+    // the two days take turns, and each keeps its fastest round: the machine's other work and its
+    // clock changes weigh on neither alone
+    double per_read[2] = {1e9, 1e9};
+    for (int round = 0; round < 10; ++round)
+        for (int day = 0; day < 2; ++day) {
+            const std::vector<Earlier> &kept = day ? busy : quiet;
+            QElapsedTimer timer;
+            timer.start();
+            qint64 reads = 0;
+            for (int n = 0; n < 50; ++n)
+                reads += step(kept, placing);
+            per_read[day] = std::min(per_read[day], double(timer.nsecsElapsed()) / 1e6 / double(reads));
+        }
     qInfo().noquote() << QStringLiteral("per pop-up read: quiet day %1 ms, busy day (500 orders kept) %2 ms, %3 times; "
                                         "target <= 1.25 times")
                              .arg(per_read[0], 0, 'f', 4)
