@@ -77,7 +77,7 @@ public:
           m_hand_from(placing && facts.hand_owes ? 0 : -1)
     {
         r.facts = facts;
-        // a settled order changes no more: a busy day's orders are copied only once the step is done
+        // a settled order changes no more: only those owing something are copied, to be changed as read
         for (const Earlier &e : kept) {
             if (e.owes != Owes::Nothing)
                 m_live.push_back(e);
@@ -124,13 +124,9 @@ public:
 
 private:
     bool answer_wait() const { return m_confirmed >= 0 || (m_placing && r.facts.asks == Fact::No); }
-    // Every kept order as it now stands, oldest first, the order placed last.
-    template <class F> void each(F f) const
-    {
-        each_but([](const Earlier &) { return false; }, f);
-    }
-    // ... but the settled ones ruled out
-    template <class Out, class F> void each_but(Out out, F f) const
+    // Every kept order as it now stands, oldest first, the order placed last; of the settled ones
+    // those out does not rule out.
+    template <class Out, class F> void each(Out out, F f) const
     {
         size_t live = 0;
         for (const Earlier &e : m_kept)
@@ -148,16 +144,10 @@ private:
     }
     Naming named(const QString &words) const;
     Earlier &me() { return m_live.back(); }   // the order placed
-    // the reading, with the orders kept after the step
+    // the reading, with the orders it changed
     Reading with_orders()
     {
-        r.kept.reserve(m_kept.size() + 1);
-        each([this](const Earlier &e) {
-            r.kept.push_back(e);
-            Earlier &k = r.kept.back();
-            if (k.owes == Owes::Nothing && !k.keyed)
-                k.keys = {qHash(k.contract), qHash(k.maybe_contract), qHash(k.order.code)}, k.keyed = true;
-        });
+        r.changed = std::move(m_live);
         return std::move(r);
     }
     void decide(int result, const QString &text)
@@ -229,7 +219,7 @@ Naming Step::named(const QString &words) const
         return e.keyed && std::none_of(number_keys.begin(), number_keys.end(), [&e](uint k) { return k == e.keys[0] || k == e.keys[1]; }) &&
                std::find(code_keys.begin(), code_keys.end(), e.keys[2]) == code_keys.end();
     };
-    each_but(out, [&](const Earlier &e) {
+    each(out, [&](const Earlier &e) {
         const bool owing = e.owes != Owes::Nothing || e.id == m_id;
         if (!e.contract.isEmpty() && in(numbers, e.contract))
             by_number.push_back(&e);
@@ -636,6 +626,18 @@ QString Order::naming() const
 {
     return QString::fromLatin1(code) + ' ' + (side == Side::Buy ? u("买入") : u("卖出")) + ' ' +
            QString::fromLatin1(price) + ' ' + QString::fromLatin1(amount);
+}
+
+void keep(std::vector<Earlier> &kept, const Reading &r)
+{
+    auto at = kept.begin();
+    for (const Earlier &e : r.changed) {
+        at = std::find_if(at, kept.end(), [&e](const Earlier &k) { return k.id == e.id; });
+        at = at == kept.end() ? kept.insert(at, e) : (*at = e, at);
+    }
+    for (Earlier &k : kept)
+        if (k.owes == Owes::Nothing && !k.keyed)
+            k.keys = {qHash(k.contract), qHash(k.maybe_contract), qHash(k.order.code)}, k.keyed = true;
 }
 
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,

@@ -1,6 +1,6 @@
 // What the terminal's pop-ups say, in an order's wait or outside one: one pure function of the
 // order placed (if any), the pop-ups seen and the orders kept, giving what to do with each pop-up,
-// the order's result, the words told for the others and the orders kept after.
+// the order's result, the words told for the others and the orders it changed.
 #pragma once
 #include "brokerhand.h"
 #include "order.h"
@@ -101,7 +101,7 @@ struct Reading {
     int result = BH_NOT_CONFIRMED;
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for other orders and for none
-    std::vector<Earlier> kept;  // once done: the orders kept after these pop-ups, the order placed among them
+    std::vector<Earlier> changed;  // once done: those that owed something as they now stand, the order placed last
     Facts facts;                // the terminal as these pop-ups show it
 };
 
@@ -111,3 +111,6 @@ struct Reading {
 // confirmation cancelled or a question answered no is told once it has gone.
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
                qint64 now_ms, const Facts &facts = {});
+// The day's orders after a reading that is done: those it changed put in their place, the order
+// placed added (a busy day's settled orders are not copied at every look).
+void keep(std::vector<Earlier> &kept, const Reading &r);
