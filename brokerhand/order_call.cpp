@@ -99,7 +99,7 @@ void settle(Terminal &t, const Reading &r, const std::vector<Seen> &seen, const 
         if (IsWindow(windows[i]))
             (left ? t.left : t.told).push_back(windows[i]);
     }
-    keep(t.earlier, r);
+    t.earlier = r.kept;
     t.facts = r.facts;
     *told << r.told;
 }

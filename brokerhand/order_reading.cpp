@@ -77,15 +77,10 @@ public:
           m_hand_from(placing && facts.hand_owes ? 0 : -1)
     {
         r.facts = facts;
-        // a settled order changes no more: only those owing something are copied, to be changed as read
-        for (const Earlier &e : kept) {
+        // a settled order changes no more: a busy day's orders are copied only once the step is done
+        for (const Earlier &e : kept)
             if (e.owes != Owes::Nothing)
                 m_live.push_back(e);
-            if (e.drew_none)
-                m_drew_none.push_back(&e);
-            if (e.unsure)
-                m_unsure_kept.push_back(&e);
-        }
         if (placing)
             m_live.push_back(*placing);
     }
@@ -124,16 +119,12 @@ public:
 
 private:
     bool answer_wait() const { return m_confirmed >= 0 || (m_placing && r.facts.asks == Fact::No); }
-    // Every kept order as it now stands, oldest first, the order placed last; of the settled ones
-    // those out does not rule out.
-    template <class Out, class F> void each(Out out, F f) const
+    // Every kept order as it now stands, oldest first, the order placed last.
+    template <class F> void each(F f) const
     {
         size_t live = 0;
         for (const Earlier &e : m_kept)
-            if (e.owes != Owes::Nothing)
-                f(m_live[live++]);
-            else if (!out(e))
-                f(e);
+            f(e.owes != Owes::Nothing ? m_live[live++] : e);
         if (m_placing)
             f(m_live.back());
     }
@@ -144,10 +135,11 @@ private:
     }
     Naming named(const QString &words) const;
     Earlier &me() { return m_live.back(); }   // the order placed
-    // the reading, with the orders it changed
+    // the reading, with the orders kept after the step
     Reading with_orders()
     {
-        r.changed = std::move(m_live);
+        r.kept.reserve(m_kept.size() + 1);
+        each([this](const Earlier &e) { r.kept.push_back(e); });
         return std::move(r);
     }
     void decide(int result, const QString &text)
@@ -177,7 +169,6 @@ private:
     const Earlier *m_placing;
     const qint64 m_now;
     const std::vector<Earlier> &m_kept;   // as the step found them
-    std::vector<const Earlier *> m_drew_none, m_unsure_kept;   // ... those marked so, oldest first
     std::vector<Earlier> m_live;          // those owing something, and the order placed: changed as read
     const Order m_order;
     const int m_id;
@@ -209,17 +200,7 @@ Naming Step::named(const QString &words) const
     if (numbers.isEmpty() && codes.isEmpty())
         return {nullptr, true};
     const auto in = [](const auto &list, const auto &item) { return std::find(list.begin(), list.end(), item) != list.end(); };
-    std::vector<uint> number_keys, code_keys;
-    for (const QString &n : numbers)
-        number_keys.push_back(qHash(n));
-    for (const QByteArray &c : codes)
-        code_keys.push_back(qHash(c));
-    // a settled order whose number and code the words cannot give is ruled out by their hashes
-    const auto out = [&number_keys, &code_keys](const Earlier &e) {
-        return e.keyed && std::none_of(number_keys.begin(), number_keys.end(), [&e](uint k) { return k == e.keys[0] || k == e.keys[1]; }) &&
-               std::find(code_keys.begin(), code_keys.end(), e.keys[2]) == code_keys.end();
-    };
-    each(out, [&](const Earlier &e) {
+    each([&](const Earlier &e) {
         const bool owing = e.owes != Owes::Nothing || e.id == m_id;
         if (!e.contract.isEmpty() && in(numbers, e.contract))
             by_number.push_back(&e);
@@ -284,8 +265,8 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
         return users(s);
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;
-    for (const Earlier *k : m_drew_none)
-        if (r.facts.asks != Fact::Yes && confirmation_of(p, m_path, k->order.side) && shows_rounded(p.lines, k->order))
+    for (const Earlier &k : m_kept)
+        if (r.facts.asks != Fact::Yes && k.drew_none && confirmation_of(p, m_path, k.order.side) && shows_rounded(p.lines, k.order))
             r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
     // another side's, or one standing at an order's start: never this order's
     if (m_decided || !confirmation_of(p, m_path, m_order.side))
@@ -393,10 +374,10 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
     // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked (between
     // orders, not after a press whose question was answered no: the acceptance may be the user's)
-    const auto unasked = [&](const Earlier *e) {
-        return (m_placing || !e->declined) && about(p.words(), e->order) == About::Answer;
+    const auto unasked = [&](const Earlier &e) {
+        return e.drew_none && (m_placing || !e.declined) && about(p.words(), e.order) == About::Answer;
     };
-    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_drew_none.begin(), m_drew_none.end(), unasked))
+    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_kept.begin(), m_kept.end(), unasked))
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
     // unless this press drew one; a labelled number that is not an order's own rules it out
@@ -424,8 +405,8 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // ours that already waited; else an order whose outcome its own words left unknown
     const bool hand = !owner && r.facts.hand_owes;
     const auto unsure = [this, &e] {
-        const auto k = std::find_if(m_unsure_kept.rbegin(), m_unsure_kept.rend(), [&e](const Earlier *k) { return k->id != e.id; });
-        return k != m_unsure_kept.rend() ? (*k)->id : -1;
+        const auto k = std::find_if(m_kept.rbegin(), m_kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
+        return k != m_kept.rend() ? k->id : -1;
     };
     const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : unsure();
     // perhaps its own acceptance: later words naming its number are either's too
@@ -526,8 +507,10 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     Earlier &e = me();
     // after words that left its outcome unknown, an acceptance naming no order may as well be the
     // second words of an earlier order taken with no number
-    const Earlier *taken_unnumbered = said == Said::Accepted && unnamed && m_unsure && !m_unsure_kept.empty() ? m_unsure_kept.back() : nullptr;
-    if (taken_unnumbered) {
+    const auto taken_unnumbered = said == Said::Accepted && unnamed && m_unsure
+                                      ? std::find_if(m_kept.rbegin(), m_kept.rend(), [](const Earlier &k) { return k.unsure; })
+                                      : m_kept.rend();
+    if (taken_unnumbered != m_kept.rend()) {
         e.maybe_contract = contract_in(s.popup.words()), e.maybe_with = taken_unnumbered->id;
         r.told << Told{taken_unnumbered->id, taken_unnumbered->order, BH_OK, m_id, said_text};
         m_others << said_text + perhaps_earlier(taken_unnumbered->order, "答复");
@@ -626,18 +609,6 @@ QString Order::naming() const
 {
     return QString::fromLatin1(code) + ' ' + (side == Side::Buy ? u("买入") : u("卖出")) + ' ' +
            QString::fromLatin1(price) + ' ' + QString::fromLatin1(amount);
-}
-
-void keep(std::vector<Earlier> &kept, const Reading &r)
-{
-    auto at = kept.begin();
-    for (const Earlier &e : r.changed) {
-        at = std::find_if(at, kept.end(), [&e](const Earlier &k) { return k.id == e.id; });
-        at = at == kept.end() ? kept.insert(at, e) : (*at = e, at);
-    }
-    for (Earlier &k : kept)
-        if (k.owes == Owes::Nothing && !k.keyed)
-            k.keys = {qHash(k.contract), qHash(k.maybe_contract), qHash(k.order.code)}, k.keyed = true;
 }
 
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,

@@ -1,13 +1,12 @@
 // What the terminal's pop-ups say, in an order's wait or outside one: one pure function of the
 // order placed (if any), the pop-ups seen and the orders kept, giving what to do with each pop-up,
-// the order's result, the words told for the others and the orders it changed.
+// the order's result, the words told for the others and the orders kept after.
 #pragma once
 #include "brokerhand.h"
 #include "order.h"
 
 #include <QList>
 #include <QStringList>
-#include <array>
 #include <vector>
 
 // Every wait is on the terminal's clock, in ms.
@@ -69,10 +68,6 @@ struct Earlier {
     bool unsure = false;            // its step's words left its outcome unknown: later words may be its
     bool claimed = false;           // owing its confirmation, it took words naming no order
     bool declined = false;          // a question about it answered no, the terminal not known to ask
-    // once settled it changes no more: its number, the number told hedged and its code hashed then,
-    // for a busy day's look at its settled orders without reading their strings
-    std::array<uint, 3> keys = {};
-    bool keyed = false;
 };
 
 // What the terminal is, learnt from our own orders of the day.
@@ -101,7 +96,7 @@ struct Reading {
     int result = BH_NOT_CONFIRMED;
     QString notice;           // Get_LastNotice
     QList<Told> told;         // for other orders and for none
-    std::vector<Earlier> changed;  // once done: those that owed something as they now stand, the order placed last
+    std::vector<Earlier> kept;  // once done: the orders kept after these pop-ups, the order placed among them
     Facts facts;                // the terminal as these pop-ups show it
 };
 
@@ -111,6 +106,3 @@ struct Reading {
 // confirmation cancelled or a question answered no is told once it has gone.
 Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
                qint64 now_ms, const Facts &facts = {});
-// The day's orders after a reading that is done: those it changed put in their place, the order
-// placed added (a busy day's settled orders are not copied at every look).
-void keep(std::vector<Earlier> &kept, const Reading &r);

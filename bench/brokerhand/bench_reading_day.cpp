@@ -56,8 +56,6 @@ std::vector<Earlier> busy_day()
         e.contract = n % 50 ? QString::number(70000 + n) : QString();
         kept.push_back(e);
     }
-    // as the driver keeps them: after a reading
-    keep(kept, decide(Path::Tdx, nullptr, kept, {}, 0));
     return kept;
 }
 

@@ -126,13 +126,6 @@ QString told_lines(const QList<Told> &told)
     return lines.join('\n');
 }
 
-// The day's orders after a reading.
-std::vector<Earlier> kept_after(std::vector<Earlier> kept, const Reading &r)
-{
-    keep(kept, r);
-    return kept;
-}
-
 // Pop-ups of one look read between orders ('|' between them; none: a confirmation, '?' before
 // words: a question), by the closers (each acted on, and gone) or only read (acting on our own
 // late confirmation alone). *acted: what was done.
@@ -696,28 +689,26 @@ void TstOrderReading::orders_kept()
 {
     std::vector<Earlier> kept{earlier_order(1, "000001", false), earlier_order(2, "600036", true)};
     QStringList acts;
-    const std::vector<Earlier> after =
-        kept_after(kept, read_between(kept, "买入 600036 委托已受理，合同号 5120|系统繁忙，请稍后查询", false, &acts));
-    QCOMPARE(after.size(), size_t(2));
-    QVERIFY(after[0].owes == Owes::Nothing);   // words of an unknown outcome were its answer
-    QVERIFY(after[1].owes == Owes::Nothing);   // taken: no confirmation of it can come
-    QCOMPARE(after[1].contract, QStringLiteral("5120"));
-    const Reading again = read_between(after, "合同5120 已报交易所", false, &acts);
+    const Reading r = read_between(kept, "买入 600036 委托已受理，合同号 5120|系统繁忙，请稍后查询", false, &acts);
+    QCOMPARE(r.kept.size(), size_t(2));
+    QVERIFY(r.kept[0].owes == Owes::Nothing);   // words of an unknown outcome were its answer
+    QVERIFY(r.kept[1].owes == Owes::Nothing);   // taken: no confirmation of it can come
+    QCOMPARE(r.kept[1].contract, QStringLiteral("5120"));
+    const Reading again = read_between(r.kept, "合同5120 已报交易所", false, &acts);
     QCOMPARE(told_lines(again.told), QString::fromUtf8("2:0:0:合同5120 已报交易所"));
     // taken with no number, claimed by an order owing its confirmation: a later void under a number
     // is perhaps its
     const std::vector<Earlier> late{kept_order(3, Order{Side::Sell, "600000", "21.83", "200"}, BH_NO_CONFIRMATION),
                                     earlier_order(4, "159915", false)};
-    const std::vector<Earlier> taken =
-        kept_after(late, read_between(late, "委托已提交，若未成交可在当日委托中撤单，否则请等待成交回报", false, &acts));
-    QVERIFY(taken[0].unsure);
+    const Reading taken = read_between(late, "委托已提交，若未成交可在当日委托中撤单，否则请等待成交回报", false, &acts);
+    QVERIFY(taken.kept[0].unsure);
     // a late confirmation of a press that drew none, its price rounded: the terminal asks, though
     // only one showing the order as typed is cancelled as ours
     Earlier drew_none = kept_order(5, Order{Side::Buy, "300059", "9.804", "300"}, BH_NO_CONFIRMATION);
     drew_none.drew_none = true;
     const Reading asked = read_between({drew_none}, "", false, &acts);
     QVERIFY(asked.facts.asks == Fact::Yes);
-    QVERIFY(kept_after({drew_none}, asked)[0].owes == Owes::Confirmation);
+    QVERIFY(asked.kept[0].owes == Owes::Confirmation);
     // an acceptance says the terminal sends unasked only when it may be that press's
     Earlier silent = kept_order(6, Order{Side::Buy, "300059", "9.80", "300"}, BH_NOT_CONFIRMED);
     silent.drew_none = true;
@@ -727,7 +718,7 @@ void TstOrderReading::orders_kept()
     Earlier declined = silent;
     declined.declined = true;
     QVERIFY(read_between({declined}, "委托成功", false, &acts).facts.asks == Fact::Unknown);
-    QCOMPARE(told_lines(read_between(taken, "合同号 2985467 被交易所退回（废单）", false, &acts).told),
+    QCOMPARE(told_lines(read_between(taken.kept, "合同号 2985467 被交易所退回（废单）", false, &acts).told),
              QString::fromUtf8("4:-8:3:合同号 2985467 被交易所退回（废单）"));
 }
 
@@ -736,11 +727,11 @@ void TstOrderReading::orders_kept()
 void TstOrderReading::second_acceptance_number()
 {
     const Outcome out = play(Path::Tdx, {}, {notice(300, "报单成功"), notice(900, "委托成功，合同号：897640")});
-    const std::vector<Earlier> kept = kept_after({}, out.reading);
-    QVERIFY(kept.back().contract.isEmpty());
-    QCOMPARE(kept.back().maybe_contract, QStringLiteral("897640"));
+    const Earlier &placed = out.reading.kept.back();
+    QVERIFY(placed.contract.isEmpty());
+    QCOMPARE(placed.maybe_contract, QStringLiteral("897640"));
     QStringList acts;
-    QCOMPARE(told_lines(read_between(kept, "已报，申请编号 897640", false, &acts).told),
+    QCOMPARE(told_lines(read_between(out.reading.kept, "已报，申请编号 897640", false, &acts).told),
              QString::fromUtf8("9:0:-1:已报，申请编号 897640"));
 }
 
@@ -847,7 +838,7 @@ void TstOrderReading::sequences()
     const Outcome out = play(path, earlier, events, facts);
     QCOMPARE(out.acts.join(' '), acts);
     QCOMPARE(out.reading.result, result);
-    QCOMPARE(out.reading.changed.back().owes != Owes::Nothing, open);
+    QCOMPARE(out.reading.kept.back().owes != Owes::Nothing, open);
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(notice)).match(out.reading.notice).hasMatch(),
              qPrintable(out.reading.notice));
     const QString lines = told_lines(out.reading.told);
