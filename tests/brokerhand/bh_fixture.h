@@ -7,6 +7,15 @@
 
 #include <QtTest>
 
+// The waits the driver owes a terminal's answer, written here rather than read from the driver:
+// plays around them catch a driver that waits less, or more.
+namespace terminal_waits {
+constexpr int kTdxConfirmation = 10000;   // after the press, for the confirmation
+constexpr int kTdxNotice = 4000;          // after the confirmation click, for its answer
+constexpr int kWenhuaAnswer = 5000;       // after the press, for "操作确认" or an answer
+constexpr int kWenhuaWatch = 5000;        // after "确定": silence through it places the order
+}
+
 inline void fresh_desktop() { winsim::desktop().reset(); }
 
 // Base of the brokerhand test classes: the driver stays initialised for the whole run, and

@@ -463,29 +463,29 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     const QString first = QStringLiteral("600000 买入 10.52 500 ");
     const int NC = int(BH_NOT_CONFIRMED);
     TdxConfig t;
-    t.notice_delay_ms = order_waits::kTdxNotice + 500;
+    t.notice_delay_ms = terminal_waits::kTdxNotice + 500;
     QTest::newRow("TDX notice after the wait") << false << t << WenhuaConfig() << NC << 1500
                                                << "^" + first + "0 \\?:委托已提交，合同号 1$" << 0 << 2;
     t = TdxConfig();
     t.refuse_confirmed = true;
-    t.notice_delay_ms = order_waits::kTdxNotice + 500;
+    t.notice_delay_ms = terminal_waits::kTdxNotice + 500;
     QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << NC << 1500
                                                 << "^" + first + "-8 \\?:委托失败$" << 0 << 1;
     // no confirmation in time; the one that comes later is cancelled for it: nothing went out
     t = TdxConfig();
-    t.answer_delay_ms = order_waits::kTdxConfirmation + 600;
+    t.answer_delay_ms = terminal_waits::kTdxConfirmation + 600;
     QTest::newRow("TDX confirmation after the wait, cancelled")
         << false << t << WenhuaConfig() << int(BH_NO_CONFIRMATION) << 1500
         << "^" + first + "-12:买入交易确认 .*$" << 0 << 1;
     t = TdxConfig();
     t.aside = QStringLiteral("请注意：该证券为风险警示证券");
-    t.notice_delay_ms = order_waits::kTdxNotice + 500;
+    t.notice_delay_ms = terminal_waits::kTdxNotice + 500;
     QTest::newRow("TDX reminder, then its notice after the wait") << false << t << WenhuaConfig() << NC << 1500
                                                                  << first + "0 \\?:委托已提交，合同号 1$" << 0 << 2;
     // a confirmed order's late notice comes while the next order is typed or in its wait: it is
     // the first order's (hedged in that wait), and the next order's own answer decides that one
     t = TdxConfig();
-    t.notice_delay_ms = order_waits::kTdxNotice + 200;
+    t.notice_delay_ms = terminal_waits::kTdxNotice + 200;
     QTest::newRow("TDX notice late, in the next order's wait") << false << t << WenhuaConfig() << NC << 0
                                                                << "^" + first + "0( \\?)?:委托已提交，合同号 \\d$" << 0 << 2;
     // a silent terminal: the next order's own confirmation ends the first one's claim
@@ -495,11 +495,11 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
                                                        << QStringLiteral("^$") << 0 << 1;
     // a Wenhua order is settled at the end of its watch: what comes later is no order's
     WenhuaConfig w;
-    w.answer_delay_ms = order_waits::kWenhuaAnswer + 1000;
+    w.answer_delay_ms = terminal_waits::kWenhuaAnswer + 1000;
     QTest::newRow("Wenhua confirmation after the wait, cancelled") << true << TdxConfig() << w << NC << 1500
                                                                    << "^:操作确认 .*$" << 0 << 1;
     w = WenhuaConfig();
-    w.warning_after_confirm_ms = order_waits::kWenhuaWatch + 1000;
+    w.warning_after_confirm_ms = terminal_waits::kWenhuaWatch + 1000;
     QTest::newRow("Wenhua warning after the watch") << true << TdxConfig() << w << 0 << 1500 << "^:可用资金不足$" << 0
                                                     << 1;
 }
@@ -552,7 +552,7 @@ void TstOrderEntry::unanswered_terminal_takes_the_next_order_at_once()
     const qint64 start = desktop().now_us();
     for (const char *code : {"600000", "600036", "000001"})
         QCOMPARE(order(false, tdx.main(), tdx.title(), code), int(BH_NO_CONFIRMATION));
-    QVERIFY(desktop().now_us() - start < 3 * 1000 * (order_waits::kTdxConfirmation + 500));
+    QVERIFY(desktop().now_us() - start < 3 * 1000 * (terminal_waits::kTdxConfirmation + 500));
     QCOMPARE(tdx.messages().count("sell.order CLICK"), 3);
     tdx.set_config(TdxConfig());
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
@@ -565,7 +565,7 @@ void TstOrderEntry::unanswered_terminal_takes_the_next_order_at_once()
 void TstOrderEntry::late_answer_told_by_a_table_read()
 {
     TdxConfig c;
-    c.notice_delay_ms = order_waits::kTdxNotice + 500;
+    c.notice_delay_ms = terminal_waits::kTdxNotice + 500;
     SimTdx tdx(c);
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
     desktop().sleep_ms(1000);
@@ -721,7 +721,7 @@ void TstOrderEntry::confirmation_clicked_once()
 void TstOrderEntry::late_refusal_read_between_orders()
 {
     WenhuaConfig c;
-    c.warning_after_confirm_ms = order_waits::kWenhuaWatch + 3000;
+    c.warning_after_confirm_ms = terminal_waits::kWenhuaWatch + 3000;
     c.warning_text = QStringLiteral("委托失败\r\n原因：可用资金不足");
     SimWenhua wh(c);
     QCOMPARE(order(false, wh.main(), SimWenhua::title()), 0);
@@ -743,7 +743,7 @@ void TstOrderEntry::late_refusal_read_between_orders()
 void TstOrderEntry::late_confirmation_cancelled_between_orders()
 {
     TdxConfig c;
-    c.answer_delay_ms = order_waits::kTdxConfirmation + 600;
+    c.answer_delay_ms = terminal_waits::kTdxConfirmation + 600;
     SimTdx tdx(c);
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NO_CONFIRMATION));
     const int number = Get_LastOrder();

@@ -71,7 +71,7 @@ const int kBefore = 1, kAfter = 2;   // margins around a wait, in ms
 // Delays on both sides of each wait a press's answer meets.
 int press_delay(QRandomGenerator &rng, int main_wait)
 {
-    using namespace order_waits;
+    using namespace terminal_waits;
     return pick(rng, {0, 0, 0, 50, 150, main_wait / 2, main_wait - 300 * kBefore,
                       main_wait + 300 * kAfter, main_wait + 1000, main_wait + 2500});
 }
@@ -87,7 +87,7 @@ const QString kReminder = QStringLiteral("该证券为风险警示证券，请�
 // tells_taken: the terminal's setting for the whole sequence, a notice after every order it takes
 TdxConfig draw_tdx(QRandomGenerator &rng, Call &call, bool tells_taken)
 {
-    using namespace order_waits;
+    using namespace terminal_waits;
     TdxConfig c;
     // 0..13 taken, 14..15 refused at once, 16..17 refused once confirmed, 18..19 never answered;
     // the terminal asks before it sends (the driver needs it to)
@@ -137,7 +137,7 @@ TdxConfig draw_tdx(QRandomGenerator &rng, Call &call, bool tells_taken)
 
 WenhuaConfig draw_wenhua(QRandomGenerator &rng, Call &call)
 {
-    using namespace order_waits;
+    using namespace terminal_waits;
     WenhuaConfig c;
     const int outcome = rng.bounded(20);  // 0..12 taken
     c.warnings = outcome == 13 ? 1 : outcome == 14 ? 2 : 0;   // refused before a confirmation
