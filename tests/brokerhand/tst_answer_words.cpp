@@ -87,6 +87,12 @@ void TstAnswerWords::said_data()
         {"委托已发送，请求号 1024", Said::Unknown},
         {"请求已提交（请求号 73201464），结果待确认，请到当日委托中查询", Said::Unknown},
         {"委托处理中，请求流水号：63772938。请勿重复提交，稍后请查询委托结果。", Said::Unknown},
+        // no number came back: success stays success, submitted is only sent
+        {"委托成功（柜台未返回合同号），请到当日委托中核对。", Said::Accepted},
+        {"委托已提交但未返回合同号，请到当日委托中查询", Said::Unknown},
+        {"柜台未返回委托编号", Said::Unknown},
+        {"委托已提交，应答未返回", Said::Unknown},
+        {"委托结果没有返回，请查询", Said::Unknown},
         {"流水号：4711", Said::Unclear},
         {"受理成功！流水号：4711", Said::Accepted},
         // ... a contract number the order's own
