@@ -291,7 +291,8 @@ bool asks_about_order(const QString &text, const Order &order)
     static const QRegularExpression go_on = re("(继续|确认|确定|坚持)要?(下单|委托|买入|卖出|申报|交易|报单)");
     // other orders, other business, the program, the account
     static const QRegularExpression elsewhere = re("撤(?!.{0,3}(本次|此|该))|全部(?!成交)|未成交|其他|其它|保存|布局|页面|版面|测评|评估|问卷|适当性|协议|签署|揭示|阅读|开通|更新|升级|"
-                                                   "下载|申购|转账|密码|登录|退出|关闭|查看|界面|功能|设置|导出|切换|锁定|融资融券|本机|电脑|设备|常用");
+                                                   "下载|申购|转账|密码|登录|退出|关闭|查看|界面|功能|设置|导出|切换|锁定|融资融券|本机|电脑|设备|常用|"
+                                                   "(?i:\\b(exit|quit|log ?(in|out|off)|sign (in|out)|update|upgrade|download|password|save|settings?|layout)\\b)");
     return text.contains(go_on) || !(text.contains(kBusiness) || text.contains(kNewsOrLink) || text.contains(elsewhere));
 }
 

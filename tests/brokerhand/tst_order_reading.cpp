@@ -518,6 +518,9 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: a question about something else in the watch")
         << W << none << QList<Event>{wenhua_ok(100, full), question(1500, "是否保存当前版面设置？")} << "confirm no" << OK
         << false << any << "";
+    QTest::newRow("Wenhua: a question in English about something else in the watch")
+        << W << none << QList<Event>{wenhua_ok(100, full), question(1500, "Do you want to exit the trading client?")}
+        << "confirm no" << OK << false << any << "";
     QTest::newRow("Wenhua: a question about the order in the watch")
         << W << none << QList<Event>{wenhua_ok(100, full), question(1500, "是否继续卖出？")} << "confirm no" << NC << false
         << any << "";
