@@ -72,7 +72,7 @@ const QRegularExpression kContract = re(
 const QRegularExpression kNotRefused = re("(未|没有|并未)被?(拒绝|拒单)");
 // the answer is still to come: the terminal waits for it, not for a deal ("委托已提交，尚未收到成交回报")
 const QRegularExpression kPendingStrong =
-    re("超时|尚未到达|未收到(?!成交)|无应答|无响应|(未|没有)返回(?![^，。,;；:：]{0,4}号)|等待" NEAR "(应答|返回|响应)|(应答|回报|回复|结果)\\S{0,2}未(到|至)|"
+    re("超时|尚未到达|未收到(?!成交)|无应答|无响应|未返回|没有返回|等待" NEAR "(应答|返回|响应)|(应答|回报|回复|结果)\\S{0,2}未(到|至)|"
        "(?i:\\btimed? ?out\\b|\\bno (response|reply)\\b)");
 // ... unless the words take the order ("委托已受理，请稍后查询成交结果")
 const QRegularExpression kPendingWeak = re("等待" NEAR "(确认|应答|回报|回复|处理)|正在处理|处理中|稍[后候]\\S{0,3}查|正报|待报|报盘中|正在申报");
@@ -111,8 +111,8 @@ const QRegularExpression kNoError =
 QString stated(const QString &words) { return simplified(words).remove(kConditional).remove(kNoError); }
 // trouble beside an acceptance leaves it unsure ("委托已提交？应答包错误")
 const QRegularExpression kTrouble = re("失败|错误|出错|异常");
-// no number came back: submitted is then only sent ("委托已提交但未返回合同号"), success stays success
-// ("委托成功（柜台未返回合同号）")
+// no number came back, which is no answer still to come: submitted is then only sent
+// ("委托已提交但未返回合同号"), success stays success ("委托成功（柜台未返回合同号）")
 const QRegularExpression kNoNumber = re("(未|没有)返回[^，。,;；:：]{0,4}号");
 
 // Numbers whose role the words give: labelled, bracketed, an amount, a price, a time
@@ -182,7 +182,9 @@ struct SaidIn {
 
 static SaidIn said_in(const QString &words)
 {
-    const QString text = stated(words);
+    QString text = stated(words);
+    const bool unnumbered = text.contains(kNoNumber);
+    text.remove(kNoNumber);
     if (text.contains(kPendingStrong) || text.contains(kUnknown))
         return {Said::Unknown};
     if (text.contains(kVoided))
@@ -198,10 +200,10 @@ static SaidIn said_in(const QString &words)
     if (failed)
         return {accepted ? Said::Unknown : Said::Refused, accepted};
     if (accepted) {
-        const bool unnumbered = text.contains(kNoNumber) && !plain.contains(QStringLiteral("成功"));
-        return {text.contains(kTrouble) || unnumbered ? Said::Unknown : Said::Accepted};
+        const bool only_sent = unnumbered && !plain.contains(QStringLiteral("成功"));
+        return {text.contains(kTrouble) || only_sent ? Said::Unknown : Said::Accepted};
     }
-    const bool awaited = text.contains(kPendingWeak) || text.contains(kSent) || text.contains(kNoNumber);
+    const bool awaited = text.contains(kPendingWeak) || text.contains(kSent) || unnumbered;
     return {awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear};
 }
 
