@@ -55,12 +55,14 @@ const QRegularExpression kVoided = re("拒单|废单|退回|作废|驳回");
 const QRegularExpression kNegation = re("(未|没有|未能|不能|无法)(被|获)?(成功)?(提交|受理|下达|发送|送达|申报|报出|接收|接受)(成功)?|"
                                         "(提交|受理|下达|发送|申报|委托|下单|报单)(未|不|没有)成功|未成功|没有成功|不成功|"
                                         "(?i:\\bnot (been )?(submitted|accepted|placed|sent)\\b|\\bfailed to\\b)");
-// taken by the counter or the exchange; sent is not taken ("委托已发送，请稍后查询")
+// taken by the counter or the exchange; sent is not taken ("委托已发送，请稍后查询"), but sent on to the
+// exchange it was: the counter passed it on ("委托已报送交易所")
 const QRegularExpression kAcceptance =
-    re("^\\s*成功\\s*[!！。.]?\\s*$|已委托|(?<!请求)已提交|(?<!请求)提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
+    re("^\\s*成功\\s*[!！。.]?\\s*$|(?<!请求)已(报送|送达|发送|发出|送出|提交|申报)(至|到)?交易所|已委托|(?<!请求)已提交|(?<!请求)提交成功|成功提交|成功送出|委托成功|下单成功|申报成功|报单成功|已受理|受理成功|已报(?!价|送)|下达成功|已下达|"
        "已接收|已接受|已申报|已被" NEAR "(接受|受理|接收)|"
        "(?i:\\b(order|entrust(ment)?)s?\\b[^.,;!?]{0,20}\\b(submitted|accepted|placed|succeeded|successful(ly)?)\\b|"
-       "\\b(submitted|accepted|placed) successfully\\b|\\bsubmit(ted)? ok\\b|\\breported to the exchange\\b)");
+       "\\b(submitted|accepted|placed) successfully\\b|\\bsubmit(ted)? ok\\b|\\breported to the exchange\\b|"
+       "\\b(has|have|had) been (sent|submitted|forwarded|routed) to the exchange\\b)");
 const QRegularExpression kSent = re("已发送|已发出|已送出|已送达|已报送|发送成功|请求已|请求提交成功|(?i:\\bsent\\b)");
 // A contract number under its label (contract_numbers), "委托 730035 状态" too; it takes an order only
 // where no failure is spoken of ("委托失败，合同号 1203").

@@ -97,6 +97,12 @@ void TstAnswerWords::said_data()
         {"受理成功！流水号：4711", Said::Accepted},
         // ... a contract number the order's own
         {"[601318.SH] 买入申报已发送，合同号 = 1847509", Said::Accepted},
+        // sent on to the exchange: the counter took it; sent by the terminal, or to be sent, is not yet
+        {"委托已报送交易所", Said::Accepted},
+        {"The order has been sent to the exchange. Reference No.: 1", Said::Accepted},
+        {"委托请求已发送至交易所", Said::Unknown},
+        {"委託已送出。", Said::Unknown},
+        {"委托将于开盘后报送交易所", Said::Unclear},
         // an error code of zero is no error
         {"交易提示：委托已提交，合同号2534275，错误代码0", Said::Accepted},
         {"返回码=0 委托已受理", Said::Accepted},
