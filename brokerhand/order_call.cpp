@@ -127,7 +127,8 @@ bool tell_popups(Path path, int passes, DWORD pid, HWND main, QList<Told> *told,
         if (closing)
             t.left.clear();   // read again above
         Reading r;
-        while ((r = decide(path, nullptr, t.earlier, seen, 0, t.facts)).act_on >= 0) {
+        const Day day(t.earlier);
+        while ((r = decide(path, nullptr, day, seen, 0, t.facts)).act_on >= 0) {
             Seen &s = seen[size_t(r.act_on)];
             s.act = r.act;
             s.went = (closing || r.ours) && act_on(windows[size_t(r.act_on)], pid, s.act, path, Side::Buy);
@@ -212,6 +213,7 @@ int OrderCall::await()
     std::vector<HWND> windows;   // of seen, by index
     const DWORD step = m_path == Path::Wenhua ? 20 : 1;
     bool last_look = false, changed = true;
+    const Day day(t.earlier);   // as it stands through the step
     for (;;) {
         bool fresh = false;
         for (HWND popup : popups_of(m_pid, m_terminal))
@@ -229,7 +231,7 @@ int OrderCall::await()
         // read again only when something of it changed or one of its waits ended; else it stands,
         // acting on nothing and not done
         if (changed || m_reading.done || since_press() >= m_reading.recheck_ms)
-            m_reading = decide(m_path, &placing, t.earlier, seen, since_press(), t.facts);
+            m_reading = decide(m_path, &placing, day, seen, since_press(), t.facts);
         changed = m_reading.act_on >= 0;
         if (changed)
             act(seen[size_t(m_reading.act_on)], windows[size_t(m_reading.act_on)], m_reading.act);

@@ -71,18 +71,17 @@ struct Naming {
 // in the order it opened, beside what the kept orders owe and what the terminal is.
 class Step {
 public:
-    Step(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const Facts &facts, qint64 now)
-        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now), m_kept(kept),
+    Step(Path path, const Earlier *placing, const Day &day, const Facts &facts, qint64 now)
+        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now), m_day(day), m_kept(day.orders),
           m_order(placing ? placing->order : Order{}), m_id(placing ? placing->id : 0), m_decided(!placing),
           m_hand_from(placing && facts.hand_owes ? 0 : -1)
     {
         r.facts = facts;
         // a settled order changes no more: a busy day's orders are copied only once the step is done
-        for (const Earlier &e : kept)
-            if (e.owes != Owes::Nothing)
-                m_live.push_back(e);
+        for (int i : day.owing)
+            m_live.push_back(m_kept[size_t(i)]), m_live_at.push_back(i);
         if (placing)
-            m_live.push_back(*placing);
+            m_live.push_back(*placing), m_live_at.push_back(int(m_kept.size()));
     }
 
     // Reads pop-up i; false when it is to be acted on now (r.act_on set).
@@ -119,14 +118,11 @@ public:
 
 private:
     bool answer_wait() const { return m_confirmed >= 0 || (m_placing && r.facts.asks == Fact::No); }
-    // Every kept order as it now stands, oldest first, the order placed last.
-    template <class F> void each(F f) const
+    // The kept order at place i as it now stands; the order placed is after the kept.
+    const Earlier &at(int i) const
     {
-        size_t live = 0;
-        for (const Earlier &e : m_kept)
-            f(e.owes != Owes::Nothing ? m_live[live++] : e);
-        if (m_placing)
-            f(m_live.back());
+        const auto live = std::lower_bound(m_live_at.begin(), m_live_at.end(), i);
+        return live != m_live_at.end() && *live == i ? m_live[size_t(live - m_live_at.begin())] : m_kept[size_t(i)];
     }
     Earlier *live(int id)
     {
@@ -138,8 +134,8 @@ private:
     // the reading, with the orders kept after the step
     Reading with_orders()
     {
-        r.kept.reserve(m_kept.size() + 1);
-        each([this](const Earlier &e) { r.kept.push_back(e); });
+        for (int i = 0; i < int(m_kept.size()) + (m_placing ? 1 : 0); ++i)
+            r.kept.push_back(at(i));
         return std::move(r);
     }
     void decide(int result, const QString &text)
@@ -168,8 +164,10 @@ private:
     const Path m_path;
     const Earlier *m_placing;
     const qint64 m_now;
+    const Day &m_day;
     const std::vector<Earlier> &m_kept;   // as the step found them
     std::vector<Earlier> m_live;          // those owing something, and the order placed: changed as read
+    std::vector<int> m_live_at;           // their places among the kept, the order placed after them
     const Order m_order;
     const int m_id;
     Reading r;
@@ -191,8 +189,6 @@ Naming Step::named(const QString &words) const
 {
     std::vector<const Earlier *> by_number, by_fields, settled;
     const Earlier *maybe = nullptr;
-    // a busy day's orders cost a look at their number and code each, their fields read only then,
-    // and only the last few settled ones' of a code
     const QStringList numbers = contract_numbers(words);
     QList<QByteArray> codes;
     for (const QString &code : codes_in(words))
@@ -200,7 +196,25 @@ Naming Step::named(const QString &words) const
     if (numbers.isEmpty() && codes.isEmpty())
         return {nullptr, true};
     const auto in = [](const auto &list, const auto &item) { return std::find(list.begin(), list.end(), item) != list.end(); };
-    each([&](const Earlier &e) {
+    // the orders owing something, those of the words' numbers and, of their codes, the last few
+    // settled ones: a busy day's other orders are not read
+    std::vector<int> places = m_live_at;
+    for (const QString &number : numbers)
+        for (int i : m_day.numbers.values(number))
+            places.push_back(i);
+    for (const QByteArray &code : codes) {
+        const auto of = m_day.codes.constFind(code);
+        for (int i = of == m_day.codes.constEnd() ? -1 : int(of->size()) - 1, found = 0; i >= 0 && found < 8; --i) {
+            const Earlier &e = m_kept[size_t((*of)[size_t(i)])];
+            places.push_back((*of)[size_t(i)]);
+            found += e.owes == Owes::Nothing && !in(numbers, e.contract) && !in(numbers, e.maybe_contract) &&
+                     (e.contract.isEmpty() || numbers.isEmpty());
+        }
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (int place : places) {
+        const Earlier &e = at(place);
         const bool owing = e.owes != Owes::Nothing || e.id == m_id;
         if (!e.contract.isEmpty() && in(numbers, e.contract))
             by_number.push_back(&e);
@@ -209,7 +223,7 @@ Naming Step::named(const QString &words) const
         // a labelled number that is not its own rules it out
         else if (in(codes, e.order.code) && (e.contract.isEmpty() || numbers.isEmpty()))
             (owing ? by_fields : settled).push_back(&e);
-    });
+    }
     const auto unnamed = [&words](const Earlier *e) { return !read_notice(words, e->order).names(); };
     by_fields.erase(std::remove_if(by_fields.begin(), by_fields.end(), unnamed), by_fields.end());
     settled.erase(settled.begin(), settled.end() - std::min<size_t>(settled.size(), 8));
@@ -265,7 +279,7 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
         return users(s);
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;
-    for (const Earlier &k : m_kept)
+    for (const Earlier &k : m_day.flagged)
         if (r.facts.asks != Fact::Yes && k.drew_none && confirmation_of(p, m_path, k.order.side) && shows_rounded(p.lines, k.order))
             r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
     // another side's, or one standing at an order's start: never this order's
@@ -377,7 +391,7 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     const auto unasked = [&](const Earlier &e) {
         return e.drew_none && (m_placing || !e.declined) && about(p.words(), e.order) == About::Answer;
     };
-    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_kept.begin(), m_kept.end(), unasked))
+    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_day.flagged.begin(), m_day.flagged.end(), unasked))
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
     // unless this press drew one; a labelled number that is not an order's own rules it out
@@ -405,8 +419,9 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // ours that already waited; else an order whose outcome its own words left unknown
     const bool hand = !owner && r.facts.hand_owes;
     const auto unsure = [this, &e] {
-        const auto k = std::find_if(m_kept.rbegin(), m_kept.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
-        return k != m_kept.rend() ? k->id : -1;
+        const auto &all = m_day.flagged;
+        const auto k = std::find_if(all.rbegin(), all.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
+        return k != all.rend() ? k->id : -1;
     };
     const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : unsure();
     // perhaps its own acceptance: later words naming its number are either's too
@@ -508,9 +523,9 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     // after words that left its outcome unknown, an acceptance naming no order may as well be the
     // second words of an earlier order taken with no number
     const auto taken_unnumbered = said == Said::Accepted && unnamed && m_unsure
-                                      ? std::find_if(m_kept.rbegin(), m_kept.rend(), [](const Earlier &k) { return k.unsure; })
-                                      : m_kept.rend();
-    if (taken_unnumbered != m_kept.rend()) {
+                                      ? std::find_if(m_day.flagged.rbegin(), m_day.flagged.rend(), [](const Earlier &k) { return k.unsure; })
+                                      : m_day.flagged.rend();
+    if (taken_unnumbered != m_day.flagged.rend()) {
         e.maybe_contract = contract_in(s.popup.words()), e.maybe_with = taken_unnumbered->id;
         r.told << Told{taken_unnumbered->id, taken_unnumbered->order, BH_OK, m_id, said_text};
         m_others << said_text + perhaps_earlier(taken_unnumbered->order, "答复");
@@ -611,8 +626,23 @@ QString Order::naming() const
            QString::fromLatin1(price) + ' ' + QString::fromLatin1(amount);
 }
 
-Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
-               qint64 now_ms, const Facts &facts)
+Day::Day(const std::vector<Earlier> &orders) : orders(orders)
+{
+    for (int i = 0; i < int(orders.size()); ++i) {
+        const Earlier &e = orders[size_t(i)];
+        if (e.owes != Owes::Nothing)
+            owing.push_back(i);
+        if (e.drew_none || e.unsure)
+            flagged.push_back(e);
+        for (const QString &number : {e.contract, e.maybe_contract})
+            if (!number.isEmpty())
+                numbers.insert(number, i);
+        codes[e.order.code].push_back(i);
+    }
+}
+
+Reading decide(Path path, const Earlier *placing, const Day &kept, const std::vector<Seen> &seen, qint64 now_ms,
+               const Facts &facts)
 {
     Step step(path, placing, kept, facts, now_ms);
     for (size_t i = 0; i < seen.size(); ++i)

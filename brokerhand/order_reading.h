@@ -5,6 +5,7 @@
 #include "brokerhand.h"
 #include "order.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <vector>
@@ -70,6 +71,17 @@ struct Earlier {
     bool declined = false;          // a question about it answered no, the terminal not known to ask
 };
 
+// The day's orders as a step finds them, oldest first, and where they are by their numbers and codes:
+// on a busy day a look reads the orders owing something and those the words may name, not every one.
+struct Day {
+    Day(const std::vector<Earlier> &orders);
+    const std::vector<Earlier> &orders;
+    std::vector<int> owing;                       // owing something
+    std::vector<Earlier> flagged;                 // whose press drew no confirmation, or left unsure
+    QMultiHash<QString, int> numbers;             // by contract and maybe_contract
+    QHash<QByteArray, std::vector<int>> codes;    // by code, oldest first
+};
+
 // What the terminal is, learnt from our own orders of the day.
 enum class Fact { Unknown, Yes, No };
 struct Facts {
@@ -104,5 +116,5 @@ struct Reading {
 // press), or outside any wait (none: pop-ups that stood before a press or turned up between
 // orders). Each pop-up is classified once and changes the orders kept as it is read. A
 // confirmation cancelled or a question answered no is told once it has gone.
-Reading decide(Path path, const Earlier *placing, const std::vector<Earlier> &kept, const std::vector<Seen> &seen,
-               qint64 now_ms, const Facts &facts = {});
+Reading decide(Path path, const Earlier *placing, const Day &kept, const std::vector<Seen> &seen, qint64 now_ms,
+               const Facts &facts = {});

@@ -20,7 +20,7 @@ Popup popup(const char *caption, const char *text, std::initializer_list<const c
 }
 
 // A step as the call's loop reads it: each pop-up as it opens, acted on at once.
-int step(const std::vector<Earlier> &kept, const Earlier &placing)
+int step(const Day &kept, const Earlier &placing)
 {
     const std::vector<Popup> shown{
         popup("卖出交易确认", "证券代码：600000|委托价格：10.50|委托数量：500股", {"确认", "取消"}),
@@ -72,13 +72,14 @@ void BenchReadingDay::per_popup()
     Earlier placing;
     placing.id = 501;
     placing.order = Order{Side::Sell, "600000", "10.50", "500"};
-    const std::vector<Earlier> quiet, busy = busy_day();
+    const std::vector<Earlier> none, orders = busy_day();
+    const Day quiet(none), busy(orders);   // as the driver keeps them through a step
     // the two days take turns, and each keeps its fastest round: the machine's other work and its
     // clock changes weigh on neither alone
     double per_read[2] = {1e9, 1e9};
     for (int round = 0; round < 10; ++round)
         for (int day = 0; day < 2; ++day) {
-            const std::vector<Earlier> &kept = day ? busy : quiet;
+            const Day &kept = day ? busy : quiet;
             QElapsedTimer timer;
             timer.start();
             qint64 reads = 0;

@@ -591,6 +591,19 @@ void TstOrderReading::between_orders_data()
         << std::vector<Earlier>{placed, kept_order(4, Order{Side::Buy, "159915", "2.410", "800"}, BH_OK, "730036"),
                                 kept_order(5, Order{Side::Sell, "159915", "2.390", "500"}, BH_OK, "730037")}
         << "sz159915 卖出 2,100股 已申报" << false << "" << "3:0:-1:sz159915 卖出 2,100股 已申报";
+    // a busy day: its number finds it among many orders of its code; by its fields only the last
+    // eight settled orders of a code are read
+    for (int later : {7, 8, 40}) {
+        std::vector<Earlier> day{placed};
+        for (int n = 0; n < later; ++n)
+            day.push_back(kept_order(10 + n, Order{Side::Buy, "159915", "2.410", QByteArray::number(100 * (n + 1))}, BH_OK,
+                                     QByteArray::number(740000 + n).constData()));
+        QTest::addRow("a void naming a placed order's number, %d later orders of its code", later)
+            << day << "委托730035状态：废单 原因：股份不足" << false << "" << "3:-8:0:委托730035状态：废单 原因：股份不足";
+        QTest::addRow("a placed order's second words by its fields, %d later orders of its code settled", later)
+            << day << "sz159915 卖出 2,100股 已申报" << false << ""
+            << (later < 8 ? "3:0:-1:" : "0:0:0:") + QString::fromUtf8("sz159915 卖出 2,100股 已申报");
+    }
     // ... so words by its fields are hedged between it and a later order of the same fields owing one
     QTest::newRow("second words by fields a settled and an owing order share: hedged")
         << std::vector<Earlier>{placed, kept_order(4, placed.order, BH_NOT_CONFIRMED)} << "sz159915 卖出 2,100股 已申报"
@@ -750,7 +763,7 @@ void TstOrderReading::six_digit_amount()
     seen[1].at_ms = 50;
     seen[1].act = Act::Close;
     const Earlier placing = kept_order(1, order, 0);
-    QCOMPARE(decide(Path::Tdx, &placing, {}, seen, 60).result, int(BH_OK));
+    QCOMPARE(decide(Path::Tdx, &placing, std::vector<Earlier>{}, seen, 60).result, int(BH_OK));
 }
 
 // Lots rounded down beside the shares say nothing against them; lots alone are what goes out.
