@@ -202,13 +202,16 @@ Naming Step::named(const QString &words) const
     for (const QString &number : numbers)
         for (int i : m_day.numbers.values(number))
             places.push_back(i);
+    static const std::vector<int> none;
     for (const QByteArray &code : codes) {
-        const auto of = m_day.codes.constFind(code);
-        for (int i = of == m_day.codes.constEnd() ? -1 : int(of->size()) - 1, found = 0; i >= 0 && found < 8; --i) {
-            const Earlier &e = m_kept[size_t((*of)[size_t(i)])];
-            places.push_back((*of)[size_t(i)]);
-            found += e.owes == Owes::Nothing && !in(numbers, e.contract) && !in(numbers, e.maybe_contract) &&
-                     (e.contract.isEmpty() || numbers.isEmpty());
+        const auto found = m_day.codes.constFind(code);
+        const std::vector<int> &of = found == m_day.codes.constEnd() ? none : *found;
+        int settled_of_code = 0;   // read by their code below
+        for (auto i = of.rbegin(); i != of.rend() && settled_of_code < 8; ++i) {
+            const Earlier &e = m_kept[size_t(*i)];
+            places.push_back(*i);
+            settled_of_code += e.owes == Owes::Nothing && !in(numbers, e.contract) && !in(numbers, e.maybe_contract) &&
+                               (e.contract.isEmpty() || numbers.isEmpty());
         }
     }
     std::sort(places.begin(), places.end());

@@ -75,6 +75,7 @@ struct Earlier {
 // on a busy day a look reads the orders owing something and those the words may name, not every one.
 struct Day {
     Day(const std::vector<Earlier> &orders);
+    Day(std::vector<Earlier> &&) = delete;   // it refers to the orders
     const std::vector<Earlier> &orders;
     std::vector<int> owing;                       // owing something
     std::vector<Earlier> flagged;                 // whose press drew no confirmation, or left unsure

@@ -763,7 +763,8 @@ void TstOrderReading::six_digit_amount()
     seen[1].at_ms = 50;
     seen[1].act = Act::Close;
     const Earlier placing = kept_order(1, order, 0);
-    QCOMPARE(decide(Path::Tdx, &placing, std::vector<Earlier>{}, seen, 60).result, int(BH_OK));
+    const std::vector<Earlier> none;
+    QCOMPARE(decide(Path::Tdx, &placing, none, seen, 60).result, int(BH_OK));
 }
 
 // Lots rounded down beside the shares say nothing against them; lots alone are what goes out.
