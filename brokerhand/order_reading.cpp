@@ -206,7 +206,7 @@ Naming Step::named(const QString &words) const
     for (const QByteArray &code : codes) {
         const auto found = m_day.codes.constFind(code);
         const std::vector<int> &of = found == m_day.codes.constEnd() ? none : *found;
-        int settled_of_code = 0;   // read by their code below
+        int settled_of_code = 0;   // read below by their fields: the last eight are all that is read
         for (auto i = of.rbegin(); i != of.rend() && settled_of_code < 8; ++i) {
             const Earlier &e = m_kept[size_t(*i)];
             places.push_back(*i);
@@ -422,9 +422,9 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // ours that already waited; else an order whose outcome its own words left unknown
     const bool hand = !owner && r.facts.hand_owes;
     const auto unsure = [this, &e] {
-        const auto &all = m_day.flagged;
-        const auto k = std::find_if(all.rbegin(), all.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
-        return k != all.rend() ? k->id : -1;
+        const auto &flagged = m_day.flagged;
+        const auto k = std::find_if(flagged.rbegin(), flagged.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
+        return k != flagged.rend() ? k->id : -1;
     };
     const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : unsure();
     // perhaps its own acceptance: later words naming its number are either's too
