@@ -10,9 +10,9 @@
 
 // A step reads its pop-ups again at every look: what a pure reading gives for a key (the words,
 // the order) is read once, a few hundred kept per thread and per reading.
-template <class Read> auto remembered(const QString &key, const Read &read)
+template <class Key, class Read> auto remembered(const Key &key, const Read &read)
 {
-    thread_local QHash<QString, decltype(read())> memo;
+    thread_local QHash<Key, decltype(read())> memo;
     const auto it = memo.constFind(key);
     if (it != memo.constEnd())
         return *it;
