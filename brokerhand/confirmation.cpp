@@ -290,22 +290,7 @@ static NoticeShows notice_in(const QString &words, const Order &order)
             seen[Amount] == Read::Same};
 }
 
-// The words and an order's fields, as read_notice keeps what it read of them.
-struct NoticeKey {
-    QString words;
-    Order order;
-    bool operator==(const NoticeKey &k) const
-    {
-        return words == k.words && order.side == k.order.side && order.code == k.order.code && order.price == k.order.price &&
-               order.amount == k.order.amount;
-    }
-};
-static uint qHash(const NoticeKey &k, uint seed = 0)
-{
-    return qHash(k.words, seed) ^ qHash(k.order.code) ^ qHash(k.order.price) * 31 ^ qHash(k.order.amount) * 17 ^ uint(k.order.side);
-}
-
 NoticeShows read_notice(const QString &words, const Order &order)
 {
-    return remembered(NoticeKey{words, order}, [&] { return notice_in(words, order); });
+    return remembered(qMakePair(words, order), [&] { return notice_in(words, order); });
 }
