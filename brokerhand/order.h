@@ -17,4 +17,7 @@ inline bool operator==(const Order &a, const Order &b)
 {
     return a.side == b.side && a.code == b.code && a.price == b.price && a.amount == b.amount;
 }
-inline uint qHash(const Order &o, uint seed = 0) { return qHash(o.code, seed) ^ qHash(o.price) * 31 ^ qHash(o.amount) * 17 ^ uint(o.side); }
+inline uint qHash(const Order &o, uint seed = 0)
+{
+    return qHash(o.code, seed) ^ qHash(o.price) * 31 ^ qHash(o.amount) * 17 ^ uint(o.side);
+}
