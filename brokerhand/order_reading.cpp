@@ -72,16 +72,16 @@ struct Naming {
 class Step {
 public:
     Step(Path path, const Earlier *placing, const Day &day, const Facts &facts, qint64 now)
-        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now), m_day(day), m_kept(day.orders),
+        : m_wenhua(path == Path::Wenhua), m_path(path), m_placing(placing), m_now(now), m_day(day),
           m_order(placing ? placing->order : Order{}), m_id(placing ? placing->id : 0), m_decided(!placing),
           m_hand_from(placing && facts.hand_owes ? 0 : -1)
     {
         r.facts = facts;
         // a settled order changes no more: a busy day's orders are copied only once the step is done
         for (int i : day.owing)
-            m_live.push_back(m_kept[size_t(i)]), m_live_at.push_back(i);
+            m_live.push_back(day.orders[size_t(i)]), m_live_at.push_back(i);
         if (placing)
-            m_live.push_back(*placing), m_live_at.push_back(int(m_kept.size()));
+            m_live.push_back(*placing), m_live_at.push_back(int(day.orders.size()));
     }
 
     // Reads pop-up i; false when it is to be acted on now (r.act_on set).
@@ -122,7 +122,7 @@ private:
     const Earlier &at(int i) const
     {
         const auto live = std::lower_bound(m_live_at.begin(), m_live_at.end(), i);
-        return live != m_live_at.end() && *live == i ? m_live[size_t(live - m_live_at.begin())] : m_kept[size_t(i)];
+        return live != m_live_at.end() && *live == i ? m_live[size_t(live - m_live_at.begin())] : m_day.orders[size_t(i)];
     }
     Earlier *live(int id)
     {
@@ -134,7 +134,7 @@ private:
     // the reading, with the orders kept after the step
     Reading with_orders()
     {
-        for (int i = 0; i < int(m_kept.size()) + (m_placing ? 1 : 0); ++i)
+        for (int i = 0; i < int(m_day.orders.size()) + (m_placing ? 1 : 0); ++i)
             r.kept.push_back(at(i));
         return std::move(r);
     }
@@ -164,8 +164,7 @@ private:
     const Path m_path;
     const Earlier *m_placing;
     const qint64 m_now;
-    const Day &m_day;
-    const std::vector<Earlier> &m_kept;   // as the step found them
+    const Day &m_day;                     // the kept orders as the step found them
     std::vector<Earlier> m_live;          // those owing something, and the order placed: changed as read
     std::vector<int> m_live_at;           // their places among the kept, the order placed after them
     const Order m_order;
@@ -196,22 +195,28 @@ Naming Step::named(const QString &words) const
     if (numbers.isEmpty() && codes.isEmpty())
         return {nullptr, true};
     const auto in = [](const auto &list, const auto &item) { return std::find(list.begin(), list.end(), item) != list.end(); };
+    // how the words may name an order: by the number its answer gave, by one told it hedged, or by its
+    // fields (a labelled number that is not its own rules that out)
+    enum By { None, Number, Maybe, Fields };
+    const auto by = [&](const Earlier &e) {
+        return in(numbers, e.contract)                                                  ? Number
+               : in(numbers, e.maybe_contract) && !read_notice(words, e.order).other    ? Maybe
+               : in(codes, e.order.code) && (e.contract.isEmpty() || numbers.isEmpty()) ? Fields
+                                                                                        : None;
+    };
     // the orders owing something, those of the words' numbers and, of their codes, the last few
-    // settled ones: a busy day's other orders are not read
+    // settled ones read by their fields: a busy day's other orders are not read
     std::vector<int> places = m_live_at;
     for (const QString &number : numbers)
         for (int i : m_day.numbers.values(number))
             places.push_back(i);
-    static const std::vector<int> none;
     for (const QByteArray &code : codes) {
-        const auto found = m_day.codes.constFind(code);
-        const std::vector<int> &of = found == m_day.codes.constEnd() ? none : *found;
-        int settled_of_code = 0;   // read below by their fields: the last eight are all that is read
-        for (auto i = of.rbegin(); i != of.rend() && settled_of_code < 8; ++i) {
-            const Earlier &e = m_kept[size_t(*i)];
+        const QVector<int> of = m_day.codes.value(code);   // shared, not copied
+        int by_its_fields = 0;   // settled: the last eight are all that is read of them
+        for (auto i = of.rbegin(); i != of.rend() && by_its_fields < 8; ++i) {
+            const Earlier &e = m_day.orders[size_t(*i)];
             places.push_back(*i);
-            settled_of_code += e.owes == Owes::Nothing && !in(numbers, e.contract) && !in(numbers, e.maybe_contract) &&
-                               (e.contract.isEmpty() || numbers.isEmpty());
+            by_its_fields += e.owes == Owes::Nothing && by(e) == Fields;
         }
     }
     std::sort(places.begin(), places.end());
@@ -219,13 +224,10 @@ Naming Step::named(const QString &words) const
     for (int place : places) {
         const Earlier &e = at(place);
         const bool owing = e.owes != Owes::Nothing || e.id == m_id;
-        if (!e.contract.isEmpty() && in(numbers, e.contract))
-            by_number.push_back(&e);
-        else if (!e.maybe_contract.isEmpty() && in(numbers, e.maybe_contract) && !read_notice(words, e.order).other)
-            maybe = maybe ? maybe : &e;
-        // a labelled number that is not its own rules it out
-        else if (in(codes, e.order.code) && (e.contract.isEmpty() || numbers.isEmpty()))
-            (owing ? by_fields : settled).push_back(&e);
+        const By how = by(e);
+        if (how == Number || how == Fields)
+            (how == Number ? by_number : owing ? by_fields : settled).push_back(&e);
+        maybe = !maybe && how == Maybe ? &e : maybe;
     }
     const auto unnamed = [&words](const Earlier *e) { return !read_notice(words, e->order).names(); };
     by_fields.erase(std::remove_if(by_fields.begin(), by_fields.end(), unnamed), by_fields.end());
@@ -282,8 +284,8 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
         return users(s);
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;
-    for (const Earlier &k : m_day.flagged)
-        if (r.facts.asks != Fact::Yes && k.drew_none && confirmation_of(p, m_path, k.order.side) && shows_rounded(p.lines, k.order))
+    for (const Earlier *k : m_day.drew_none)
+        if (r.facts.asks != Fact::Yes && confirmation_of(p, m_path, k->order.side) && shows_rounded(p.lines, k->order))
             r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
     // another side's, or one standing at an order's start: never this order's
     if (m_decided || !confirmation_of(p, m_path, m_order.side))
@@ -391,10 +393,10 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
     // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked (between
     // orders, not after a press whose question was answered no: the acceptance may be the user's)
-    const auto unasked = [&](const Earlier &e) {
-        return e.drew_none && (m_placing || !e.declined) && about(p.words(), e.order) == About::Answer;
+    const auto unasked = [&](const Earlier *e) {
+        return (m_placing || !e->declined) && about(p.words(), e->order) == About::Answer;
     };
-    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_day.flagged.begin(), m_day.flagged.end(), unasked))
+    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_day.drew_none.begin(), m_day.drew_none.end(), unasked))
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
     // unless this press drew one; a labelled number that is not an order's own rules it out
@@ -422,9 +424,8 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // ours that already waited; else an order whose outcome its own words left unknown
     const bool hand = !owner && r.facts.hand_owes;
     const auto unsure = [this, &e] {
-        const auto &flagged = m_day.flagged;
-        const auto k = std::find_if(flagged.rbegin(), flagged.rend(), [&e](const Earlier &k) { return k.unsure && k.id != e.id; });
-        return k != flagged.rend() ? k->id : -1;
+        const auto k = std::find_if(m_day.unsure.rbegin(), m_day.unsure.rend(), [&e](const Earlier *k) { return k->id != e.id; });
+        return k != m_day.unsure.rend() ? (*k)->id : -1;
     };
     const int other = owner ? owner : hand ? -1 : open.size() > 1 ? open[1]->id : unsure();
     // perhaps its own acceptance: later words naming its number are either's too
@@ -525,10 +526,8 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
     Earlier &e = me();
     // after words that left its outcome unknown, an acceptance naming no order may as well be the
     // second words of an earlier order taken with no number
-    const auto taken_unnumbered = said == Said::Accepted && unnamed && m_unsure
-                                      ? std::find_if(m_day.flagged.rbegin(), m_day.flagged.rend(), [](const Earlier &k) { return k.unsure; })
-                                      : m_day.flagged.rend();
-    if (taken_unnumbered != m_day.flagged.rend()) {
+    const Earlier *taken_unnumbered = said == Said::Accepted && unnamed && m_unsure && !m_day.unsure.empty() ? m_day.unsure.back() : nullptr;
+    if (taken_unnumbered) {
         e.maybe_contract = contract_in(s.popup.words()), e.maybe_with = taken_unnumbered->id;
         r.told << Told{taken_unnumbered->id, taken_unnumbered->order, BH_OK, m_id, said_text};
         m_others << said_text + perhaps_earlier(taken_unnumbered->order, "答复");
@@ -635,8 +634,10 @@ Day::Day(const std::vector<Earlier> &orders) : orders(orders)
         const Earlier &e = orders[size_t(i)];
         if (e.owes != Owes::Nothing)
             owing.push_back(i);
-        if (e.drew_none || e.unsure)
-            flagged.push_back(e);
+        if (e.drew_none)
+            drew_none.push_back(&e);
+        if (e.unsure)
+            unsure.push_back(&e);
         for (const QString &number : {e.contract, e.maybe_contract})
             if (!number.isEmpty())
                 numbers.insert(number, i);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QVector>
 #include <vector>
 
 // Every wait is on the terminal's clock, in ms.
@@ -78,9 +79,9 @@ struct Day {
     Day(std::vector<Earlier> &&) = delete;   // it refers to the orders
     const std::vector<Earlier> &orders;
     std::vector<int> owing;                       // owing something
-    std::vector<Earlier> flagged;                 // whose press drew no confirmation, or left unsure
+    std::vector<const Earlier *> drew_none, unsure;   // whose press drew no confirmation; left unsure
     QMultiHash<QString, int> numbers;             // by contract and maybe_contract
-    QHash<QByteArray, std::vector<int>> codes;    // by code, oldest first
+    QHash<QByteArray, QVector<int>> codes;        // by code, oldest first
 };
 
 // What the terminal is, learnt from our own orders of the day.
