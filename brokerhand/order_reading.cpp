@@ -174,7 +174,6 @@ private:
     bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
     bool m_decided = false, m_maybe_out = false, m_unsure = false;
     qint64 m_hand_from = -1;     // the user's order may be out from then on: his confirmation went
-    bool m_drew_other = false;   // a confirmation of our price and amount under another code
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
     QList<int> m_claimed;        // the verdicts of the answers earlier orders took in this wait
     QList<int> m_suspected;      // orders without a confirmation whose late one a confirmation may be
@@ -300,11 +299,12 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
     // ours unless it shows another security or nothing of the order (the user's): a rounded price
     // or amount is ours, and so are our price and amount under another code
     const QStringList codes = labelled_securities(p.words());
-    Order recoded = m_order;
-    recoded.code = codes.value(0).toLatin1();
-    const bool recoded_ours = shown == Shown::Another && !codes.isEmpty() && read_confirmation(p.lines, recoded) == Shown::ThisOrder;
-    if (shown != Shown::Another || recoded_ours ||
-        (codes.isEmpty() ? shows_any_of(p.lines, m_order) : codes.contains(QString::fromLatin1(m_order.code)))) {
+    const Order recoded{m_order.side, codes.value(0).toLatin1(), m_order.price, m_order.amount};
+    const auto ours = [&] {
+        return codes.isEmpty() ? shows_any_of(p.lines, m_order)
+                               : codes.contains(QLatin1String(m_order.code)) || read_confirmation(p.lines, recoded) == Shown::ThisOrder;
+    };
+    if (shown != Shown::Another || ours()) {
         m_shown = true;
         r.facts.asks = Fact::Yes;
     }
@@ -319,7 +319,6 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
         // the terminal would send what it shows; an earlier press's may come before this one's
         m_others << told(p) + u(" 与委托不符,已取消");
         m_other_shown = std::max(m_other_shown, s.at_ms);
-        m_drew_other = m_drew_other || recoded_ours;
         return Act::Cancel;
     }
     if (s.act == Act::Cancel) {
@@ -408,11 +407,9 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // the first two that may own them: oldest first, an order surely sent before one that may not
     // have gone; the words read against an order's fields only then
     std::vector<Earlier *> open;
-    const QStringList codes = labelled_securities(p.words());   // words naming a security are about its orders only
     for (bool sent : {true, false})
         for (Earlier &e : m_live)
-            if (open.size() < 2 && e.sent == sent && claims(e) && (codes.isEmpty() || codes.contains(QLatin1String(e.order.code))) &&
-                about(p.words(), e.order) == About::Answer)
+            if (open.size() < 2 && e.sent == sent && claims(e) && about(p.words(), e.order) == About::Answer)
                 open.push_back(&e);
     if (open.empty()) {
         // between orders: the user's answer, if his confirmation went
@@ -604,7 +601,7 @@ Reading Step::finish(const std::vector<Seen> &seen)
     Earlier &order = me();
     order.declined = order.declined && !m_maybe_out;
     order.sent = m_confirmed >= 0 || m_maybe_out;
-    order.drew_none = !m_shown && !m_took && !m_decided && !m_drew_other;
+    order.drew_none = !m_shown && !m_took && !m_decided;
     // its outcome left unknown, or taken with no number: later words naming none may be its
     order.unsure = (m_unsure && !m_decided) || (order.sent && order.contract.isEmpty() && r.result != BH_REFUSED);
     // an order confirmed (or sent unasked) and unanswered owes its answer on a terminal that tells

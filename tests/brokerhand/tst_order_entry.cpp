@@ -110,6 +110,7 @@ private slots:
     void late_answer_is_the_earlier_orders_data();
     void late_answer_is_the_earlier_orders();
     void unanswered_terminal_takes_the_next_order_at_once();
+    void silent_terminal_learnt_at_the_write_off();
     void late_answer_told_by_a_table_read();
     void pop_up_that_will_not_go_holds_the_order();
     void confirmation_that_will_not_go_is_told_once_gone();
@@ -558,6 +559,25 @@ void TstOrderEntry::unanswered_terminal_takes_the_next_order_at_once()
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     QCOMPARE(earlier_notice(), QString());
     QCOMPARE(tdx.orders().size(), 1);
+}
+
+// A terminal gone silent on acceptances (its trader ticked 不再提示): once a confirmed order of ours
+// went unanswered to its write-off, the next confirmed one owes no answer, and the refusal of the
+// order after it is that order's own, not "perhaps" the silent one's.
+void TstOrderEntry::silent_terminal_learnt_at_the_write_off()
+{
+    TdxConfig c;
+    c.notice_after_confirm = false;
+    SimTdx tdx(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    desktop().sleep_ms(10 * 60 * 1000 + 1000);
+    QCOMPARE(order(true, tdx.main(), tdx.title(), "600036"), int(BH_NOT_CONFIRMED));
+    QVERIFY(earlier_notice().contains(QStringLiteral("-15:10分钟内未见答复")));
+    c.refuse_confirmed = true;
+    c.notice_after_confirm = true;
+    tdx.set_config(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title(), "000001"), int(BH_REFUSED));
+    QCOMPARE(earlier_notice(), QString());
 }
 
 // Reading a table closes the terminal's pop-ups; an earlier order's late answer among them is

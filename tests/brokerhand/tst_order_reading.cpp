@@ -406,6 +406,11 @@ void TstOrderReading::sequences_data()
         << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
         << QList<Event>{confirmation(20, "确认下此委托吗？"), notice(4000, "委托成功！委托编号：1227064")} << "cancel close" << NC
         << true << any << "1:-12:9:卖出交易确认 确认下此委托吗？\n1:0:-1:委托成功！委托编号：1227064";
+    // a press owes one confirmation: a second one is no late one of it
+    QTest::newRow("two confirmations that may each be the late one of an order that got none")
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
+        << QList<Event>{confirmation(20, "确认下此委托吗？"), confirmation(40, "确认下此委托吗？")} << "cancel confirm" << NC
+        << true << any << "1:-12:9:卖出交易确认 确认下此委托吗？";
     QTest::newRow("a question before the confirmation, a press that got none waiting")
         << T << unconfirmed << QList<Event>{question(40, "是否继续？")} << "no" << int(BH_DECLINED) << false << any << "";
     QTest::newRow("a confirmation showing another code than the order that got none is no late one of it")
@@ -749,6 +754,14 @@ void TstOrderReading::second_acceptance_number()
     QStringList acts;
     QCOMPARE(told_lines(read_between(out.reading.kept, "已报，申请编号 897640", false, &acts).told),
              QString::fromUtf8("9:0:-1:已报，申请编号 897640"));
+    // an acceptance before our confirmation, or after one showing another order, was no answer of
+    // ours: its number is not the order's
+    const Outcome confirmed = play(Path::Tdx, {}, {notice(10, "委托成功，合同号 55"), readable(20), notice(60, "委托成功，合同号 56")});
+    QCOMPARE(confirmed.reading.kept.back().maybe_contract, QStringLiteral("56"));
+    const Outcome other = play(Path::Tdx, {}, {confirmation(20, "证券代码：600000|委托价格：10.60|委托数量：500股"),
+                                               notice(60, "委托成功，合同号 77，卖出600000 500股")});
+    QCOMPARE(other.acts, (QStringList{"cancel", "close"}));
+    QVERIFY(other.reading.kept.back().contract.isEmpty());
 }
 
 // A six-digit amount is the order's amount, not a security.
