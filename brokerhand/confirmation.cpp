@@ -282,9 +282,11 @@ static NoticeShows notice_in(const QString &words, const Order &order)
     const QString text = simplified(words);
     FieldsRead seen;
     QString rest;
+    // in a sentence a value ends with its clause ("委托数量：500，合同号 77"), not at a digits' separator
+    static const QRegularExpression clause_end(u("(?<!\\d)[，,]|[，,](?!\\d)|[。；;！!]"));
     for (const Pair &p : pairs_of({text}, &rest))
         if (const int f = field_of(p.label); f != NoField)
-            seen.note(f, read_field(f, p.value, order));
+            seen.note(f, read_field(f, p.value.left(p.value.indexOf(clause_end)), order));
     read_words(text, order, seen, true);
     return {seen.count(Read::Other) > 0, seen[Code] == Read::Same, seen[SideField] == Read::Same, seen[Price] == Read::Same,
             seen[Amount] == Read::Same};

@@ -328,8 +328,6 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
     if (s.act == Act::Confirm) {
         m_confirmed = i;
         me().contract.clear();   // an acceptance before it was no answer of this order
-        m_others = m_deciding + m_others;
-        m_deciding.clear();
         m_full = shown == Shown::ThisOrder;
         m_stayed = s.stayed;
         if (!m_full)
@@ -380,7 +378,6 @@ Act Step::question(const Seen &s, bool stands)
         else
             m_own_words = me().declined = true, m_others << answered;
     } else {
-        m_own_words = m_own_words || of_order;
         m_others << answered;
     }
     return Act::No;
@@ -407,9 +404,11 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // the first two that may own them: oldest first, an order surely sent before one that may not
     // have gone; the words read against an order's fields only then
     std::vector<Earlier *> open;
+    const QStringList codes = labelled_securities(p.words());   // words naming a security are about its orders only
     for (bool sent : {true, false})
         for (Earlier &e : m_live)
-            if (open.size() < 2 && e.sent == sent && claims(e) && about(p.words(), e.order) == About::Answer)
+            if (open.size() < 2 && e.sent == sent && claims(e) && (codes.isEmpty() || codes.contains(QLatin1String(e.order.code))) &&
+                about(p.words(), e.order) == About::Answer)
                 open.push_back(&e);
     if (open.empty()) {
         // between orders: the user's answer, if his confirmation went

@@ -268,15 +268,21 @@ void TstAnswerWords::notices_data()
     QTest::addColumn<bool>("buying");
     QTest::addColumn<bool>("other");
     QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<bool>("shows");   // the order itself: its code with its price or amount
     // an amount is no earlier order's contract number
-    QTest::newRow("an amount") << u("委托失败：可用资金不足，委托数量1200") << true << true << QStringList();
-    QTest::newRow("money wanting") << u("[-150906130]资金可用数不足,尚需5,230.50元") << true << false << QStringList();
-    QTest::newRow("a least amount") << u("交易所回报：废单，科创板股票限价申报数量不得低于200股") << true << false << QStringList();
-    QTest::newRow("an amount wanting") << u("科创板盘后固定价格申报数量不足200股") << true << false << QStringList();
-    QTest::newRow("an account") << u("委托成功，合同号：5531，股东账号：A482913570") << true << false << QStringList{"5531"};
-    QTest::newRow("a digit account") << u("委托成功，合同号：500，股东账号：0123456789") << true << false << QStringList{"500"};
-    QTest::newRow("this side refused") << u("证券代码600000不允许买入（风险警示板）") << true << false << QStringList();
-    QTest::newRow("the other side refused") << u("证券代码600000不允许买入（风险警示板）") << false << true << QStringList();
+    QTest::newRow("an amount") << u("委托失败：可用资金不足，委托数量1200") << true << true << QStringList() << false;
+    QTest::newRow("money wanting") << u("[-150906130]资金可用数不足,尚需5,230.50元") << true << false << QStringList() << false;
+    QTest::newRow("a least amount") << u("交易所回报：废单，科创板股票限价申报数量不得低于200股") << true << false << QStringList() << false;
+    QTest::newRow("an amount wanting") << u("科创板盘后固定价格申报数量不足200股") << true << false << QStringList() << false;
+    QTest::newRow("an account") << u("委托成功，合同号：5531，股东账号：A482913570") << true << false << QStringList{"5531"} << false;
+    QTest::newRow("a digit account") << u("委托成功，合同号：500，股东账号：0123456789") << true << false << QStringList{"500"} << false;
+    QTest::newRow("this side refused") << u("证券代码600000不允许买入（风险警示板）") << true << false << QStringList() << false;
+    QTest::newRow("the other side refused") << u("证券代码600000不允许买入（风险警示板）") << false << true << QStringList() << false;
+    // a labelled value in a sentence ends with its clause
+    QTest::newRow("a labelled amount, then its number") << u("委托成功，证券代码：600000，委托数量：500，合同号 77") << true << false
+                                                        << QStringList{"77"} << true;
+    QTest::newRow("a labelled price, then a reminder") << u("委托已受理。证券代码：600000；委托价格：10.50。请以成交回报为准") << true
+                                                       << false << QStringList() << true;
 }
 
 void TstAnswerWords::notices()
@@ -285,8 +291,10 @@ void TstAnswerWords::notices()
     QFETCH(bool, buying);
     QFETCH(bool, other);
     QFETCH(QStringList, numbers);
-    const NoticeShows shows = read_notice(text, buying ? kBuy : kSell);
-    QCOMPARE(shows.other, other);
+    QFETCH(bool, shows);
+    const NoticeShows read = read_notice(text, buying ? kBuy : kSell);
+    QCOMPARE(read.other, other);
+    QCOMPARE(read.shows_order(), shows);
     QCOMPARE(contract_numbers(text), numbers);
 }
 

@@ -578,6 +578,17 @@ void TstOrderEntry::silent_terminal_learnt_at_the_write_off()
     tdx.set_config(c);
     QCOMPARE(order(true, tdx.main(), tdx.title(), "000001"), int(BH_REFUSED));
     QCOMPARE(earlier_notice(), QString());
+    // once it tells an acceptance again, a silent order owes its answer again: the next refusal may be its
+    tdx.set_config(TdxConfig());
+    QCOMPARE(order(true, tdx.main(), tdx.title(), "600036"), 0);
+    c.refuse_confirmed = false;
+    c.notice_after_confirm = false;
+    tdx.set_config(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    c.refuse_confirmed = true;
+    c.notice_after_confirm = true;
+    tdx.set_config(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title(), "000001"), int(BH_NOT_CONFIRMED));
 }
 
 // Reading a table closes the terminal's pop-ups; an earlier order's late answer among them is
