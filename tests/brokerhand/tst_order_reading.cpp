@@ -481,7 +481,7 @@ void TstOrderReading::sequences_data()
                                              << "confirm close" << REF << false
                                              << QRegularExpression::escape(QString::fromUtf8(text)) << "";
     // a "警告" in the watch is never set aside; what does not refuse leaves the order unsure
-    for (const char *text : {"柜台返回代码E1027", "请注意：该证券为风险警示证券"})
+    for (const char *text : {"柜台返回代码E1027", "请注意：该证券为风险警示证券", "委托已提交"})
         QTest::addRow("Wenhua: 警告 %s", text) << W << none
                                              << QList<Event>{wenhua_ok(100, full), notice(1500, text, "警告")}
                                              << "confirm close" << NC << false << QString::fromUtf8(text) << "";
@@ -741,6 +741,12 @@ void TstOrderReading::orders_kept()
     QVERIFY(read_between({declined}, "委托成功", false, &acts).facts.asks == Fact::Unknown);
     QCOMPARE(told_lines(read_between(taken.kept, "合同号 2985467 被交易所退回（废单）", false, &acts).told),
              QString::fromUtf8("4:-8:3:合同号 2985467 被交易所退回（废单）"));
+    // taken with no confirmation, an order awaits none: a later one of its fields says nothing of the terminal
+    const Outcome unasked = play(Path::Tdx, {}, {notice(100, "委托成功，证券代码：600000，委托价格：10.50，委托数量：500")});
+    QVERIFY(!unasked.reading.kept.back().drew_none);
+    // a question answered no, then words that may be its acceptance: it may be out, not declined
+    const Outcome went = play(Path::Tdx, {}, {question(30, "您委托的价格已超过涨幅5%，是否继续？"), notice(60, "委托已提交")});
+    QVERIFY(!went.reading.kept.back().declined);
 }
 
 // After an acceptance in the order's step, a second one's number may be another order's (the
