@@ -67,6 +67,14 @@ struct Pair {
     QString label, value;
 };
 
+// A field's label with its value; in a sentence the value ends with its clause ("委托数量：500，合同号 77",
+// "数量：500股，确认吗？"), not at a separator between digits ("1,500股").
+Pair field_pair(const QString &label, const QString &value)
+{
+    static const QRegularExpression clause_end(u("(?<!\\d)[，,]|[，,](?!\\d)|[。；;！!？?]"));
+    return {label, field_of(label) == NoField ? value : value.left(value.indexOf(clause_end))};
+}
+
 // The "label：value" pairs of the lines ("价格/数量：10.50/500" two), a label of the order's
 // fields ending its line taking the next line as its value; what is no pair is left in rest for
 // reading as words, and every labelled value in said, for its side and price type.
@@ -82,7 +90,7 @@ QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nu
             labels << it.next();
         // a label in one box, its value in the next ("委托数量" | "500股")
         if (labels.isEmpty() && field_of(line) != NoField && value_after(i)) {
-            pairs.append({line, lines[++i].trimmed()});
+            pairs.append(field_pair(line, lines[++i].trimmed()));
             continue;
         }
         *rest += (labels.isEmpty() ? line : line.left(labels[0].capturedStart())) + ' ';
@@ -97,8 +105,8 @@ QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nu
             const QStringList names = p.label.split('/'), values = p.value.split('/');
             for (int n = 0; names.size() > 1 && names.size() == values.size() && n < names.size(); ++n)
                 if (field_of(names[n]) != NoField)
-                    pairs.append({names[n], values[n].trimmed()});
-            pairs.append(p);
+                    pairs.append(field_pair(names[n], values[n].trimmed()));
+            pairs.append(field_pair(p.label, p.value));
         }
     }
     return pairs;
@@ -282,11 +290,9 @@ static NoticeShows notice_in(const QString &words, const Order &order)
     const QString text = simplified(words);
     FieldsRead seen;
     QString rest;
-    // in a sentence a value ends with its clause ("委托数量：500，合同号 77"), not at a digits' separator
-    static const QRegularExpression clause_end(u("(?<!\\d)[，,]|[，,](?!\\d)|[。；;！!]"));
     for (const Pair &p : pairs_of({text}, &rest))
         if (const int f = field_of(p.label); f != NoField)
-            seen.note(f, read_field(f, p.value.left(p.value.indexOf(clause_end)), order));
+            seen.note(f, read_field(f, p.value, order));
     read_words(text, order, seen, true);
     return {seen.count(Read::Other) > 0, seen[Code] == Read::Same, seen[SideField] == Read::Same, seen[Price] == Read::Same,
             seen[Amount] == Read::Same};

@@ -849,6 +849,10 @@ void TstOrderReading::confirmations_laid_out_data()
         "品种：600000|方向：卖出|价格：10.50|数量：500|时间：10:05:12|可卖：5000", THIS);
     row("the order's amount only beside what is available", "证券代码：600000|委托价格：10.50|可用数量：500股", Shown::Partial);
     row("lots with other shares beside", "您是否确认卖出以下股票：|证券代码：600000|委托价格：10.50元|委托数量：5手（600股）", OTHER);
+    // labelled fields in one sentence: a value ends with its clause, not at a separator between digits
+    row("labelled fields in a sentence", "证券代码：600000，委托价格：10.50，委托数量：500股，确认吗？", THIS);
+    row("labelled fields in a sentence, ASCII", "卖出 证券代码:600000,委托价格:10.50,委托数量:500,确认卖出?", THIS);
+    row("labelled fields in a sentence, another amount with a separator", "证券代码:600000,委托价格:10.50,委托数量:1,500,确认卖出?", OTHER);
 }
 
 void TstOrderReading::confirmations_laid_out()
