@@ -65,14 +65,16 @@ double number_of(QString text)
 
 struct Pair {
     QString label, value;
+    int field;   // of the order's, or NoField
 };
 
-// A field's label with its value; in a sentence the value ends with its clause ("委托数量：500，合同号 77",
+// A label with its value; in a sentence a field's value ends with its clause ("委托数量：500，合同号 77",
 // "数量：500股，确认吗？"), not at a separator between digits ("1,500股").
-Pair field_pair(const QString &label, const QString &value)
+Pair labelled(const QString &label, const QString &value)
 {
     static const QRegularExpression clause_end(u("(?<!\\d)[，,]|[，,](?!\\d)|[。；;！!？?]"));
-    return {label, field_of(label) == NoField ? value : value.left(value.indexOf(clause_end))};
+    const int f = field_of(label);
+    return {label, f == NoField ? value : value.left(value.indexOf(clause_end)), f};
 }
 
 // The "label：value" pairs of the lines ("价格/数量：10.50/500" two), a label of the order's
@@ -90,23 +92,24 @@ QList<Pair> pairs_of(const QStringList &lines, QString *rest, QString *said = nu
             labels << it.next();
         // a label in one box, its value in the next ("委托数量" | "500股")
         if (labels.isEmpty() && field_of(line) != NoField && value_after(i)) {
-            pairs.append(field_pair(line, lines[++i].trimmed()));
+            pairs.append(labelled(line, lines[++i].trimmed()));
             continue;
         }
         *rest += (labels.isEmpty() ? line : line.left(labels[0].capturedStart())) + ' ';
         for (int k = 0; k < labels.size(); ++k) {
             const int from = labels[k].capturedEnd();
             const int to = k + 1 < labels.size() ? labels[k + 1].capturedStart() : line.size();
-            Pair p{labels[k].captured(1), line.mid(from, to - from).trimmed()};
-            if (p.value.isEmpty() && k + 1 == labels.size() && value_after(i))
-                p.value = lines[++i].trimmed();
+            const QString name = labels[k].captured(1);
+            QString value = line.mid(from, to - from).trimmed();
+            if (value.isEmpty() && k + 1 == labels.size() && value_after(i))
+                value = lines[++i].trimmed();
             if (said)
-                *said += p.value + ' ';
-            const QStringList names = p.label.split('/'), values = p.value.split('/');
+                *said += value + ' ';
+            const QStringList names = name.split('/'), values = value.split('/');
             for (int n = 0; names.size() > 1 && names.size() == values.size() && n < names.size(); ++n)
-                if (field_of(names[n]) != NoField)
-                    pairs.append(field_pair(names[n], values[n].trimmed()));
-            pairs.append(field_pair(p.label, p.value));
+                if (const Pair one = labelled(names[n], values[n].trimmed()); one.field != NoField)
+                    pairs.append(one);
+            pairs.append(labelled(name, value));
         }
     }
     return pairs;
@@ -227,10 +230,10 @@ FieldsRead fields_read(const QStringList &lines, const Order &order)
     FieldsRead seen;
     QString rest, said;
     for (const Pair &p : pairs_of(lines, &rest, &said)) {
-        if (const int f = field_of(p.label); f != NoField) {
+        if (p.field != NoField) {
             // "手数：5" counts lots
             const bool lots = p.label.contains(u("手数")) && !p.value.contains(u("手"));
-            seen.note(f, read_field(f, lots ? p.value + u("手") : p.value, order));
+            seen.note(p.field, read_field(p.field, lots ? p.value + u("手") : p.value, order));
         } else if (!p.label.contains(kAside)) {
             // the order's code, side, price or amount under a label of the terminal's own ("品种：",
             // "Confirm order:"), never under one of what is available, a quote or a worth
@@ -291,8 +294,8 @@ static NoticeShows notice_in(const QString &words, const Order &order)
     FieldsRead seen;
     QString rest;
     for (const Pair &p : pairs_of({text}, &rest))
-        if (const int f = field_of(p.label); f != NoField)
-            seen.note(f, read_field(f, p.value, order));
+        if (p.field != NoField)
+            seen.note(p.field, read_field(p.field, p.value, order));
     read_words(text, order, seen, true);
     return {seen.count(Read::Other) > 0, seen[Code] == Read::Same, seen[SideField] == Read::Same, seen[Price] == Read::Same,
             seen[Amount] == Read::Same};

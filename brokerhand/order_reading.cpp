@@ -299,8 +299,8 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
     // ours unless it shows another security or nothing of the order (the user's): a rounded price
     // or amount is ours, and so are our price and amount under another code
     const QStringList codes = labelled_securities(p.words());
-    const Order recoded{m_order.side, codes.value(0).toLatin1(), m_order.price, m_order.amount};
     const auto ours = [&] {
+        const Order recoded{m_order.side, codes.value(0).toLatin1(), m_order.price, m_order.amount};
         return codes.isEmpty() ? shows_any_of(p.lines, m_order)
                                : codes.contains(QLatin1String(m_order.code)) || read_confirmation(p.lines, recoded) == Shown::ThisOrder;
     };
