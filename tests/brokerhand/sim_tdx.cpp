@@ -245,7 +245,7 @@ void SimTdx::answer_press(int index)
             sim_window(m_pid, s.confirm, "Static", QStringLiteral("可用数量：2000"), p + ".confirm.available");
             sim_window(m_pid, s.confirm, "Static", QStringLiteral("最新价格：10.50"), p + ".confirm.latest");
         }
-        const QString shown_amount = cfg.confirm_layout == CONFIRM_MORE_FIELDS
+        const QString shown_amount = cfg.confirm_layout == CONFIRM_MORE_FIELDS || cfg.confirm_layout == CONFIRM_LABELLED_SENTENCE
                                          ? QLocale(QLocale::English).toString(amount.toLongLong())
                                          : amount;
         if (cfg.confirm_layout == CONFIRM_LIST_VIEW)
@@ -257,12 +257,18 @@ void SimTdx::answer_press(int index)
                        QStringLiteral("确认%1 %2 %3股？").arg(buy ? QStringLiteral("买入") : QStringLiteral("卖出"),
                                                             press.order.code, amount),
                        p + ".confirm.line");
+        if (cfg.confirm_layout == CONFIRM_LABELLED_SENTENCE)
+            sim_window(m_pid, s.confirm, "Static",
+                       QStringLiteral("证券代码：%1，委托价格：%2，委托数量：%3股，确认%4吗？")
+                           .arg(press.order.code, price, shown_amount, buy ? QStringLiteral("买入") : QStringLiteral("卖出")),
+                       p + ".confirm.line");
         const QString fields[][3] = {{QStringLiteral("证券代码："), press.order.code, "code"},
                                      {QStringLiteral("委托价格："), price, "price"},
                                      {QStringLiteral("委托数量："), shown_amount + QStringLiteral("股"), "amount"}};
         for (const auto &f : fields) {
             const QString name = p + ".confirm." + f[2];
-            if (cfg.confirm_layout == CONFIRM_ONE_LINE || cfg.confirm_layout == CONFIRM_LIST_VIEW)
+            if (cfg.confirm_layout == CONFIRM_ONE_LINE || cfg.confirm_layout == CONFIRM_LIST_VIEW ||
+                cfg.confirm_layout == CONFIRM_LABELLED_SENTENCE)
                 break;
             if (cfg.confirm_layout == CONFIRM_READONLY_EDITS) {
                 sim_window(m_pid, s.confirm, "Static", f[0], name + ".label");

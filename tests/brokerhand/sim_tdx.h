@@ -18,6 +18,7 @@ enum ConfirmLayout {
     CONFIRM_ONE_LINE = 5,       // "确认买入 600000 500股？"
     CONFIRM_MORE_FIELDS = 6,    // "可用数量：2000" and "最新价格：10.50" first, the amount as "1,000股"
     CONFIRM_LIST_VIEW = 7,      // a list view: code, price and amount columns, the order its row
+    CONFIRM_LABELLED_SENTENCE = 8,  // "证券代码：600000，委托价格：10.52，委托数量：1,500股，确认买入吗？"
 };
 
 struct TdxConfig {

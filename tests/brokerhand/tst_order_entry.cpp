@@ -265,6 +265,16 @@ void TstOrderEntry::tdx_misbehaving_data()
     c = TdxConfig();
     c.confirm_layout = CONFIRM_LIST_VIEW;
     QTest::newRow("the order in a list view") << c << true << 0 << true << 1 << taken;
+    // labelled fields in one sentence, the amount with a separator and a question after it
+    c = TdxConfig();
+    c.confirm_layout = CONFIRM_LABELLED_SENTENCE;
+    c.confirm_shows_amount = "1500";
+    QTest::newRow("another amount in a labelled sentence")
+        << c << true << cancelled << true << 0 << QStringLiteral("买入交易确认 .*委托数量：1,500股.* 与委托不符,已取消");
+    c.confirm_shows_amount.clear();
+    QTest::newRow("the order in a labelled sentence") << c << false << 0 << true << 1 << taken;
+    c = TdxConfig();
+    c.confirm_layout = CONFIRM_LIST_VIEW;
     c.confirm_shows_amount = "5000";
     QTest::newRow("another amount in a list view")
         << c << false << cancelled << true << 0 << QStringLiteral("卖出交易确认 .*委托数量：5000 与委托不符,已取消");
