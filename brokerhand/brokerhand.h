@@ -55,7 +55,8 @@ enum {
     BH_CANCELLED = -12,
     // TDX, after the press: no confirmation showed within its 10 s wait. Nothing went out unless
     // the terminal sends without asking; a confirmation of it that shows later is cancelled as
-    // soon as the driver sees it (Get_LateWords too), and told for it as BH_CANCELLED (EarlierWord).
+    // soon as the driver sees it (Get_LateWords too), and told for it as BH_CANCELLED (EarlierWord),
+    // hedged with the user's (other -1) unless the terminal showed it asks.
     BH_NO_CONFIRMATION = -13,
     BH_TYPED_NOT_PRESSED = -14,    // both paths: boxes typed, a pop-up that would not close stood, no press
     // EarlierWord only: no answer of the order's own came within 10 minutes; it claims no more words

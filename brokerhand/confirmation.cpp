@@ -250,17 +250,6 @@ FieldsRead fields_read(const QStringList &lines, const Order &order)
     return seen;
 }
 
-// Whether f holds for the order as typed or as the terminal may round it (see shows_any_of).
-template <class F> bool any_rounding(const Order &order, F f)
-{
-    const double price = order.price.toDouble();
-    for (const QByteArray &p : {order.price, QByteArray::number(price, 'f', 2), QByteArray::number(price, 'f', 3)})
-        for (const QByteArray &a : {order.amount, QByteArray::number(order.amount.toLongLong() / 100 * 100)})
-            if (f(Order{order.side, order.code, p, a}))
-                return true;
-    return false;
-}
-
 } // namespace
 
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced)
@@ -277,15 +266,14 @@ Shown read_confirmation(const QStringList &lines, const Order &order, bool *pric
 
 bool shows_any_of(const QStringList &lines, const Order &order)
 {
-    return any_rounding(order, [&lines](const Order &o) {
-        const FieldsRead seen = fields_read(lines, o);
-        return seen[Code] == Read::Same || seen[Price] == Read::Same || seen[Amount] == Read::Same;
-    });
-}
-
-bool shows_rounded(const QStringList &lines, const Order &order)
-{
-    return any_rounding(order, [&lines](const Order &o) { return read_confirmation(lines, o) == Shown::ThisOrder; });
+    const double price = order.price.toDouble();
+    for (const QByteArray &p : {order.price, QByteArray::number(price, 'f', 2), QByteArray::number(price, 'f', 3)})
+        for (const QByteArray &a : {order.amount, QByteArray::number(order.amount.toLongLong() / 100 * 100)}) {
+            const FieldsRead seen = fields_read(lines, Order{order.side, order.code, p, a});
+            if (seen[Code] == Read::Same || seen[Price] == Read::Same || seen[Amount] == Read::Same)
+                return true;
+        }
+    return false;
 }
 
 static NoticeShows notice_in(const QString &words, const Order &order)

@@ -20,10 +20,9 @@ enum class Shown {
 // is no field of the order says nothing. priced, when given, tells whether it showed a price or
 // an amount at all.
 Shown read_confirmation(const QStringList &lines, const Order &order, bool *priced = nullptr);
-// Whether a confirmation shows any of the order's code, price and amount, or the whole order (shows_rounded),
-// its price perhaps rounded to a tick of 0.01 or 0.001 and its amount down to a lot as the terminal would send them.
+// Whether a confirmation shows any of the order's code, price and amount, its price perhaps rounded
+// to a tick of 0.01 or 0.001 and its amount down to a lot as the terminal would send them.
 bool shows_any_of(const QStringList &lines, const Order &order);
-bool shows_rounded(const QStringList &lines, const Order &order);
 // What a notice's words show of order, under labels or in words (codes with a market prefix or
 // suffix, full-width digits, amounts in lots or with separators): another value, its own. Money
 // ("尚需5,230.50元") and accounts are no price or amount.

@@ -264,12 +264,12 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
             unconfirmed = &k;
     }
     if (late && shown != Shown::ThisOrder && r.facts.asks != Fact::No) {
-        // our own, late: cancelled when seen, between orders too; the terminal asks (on one that
-        // sends without asking it is the user's)
+        // our own, late: cancelled when seen, between orders too (on a terminal that sends without
+        // asking it is the user's); unless the terminal is known to ask, the press may have gone
+        // unasked and this be the user's of the same fields
         r.ours = true;
-        r.facts.asks = Fact::Yes;
         if (!stands) {
-            r.told << Told{late->id, late->order, BH_CANCELLED, 0, told(p)};
+            r.told << Told{late->id, late->order, BH_CANCELLED, r.facts.asks == Fact::Yes ? 0 : -1, told(p)};
             late->owes = Owes::Nothing;
         }
         return Act::Cancel;
@@ -283,9 +283,6 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
         return users(s);
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;
-    for (const Earlier *k : m_day.drew_none)
-        if (r.facts.asks != Fact::Yes && confirmation_of(p, m_path, k->order.side) && shows_rounded(p.lines, k->order))
-            r.facts.asks = Fact::Yes;   // a late confirmation of a press of ours
     // another side's, or one standing at an order's start: never this order's
     if (m_decided || !confirmation_of(p, m_path, m_order.side))
         return told_gone(stands, told(p) + u(" 已取消,未下单"));

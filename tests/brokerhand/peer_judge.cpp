@@ -588,7 +588,7 @@ int Judge::owing_confirmation(const Popup &p, qint64 at_ms) const
 
 // What the terminal had last shown of asking, by at_ms that day, with our own presses: 0 it sends
 // without asking (a press of ours drew an acceptance and no confirmation), 1 it asks (a confirmation
-// of ours showed), -1 neither yet.
+// of ours showed in its call), -1 neither yet.
 int Judge::last_habit(qint64 at_ms) const
 {
     qint64 last = -1;
@@ -603,7 +603,8 @@ int Judge::last_habit(qint64 at_ms) const
                 confirmation = confirmation || m_popups[n].shown.role == PeerEntry::Confirmation;
             for (int n : b.popups) {
                 const PeerEntry &s = m_popups[n].shown;
-                const bool asks = s.role == PeerEntry::Confirmation;
+                // a late confirmation may as well be the user's of the same fields: it shows nothing
+                const bool asks = s.role == PeerEntry::Confirmation && s.at_ms <= m_calls[j].to_ms;
                 if (s.at_ms >= at_ms || s.at_ms <= last || !(asks || (s.role == PeerEntry::Taken && !confirmation)))
                     continue;
                 last = s.at_ms;
@@ -983,7 +984,8 @@ void Judge::check_told()
                                         || owing_confirmation(p, m_play.book[p.cancelled_index].at_ms) == j));
                 if (o.result != BH_NO_CONFIRMATION || !cancelled)
                     fail(k, "a late confirmation told cancelled that this call did not cancel", what);
-                if (sent_any(j))
+                // hedged, it names the user's of the same fields too
+                if (sent_any(j) && w.other == 0)
                     untrue(j, "told cancelled later but sent", QStringLiteral("in call %1: %2").arg(c.tag).arg(what));
                 break;
             }
@@ -1355,7 +1357,9 @@ void Judge::check_late_confirmations()
         } else if (m_play.book[p.cancelled_index].at_ms <= watch_end) {
             bool told = false;
             for (const PeerWord &w : m_calls[by].words)
-                told = told || (w.order == o.number && w.verdict == BH_CANCELLED && w.other == 0);
+                // hedged with the user's of the same fields, unless the terminal had shown it asks
+                told = told || (w.order == o.number && w.verdict == BH_CANCELLED
+                                && (w.other == 0 || (w.other == -1 && !known_asking(p.shown.at_ms))));
             if (!told)
                 fail(by, "a late confirmation cancelled but not told for its order",
                      QStringLiteral("call %1's: %2").arg(o.tag).arg(popup_text(p)));

@@ -482,12 +482,13 @@ void TstOrderEntry::late_answer_is_the_earlier_orders_data()
     t.notice_delay_ms = terminal_waits::kTdxNotice + 500;
     QTest::newRow("TDX refusal after the wait") << false << t << WenhuaConfig() << NC << 1500
                                                 << "^" + first + "-8 \\?:委托失败$" << 0 << 1;
-    // no confirmation in time; the one that comes later is cancelled for it: nothing went out
+    // no confirmation in time; the one that comes later is cancelled for it, but a terminal not yet
+    // known to ask may have sent the press unasked: it may be the user's of the same fields
     t = TdxConfig();
     t.answer_delay_ms = terminal_waits::kTdxConfirmation + 600;
     QTest::newRow("TDX confirmation after the wait, cancelled")
         << false << t << WenhuaConfig() << int(BH_NO_CONFIRMATION) << 1500
-        << "^" + first + "-12:买入交易确认 .*$" << 0 << 1;
+        << "^" + first + "-12 \\?:买入交易确认 .*$" << 0 << 1;
     t = TdxConfig();
     t.aside = QStringLiteral("请注意：该证券为风险警示证券");
     t.notice_delay_ms = terminal_waits::kTdxNotice + 500;
@@ -777,15 +778,16 @@ void TstOrderEntry::late_refusal_read_between_orders()
     QCOMPARE(Get_LateWords(to_gbk(QStringLiteral("没有这个终端")).constData(), words, 4), -1);
 }
 
-// Between orders the terminal is only read: a late confirmation stands, as one the user types
-// would; the next order's start cancels it and tells it for its order.
 // A confirmation of ours that shows after its press's wait is cancelled as soon as the driver
-// sees it, between orders too, and told for its order: nothing went out.
+// sees it, between orders too, and told for its order: on a terminal known to ask, nothing went out.
 void TstOrderEntry::late_confirmation_cancelled_between_orders()
 {
+    // the terminal showed it asks with an order of ours: its late confirmation says nothing went out
+    SimTdx tdx;
+    QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     TdxConfig c;
     c.answer_delay_ms = terminal_waits::kTdxConfirmation + 600;
-    SimTdx tdx(c);
+    tdx.set_config(c);
     QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NO_CONFIRMATION));
     const int number = Get_LastOrder();
     desktop().sleep_ms(1500);
@@ -802,7 +804,7 @@ void TstOrderEntry::late_confirmation_cancelled_between_orders()
     tdx.set_config(TdxConfig());
     QCOMPARE(order(false, tdx.main(), tdx.title(), "000001"), 0);
     QCOMPARE(earlier_notice(), QString());
-    QCOMPARE(tdx.orders().size(), 1);
+    QCOMPARE(tdx.orders().size(), 2);
 }
 
 void TstOrderEntry::late_answers_between_orders_data()

@@ -167,6 +167,8 @@ private slots:
     void habits();
     void between_orders_data();
     void between_orders();
+    void late_confirmation_by_habit_data();
+    void late_confirmation_by_habit();
     void users_answer_between_orders_data();
     void users_answer_between_orders();
     void orders_kept();
@@ -396,7 +398,7 @@ void TstOrderReading::sequences_data()
         << T << unconfirmed
         << QList<Event>{confirmation(20, "证券代码：000001|委托价格：9.80|委托数量：300", "买入交易确认"), readable(40),
                         notice(60, "委托成功")}
-        << "cancel confirm close" << OK << false << "委托成功" << "1:-12:0:买入交易确认.*";
+        << "cancel confirm close" << OK << false << "委托成功" << "1:-12:-1:买入交易确认.*";
     QTest::newRow("a confirmation that may be the late one of an order that got none")
         << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
         << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << CAN << false
@@ -637,8 +639,10 @@ void TstOrderReading::between_orders_data()
     const QString shown = "买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
     for (bool closing : {false, true}) {
         const char *how = closing ? "closed" : "read";
+        // nothing went out only on a terminal known to ask: else the press may have gone unasked, and
+        // this be the user's order of our fields
         QTest::addRow("%s: our own late confirmation of an order that got none", how)
-            << std::vector<Earlier>{unconfirmed} << "" << closing << "cancel" << "3:-12:0:" + shown;
+            << std::vector<Earlier>{unconfirmed} << "" << closing << "cancel" << "3:-12:-1:" + shown;
         // past the late watch, or after a decline, it can only be the user's order of our fields
         const Earlier declined = kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_DECLINED);
         for (const auto &[why, e] : {std::pair{"past the watch", past_watch}, std::pair{"declined", declined}})
@@ -674,6 +678,35 @@ void TstOrderReading::between_orders()
     if (closing)
         acts.removeAll("close");
     QCOMPARE(acts.join(' '), acted);
+}
+
+// A confirmation of our fields while the order's press owes one: on a terminal known to ask it is
+// our own, late, and nothing went out; not known, the press may have gone unasked and this be the
+// user's order typed again (it teaches nothing of asking); on one that sends unasked it is his.
+void TstOrderReading::late_confirmation_by_habit_data()
+{
+    QTest::addColumn<int>("asks");   // Fact
+    QTest::addColumn<QString>("acted");
+    QTest::addColumn<QString>("told");
+    const QString shown = "买入交易确认 证券代码：300059 委托价格：9.80 委托数量：300";
+    QTest::newRow("known to ask") << int(Fact::Yes) << "cancel" << "3:-12:0:" + shown;
+    QTest::newRow("not known") << int(Fact::Unknown) << "cancel" << "3:-12:-1:" + shown;
+    QTest::newRow("sends without asking") << int(Fact::No) << "" << "";
+}
+
+void TstOrderReading::late_confirmation_by_habit()
+{
+    QFETCH(int, asks);
+    QFETCH(QString, acted);
+    QFETCH(QString, told);
+    Facts facts;
+    facts.asks = Fact(asks);
+    QStringList acts;
+    const Reading r = read_between({kept_order(3, Order{Side::Buy, "300059", "9.80", "300"}, BH_NO_CONFIRMATION)}, "", false,
+                                   &acts, facts);
+    QCOMPARE(told_lines(r.told), told);
+    QCOMPARE(acts.join(' '), acted);
+    QCOMPARE(int(r.facts.asks), asks);
 }
 
 // Between orders, after a confirmation of the user's went, words naming no order may be his
@@ -723,12 +756,12 @@ void TstOrderReading::orders_kept()
                                     earlier_order(4, "159915", false)};
     const Reading taken = read_between(late, "委托已提交，若未成交可在当日委托中撤单，否则请等待成交回报", false, &acts);
     QVERIFY(taken.kept[0].unsure);
-    // a late confirmation of a press that drew none, its price rounded: the terminal asks, though
-    // only one showing the order as typed is cancelled as ours
+    // a late confirmation of a press that drew none, its price rounded: only one showing the order as
+    // typed is cancelled as ours, and either may be the user's of the same fields: asking not learnt
     Earlier drew_none = kept_order(5, Order{Side::Buy, "300059", "9.804", "300"}, BH_NO_CONFIRMATION);
     drew_none.drew_none = true;
     const Reading asked = read_between({drew_none}, "", false, &acts);
-    QVERIFY(asked.facts.asks == Fact::Yes);
+    QVERIFY(asked.facts.asks == Fact::Unknown);
     QVERIFY(asked.kept[0].owes == Owes::Confirmation);
     // an acceptance says the terminal sends unasked only when it may be that press's
     Earlier silent = kept_order(6, Order{Side::Buy, "300059", "9.80", "300"}, BH_NOT_CONFIRMED);
@@ -808,12 +841,6 @@ void TstOrderReading::confirmations_sharing_a_field()
     QVERIFY(shares("确认以 23.60 元卖出 2150 股？"));
     QVERIFY(!shares("买卖方向：卖出|委托价格：8.29|委托数量：1600股"));
     QVERIFY(!shares("操作类别：卖出|委托价格：23.60|委托数量：2000"));
-    // ... and the order itself, its price or amount perhaps rounded
-    const auto rounded = [&order](const char *text) { return shows_rounded(QString::fromUtf8(text).split('|'), order); };
-    QVERIFY(rounded("操作类别：卖出|证券代码：600036|委托价格：23.58|委托数量：2100"));
-    QVERIFY(rounded("操作类别：卖出|证券代码：600036|委托价格：23.576|委托数量：2150"));
-    QVERIFY(!rounded("操作类别：卖出|证券代码：600036|委托价格：23.58|委托数量：2000"));
-    QVERIFY(!rounded("操作类别：买入|证券代码：600036|委托价格：23.58|委托数量：2100"));
 }
 
 // Confirmations of the sell order as terminals lay them out ('|' between lines): another side,

@@ -586,22 +586,27 @@ void TstMonitorModel::late_confirmation_sent_once_data()
 {
     QTest::addColumn<int>("late_ms");  // how late the confirmation of the row's first press shows
     QTest::addColumn<int>("busy");     // PeerBusy: what the terminal does with a press meanwhile
+    QTest::addColumn<bool>("asks");    // an order of ours showed before that the terminal asks
     for (int late : {2500, 9000, 12000, 15000})
         for (PeerBusy busy : {PeerBusy::Queue, PeerBusy::Drop, PeerBusy::Accept})
-            QTest::addRow("%d ms, %s", late, busy == PeerBusy::Queue ? "queued" : busy == PeerBusy::Drop ? "dropped" : "taken")
-                << late << int(busy);
+            for (bool asks : {true, false})
+                QTest::addRow("%d ms, %s%s", late, busy == PeerBusy::Queue ? "queued" : busy == PeerBusy::Drop ? "dropped" : "taken",
+                              asks ? ", known to ask" : "")
+                    << late << int(busy) << asks;
 }
 
 // A row whose first confirmation shows seconds late, before or after the driver's wait, into a
-// peer TDX terminal that is prompt afterwards: the order goes out once, whatever the terminal
-// does with a press that comes meanwhile. Past the wait the press gets no confirmation and the row
-// is used up (a retry would send the order again were the late one confirmed), until the late
-// one, seen by the monitor's read of late words, is cancelled and told for the row, which is then
-// armed again and orders once more.
+// peer TDX terminal that is prompt afterwards: the order goes out at most once, whatever the
+// terminal does with a press that comes meanwhile. Past the wait the press gets no confirmation and
+// the row is used up (a retry would send the order again were the late one confirmed), until the
+// late one, seen by the monitor's read of late words, is cancelled and told for the row. On a
+// terminal known to ask nothing went out: the row is armed again and orders once more. Not known,
+// the press may have gone unasked and the confirmation be the user's: the row stays stopped.
 void TstMonitorModel::late_confirmation_sent_once()
 {
     QFETCH(int, late_ms);
     QFETCH(int, busy);
+    QFETCH(bool, asks);
     Stage stage(1);
     QCOMPARE(stage.stocks.size(), 1);
     const Stock &stock = stage.stocks[0];
@@ -620,6 +625,10 @@ void TstMonitorModel::late_confirmation_sent_once()
         tdx.set_call(calls);
         return place_order(buy, code, count, quote);
     });
+    if (asks) {
+        tdx.set_habits(h);
+        QCOMPARE(Buy_Operation(Find_QuanShang(tdx.title().constData()), "000001", "9.80", "300", tdx.title().constData()), 0);
+    }
     QVERIFY(stage.hub.pin(stock.code, stock.low));
     JIANKONG_DATA row = monitor_row(stock.code, QStringLiteral("卖出"), QStringLiteral("小于:") + stock.bound);
     row.latest = stock.high;
@@ -635,12 +644,13 @@ void TstMonitorModel::late_confirmation_sent_once()
     }
     const bool in_wait = late_ms < 10000;  // the driver waits 10 s for a confirmation
     const QString account = QStringLiteral("%1 orders sent\n").arg(sent) + w.lines.join('\n') + "\n" + tdx.book_text();
-    QVERIFY2(sent == 1, qPrintable(account));
+    QVERIFY2(sent == (asks ? 1 : 0) + (asks || in_wait ? 1 : 0), qPrintable(account));
     if (!in_wait) {
         QVERIFY2(touched >= 1, qPrintable(account));
         QVERIFY2(w.lines.filter(QStringLiteral("未见确认窗口")).size() == 1, qPrintable(account));
         const QRegularExpression rearmed(QStringLiteral("确认窗口迟到，已取消，未下单.*,恢复监控$"));
-        QVERIFY2(w.lines.filter(rearmed).size() == 1, qPrintable(account));
+        QVERIFY2(w.lines.filter(rearmed).size() == (asks ? 1 : 0), qPrintable(account));
+        QVERIFY2(w.lines.filter(QStringLiteral("(或为手工委托的确认)")).size() == (asks ? 0 : 1), qPrintable(account));
     }
     QCOMPARE(w.model.rows()[0].enabled, 0);
 }
