@@ -214,11 +214,12 @@ bool Judge::late_wenhua_refusal(int k) const
     const PeerCall &c = m_calls[k];
     if (!m_play.wenhua || c.late || c.result != BH_REFUSED)
         return false;
-    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    // the deciding words come first (a pop-up's own words may hold " / ")
+    const QString notice = flat(c.notice);
     const QList<int> presses = presses_of(k);
     for (const Popup &p : m_popups) {
         const QString key = p.key();
-        if (p.shown.role != PeerEntry::Refusal || key.isEmpty() || first.isEmpty() || !first.contains(key)
+        if (p.shown.role != PeerEntry::Refusal || key.isEmpty() || !notice.startsWith(key)
             || presses.contains(p.shown.press) || p.shown.names_other || !named_by(p).isEmpty())
             continue;
         const int owner = m_press_call.value(p.shown.press, -1);
@@ -237,16 +238,17 @@ bool Judge::words_after_a_settled_answer(int k) const
     const PeerCall &c = m_calls[k];
     if (c.late || (c.result != BH_OK && c.result != BH_REFUSED))
         return false;
-    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    // the deciding words come first (a pop-up's own words may hold " / ")
+    const QString notice = flat(c.notice);
     const QList<int> presses = presses_of(k);
     for (int press : presses)
         for (int n : m_presses[press].popups)
             if (m_popups[n].shown.deciding() && !m_popups[n].key().isEmpty()
-                && flat(c.notice).contains(m_popups[n].key()))
+                && notice.contains(m_popups[n].key()))
                 return false;
     for (const Popup &p : m_popups) {
         const QString key = p.key();
-        if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key)
+        if (!p.shown.deciding() || key.isEmpty() || !notice.startsWith(key)
             || presses.contains(p.shown.press) || p.shown.names_other || !named_by(p).isEmpty())
             continue;
         const int owner = m_press_call.value(p.shown.press, -1);
@@ -848,14 +850,15 @@ void Judge::check_notice(int k)
     const PeerCall &c = m_calls[k];
     if (c.late || (c.result != BH_OK && c.result != BH_REFUSED))
         return;
-    const QString first = flat(c.notice.section(QStringLiteral(" / "), 0, 0));
+    // the deciding words come first (a pop-up's own words may hold " / ")
+    const QString notice = flat(c.notice);
     const PeerEntry::Role role = c.result == BH_OK ? PeerEntry::Taken : PeerEntry::Refusal;
     const QList<int> presses = presses_of(k);
     bool own = false;
     const Popup *other = nullptr, *misread = nullptr;
     for (const Popup &p : m_popups) {
         const QString key = p.key();
-        if (!p.shown.deciding() || key.isEmpty() || first.isEmpty() || !first.contains(key))
+        if (!p.shown.deciding() || key.isEmpty() || !notice.startsWith(key))
             continue;
         if (presses.contains(p.shown.press) && p.shown.role == role)
             own = true;
@@ -1105,11 +1108,11 @@ bool Judge::waits_at(int j, qint64 at_ms) const
         || answer_ms_of(j) < at_ms)
         return false;
     // its own answer in its call, whatever it said, was its answer
-    const QString first = flat(o.notice.section(QStringLiteral(" / "), 0, 0));
+    const QString notice = flat(o.notice);
     for (int press : presses_of(j))
         for (int n : m_presses[press].popups) {
             const Popup &p = m_popups[n];
-            if (p.shown.deciding() && !first.isEmpty() && !p.key().isEmpty() && first.contains(p.key()))
+            if (p.shown.deciding() && !p.key().isEmpty() && notice.startsWith(p.key()))
                 return false;
         }
     for (const Told &t : m_told.value(o.number))
