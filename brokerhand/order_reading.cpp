@@ -171,7 +171,7 @@ private:
     const int m_id;
     Reading r;
     int m_confirmed = -1;
-    bool m_full = false, m_stayed = false, m_own_words = false, m_shown = false, m_took = false;
+    bool m_full = false, m_own_words = false, m_shown = false, m_took = false;
     bool m_decided = false, m_maybe_out = false, m_unsure = false;
     qint64 m_hand_from = -1;     // the user's order may be out from then on: his confirmation went
     bool m_silent = true;        // Wenhua: nothing after "确定" but questions that speak of no order
@@ -326,7 +326,6 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
         m_confirmed = i;
         me().contract.clear();   // an acceptance before it was no answer of this order
         m_full = shown == Shown::ThisOrder;
-        m_stayed = s.stayed;
         if (!m_full)
             m_others << told(p) + u(" (未能读出完整委托)");
     }
@@ -560,8 +559,9 @@ Reading Step::finish(const std::vector<Seen> &seen)
 {
     using namespace order_waits;
     const qint64 acted = m_confirmed >= 0 ? seen[m_confirmed].acted_ms : 0;
+    const bool stayed = m_confirmed >= 0 && seen[m_confirmed].stayed;
     const qint64 gone = acted + (m_wenhua ? kWenhuaGone : kTdxNotice);
-    const bool standing = m_confirmed >= 0 && !seen[m_confirmed].went && !m_stayed;
+    const bool standing = m_confirmed >= 0 && !seen[m_confirmed].went && !stayed;
     // a confirmed confirmation that stands past the wait is not left for the user's Enter
     if (standing && m_now >= gone) {
         r.act_on = m_confirmed;
@@ -577,14 +577,14 @@ Reading Step::finish(const std::vector<Seen> &seen)
     r.done = m_decided || m_now >= wait_until;
     r.recheck_ms = standing ? std::min(wait_until, gone) : wait_until;
     if (!m_decided)
-        r.result = m_confirmed >= 0 ? (m_wenhua && m_silent && m_full && !m_stayed ? BH_OK : BH_NOT_CONFIRMED)
+        r.result = m_confirmed >= 0 ? (m_wenhua && m_silent && m_full && !stayed ? BH_OK : BH_NOT_CONFIRMED)
                    : m_unasked && !m_shown && m_claimed.count(BH_OK) == m_claimed.size() ? BH_OK
                    : (m_other_shown >= 0 || !m_suspected.isEmpty()) && r.facts.asks == Fact::Yes ? BH_CANCELLED
                    : m_own_words || m_wenhua || unasked || m_other_shown >= 0 || !m_suspected.isEmpty() ? BH_NOT_CONFIRMED
                                                         : BH_NO_CONFIRMATION;
     if (m_maybe_out && (r.result == BH_DECLINED || r.result == BH_CANCELLED))
         r.result = BH_NOT_CONFIRMED;
-    if (m_stayed)
+    if (stayed)
         m_others << told(seen[m_confirmed].popup) + u(" 确认后未关闭,已取消");
     static const QRegularExpression any(QStringLiteral("\\S"));
     r.notice = (m_deciding + m_others).filter(any).join(u(" / "));
