@@ -110,6 +110,7 @@ private slots:
     void late_answer_is_the_earlier_orders_data();
     void late_answer_is_the_earlier_orders();
     void unanswered_terminal_takes_the_next_order_at_once();
+    void terminal_asks_again();
     void silent_terminal_learnt_at_the_write_off();
     void late_answer_told_by_a_table_read();
     void pop_up_that_will_not_go_holds_the_order();
@@ -552,6 +553,22 @@ void TstOrderEntry::late_answer_is_the_earlier_orders()
     const QString last_code = wenhua ? (orders ? w->orders().last().code : QString("000001"))
                                      : (orders ? t->orders().last().code : QString("000001"));
     QCOMPARE(last_code, QStringLiteral("000001"));
+}
+
+// The user ticks the terminal's confirmation again after it sent an order of ours unasked: the next
+// order's own confirmation, first in its step, says it asks again; it is confirmed, not cancelled.
+void TstOrderEntry::terminal_asks_again()
+{
+    TdxConfig c;
+    c.order_without_confirmation = true;
+    SimTdx tdx(c);
+    QCOMPARE(order(true, tdx.main(), tdx.title()), int(BH_NOT_CONFIRMED));
+    tdx.set_config(TdxConfig());
+    for (const char *code : {"600036", "000001"}) {
+        QCOMPARE(order(false, tdx.main(), tdx.title(), code), 0);
+        QCOMPARE(earlier_notice(), QString());
+    }
+    QCOMPARE(tdx.orders().size(), 3);
 }
 
 // No hold: on a terminal that never answers, stop-losses that hold in one second are all pressed

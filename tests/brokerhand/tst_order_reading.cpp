@@ -945,8 +945,11 @@ void TstOrderReading::habits_data()
         << N << QList<Event>{other, refused} << "leave close" << int(BH_REFUSED) << N;
     QTest::newRow("sends without asking: an answer after the user's confirmation went is either's")
         << N << QList<Event>{his, refused} << "leave close" << int(BH_NOT_CONFIRMED) << N;
-    QTest::newRow("sends without asking: a confirmation of our very order is cancelled, never confirmed")
-        << N << QList<Event>{readable(30), taken} << "cancel close" << int(BH_OK) << N;
+    QTest::newRow("sends without asking: a confirmation of our very order after words that it went is cancelled")
+        << N << QList<Event>{notice(100, "委托已发出，尚未收到柜台回报"), readable(300)} << "close cancel" << int(BH_NOT_CONFIRMED) << N;
+    // ... but before any words of its step it is our press's: the terminal asks again
+    QTest::newRow("learnt to send without asking, our very order's confirmation first: it asks again")
+        << N << QList<Event>{readable(30), taken} << "confirm close" << int(BH_OK) << Y;
     QTest::newRow("an acceptance and no confirmation through its wait: sends without asking")
         << U << QList<Event>{taken} << "close" << int(BH_OK) << N;
     // two answers of either kind in its step: one of them is another's (the user's, typed meanwhile)
