@@ -508,6 +508,11 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
         } else {
             tell(said_text);
         }
+        // a second acceptance under another number: the one taken may be the user's order's
+        Earlier &e = me();
+        const QString number = said == Said::Accepted && unnamed ? contract_in(s.popup.words()) : QString();
+        if (!number.isEmpty() && !e.contract.isEmpty() && number != e.contract)
+            e.maybe_contract = e.contract, e.maybe_with = -1, e.contract.clear();
         return;
     }
     m_maybe_out = m_maybe_out || maybe_ours;
