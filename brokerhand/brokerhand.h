@@ -85,7 +85,8 @@ struct EarlierWord {
     int32_t order;          // the order's number (Get_LastOrder); 0: the words answer no order of ours
     int32_t verdict;        // BH_OK taken, BH_REFUSED, BH_NOT_CONFIRMED (unknown, or may be the
                             // other order's), BH_CANCELLED (its late confirmation cancelled: nothing
-                            // went out), BH_UNANSWERED; 0 with order 0
+                            // went out, unless other says it may have been another's), BH_UNANSWERED;
+                            // 0 with order 0
     int32_t other;          // another order they may answer instead: a later one of ours, or -1 one
                             // typed by hand; 0: they name the order, or were its own step's answer
     int32_t side;           // of order: 0 buy, 1 sell
