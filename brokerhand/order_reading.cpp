@@ -242,6 +242,9 @@ Naming Step::named(const QString &words) const
         // fields (its second words)
         if (owner && by_number.empty() && owner->id != m_id && !settled.empty())
             return {owner, true, settled.back()->id};
+        // a declined order's fields may be the user's typing it again
+        if (owner && by_number.empty() && owner->id != m_id && owner->declined)
+            return {owner, true, -1};
         return {owner, false};
     }
     if (maybe)

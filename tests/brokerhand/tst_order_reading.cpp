@@ -650,6 +650,13 @@ void TstOrderReading::between_orders_data()
                 << std::vector<Earlier>{e} << "" << closing << (closing ? "cancel" : "")
                 << (closing ? "0:0:0:" + shown + " 已取消,未下单" : QString());
     }
+    // a question about it answered no on a terminal not known to ask: it may be out and owes its
+    // answer, but words naming it by its fields alone may be the user's typing it again
+    Earlier declined_unknown = kept_order(3, Order{Side::Buy, "000001", "11.88", "100"}, BH_NOT_CONFIRMED);
+    declined_unknown.declined = true;
+    QTest::newRow("words naming a declined order by its fields: hedged with the user's")
+        << std::vector<Earlier>{declined_unknown} << "买入000001委托下达成功！合同序号：523280" << false << ""
+        << "3:0:-1:买入000001委托下达成功！合同序号：523280";
     // its press drew none, and an acceptance came: the terminal sends without asking, and a
     // confirmation of our fields is the user's order typed again
     Earlier unasked = unconfirmed;
