@@ -131,6 +131,8 @@ private:
     }
     Naming named(const QString &words) const;
     Earlier &me() { return m_live.back(); }   // the order placed
+    // two acceptances in its step: the number taken is only perhaps its own, perhaps the user's order's
+    void doubt_number(QString number) { me().maybe_contract = number, me().maybe_with = -1, me().contract.clear(); }
     // the reading, with the orders kept after the step
     Reading with_orders()
     {
@@ -393,10 +395,10 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
     // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked (between
     // orders, not after a press whose question was answered no: the acceptance may be the user's)
-    const auto unasked = [&](const Earlier *e) {
-        return (m_placing || !e->declined) && about(p.words(), e->order) == About::Answer;
+    const auto unasked = [&](const Earlier &e) {
+        return e.drew_none && (m_placing || !e.declined) && about(p.words(), e.order) == About::Answer;
     };
-    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_day.drew_none.begin(), m_day.drew_none.end(), unasked))
+    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_day.orders.begin(), m_day.orders.end(), unasked))
         r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
     // unless this press drew one; a labelled number that is not an order's own rules it out
@@ -512,10 +514,9 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
             tell(said_text);
         }
         // a second acceptance under another number: the one taken may be the user's order's
-        Earlier &e = me();
         const QString number = said == Said::Accepted && unnamed ? contract_in(s.popup.words()) : QString();
-        if (!number.isEmpty() && !e.contract.isEmpty() && number != e.contract)
-            e.maybe_contract = e.contract, e.maybe_with = -1, e.contract.clear();
+        if (!number.isEmpty() && !me().contract.isEmpty() && number != me().contract)
+            doubt_number(me().contract);
         return;
     }
     m_maybe_out = m_maybe_out || maybe_ours;
@@ -538,13 +539,10 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
         m_others << said_text + perhaps_earlier(taken_unnumbered->order, "答复");
         return;
     }
-    if (m_took && said == Said::Accepted && e.maybe_contract.isEmpty()) {
-        e.maybe_contract = e.contract.isEmpty() ? contract_in(s.popup.words()) : e.contract;
-        e.maybe_with = -1;
-        e.contract.clear();
-    } else if (e.contract.isEmpty() && said != Said::Refused && (m_confirmed >= 0 || !m_shown)) {
+    if (m_took && said == Said::Accepted && e.maybe_contract.isEmpty())
+        doubt_number(e.contract.isEmpty() ? contract_in(s.popup.words()) : e.contract);
+    else if (e.contract.isEmpty() && said != Said::Refused && (m_confirmed >= 0 || !m_shown))
         e.contract = contract_in(s.popup.words());
-    }
     const bool warning = m_wenhua && s.popup.caption.startsWith(from_gbk(texts().warning));
     if (said == Said::Unknown || said == Said::Unclear || (warning && said != Said::Refused)) {
         // its outcome is still to come; words of an unknown outcome were its answer all the same
@@ -640,8 +638,6 @@ Day::Day(const std::vector<Earlier> &orders) : orders(orders)
         const Earlier &e = orders[size_t(i)];
         if (e.owes != Owes::Nothing)
             owing.push_back(i);
-        if (e.drew_none)
-            drew_none.push_back(&e);
         if (e.unsure)
             unsure.push_back(&e);
         for (const QString &number : {e.contract, e.maybe_contract})

@@ -66,7 +66,7 @@ struct Earlier {
     QString maybe_contract;         // ... an acceptance told for it hedged: words naming it are hedged
     int maybe_with = 0;             // with this other order
     bool sent = false;              // surely went out: confirmed, or words of its step may be its answer
-    bool drew_none = false;         // its press drew no confirmation: one of it later says the terminal asks
+    bool drew_none = false;         // its press drew no confirmation: an acceptance that may be its says it went unasked
     bool unsure = false;            // its step's words left its outcome unknown: later words may be its
     bool claimed = false;           // owing its confirmation, it took words naming no order
     bool declined = false;          // a question about it answered no, the terminal not known to ask
@@ -79,7 +79,7 @@ struct Day {
     Day(std::vector<Earlier> &&) = delete;   // it refers to the orders
     const std::vector<Earlier> &orders;
     std::vector<int> owing;                       // owing something
-    std::vector<const Earlier *> drew_none, unsure;   // whose press drew no confirmation; left unsure
+    std::vector<const Earlier *> unsure;          // left unsure
     QMultiHash<QString, int> numbers;             // by contract and maybe_contract
     QHash<QByteArray, QVector<int>> codes;        // by code, oldest first
 };
