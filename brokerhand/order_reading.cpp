@@ -279,10 +279,9 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
         }
         return Act::Cancel;
     }
-    // on a terminal learnt to send unasked, a confirmation of our order's fields and no other before any
-    // words of our step: it asks again (the user's habits change)
-    if (m_placing && r.facts.asks == Fact::No && m_confirmed < 0 && !m_own_words && !m_decided &&
-        (shown == Shown::ThisOrder || shown == Shown::Partial))
+    // on a terminal learnt to send unasked, a confirmation of our very order before any words of our
+    // step: it asks again (the user's habits change); one of only some of our fields may be his
+    if (m_placing && r.facts.asks == Fact::No && m_confirmed < 0 && !m_own_words && !m_decided && shown == Shown::ThisOrder)
         r.facts.asks = Fact::Unknown;
     // in our answer wait, our very order again: a second press's, or the user's of our fields
     if (m_placing && answer_wait() && shown == Shown::ThisOrder)

@@ -963,8 +963,8 @@ void TstOrderReading::habits_data()
     // ... but before any words of its step it is our press's: the terminal asks again
     QTest::newRow("learnt to send without asking, our very order's confirmation first: it asks again")
         << N << QList<Event>{readable(30), taken} << "confirm close" << int(BH_OK) << Y;
-    QTest::newRow("learnt to send without asking, a confirmation of some of our fields first: it asks again")
-        << N << QList<Event>{confirmation(30, "证券代码：600000|委托数量：500"), taken} << "confirm close" << int(BH_NOT_CONFIRMED) << Y;
+    QTest::newRow("learnt to send without asking, a confirmation of only some of our fields first: perhaps the user's, left")
+        << N << QList<Event>{confirmation(30, "证券代码：600000|委托数量：500"), taken} << "leave close" << int(BH_OK) << N;
     QTest::newRow("an acceptance and no confirmation through its wait: sends without asking")
         << U << QList<Event>{taken} << "close" << int(BH_OK) << N;
     // two answers of either kind in its step: one of them is another's (the user's, typed meanwhile)
