@@ -512,9 +512,8 @@ void Step::own_words(const Seen &s, Said said, const QString &said_text, bool un
         } else {
             tell(said_text);
         }
-        // a second acceptance under another number: the one taken may be the user's order's
-        const QString number = said == Said::Accepted && unnamed ? contract_in(s.popup.words()) : QString();
-        if (!number.isEmpty() && !me().contract.isEmpty() && number != me().contract)
+        // a second acceptance, under another number or none: the number taken may be the user's order's
+        if (said == Said::Accepted && unnamed && !me().contract.isEmpty() && contract_in(s.popup.words()) != me().contract)
             doubt_number(me().contract);
         return;
     }

@@ -808,12 +808,17 @@ void TstOrderReading::second_acceptance_number()
                                                notice(60, "委托成功，合同号 77，卖出600000 500股")});
     QCOMPARE(other.acts, (QStringList{"cancel", "close"}));
     QVERIFY(other.reading.kept.back().contract.isEmpty());
-    // two acceptances after our confirmation: the first decides, but either may be the user's order's,
-    // so words naming the first number are hedged with his
-    const Outcome two = play(Path::Tdx, {}, {readable(20), notice(60, "委托成功，合同号 880"), notice(60, "委托成功，合同号 881")});
-    QCOMPARE(two.reading.result, int(BH_OK));
-    QCOMPARE(told_lines(read_between(two.reading.kept, "合同号 880 废单", false, &acts).told),
-             QString::fromUtf8("9:-8:-1:合同号 880 废单"));
+    // two acceptances after our confirmation, the second under another number or none: the first
+    // decides, but either may be the user's order's, so words naming the first number are hedged with his
+    for (const char *second : {"委托成功，合同号 881", "委托已受理"}) {
+        const Outcome two = play(Path::Tdx, {}, {readable(20), notice(60, "委托成功，合同号 880"), notice(60, second)});
+        QCOMPARE(two.reading.result, int(BH_OK));
+        QCOMPARE(told_lines(read_between(two.reading.kept, "合同号 880 废单", false, &acts).told),
+                 QString::fromUtf8("9:-8:-1:合同号 880 废单"));
+    }
+    // our own second words, naming our number, leave it ours
+    const Outcome again = play(Path::Tdx, {}, {readable(20), notice(60, "委托成功，合同号 880"), notice(60, "合同号 880 已报")});
+    QCOMPARE(again.reading.kept.back().contract, QStringLiteral("880"));
 }
 
 // A six-digit amount is the order's amount, not a security.
