@@ -179,6 +179,8 @@ void TstAnswerWords::other_business_data()
     QTest::newRow("a cancel") << u("撤单成功") << true;
     QTest::newRow("a question to cancel an order by its number") << u("是否撤销委托1859603？") << true;
     QTest::newRow("a deal") << u("您的委托已全部成交") << true;
+    QTest::newRow("the server silent on an order") << u("交易服务器无响应，委托结果请以当日委托为准") << false;
+    QTest::newRow("the server silent") << u("服务器无响应，请检查网络") << true;
 }
 
 void TstAnswerWords::other_business()
