@@ -196,12 +196,14 @@ Naming Step::named(const QString &words) const
     if (numbers.isEmpty() && codes.isEmpty())
         return {nullptr, true};
     const auto in = [](const auto &list, const auto &item) { return std::find(list.begin(), list.end(), item) != list.end(); };
-    // how the words may name an order: by the number its answer gave, by one told it hedged, or by its
-    // fields (a labelled number that is not its own rules that out)
+    // how the words may name an order: by the number its answer gave, by one told it hedged (never
+    // words showing another security, side, price or amount: counters number from 1 each day), or by
+    // its fields (a labelled number that is not its own rules that out)
     enum By { None, Number, Maybe, Fields };
     const auto by = [&](const Earlier &e) {
-        return in(numbers, e.contract)                                                  ? Number
-               : in(numbers, e.maybe_contract) && !read_notice(words, e.order).other    ? Maybe
+        const auto fits = [&] { return !read_notice(words, e.order).other; };
+        return in(numbers, e.contract) && fits()                                        ? Number
+               : in(numbers, e.maybe_contract) && fits()                                ? Maybe
                : in(codes, e.order.code) && (e.contract.isEmpty() || numbers.isEmpty()) ? Fields
                                                                                         : None;
     };

@@ -590,6 +590,10 @@ void TstOrderReading::between_orders_data()
     QTest::newRow("a void naming a placed order's contract number: its refusal")
         << std::vector<Earlier>{a, placed} << "委托730035状态：废单 原因：股份不足" << false << ""
         << "3:-8:0:委托730035状态：废单 原因：股份不足";
+    // counters number from 1 each day: words of another security or side under an order's number are not its
+    QTest::newRow("a placed order's number under another security and side: not its")
+        << std::vector<Earlier>{placed} << "510050 买入委托已受理，合同号：730035" << false << ""
+        << "0:0:0:510050 买入委托已受理，合同号：730035";
     // a settled order's fields may be the user's order too: only its number is its own
     QTest::newRow("a placed order's second words, by its code, side and amount: hedged")
         << std::vector<Earlier>{placed, a} << "sz159915 卖出 2,100股 已申报" << false << ""
