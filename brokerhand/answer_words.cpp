@@ -251,7 +251,7 @@ static bool business_in(const QString &words)
     // ("交易服务器无响应，委托结果请以当日委托为准")
     static const QRegularExpression order_word = re("委托|订单|下单|报单|申报|买入|卖出|合同|应答|回报|回复|结果");
     return (text.contains(kBusiness) && !revoked) || (text.contains(kDeal) && said != Said::Refused) ||
-           ((said == Said::Unclear || (said == Said::Unknown && !simplified(words).contains(order_word))) && text.contains(kNewsOrLink));
+           (text.contains(kNewsOrLink) && (said == Said::Unclear || (said == Said::Unknown && !simplified(words).contains(order_word))));
 }
 
 bool other_business(const QString &words, const QString &caption)

@@ -243,12 +243,9 @@ Naming Step::named(const QString &words) const
         if (owner && by_number.empty() && maybe && maybe != owner)
             return {maybe, true, owner->id};
         // by its fields an earlier order owing something may as well be a settled one of the same
-        // fields (its second words)
-        if (owner && by_number.empty() && owner->id != m_id && !settled.empty())
-            return {owner, true, settled.back()->id};
-        // a declined order's fields may be the user's typing it again
-        if (owner && by_number.empty() && owner->id != m_id && owner->declined)
-            return {owner, true, -1};
+        // fields (its second words); a declined one's, the user's typing it again
+        if (owner && by_number.empty() && owner->id != m_id && (!settled.empty() || owner->declined))
+            return {owner, true, settled.empty() ? -1 : settled.back()->id};
         return {owner, false};
     }
     if (maybe)
