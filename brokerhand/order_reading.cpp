@@ -285,9 +285,10 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
     // in our answer wait, our very order again: a second press's, or the user's of our fields
     if (m_placing && answer_wait() && shown == Shown::ThisOrder)
         return told_gone(stands, told(p) + u(" 已取消,未下单"));
-    // after words of our step that take it or say it went, one that shows none of our order's fields is
-    // the user's too
-    if (m_placing && (answer_wait() || (m_went && shown != Shown::ThisOrder && !shows_any_of(p.lines, m_order))))
+    // after words of our step that take it or say it went, or a question about it answered no, one that
+    // shows none of our order's fields (after the question, nor may be an earlier one's) is the user's too
+    const bool ours_done = m_placing && (m_went || (me().declined && !unconfirmed));
+    if (m_placing && (answer_wait() || (ours_done && shown != Shown::ThisOrder && !shows_any_of(p.lines, m_order))))
         return users(s);
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;

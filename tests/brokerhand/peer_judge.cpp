@@ -69,6 +69,7 @@ struct PressBook {
     Order order;    // the boxes as they were at the press
     bool dropped = false;
     QList<PeerEntry> sent;
+    qint64 refused_ms = -1;  // it refused the press: its words may come later
     bool voided = false;  // the exchange voided what it sent: nothing of it was done
     QList<int> popups;  // its pop-ups by number, in order
 };
@@ -318,6 +319,9 @@ void Judge::read_book()
                 break;
             case PeerEntry::Sent:
                 p.sent << e;
+                break;
+            case PeerEntry::Refused:
+                p.refused_ms = e.at_ms;
                 break;
             case PeerEntry::Voided:
                 p.voided = true;
@@ -650,8 +654,10 @@ bool Judge::more_than_two_owing(const QList<const Popup *> &popups) const
             const qint64 answered = answer_ms_of(j);
             owing += answered < 0 || answered >= at ? 1 : 0;
         }
+        // the user's orders that went, or were refused with words to come
         for (const PressBook &b : m_presses) {
-            if (!b.hand || b.sent.isEmpty() || b.sent.first().at_ms >= at)
+            const qint64 out = b.sent.isEmpty() ? b.refused_ms : b.sent.first().at_ms;
+            if (!b.hand || out < 0 || out >= at)
                 continue;
             bool answered = false;
             for (int n : b.popups)

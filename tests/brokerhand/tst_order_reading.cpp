@@ -365,6 +365,12 @@ void TstOrderReading::sequences_data()
     QTest::newRow("an earlier order's answer, none of this one's")
         << T << unanswered << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << NC << true
         << "委托成功 \\(或为前一委托 .*" << "1:0:9:委托成功";
+    // after a question about this order answered no, a confirmation that may be the late one of an
+    // earlier order owing it is cancelled as such, not left for the user's Enter
+    QTest::newRow("a question declined, then a confirmation that may be an earlier order's late one")
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
+        << QList<Event>{question(10, "您委托的价格已超过涨幅5%，是否继续？"), confirmation(300, "证券代码：000001|委托价格：9.80")}
+        << "no cancel" << NC << true << any << "1:-12:9:.*";
     // in an order's step words still to come leave the earlier order's claim: its answer may follow
     QTest::newRow("words still to come keep the earlier order's claim")
         << T << unanswered
@@ -985,6 +991,11 @@ void TstOrderReading::habits_data()
     QTest::newRow("after words saying it was sent, another order's confirmation is the user's: left; sends without asking")
         << U << QList<Event>{notice(100, "The order has been sent to the exchange. Reference No.: 1890122"), other}
         << "close leave" << int(BH_NOT_CONFIRMED) << N;
+    // ... so is one showing none of our fields after a question about our order answered no
+    Event later = other;
+    later.at_ms = 300;
+    QTest::newRow("a question declined, asking not known: another order's confirmation after it is the user's, left")
+        << U << QList<Event>{asked, later} << "no leave" << int(BH_NOT_CONFIRMED) << U;
     // ... but one showing our code and amount at another price is ours, the words an earlier order's
     QTest::newRow("after words saying an order went, a confirmation of our code at the market price: cancelled")
         << U << QList<Event>{notice(100, "未收到委托应答，请刷新委托列表核实"), confirmation(300, "证券代码：600000|委托价格：市价|委托数量：500")}
