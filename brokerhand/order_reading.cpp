@@ -285,10 +285,13 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
     // in our answer wait, our very order again: a second press's, or the user's of our fields
     if (m_placing && answer_wait() && shown == Shown::ThisOrder)
         return told_gone(stands, told(p) + u(" 已取消,未下单"));
-    // after words of our step that take it or say it went, or a question about it answered no, one that
-    // shows none of our order's fields (after the question, nor may be an earlier one's) is the user's too
-    const bool ours_done = m_placing && (m_went || (me().declined && !unconfirmed));
-    if (m_placing && (answer_wait() || (ours_done && shown != Shown::ThisOrder && !shows_any_of(p.lines, m_order))))
+    // one showing none of our order's fields is the user's too: after words of our step that take it or
+    // say it went, after a question about it answered no (unless it may be an earlier order's late one),
+    // or on the other side while no order of ours of that side owes anything
+    const auto owed = [&](const Earlier &k) { return k.owes != Owes::Nothing && confirmation_of(p, m_path, k.order.side); };
+    const bool not_ours = m_placing && (m_went || (me().declined && !unconfirmed) ||
+                          (!confirmation_of(p, m_path, m_order.side) && std::none_of(m_live.begin(), m_live.end(), owed)));
+    if (m_placing && (answer_wait() || (not_ours && shown != Shown::ThisOrder && !shows_any_of(p.lines, m_order))))
         return users(s);
     // between orders the user's order awaits his confirmation: no answer of his is due yet
     r.facts.hand_owes = r.facts.hand_owes && m_placing;

@@ -365,6 +365,16 @@ void TstOrderReading::sequences_data()
     QTest::newRow("an earlier order's answer, none of this one's")
         << T << unanswered << QList<Event>{readable(20), notice(60, "委托成功")} << "confirm close" << NC << true
         << "委托成功 \\(或为前一委托 .*" << "1:0:9:委托成功";
+    // a confirmation of the other side showing none of our fields is the user's, left; unless an order
+    // of ours of that side owes something: then it may be that one's late one, cancelled
+    const Event users_buy = confirmation(30, "证券代码：000333|委托价格：14.52|委托数量：200股", "买入交易确认");
+    QTest::newRow("TDX: the other side's confirmation of none of our fields while selling: the user's")
+        << T << none << QList<Event>{users_buy, readable(40), notice(60, "委托成功")} << "leave confirm close" << OK << false
+        << "委托成功" << "0:0:0:买入交易确认 .* \\(未处理\\)";
+    QTest::newRow("TDX: the other side's confirmation while a buy of ours owes its answer: perhaps its own, cancelled")
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Buy, "000333", "14.50", "200"}, BH_NOT_CONFIRMED)}
+        << QList<Event>{users_buy, readable(40), notice(60, "委托成功")} << "cancel confirm close" << NC << true << any
+        << "0:0:0:买入交易确认 .* 已取消,未下单\n1:0:9:委托成功";
     // after a question about this order answered no, a confirmation that may be the late one of an
     // earlier order owing it is cancelled as such, not left for the user's Enter
     QTest::newRow("a question declined, then a confirmation that may be an earlier order's late one")

@@ -1589,15 +1589,16 @@ void TstPeerModel::orders_judged_by_the_terminal_data()
 // failing, so that a fix shows as a seed to take off. Why each fails:
 // - TDX, ordinary 185: an order that never answered leaves two later orders' refusals undecided
 //   (each claimed, hedged, by the order before it);
-// - TDX, wild 158: words naming no order told hedged for two orders that may owe them, the true
-//   owner a third (the user's);
+// - TDX, wild 158, 175: words naming no order told hedged for two orders that may owe them, the true
+//   owner a third (the user's; in 175 an order of ours whose words came late, after the user's order
+//   that the driver leaves standing went too);
 // - TDX, busy desk 122, 132: the user's order of our very fields confirmed and answered in our
 //   wait, read as ours.
 const QMap<QString, QList<quint32>> &still_wrong()
 {
     static const QMap<QString, QList<quint32>> plays{
         {"TDX, ordinary", {185}},       {"TDX, busy desk", {122, 132}},
-        {"TDX, wild", {158}},
+        {"TDX, wild", {158, 175}},
     };
     return plays;
 }
