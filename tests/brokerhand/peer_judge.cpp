@@ -1529,7 +1529,8 @@ void Judge::check_clicks(int k)
                 confirmed_index = m_popups[n].confirmed_index;
         const bool unasked = known_unasked(b.pressed_ms);
         for (const Popup &p : m_popups) {
-            if (p.shown.role != PeerEntry::Confirmation || !p.cancelled || presses.contains(p.shown.press)
+            // the user's: our own earlier press's late confirmation is cancelled as it should be
+            if (p.shown.role != PeerEntry::Confirmation || !p.cancelled || !m_presses.value(p.shown.press).hand
                 || call_of(p.cancelled_index) != k || m_play.book[p.cancelled_index].hand
                 || p.cancelled_index < b.pressed_index)
                 continue;
