@@ -313,16 +313,17 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
         return codes.isEmpty() ? shows_any_of(p.lines, m_order)
                                : codes.contains(QLatin1String(m_order.code)) || read_confirmation(p.lines, recoded) == Shown::ThisOrder;
     };
-    if (shown != Shown::Another || ours()) {
-        m_shown = true;
-        r.facts.asks = Fact::Yes;
-    }
     if (shown != Shown::ThisOrder && unconfirmed) {
-        // it may be the late one of an order that got none: neither is sent
+        // it may be the late one of an order that got none: neither is sent, and it shows nothing of
+        // how this press went
         r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, m_id, told(p)};
         m_others << told(p) + u(" 已取消") + perhaps_earlier(unconfirmed->order, "确认");
         m_suspected << unconfirmed->id;
         return Act::Cancel;
+    }
+    if (shown != Shown::Another || ours()) {
+        m_shown = true;
+        r.facts.asks = Fact::Yes;
     }
     if (shown == Shown::Another) {
         // the terminal would send what it shows; an earlier press's may come before this one's

@@ -419,11 +419,17 @@ void TstOrderReading::sequences_data()
         << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
         << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << CAN << false
         << ".*已取消 \\(或为前一委托 000001 卖出 9.80 300 的确认\\)" << "1:-12:9:卖出交易确认 确认下此委托吗？";
-    // ... and an acceptance after it: ours may have gone unasked, the confirmation the other's
+    // ... on a terminal not known to ask it shows nothing of how this press went: ours may be out
+    QTest::newRow("a confirmation that may be an earlier order's late one, asking not known: may be out")
+        << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
+        << QList<Event>{confirmation(20, "确认下此委托吗？")} << "cancel" << NC << true << any
+        << "1:-12:9:卖出交易确认 确认下此委托吗？";
+    // ... and an acceptance after it: ours may have gone unasked, the confirmation the other's, so the
+    // acceptance is either's (the confirmation showed nothing of how ours went)
     QTest::newRow("a confirmation that may be the late one of an order that got none, then an acceptance")
         << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
         << QList<Event>{confirmation(20, "确认下此委托吗？"), notice(4000, "委托成功！委托编号：1227064")} << "cancel close" << NC
-        << true << any << "1:-12:9:卖出交易确认 确认下此委托吗？\n1:0:-1:委托成功！委托编号：1227064";
+        << true << any << "1:-12:9:卖出交易确认 确认下此委托吗？\n1:0:9:委托成功！委托编号：1227064";
     // a press owes one confirmation: a second one is no late one of it
     QTest::newRow("two confirmations that may each be the late one of an order that got none")
         << T << std::vector<Earlier>{kept_order(1, Order{Side::Sell, "000001", "9.80", "300"}, BH_NO_CONFIRMATION)}
