@@ -314,8 +314,7 @@ Act Step::own_confirmation(const Seen &s, int i, Shown shown, const Earlier *unc
                                : codes.contains(QLatin1String(m_order.code)) || read_confirmation(p.lines, recoded) == Shown::ThisOrder;
     };
     if (shown != Shown::ThisOrder && unconfirmed) {
-        // it may be the late one of an order that got none: neither is sent, and it shows nothing of
-        // how this press went
+        // it may be the late one of an order that got none: neither is sent, nor does it show how ours went
         r.told << Told{unconfirmed->id, unconfirmed->order, BH_CANCELLED, m_id, told(p)};
         m_others << told(p) + u(" 已取消") + perhaps_earlier(unconfirmed->order, "确认");
         m_suspected << unconfirmed->id;
