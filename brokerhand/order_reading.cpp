@@ -371,14 +371,18 @@ Act Step::question(const Seen &s, bool stands)
     const bool confirming = m_wenhua && confirmation_of(p, m_path, m_order.side) && asked_at >= 0;
     const bool another =
         confirming && (words.contains(u(m_order.side == Side::Buy ? "卖出" : "买入")) || read_notice(words, m_order).other);
-    if (m_placing && answer_wait() && confirming && another)
+    const bool bare = confirming && !another && !words.left(asked_at).contains(clause_end);
+    // in our answer wait one showing another order is the user's; on a terminal known to send unasked,
+    // a bare one not showing our very order
+    const bool unasked = bare && r.facts.asks == Fact::No && m_confirmed < 0 && read_confirmation(p.lines, m_order) != Shown::ThisOrder;
+    if (m_placing && answer_wait() && confirming && (another || unasked))
         return users(s);
     const QString answered = told(p) + u(" (已答否)");
     const bool of_order = m_placing && asks_about_order(p.words(), m_order);
     if (!m_placing) {
         told_gone(stands, answered);
     } else if (of_order && !m_decided && m_confirmed < 0 && !m_took) {
-        if (confirming && !another && !words.left(asked_at).contains(clause_end))
+        if (bare)
             r.facts.asks = Fact::Yes;
         // nothing went out only on a terminal known to ask before it sends
         if (r.facts.asks == Fact::Yes)
