@@ -1036,6 +1036,12 @@ void TstOrderReading::habits_data()
         << int(BH_OK) << Y;
     QTest::newRow("a question declined, then words that may be its acceptance: may be out")
         << Y << QList<Event>{asked, notice(30, "委托已提交，证券代码：600000，委托数量：500")} << "no close" << int(BH_NOT_CONFIRMED) << Y;
+    // the Wenhua client confirms in a question: learnt to send unasked, a bare one showing nothing of
+    // our order is the user's; a warning about ours is answered no
+    QTest::newRow("Wenhua: learnt to send without asking, a bare confirming question is the user's, left")
+        << N << QList<Event>{question(30, "确认提交该笔委托吗？", "操作确认")} << "leave" << int(BH_NOT_CONFIRMED) << N;
+    QTest::newRow("Wenhua: learnt to send without asking, a warning about the order is answered no")
+        << N << QList<Event>{question(30, "委托价格不在最近成交价附近，确认下单吗", "操作确认")} << "no" << int(BH_NOT_CONFIRMED) << N;
 }
 
 void TstOrderReading::habits()
@@ -1047,7 +1053,8 @@ void TstOrderReading::habits()
     QFETCH(int, learnt);
     Facts facts;
     facts.asks = Fact(asks);
-    const Outcome out = play(Path::Tdx, {}, events, facts);
+    const bool wenhua = QByteArray(QTest::currentDataTag()).startsWith("Wenhua:");
+    const Outcome out = play(wenhua ? Path::Wenhua : Path::Tdx, {}, events, facts);
     QCOMPARE(out.acts.join(' '), acts);
     QCOMPARE(out.reading.result, result);
     QCOMPARE(int(out.reading.facts.asks), learnt);
