@@ -459,12 +459,12 @@ bool Judge::names_by_fields(const Popup &p, int j) const
     return with;
 }
 
-// By its number only once the words that told it showed.
+// By its number only once the words that told it showed, and on their day (counters number again each day).
 bool Judge::names_by_number(const Popup &p, int j) const
 {
     const QPair<qint64, qint64> known = m_known_contract.value(j, qMakePair(qint64(0), qint64(0)));
     return known.first && p.shown.contract == known.first && p.shown.at_ms > known.second
-           && day_at(p.shown.at_ms) == day_of(j);
+           && day_at(p.shown.at_ms) == day_at(known.second);
 }
 
 // The orders of ours pressed before the words showed that they name: the one whose number they
