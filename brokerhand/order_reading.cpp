@@ -286,10 +286,10 @@ Act Step::confirmation(const Seen &s, int i, bool stands)
     if (m_placing && answer_wait() && shown == Shown::ThisOrder)
         return told_gone(stands, told(p) + u(" 已取消,未下单"));
     // one showing none of our order's fields is the user's too: after words of our step that take it or
-    // say it went, after a question about it answered no (unless it may be an earlier order's late one),
-    // or on the other side while no order of ours of that side owes anything
+    // say it went, after a question about it answered no or our press's own confirmation (unless it may
+    // be an earlier order's late one), or on the other side while no order of ours of that side owes anything
     const auto owed = [&](const Earlier &k) { return k.owes != Owes::Nothing && confirmation_of(p, m_path, k.order.side); };
-    const bool not_ours = m_placing && (m_went || (me().declined && !unconfirmed) ||
+    const bool not_ours = m_placing && (m_went || ((me().declined || (m_shown && !m_decided)) && !unconfirmed) ||
                           (!confirmation_of(p, m_path, m_order.side) && std::none_of(m_live.begin(), m_live.end(), owed)));
     if (m_placing && (answer_wait() || (not_ours && shown != Shown::ThisOrder && !shows_any_of(p.lines, m_order))))
         return users(s);

@@ -566,6 +566,17 @@ void TstOrderReading::sequences_data()
     QTest::newRow("Wenhua: another order's confirmation put as a question in the watch")
         << W << none << QList<Event>{wenhua_ok(100, full), question(300, "确认买入测试股份 1300股？", "操作确认")} << "confirm leave"
         << NC << false << any << QString::fromUtf8("0:0:0:操作确认 确认买入测试股份 1300股？ \\(未处理\\)");
+    // one press draws one confirmation: after ours, altered and cancelled, one showing nothing is the user's
+    QTest::newRow("Wenhua: our confirmation altered and cancelled, then one showing nothing: the user's, left")
+        << W << none << QList<Event>{wenhua_ok(30, "以 10.50 元的价格卖出 600000(浦发银行) 400股"), wenhua_ok(600, "请确认您的委托")}
+        << "cancel leave" << CAN << false << any << QString::fromUtf8("0:0:0:操作确认 请确认您的委托 \\(未处理\\)");
+    QTest::newRow("TDX: our confirmation altered and cancelled, then one showing nothing: the user's, left")
+        << T << none << QList<Event>{confirmation(30, "证券代码：600000|委托价格：10.50|委托数量：400股"), confirmation(600, "请确认")}
+        << "cancel leave" << CAN << false << any << any;
+    QTest::newRow("TDX: our confirmation altered and cancelled, then one that may be an earlier order's late one: cancelled")
+        << T << std::vector<Earlier>{kept_order(5, Order{Side::Sell, "300059", "9.80", "300"}, BH_NO_CONFIRMATION)}
+        << QList<Event>{confirmation(30, "证券代码：600000|委托价格：10.50|委托数量：400股"), confirmation(600, "请确认")}
+        << "cancel cancel" << CAN << false << any << QString::fromUtf8("5:-12:9:卖出交易确认 请确认");
     QTest::newRow("Wenhua: a confirmation worded as a question")
         << W << none << QList<Event>{wenhua_ok(100, "是否以10.50元卖出600000浦发银行500股？")} << "confirm" << OK << false
         << "" << "";
