@@ -420,12 +420,16 @@ bool PeerTerminal::hand_order(bool buy, const QString &code, const QString &pric
 void PeerTerminal::hand_cancel_confirmations()
 {
     sim_locked([&] {
+        // pressed once all are found: a press writes to the book
+        QList<std::function<void()>> cancels;
         for (const PeerEntry &e : m_book) {
             const QList<std::function<void()>> buttons = m_buttons.value(e.popup);
             // its cancel button is its last
             if (e.kind == PeerEntry::Shown && e.role == PeerEntry::Confirmation && buttons.size() > 1)
-                by_hand(buttons.last());
+                cancels << buttons.last();
         }
+        for (const std::function<void()> &cancel : cancels)
+            by_hand(cancel);
         return 0;
     });
 }
