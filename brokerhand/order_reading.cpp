@@ -399,13 +399,6 @@ Act Step::question(const Seen &s, bool stands)
 // (else the next owing one, or one typed by hand); words of an outcome end its claim.
 Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
 {
-    // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked (between
-    // orders, not after a press whose question was answered no: the acceptance may be the user's)
-    const auto unasked = [&](const Earlier &e) {
-        return e.drew_none && (m_placing || !e.declined) && about(p.words(), e.order) == About::Answer;
-    };
-    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && std::any_of(m_day.orders.begin(), m_day.orders.end(), unasked))
-        r.facts.asks = Fact::No;
     // a press that drew no confirmation may have gone out unasked (the terminal's habits change),
     // unless this press drew one; a labelled number that is not an order's own rules it out
     const QStringList numbers = contract_numbers(p.words());
@@ -422,6 +415,15 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
             if (open.size() < 2 && e.sent == sent && claims(e) && (codes.isEmpty() || codes.contains(QLatin1String(e.order.code))) &&
                 about(p.words(), e.order) == About::Answer)
                 open.push_back(&e);
+    // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked (between
+    // orders, not after a press whose question was answered no: the acceptance may be the user's), unless
+    // it is first owed by an order whose confirmation went
+    const auto unasked = [&](const Earlier &e) {
+        return e.drew_none && (m_placing || !e.declined) && about(p.words(), e.order) == About::Answer;
+    };
+    if (said == Said::Accepted && r.facts.asks == Fact::Unknown && (open.empty() || !open[0]->sent || open[0]->drew_none) &&
+        std::any_of(m_day.orders.begin(), m_day.orders.end(), unasked))
+        r.facts.asks = Fact::No;
     if (open.empty()) {
         // between orders: the user's answer, if his confirmation went
         r.facts.hand_owes = r.facts.hand_owes && (owner || !decisive(said));

@@ -701,6 +701,12 @@ void TstOrderReading::between_orders_data()
     QTest::newRow("read: after an acceptance of an unasked press, a confirmation of its fields is the user's")
         << std::vector<Earlier>{unasked} << "委托已提交，请到当日委托中查询成交|" << false << ""
         << "3:0:-1:委托已提交，请到当日委托中查询成交";
+    // ... but not when an order whose confirmation went owes the acceptance first
+    Earlier confirmed = a;
+    confirmed.sent = true;
+    QTest::newRow("read: an acceptance an earlier confirmed order owes first: our own late confirmation is still ours")
+        << std::vector<Earlier>{confirmed, unasked} << "委托成功 合同号：1091879|" << false << "cancel"
+        << "1:0:3:委托成功 合同号：1091879\n3:-12:-1:" + shown;
     QTest::newRow("read: a confirmation of none of ours stands, untold") << one << "" << false << "" << "";
     QTest::newRow("closed: a confirmation of none of ours, told cancelled")
         << one << "" << true << "cancel" << "0:0:0:" + shown + " 已取消,未下单";
