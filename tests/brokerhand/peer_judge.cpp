@@ -921,10 +921,7 @@ void Judge::check_told()
             const int j = m_number_call.value(w.order, -1);
             if (j < 0) {
                 m_told[w.order] << Told{k, w.verdict, w.other, false};
-                bool before = false;
-                for (const PeerCall &o : m_play.program_orders)
-                    before = before || o.number == w.order;
-                if (!before)
+                if (!m_play.program_numbers.contains(w.order))
                     fail(k, "words told for no order of ours", what);
                 else if (w.verdict != BH_UNANSWERED)
                     fail(k, "words told for an order of an earlier terminal", what);

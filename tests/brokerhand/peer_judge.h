@@ -51,8 +51,8 @@ struct PeerPlay {
     QList<PeerCall> calls;
     QList<PeerEntry> book;
     QList<QPair<qint64, qint64>> lost_ms;  // when the terminal could not be found, [from, to)
-    // this program's orders before the play, which its words may name
-    QList<PeerCall> program_orders;
+    // the numbers of this program's orders before the play, which its words may name
+    QSet<int> program_numbers;
     // when the local clock passed midnight into the next trading day, on the terminal's clock:
     // orders of a day before are forgotten, and the terminal's numbers start again
     QList<qint64> days_ms;

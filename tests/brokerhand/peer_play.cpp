@@ -438,17 +438,17 @@ qint64 peer_next_day(PeerTerminal &peer)
 }
 
 namespace {
-// The orders this program made in the plays so far: the driver may still name them.
-QList<PeerCall> &program_orders()
+// The numbers of the orders this program made in the plays so far: the driver may still name them.
+QSet<int> &program_numbers()
 {
-    static QList<PeerCall> orders;
-    return orders;
+    static QSet<int> numbers;
+    return numbers;
 }
 }  // namespace
 
 void peer_run(PeerTrial &t)
 {
-    t.play.program_orders = program_orders();
+    t.play.program_numbers = program_numbers();
     winsim::desktop().clear_log();
     std::unique_ptr<PeerTerminal> peer;
     PeerWenhua *wenhua = nullptr;
@@ -619,7 +619,7 @@ void peer_run(PeerTrial &t)
         winsim::desktop().end_process(other);
     for (const PeerCall &c : t.play.calls)
         if (!c.late)
-            program_orders() << c;
+            program_numbers() << c.number;
 }
 
 QString PeerTrial::describe() const
