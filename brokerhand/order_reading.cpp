@@ -374,7 +374,7 @@ Act Step::question(const Seen &s, bool stands)
     const bool bare = confirming && !another && !words.left(asked_at).contains(clause_end);
     // in our answer wait one showing another order is the user's; on a terminal known to send unasked,
     // a bare one not showing our very order
-    const bool unasked = bare && r.facts.asks == Fact::No && m_confirmed < 0 && read_confirmation(p.lines, m_order) != Shown::ThisOrder;
+    const bool unasked = bare && r.facts.asks == Fact::No && read_confirmation(p.lines, m_order) != Shown::ThisOrder;
     if (m_placing && answer_wait() && confirming && (another || unasked))
         return users(s);
     const QString answered = told(p) + u(" (已答否)");
