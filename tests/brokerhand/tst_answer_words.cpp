@@ -125,6 +125,9 @@ void TstAnswerWords::said_data()
         {"风险警示股票需签署协议", Said::Refused},
         {"您尚未签署退市整理股票风险揭示书", Said::Refused},
         {"柜台拒绝本次委托", Said::Refused},
+        {"交易失败(-2)", Said::Refused},
+        {"交易失败次数过多，请稍后再试", Said::Unclear},
+        {"交易服务器连接失败", Said::Unclear},
         {"该委托未通过风控检查：单日交易金额超限", Said::Refused},
         {"委托申报成功，合同号：8812。\n温馨提示：委托成交与否请以成交回报为准。", Said::Accepted},
         // English
@@ -181,6 +184,7 @@ void TstAnswerWords::other_business_data()
     QTest::newRow("a deal") << u("您的委托已全部成交") << true;
     QTest::newRow("the server silent on an order") << u("交易服务器无响应，委托结果请以当日委托为准") << false;
     QTest::newRow("the server silent") << u("服务器无响应，请检查网络") << true;
+    QTest::newRow("a transfer failed") << u("银证转账交易失败") << true;
 }
 
 void TstAnswerWords::other_business()
