@@ -375,7 +375,7 @@ Act Step::question(const Seen &s, bool stands)
     // in our answer wait one showing another order is the user's; on a terminal known to send unasked,
     // a bare one not showing our very order
     const bool unasked = bare && r.facts.asks == Fact::No && read_confirmation(p.lines, m_order) != Shown::ThisOrder;
-    if (m_placing && answer_wait() && confirming && (another || unasked))
+    if (m_placing && answer_wait() && (another || unasked))
         return users(s);
     const QString answered = told(p) + u(" (已答否)");
     const bool of_order = m_placing && asks_about_order(p.words(), m_order);
