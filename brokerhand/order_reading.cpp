@@ -90,18 +90,17 @@ public:
         const Seen &s = seen[i];
         if (s.kind == Kind::Unread)
             s.kind = kind_of(m_path, s.popup);
-        const Kind kind = s.kind;
         const bool stands = (s.act == Act::Cancel || s.act == Act::No) && !s.went;   // told once gone
         if (m_confirmed >= 0)
-            m_silent = m_silent && kind == Kind::Question && read_said(s.popup.words()) == Said::Unclear &&
+            m_silent = m_silent && s.kind == Kind::Question && read_said(s.popup.words()) == Said::Unclear &&
                        !asks_about_order(s.popup.words(), m_order);
         r.ours = false;
         Act want = Act::Close;
-        if (kind == Kind::Confirmation)
+        if (s.kind == Kind::Confirmation)
             want = confirmation(s, int(i), stands);
-        else if (kind == Kind::Question)
+        else if (s.kind == Kind::Question)
             want = question(s, stands);
-        else if (kind == Kind::Business)
+        else if (s.kind == Kind::Business)
             tell(told(s.popup));
         else
             words(s);
@@ -190,22 +189,19 @@ Naming Step::named(const QString &words) const
     std::vector<const Earlier *> by_number, by_fields, settled;
     const Earlier *maybe = nullptr;
     const QStringList numbers = contract_numbers(words);
-    QList<QByteArray> codes;
-    for (const QString &code : codes_in(words))
-        codes << code.toLatin1();
+    const QStringList codes = codes_in(words);
     if (numbers.isEmpty() && codes.isEmpty())
         return {nullptr, true};
-    const auto in = [](const auto &list, const auto &item) { return std::find(list.begin(), list.end(), item) != list.end(); };
     // how the words may name an order: by the number its answer gave, by one told it hedged (never
     // words showing another security, side, price or amount: counters number from 1 each day), or by
     // its fields (a labelled number that is not its own rules that out)
     enum By { None, Number, Maybe, Fields };
     const auto by = [&](const Earlier &e) {
         const auto fits = [&] { return !read_notice(words, e.order).other; };
-        return in(numbers, e.contract) && fits()                                        ? Number
-               : in(numbers, e.maybe_contract) && fits()                                ? Maybe
-               : in(codes, e.order.code) && (e.contract.isEmpty() || numbers.isEmpty()) ? Fields
-                                                                                        : None;
+        return numbers.contains(e.contract) && fits()                                                  ? Number
+               : numbers.contains(e.maybe_contract) && fits()                                          ? Maybe
+               : codes.contains(QLatin1String(e.order.code)) && (e.contract.isEmpty() || numbers.isEmpty()) ? Fields
+                                                                                                       : None;
     };
     // the orders owing something, those of the words' numbers and, of their codes, the last few
     // settled ones read by their fields: a busy day's other orders are not read
@@ -213,8 +209,8 @@ Naming Step::named(const QString &words) const
     for (const QString &number : numbers)
         for (int i : m_day.numbers.values(number))
             places.push_back(i);
-    for (const QByteArray &code : codes) {
-        const QVector<int> of = m_day.codes.value(code);   // shared, not copied
+    for (const QString &code : codes) {
+        const QVector<int> of = m_day.codes.value(code.toLatin1());   // shared, not copied
         int by_its_fields = 0;   // settled: the last eight are all that is read of them
         for (auto i = of.rbegin(); i != of.rend() && by_its_fields < 8; ++i) {
             const Earlier &e = m_day.orders[size_t(*i)];
