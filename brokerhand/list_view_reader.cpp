@@ -148,7 +148,7 @@ int Wenhua_Funds(HWND terminal, TableRecord *record)
 {
     const DWORD pid = window_pid(terminal);
     // without the panel nothing is collected
-    const auto boxes = collect_children(FindWenhuaDlg(terminal, pid), Collect_Class, 5, texts().edit, QByteArray(), pid);
+    const auto boxes = collect_children(FindWenhuaDlg(terminal, pid), Collect_Class, 5, texts().edit, pid);
     if (boxes.count < 5)
         return 0;
     record->funds = std::strtod(read_box(boxes.found[4], 256).constData(), nullptr);

@@ -1,5 +1,4 @@
 #include "brokerhand.h"
-#include "order_call.h"
 #include "order_entry.h"
 #include "texts.h"
 #include "window_search.h"
@@ -37,7 +36,7 @@ int TDX_Entry(HWND terminal, OrderCall &call)
     if (!panel)
         return not_sent("no order panel");
     // Box 1 code (when the terminal has no code box of its own), box 2 price, box 5 amount.
-    const auto edits = collect_children(panel, Collect_ClassTitle, 5, t.edit, QByteArray(), pid);
+    const auto edits = collect_children(panel, Collect_ClassTitle, 5, t.edit, pid);
     if (edits.count < 5)
         return not_sent(QByteArray::number(edits.count) + " edit boxes, 5 needed");
     HWND box_code = edits.found[0], box_price = edits.found[1], box_amount = edits.found[4];

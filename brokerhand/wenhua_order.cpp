@@ -1,5 +1,4 @@
 #include "brokerhand.h"
-#include "order_call.h"
 #include "order_entry.h"
 #include "texts.h"
 #include "window_search.h"
@@ -29,7 +28,7 @@ int Wenhua_Entry(HWND terminal, OrderCall &call)
     }
 
     // Box 1 code, box 2 price, box 3 amount: all three are needed before anything is typed.
-    const auto edits = collect_children(panel, Collect_ClassTitle, 3, t.edit, QByteArray(), pid);
+    const auto edits = collect_children(panel, Collect_ClassTitle, 3, t.edit, pid);
     if (edits.count < 3)
         return fail(BH_WH_NO_EDIT, QByteArray::number(edits.count) + " edit boxes, 3 needed");
     HWND box_code = edits.found[0], box_price = edits.found[1], box_amount = edits.found[2];

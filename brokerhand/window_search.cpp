@@ -14,11 +14,7 @@ WndFindContext *ctx_of(LPARAM lparam) { return reinterpret_cast<WndFindContext *
 
 bool owned(HWND hwnd, DWORD pid) { return pid == 0 || window_pid(hwnd) == pid; }
 
-void copy_pattern(char (&field)[256], const QByteArray &text)
-{
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, text.constData(), size_t(std::min(text.size(), 255)));
-}
+void copy_pattern(char (&field)[256], const QByteArray &text) { qstrncpy(field, text.constData(), sizeof field); }
 
 // A descendant of pid (0: any) of class cls; with a caption, whose caption is that one, whole or
 // in part. Class names and captions of descendants are read up to 255 characters.
@@ -129,11 +125,9 @@ BOOL Match_Class(HWND hwnd, LPARAM lparam) { return match(hwnd, lparam, Caption:
 
 BOOL Match_ClassReadText(HWND hwnd, LPARAM lparam)
 {
-    WndFindContext *ctx = ctx_of(lparam);
-    if (!matches(hwnd, ctx->pid, ctx->cls))
+    if (Match_Class(hwnd, lparam))
         return 1;
-    copy_pattern(ctx->caption, read_box(hwnd, sizeof ctx->caption));
-    ctx->found = hwnd;
+    copy_pattern(ctx_of(lparam)->caption, read_box(hwnd, sizeof ctx_of(lparam)->caption));
     return 0;
 }
 
@@ -173,10 +167,9 @@ HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const Q
     return ctx->found;
 }
 
-WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
-                              DWORD pid)
+WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, DWORD pid)
 {
-    return collect_into<WndCollector>(parent, collector, limit, cls, caption, pid);
+    return collect_into<WndCollector>(parent, collector, limit, cls, QByteArray(), pid);
 }
 
 WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid)

@@ -45,10 +45,9 @@ DWORD window_pid(HWND hwnd);
 // One search over parent's descendants; the context is cleared and filled with the pattern.
 HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const QByteArray &caption, DWORD pid,
                 WndFindContext *out = nullptr, const QByteArray &extra = QByteArray());
-// One collection over parent's descendants: with Collect_ClassTitle or Collect_Class into a
-// WndCollector, with Collect_ClassTitleN (bound here: its record is the larger one) into a WndCollectorN.
-WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, const QByteArray &caption,
-                              DWORD pid);
+// One collection over parent's descendants: with Collect_ClassTitle (untitled ones) or Collect_Class into
+// a WndCollector, with Collect_ClassTitleN (bound here: its record is the larger one) into a WndCollectorN.
+WndCollector collect_children(HWND parent, WNDENUMPROC collector, int limit, const QByteArray &cls, DWORD pid);
 WndCollectorN collect_children_n(HWND parent, int limit, const QByteArray &cls, const QByteArray &caption, DWORD pid);
 
 // The top-level walk of FindWinByTitle; pid 0 accepts any owner, windows of skip_pid are passed over.
