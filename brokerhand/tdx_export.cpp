@@ -62,9 +62,8 @@ int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
     if (!export_button)
         return -2;
 
-    HWND dialog = nullptr;
-    bool found = false;
-    for (int pass = 0; pass < 20 && !found; ++pass) {
+    HWND dialog = nullptr, ok = nullptr;
+    for (int pass = 0; pass < 20 && !ok; ++pass) {
         if (pass < 5) {
             PostMessageA(export_button, WM_LBUTTONDOWN, 0, 0);
             Sleep(2);
@@ -74,15 +73,15 @@ int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
         for (int look = 0; look < 100; ++look) {
             // the terminal's own export dialog, with its OK button
             dialog = find_top(t.dialog.constData(), t.output.constData(), pid);
-            found = dialog && find_child(dialog, Match_ClassTitle, t.button, t.export_ok, pid);
-            if (found || GetTickCount() - start > 100)
+            ok = dialog ? find_child(dialog, Match_ClassTitle, t.button, t.export_ok, pid) : nullptr;
+            if (ok || GetTickCount() - start > 100)
                 break;
             Sleep(1);
         }
     }
     if (!dialog)
         return -3;
-    HWND ok = find_child(dialog, Match_ClassTitle, t.button, t.export_ok, pid);
+    ok = find_child(dialog, Match_ClassTitle, t.button, t.export_ok, pid);
     if (!ok)
         return -4;
 
@@ -93,22 +92,18 @@ int TDX_PositionsByExport(HWND terminal, const char *title, TableRecord *record)
     const int sep = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
     const QByteArray name = sep >= 0 ? path.mid(sep + 1, 8) : QByteArray();
 
-    for (int pass = 0; pass < 20; ++pass) {
+    HWND editor = nullptr;
+    for (int pass = 0; pass < 20 && !editor; ++pass) {
         if (pass < 5)
             mouse_click(ok);
-        if (sep < 0)
-            continue;
-        HWND editor = nullptr;
-        for (int look = 0; look < 2000 && !editor; ++look) {
+        for (int look = 0; sep >= 0 && look < 2000 && !editor; ++look) {
             editor = find_top(t.notepad.constData(), name.constData());
             if (!editor)
                 BusyWaitMicros(1);
         }
-        if (editor) {
-            close_dialog(editor);
-            break;
-        }
     }
+    if (editor)
+        close_dialog(editor);
 
     const QByteArray fs_path = QFile::encodeName(from_gbk(path));
     struct stat opened;
