@@ -202,10 +202,7 @@ int Get_ChiCangInfo(TableRecord *record, const char *title)
 
 int Get_ChiCangList_ListView(TableRecord *record, const char *title)
 {
-    const TdxTable by_list = [](HWND terminal, const char *name, TableRecord *r) {
-        return TDX_PositionsByList(terminal, name, r) < 0 ? -1 : 0;
-    };
-    return read_table(record, title, nullptr, by_list);
+    return read_table(record, title, nullptr, TDX_PositionsByList);
 }
 
 // The orders and fills tables are read on the Wenhua client only.
