@@ -2,6 +2,8 @@
 
 #include "texts.h"
 
+#include "fixed_text.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -13,8 +15,6 @@ namespace {
 WndFindContext *ctx_of(LPARAM lparam) { return reinterpret_cast<WndFindContext *>(lparam); }
 
 bool owned(HWND hwnd, DWORD pid) { return pid == 0 || window_pid(hwnd) == pid; }
-
-void copy_pattern(char (&field)[256], const QByteArray &text) { qstrncpy(field, text.constData(), sizeof field); }
 
 // A descendant of pid (0: any) of class cls; with a caption, whose caption is that one, whole or
 // in part. Class names and captions of descendants are read up to 255 characters.
@@ -70,8 +70,8 @@ Collector collect_into(HWND parent, WNDENUMPROC collector, int limit, const QByt
 {
     Collector c{};
     c.limit = std::max(0, std::min(limit, int(std::size(c.found))));
-    copy_pattern(c.cls, cls);
-    copy_pattern(c.caption, caption);
+    set_fixed_bytes(c.cls, cls);
+    set_fixed_bytes(c.caption, caption);
     c.pid = pid;
     if (parent && c.limit > 0)
         EnumChildWindows(parent, collector, reinterpret_cast<LPARAM>(&c));
@@ -127,7 +127,7 @@ BOOL Match_ClassReadText(HWND hwnd, LPARAM lparam)
 {
     if (Match_Class(hwnd, lparam))
         return 1;
-    copy_pattern(ctx_of(lparam)->caption, read_box(hwnd, sizeof ctx_of(lparam)->caption));
+    set_fixed_bytes(ctx_of(lparam)->caption, read_box(hwnd, sizeof ctx_of(lparam)->caption));
     return 0;
 }
 
@@ -157,9 +157,9 @@ HWND find_child(HWND parent, WNDENUMPROC matcher, const QByteArray &cls, const Q
     WndFindContext local;
     WndFindContext *ctx = out ? out : &local;
     std::memset(ctx, 0, sizeof *ctx);
-    copy_pattern(ctx->cls, cls);
-    copy_pattern(ctx->caption, caption);
-    copy_pattern(ctx->extra, extra);
+    set_fixed_bytes(ctx->cls, cls);
+    set_fixed_bytes(ctx->caption, caption);
+    set_fixed_bytes(ctx->extra, extra);
     ctx->pid = pid;
     if (!parent)
         return nullptr;
