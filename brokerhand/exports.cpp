@@ -73,9 +73,9 @@ int place_order(Side side, HWND terminal, const char *code, const char *price, c
         return call.finish(BH_TERMINAL_BUSY);
     if (path == Path::Wenhua) {
         int r = Wenhua_Entry(terminal, call);
-        // entered again only when the first attempt stopped before its press: after a press, a
-        // second one could be a second order
-        if (r != 0 && !call.pressed() && r != BH_TERMINAL_BUSY && r != BH_TYPED_NOT_PRESSED) {
+        // entered again only when the first attempt stopped before its press, not held up by a
+        // pop-up: after a press, a second one could be a second order
+        if (!call.pressed() && r != BH_TYPED_NOT_PRESSED) {
             diag("brokerhand::place_order Wenhua attempt failed with %d, retrying\n", r);
             r = call.clear() ? Wenhua_Entry(terminal, call) : BH_TERMINAL_BUSY;
         }
