@@ -183,34 +183,34 @@ struct SaidIn {
     bool mixed = false;
 };
 
-static SaidIn said_in(const QString &words)
+static SaidIn reading(const QString &words)
 {
-    QString text = stated(words);
-    const bool unnumbered = text.contains(kNoNumber);
-    text.remove(kNoNumber);
-    if (text.contains(kPendingStrong) || text.contains(kUnknown))
-        return {Said::Unknown};
-    if (text.contains(kVoided))
-        return {Said::Refused};
-    QString plain = QString(text).remove(kNotRefused);
-    const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
-    const bool headed = plain.contains(kErrorHeading) && !plain.contains(kNewsOrLink);
-    const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason || headed;
-    plain.remove(kNegation);
-    // a number under its label takes the order, but a request's serial number does not
-    static const QRegularExpression serial = re("(流水|请求)[号\\s:：=#]*[(（]?\\s*\\d+");
-    const bool accepted = plain.contains(kAcceptance) || (!failed && !contract_numbers(QString(plain).remove(serial)).isEmpty());
-    if (failed)
-        return {accepted ? Said::Unknown : Said::Refused, accepted};
-    if (accepted) {
-        const bool only_sent = unnumbered && !plain.contains(QStringLiteral("成功"));
-        return {text.contains(kTrouble) || only_sent ? Said::Unknown : Said::Accepted};
-    }
-    const bool awaited = text.contains(kPendingWeak) || text.contains(kSent) || unnumbered;
-    return {awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear};
+    return remembered(words, [&]() -> SaidIn {
+        QString text = stated(words);
+        const bool unnumbered = text.contains(kNoNumber);
+        text.remove(kNoNumber);
+        if (text.contains(kPendingStrong) || text.contains(kUnknown))
+            return {Said::Unknown};
+        if (text.contains(kVoided))
+            return {Said::Refused};
+        QString plain = QString(text).remove(kNotRefused);
+        const bool reason = plain.contains(kReason) && !plain.contains(kReminds);
+        const bool headed = plain.contains(kErrorHeading) && !plain.contains(kNewsOrLink);
+        const bool failed = plain.contains(kFailure) || plain.contains(kNegation) || reason || headed;
+        plain.remove(kNegation);
+        // a number under its label takes the order, but a request's serial number does not
+        static const QRegularExpression serial = re("(流水|请求)[号\\s:：=#]*[(（]?\\s*\\d+");
+        const bool accepted = plain.contains(kAcceptance) || (!failed && !contract_numbers(QString(plain).remove(serial)).isEmpty());
+        if (failed)
+            return {accepted ? Said::Unknown : Said::Refused, accepted};
+        if (accepted) {
+            const bool only_sent = unnumbered && !plain.contains(QStringLiteral("成功"));
+            return {text.contains(kTrouble) || only_sent ? Said::Unknown : Said::Accepted};
+        }
+        const bool awaited = text.contains(kPendingWeak) || text.contains(kSent) || unnumbered;
+        return {awaited || (text.contains(kLookUp) && !text.contains(kReminds)) ? Said::Unknown : Said::Unclear};
+    });
 }
-
-static SaidIn reading(const QString &words) { return remembered(words, [&] { return said_in(words); }); }
 
 Said read_said(const QString &words) { return reading(words).said; }
 
@@ -227,37 +227,34 @@ bool last_word(const QString &words)
     return text.contains(timed_out) || text.contains(kUnknown);
 }
 
-static QStringList securities_in(const QString &text)
-{
-    const QString t = narrow(text).replace(kNotCode, QStringLiteral(" "));
-    QStringList codes;
-    for (const QRegularExpression *pattern :
-         {&kLabelledCode, &kSuffixed, &kPrefixed, &kSubjectCode, &kNameThenCode, &kCodeThenName})
-        codes += captured(*pattern, t);
-    codes.removeDuplicates();
-    return codes;
-}
-
 QStringList codes_in(const QString &value) { return captured(kCode, narrow(value)); }
 
-QStringList labelled_securities(const QString &text) { return remembered(text, [&] { return securities_in(text); }); }
-
-static bool business_in(const QString &words)
+QStringList labelled_securities(const QString &text)
 {
-    // a deal or a cancel spoken of in a rule or in advice is none ("请以成交回报为准")
-    const QString text = stated(words);
-    const Said said = read_said(words);
-    const bool revoked = said == Said::Refused && text.contains(kRevoked);
-    // the link timing out is no order's outcome, unless the words speak of an order at all, in advice too
-    // ("交易服务器无响应，委托结果请以当日委托为准")
-    static const QRegularExpression order_word = re("委托|订单|下单|报单|申报|买入|卖出|合同|应答|回报|回复|结果");
-    return (text.contains(kBusiness) && !revoked) || (text.contains(kDeal) && said != Said::Refused) ||
-           (text.contains(kNewsOrLink) && (said == Said::Unclear || (said == Said::Unknown && !simplified(words).contains(order_word))));
+    return remembered(text, [&] {
+        const QString t = narrow(text).replace(kNotCode, QStringLiteral(" "));
+        QStringList codes;
+        for (const QRegularExpression *pattern :
+             {&kLabelledCode, &kSuffixed, &kPrefixed, &kSubjectCode, &kNameThenCode, &kCodeThenName})
+            codes += captured(*pattern, t);
+        codes.removeDuplicates();
+        return codes;
+    });
 }
 
 bool other_business(const QString &words, const QString &caption)
 {
-    return caption.contains(kNewsOrLink) || remembered(words, [&] { return business_in(words); });
+    return caption.contains(kNewsOrLink) || remembered(words, [&] {
+        // a deal or a cancel spoken of in a rule or in advice is none ("请以成交回报为准")
+        const QString text = stated(words);
+        const Said said = read_said(words);
+        const bool revoked = said == Said::Refused && text.contains(kRevoked);
+        // the link timing out is no order's outcome, unless the words speak of an order at all, in advice too
+        // ("交易服务器无响应，委托结果请以当日委托为准")
+        static const QRegularExpression order_word = re("委托|订单|下单|报单|申报|买入|卖出|合同|应答|回报|回复|结果");
+        return (text.contains(kBusiness) && !revoked) || (text.contains(kDeal) && said != Said::Refused) ||
+               (text.contains(kNewsOrLink) && (said == Said::Unclear || (said == Said::Unknown && !simplified(words).contains(order_word))));
+    });
 }
 
 QStringList contract_numbers(const QString &words)

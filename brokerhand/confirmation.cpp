@@ -276,20 +276,17 @@ bool shows_any_of(const QStringList &lines, const Order &order)
     return false;
 }
 
-static NoticeShows notice_in(const QString &words, const Order &order)
-{
-    const QString text = simplified(words);
-    FieldsRead seen;
-    QString rest;
-    for (const Pair &p : pairs_of({text}, &rest))
-        if (p.field != NoField)
-            seen.note(p.field, read_field(p.field, p.value, order));
-    read_words(text, order, seen, true);
-    return {seen.count(Read::Other) > 0, seen[Code] == Read::Same, seen[SideField] == Read::Same, seen[Price] == Read::Same,
-            seen[Amount] == Read::Same};
-}
-
 NoticeShows read_notice(const QString &words, const Order &order)
 {
-    return remembered(qMakePair(words, order), [&] { return notice_in(words, order); });
+    return remembered(qMakePair(words, order), [&]() -> NoticeShows {
+        const QString text = simplified(words);
+        FieldsRead seen;
+        QString rest;
+        for (const Pair &p : pairs_of({text}, &rest))
+            if (p.field != NoField)
+                seen.note(p.field, read_field(p.field, p.value, order));
+        read_words(text, order, seen, true);
+        return {seen.count(Read::Other) > 0, seen[Code] == Read::Same, seen[SideField] == Read::Same, seen[Price] == Read::Same,
+                seen[Amount] == Read::Same};
+    });
 }
