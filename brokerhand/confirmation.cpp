@@ -12,7 +12,6 @@ namespace {
 enum Field { Code, Price, Amount, SideField, PriceType, FieldCount, NoField = -1 };
 enum class Read { Absent, Same, Unread, Other };   // by weight: a later one wins
 
-// What is read of each field.
 struct FieldsRead {
     Read fields[FieldCount] = {};
     Read operator[](int f) const { return fields[f]; }
