@@ -49,7 +49,7 @@ const QRegularExpression kMarketPrice(u("市价|五档|即成|剩撤|即时成�
 const QRegularExpression kAside(u("金额|资金|总额|合计|总计|约|费|佣金|税|涨停|跌停|最新|现价|昨收|开盘|"
                                   "最高|最低|可用|可买|可卖|最大|最小|最少|至少|上限|下限|持仓|余额|单位|"
                                   "需|尚缺|还差|不足|少于|小于|大于|多于|低于|高于|超过|超出|不得"));
-// ... just before a number; so is a label of the terminal's own number: a contract, a serial, an account, an error code.
+// Before a number, one of those or a label of the terminal's own number (contract, serial, account, error code).
 const QRegularExpression kNoFieldBefore("(" + kAside.pattern() + u(")[^，。,\\d]{0,4}\\s*$|(合同|编号|序号|号码|委托号|订单号|申请号|流水号|"
                                                                  "请求号|账号|帐号|账户|帐户|股东代码|错误代码|错误号|返回码)[\\s:：=#\\[【(（]*$"));
 
