@@ -403,11 +403,13 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
                !(e.declined && m_confirmed >= 0) && (numbers.isEmpty() || e.contract.isEmpty());
     };
     // the first two that may own them: oldest first, an order surely sent before one that may not
-    // have gone; the words read against an order's fields only then (another security's are not its)
+    // have gone; the words read against an order's fields only then
     std::vector<Earlier *> open;
+    const QStringList codes = labelled_securities(p.words());   // words naming a security are about its orders only
     for (bool sent : {true, false})
         for (Earlier &e : m_live)
-            if (open.size() < 2 && e.sent == sent && claims(e) && about(p.words(), e.order) == About::Answer)
+            if (open.size() < 2 && e.sent == sent && claims(e) && (codes.isEmpty() || codes.contains(QLatin1String(e.order.code))) &&
+                about(p.words(), e.order) == About::Answer)
                 open.push_back(&e);
     // an acceptance after a press of ours that drew no confirmation: the terminal sends unasked (between
     // orders, not after a press whose question was answered no: the acceptance may be the user's), unless
