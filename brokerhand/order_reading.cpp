@@ -405,7 +405,8 @@ Told Step::aside(const Popup &p, Said said, int owner, const QString &text)
     // the first two that may own them: oldest first, an order surely sent before one that may not
     // have gone; the words read against an order's fields only then
     std::vector<Earlier *> open;
-    const QStringList codes = labelled_securities(p.words());   // words naming a security are about its orders only
+    // words naming a security are about its orders only: about() says so too, but this test is cheap on a busy day
+    const QStringList codes = labelled_securities(p.words());
     for (bool sent : {true, false})
         for (Earlier &e : m_live)
             if (open.size() < 2 && e.sent == sent && claims(e) && (codes.isEmpty() || codes.contains(QLatin1String(e.order.code))) &&
